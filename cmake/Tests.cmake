@@ -1,0 +1,33 @@
+# Each folder under tests/ with *_test.cpp files becomes one test program,
+# named after its path (tests/framework/graphics -> framework_graphics_tests).
+# A folder with its own test_main.cpp supplies main() itself.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+set(test_dirs "")
+foreach(test_file IN LISTS test_files)
+    get_filename_component(dir ${test_file} DIRECTORY)
+    list(APPEND test_dirs ${dir})
+endforeach()
+list(REMOVE_DUPLICATES test_dirs)
+
+foreach(dir IN LISTS test_dirs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+    string(REPLACE "/" "_" target ${rel})
+    set(target ${target}_tests)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_executable(${target} ${sources})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    if(EXISTS ${dir}/test_main.cpp)
+        target_link_libraries(${target} PRIVATE game GTest::gtest GTest::gmock)
+    else()
+        target_link_libraries(${target} PRIVATE game GTest::gtest_main GTest::gmock)
+    endif()
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES ENVIRONMENT
+            "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VELA_HEADLESS=1;VELA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endforeach()

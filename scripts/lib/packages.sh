@@ -1,0 +1,29 @@
+# Installs the Debian packages the build needs, when any is missing.
+# Sourced by scripts/play and scripts/test.
+
+VELA_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libvorbis-dev
+    libsdl2-dev libfreetype-dev fonts-dejavu-core libpixman-1-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+vela_install_packages() {
+    local missing=()
+    local package
+    for package in "${VELA_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -60,3 +60,43 @@ inline DWORD MAKELONG(WORD low, WORD high)
 {
     return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16);
 }
+
+typedef DWORD COLORREF;
+inline COLORREF RGB(BYTE red, BYTE green, BYTE blue)
+{
+    return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) |
+           (static_cast<COLORREF>(blue) << 16);
+}
+inline BYTE GetRValue(COLORREF color) { return static_cast<BYTE>(color & 0xFF); }
+inline BYTE GetGValue(COLORREF color) { return static_cast<BYTE>((color >> 8) & 0xFF); }
+inline BYTE GetBValue(COLORREF color) { return static_cast<BYTE>((color >> 16) & 0xFF); }
+
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
+typedef POINT* LPPOINT;
+
+struct SIZE
+{
+    LONG cx;
+    LONG cy;
+};
+typedef SIZE* LPSIZE;
+
+typedef struct HDC__* HDC;
+typedef struct HGDIOBJ__* HGDIOBJ;
+typedef HGDIOBJ HFONT;
+typedef struct HCURSOR__* HCURSOR;
+typedef struct HICON__* HICON;

@@ -91,6 +91,43 @@ TEST_P(TextOutTest, DrawsInsideTheTextCellInTheTextColour)
     }
 }
 
+TEST_P(TextOutTest, EdgesBlendCoverageOverThePixel)
+{
+    // White on black in 32 bits records each pixel's coverage in its red channel.
+    const TestSurface::Format coverageFormat = kFormats[0];
+    TestSurface coverage(coverageFormat, kWidth, kHeight, RGB(0, 0, 0));
+    SelectObject(coverage.Context(), mFont);
+    SetBkMode(coverage.Context(), TRANSPARENT);
+    SetTextColor(coverage.Context(), RGB(255, 255, 255));
+    TextOutA(coverage.Context(), 3, 3, "Sow", 3);
+    SelectObject(coverage.Context(), GetStockObject(SYSTEM_FONT));
+
+    // Channels of 0 and 255 survive every format exactly, so the blend is predictable.
+    TestSurface surface(GetParam(), kWidth, kHeight, RGB(0, 255, 0));
+    SelectObject(surface.Context(), mFont);
+    SetBkMode(surface.Context(), TRANSPARENT);
+    SetTextColor(surface.Context(), RGB(255, 0, 255));
+    TextOutA(surface.Context(), 3, 3, "Sow", 3);
+    SelectObject(surface.Context(), GetStockObject(SYSTEM_FONT));
+
+    int32_t partial = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+    {
+        for (int32_t x = 0; x < kWidth; ++x)
+        {
+            const uint32_t alpha = (coverage.Pixel(x, y) >> 16) & 0xFF;
+            partial += alpha > 0 && alpha < 255 ? 1 : 0;
+            const auto mixed = [alpha](uint32_t text, uint32_t background)
+            { return static_cast<BYTE>((text * alpha + background * (255 - alpha) + 127) / 255); };
+            const uint32_t expected =
+                alpha == 0 ? surface.Background()
+                           : surface.Pack(RGB(mixed(255, 0), mixed(0, 255), mixed(255, 0)));
+            ASSERT_EQ(surface.Pixel(x, y), expected) << x << ", " << y << " coverage " << alpha;
+        }
+    }
+    EXPECT_GT(partial, 10);
+}
+
 TEST_P(TextOutTest, TransparentLeavesTheBackgroundAndOpaqueFillsTheCell)
 {
     const RECT cell = Draw(4, 4, "i i");

@@ -78,6 +78,11 @@ RECT DeviceContext::DrawableArea() const
     return mClip ? Intersect(whole, *mClip) : Intersect(whole, whole);
 }
 
+RECT DeviceContext::DrawableAreaWithin(const RECT& limit) const
+{
+    return Intersect(DrawableArea(), limit);
+}
+
 int32_t DeviceContext::DeviceCaps(int32_t index) const
 {
     switch (index)

@@ -39,6 +39,8 @@ public:
     int32_t IntersectClip(const RECT& area);
     // Where drawing may write: the clip rectangle within the surface.
     RECT DrawableArea() const;
+    // The drawable area narrowed further to `limit`.
+    RECT DrawableAreaWithin(const RECT& limit) const;
 
     int32_t DeviceCaps(int32_t index) const;
 

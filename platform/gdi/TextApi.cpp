@@ -8,7 +8,6 @@
 #include "platform/gdi/TextMeasure.h"
 #include "platform/gdi/TextPainter.h"
 
-#include <algorithm>
 #include <cstring>
 
 using Gdi::DeviceContext;
@@ -27,12 +26,6 @@ int32_t CellHeight(const DeviceContext& context)
 {
     const SizedFont* sized = SizedFontOf(context);
     return sized != nullptr ? sized->Metrics().height : 0;
-}
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
 }
 
 bool IsEmpty(const RECT& area)
@@ -172,11 +165,8 @@ int32_t DrawTextExA(HDC context, LPSTR text, int32_t count, LPRECT rect, UINT fo
 
     const Gdi::FontObject* font = found->SelectedFont();
     Gdi::SurfacePixels* pixels = found->Pixels();
-    RECT area = found->DrawableArea();
-    if ((format & DT_NOCLIP) == 0)
-    {
-        area = Intersect(area, *rect);
-    }
+    const RECT area =
+        (format & DT_NOCLIP) != 0 ? found->DrawableArea() : found->DrawableAreaWithin(*rect);
     if (font == nullptr || sized == nullptr || pixels == nullptr || IsEmpty(area))
     {
         return result;

@@ -1,5 +1,6 @@
 #include "framework/app/StringUtils.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>

@@ -1,25 +1,14 @@
 #include "framework/graphics/ImageLibFile.h"
 
+#include "platform/file/StdioFile.h"
+
 namespace Vela::ImageLib
 {
-
-namespace
-{
-
-std::string NativePath(std::string path)
-{
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
-} // namespace
 
 bool File::Open(const std::string& path, const char* mode)
 {
     Close();
-    mFile = std::fopen(NativePath(path).c_str(), mode);
+    mFile = PlatformOpenFile(path.c_str(), mode);
     return mFile != nullptr;
 }
 

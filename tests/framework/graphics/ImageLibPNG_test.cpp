@@ -23,7 +23,7 @@ std::vector<uint32_t> Pixels(const ImageLib::Image& image)
 
 // A PNG written with libpng itself, in any colour type, from rows of raw
 // samples (big-endian for 16 bits, as PNG stores them).
-struct PngSpec
+struct PngFixture
 {
     int width = 2;
     int height = 2;
@@ -35,7 +35,7 @@ struct PngSpec
     std::vector<uint8_t> paletteAlpha;
 };
 
-bool WriteWithLibpng(const std::string& path, const PngSpec& spec)
+bool WriteWithLibpng(const std::string& path, const PngFixture& fixture)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -49,17 +49,17 @@ bool WriteWithLibpng(const std::string& path, const PngSpec& spec)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bitDepth, fixture.colorType,
+                 fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (!fixture.palette.empty())
+        png_set_PLTE(png, info, fixture.palette.data(), static_cast<int>(fixture.palette.size()));
+    if (!fixture.paletteAlpha.empty())
+        png_set_tRNS(png, info, fixture.paletteAlpha.data(),
+                     static_cast<int>(fixture.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.rows)
+    for (const auto& row : fixture.rows)
         rows.push_back(const_cast<png_bytep>(row.data()));
     png_write_image(png, rows.data());
     png_write_end(png, info);
@@ -93,40 +93,40 @@ TEST(ImageLibPNG, EveryColourTypeArrivesAsPackedWords)
     struct Case
     {
         const char* name;
-        PngSpec spec;
+        PngFixture fixture;
         std::vector<uint32_t> expected;
     };
-    PngSpec palette;
+    PngFixture palette;
     palette.colorType = PNG_COLOR_TYPE_PALETTE;
     palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     palette.paletteAlpha = {128};
     palette.rows = {{0, 1}, {2, 0}};
 
-    PngSpec grey;
+    PngFixture grey;
     grey.colorType = PNG_COLOR_TYPE_GRAY;
     grey.rows = {{0x00, 0x80}, {0xFF, 0x12}};
 
-    PngSpec lowGrey = grey;
+    PngFixture lowGrey = grey;
     lowGrey.bitDepth = 2;
     lowGrey.rows = {{0b01100000}, {0b11000000}}; // samples 1, 2 / 3, 0
 
-    PngSpec greyAlpha;
+    PngFixture greyAlpha;
     greyAlpha.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
     greyAlpha.rows = {{0x80, 0x40, 0x10, 0xFF}, {0, 0, 0xFF, 0x01}};
 
-    PngSpec rgb;
+    PngFixture rgb;
     rgb.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
 
-    PngSpec rgba;
+    PngFixture rgba;
     rgba.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     rgba.rows = {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}};
 
-    PngSpec deep = rgba;
+    PngFixture deep = rgba;
     deep.bitDepth = 16;
     deep.rows = {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0, 0, 0xFF, 0xFF, 1, 2, 3, 4},
                  {0xAB, 0, 0xCD, 0, 0xEF, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
 
-    PngSpec interlaced;
+    PngFixture interlaced;
     interlaced.width = 9;
     interlaced.height = 9;
     interlaced.interlaced = true;
@@ -157,10 +157,10 @@ TEST(ImageLibPNG, EveryColourTypeArrivesAsPackedWords)
     for (const Case& c : cases)
     {
         TempFolder folder;
-        ASSERT_TRUE(WriteWithLibpng(folder / "in.png", c.spec)) << c.name;
+        ASSERT_TRUE(WriteWithLibpng(folder / "in.png", c.fixture)) << c.name;
         ImagePtr image(ImageLib::ReadPNGImage(folder / "in.png"));
         ASSERT_TRUE(image) << c.name;
-        EXPECT_EQ(image->mWidth, c.spec.width) << c.name;
+        EXPECT_EQ(image->mWidth, c.fixture.width) << c.name;
         EXPECT_EQ(Pixels(*image), c.expected) << c.name;
     }
 }
@@ -188,7 +188,7 @@ TEST(ImageLibPNG, BrokenFilesFail)
     folder.Write("corrupt.png", corrupt);
     EXPECT_EQ(ImageLib::ReadPNGImage(folder / "corrupt.png"), nullptr);
 
-    PngSpec wide;
+    PngFixture wide;
     wide.width = 16385;
     wide.height = 1;
     wide.colorType = PNG_COLOR_TYPE_GRAY;

@@ -1,9 +1,11 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <cctype>
+#include <memory>
 #include <optional>
 
 namespace Vela
@@ -22,10 +24,14 @@ std::string UpperCase(const std::string& text)
 
 } // namespace
 
-MemoryImage* VelaAppBase::GetImage(const std::string&, bool)
+MemoryImage* VelaAppBase::GetImage(const std::string& path, bool commitBits)
 {
-    // Image files are read by the image file library, which is not here yet.
-    return nullptr;
+    std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(path, true));
+    if (!loaded)
+        return nullptr;
+    MemoryImage* image = NewDisplayImage();
+    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), commitBits);
+    return image;
 }
 
 SharedImageRef VelaAppBase::GetSharedImage(const std::string& fileName, const std::string& variant,

@@ -68,8 +68,8 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
             int32_t i = 0;
             while (i < area.mWidth)
             {
-                const int32_t length = std::min<int32_t>(std::max<int32_t>(rowRuns[i], 1),
-                                                         area.mWidth - i);
+                const int32_t length =
+                    std::min<int32_t>(std::max<int32_t>(rowRuns[i], 1), area.mWidth - i);
                 const uint32_t alpha = src[i] >> 24;
                 if (alpha == 255)
                     std::memmove(dest + i, src + i, static_cast<size_t>(length) * 4);

@@ -78,12 +78,11 @@ inline __m128i BlendOver4(__m128i s, __m128i d)
     const __m128 saf = _mm_cvtepi32_ps(sa);
     const __m128 daf = _mm_cvtepi32_ps(da);
     const __m128 f255 = _mm_set1_ps(255.0f);
-    const __m128i a =
-        _mm_add_epi32(da, DivideSmall(_mm_mul_ps(_mm_sub_ps(f255, daf), saf), f255));
+    const __m128i a = _mm_add_epi32(da, DivideSmall(_mm_mul_ps(_mm_sub_ps(f255, daf), saf), f255));
     const __m128i transparent = _mm_cmpeq_epi32(sa, zero);
     // Lanes with a = 0 are transparent ones, replaced below.
-    const __m128i w = _mm_andnot_si128(
-        transparent, DivideSmall(_mm_mul_ps(saf, f255), _mm_cvtepi32_ps(a)));
+    const __m128i w =
+        _mm_andnot_si128(transparent, DivideSmall(_mm_mul_ps(saf, f255), _mm_cvtepi32_ps(a)));
     __m128i wLow, wHigh;
     SpreadWeights(w, wLow, wHigh);
     const __m128i low = MixChannels16(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), wLow);
@@ -121,8 +120,7 @@ void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count, cons
         const __m128i d = Load(dest + i);
         const __m128i sLow = _mm_unpacklo_epi8(s, zero);
         const __m128i sHigh = _mm_unpackhi_epi8(s, zero);
-        const __m128i low =
-            MixChannels16(sLow, _mm_unpacklo_epi8(d, zero), BroadcastAlpha16(sLow));
+        const __m128i low = MixChannels16(sLow, _mm_unpacklo_epi8(d, zero), BroadcastAlpha16(sLow));
         const __m128i high =
             MixChannels16(sHigh, _mm_unpackhi_epi8(d, zero), BroadcastAlpha16(sHigh));
         Store(dest + i, _mm_or_si128(_mm_packus_epi16(low, high), opaque));
@@ -146,8 +144,7 @@ void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count, const Kerne
         dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
 }
 
-void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                      const KernelColor& color)
+void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
 {
     const __m128i zero = _mm_setzero_si128();
     int32_t i = 0;
@@ -167,12 +164,10 @@ void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
 
 inline __m128i AddWeights16(const KernelColor& color)
 {
-    return _mm_set_epi16(0, static_cast<int16_t>(color.mAddRed),
-                         static_cast<int16_t>(color.mAddGreen),
-                         static_cast<int16_t>(color.mAddBlue), 0,
-                         static_cast<int16_t>(color.mAddRed),
-                         static_cast<int16_t>(color.mAddGreen),
-                         static_cast<int16_t>(color.mAddBlue));
+    return _mm_set_epi16(
+        0, static_cast<int16_t>(color.mAddRed), static_cast<int16_t>(color.mAddGreen),
+        static_cast<int16_t>(color.mAddBlue), 0, static_cast<int16_t>(color.mAddRed),
+        static_cast<int16_t>(color.mAddGreen), static_cast<int16_t>(color.mAddBlue));
 }
 
 void AddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
@@ -251,8 +246,8 @@ void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
 const PixelKernelTable& FastPixelKernels()
 {
     static const PixelKernelTable table = {
-        {BlendOverRow, ScalarPixelKernels().mBlit[BlitKernel_BlendOverColored],
-         BlendOntoOpaqueRow, AddWhiteRow, AddWhiteAlphaRow, AddColoredRow, AddColoredAlphaRow},
+        {BlendOverRow, ScalarPixelKernels().mBlit[BlitKernel_BlendOverColored], BlendOntoOpaqueRow,
+         AddWhiteRow, AddWhiteAlphaRow, AddColoredRow, AddColoredAlphaRow},
         FillBlendRow};
     return table;
 }

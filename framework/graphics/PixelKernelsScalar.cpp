@@ -47,8 +47,7 @@ void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count, const Kerne
         dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
 }
 
-void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                      const KernelColor& color)
+void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
 {
     for (int32_t i = 0; i < count; ++i)
         dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation);
@@ -77,10 +76,10 @@ void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
 
 const PixelKernelTable& ScalarPixelKernels()
 {
-    static const PixelKernelTable table = {
-        {BlendOverRow, BlendOverColoredRow, BlendOntoOpaqueRow, AddWhiteRow, AddWhiteAlphaRow,
-         AddColoredRow, AddColoredAlphaRow},
-        FillBlendRow};
+    static const PixelKernelTable table = {{BlendOverRow, BlendOverColoredRow, BlendOntoOpaqueRow,
+                                            AddWhiteRow, AddWhiteAlphaRow, AddColoredRow,
+                                            AddColoredAlphaRow},
+                                           FillBlendRow};
     return table;
 }
 

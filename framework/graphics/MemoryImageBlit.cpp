@@ -68,8 +68,12 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
             int32_t i = 0;
             while (i < area.mWidth)
             {
-                const int32_t length =
-                    std::min<int32_t>(std::max<int32_t>(rowRuns[i], 1), area.mWidth - i);
+                // A run longer than a byte goes on in the next bytes; take it whole.
+                int32_t end = i;
+                do
+                    end += std::min<int32_t>(std::max<int32_t>(rowRuns[end], 1), area.mWidth - end);
+                while (end < area.mWidth && rowRuns[end - 1] > 1);
+                const int32_t length = end - i;
                 const uint32_t alpha = src[i] >> 24;
                 if (alpha == 255)
                     std::memmove(dest + i, src + i, static_cast<size_t>(length) * 4);

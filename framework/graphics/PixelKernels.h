@@ -53,8 +53,12 @@ struct PixelKernelTable
 
 // The reference kernels, one pixel at a time exactly as the formulas read.
 const PixelKernelTable& ScalarPixelKernels();
-// Vectorised kernels with results identical to the reference; the reference
-// itself where the processor offers nothing better.
+// The kernels of one instruction set, with results identical to the
+// reference; null where the build or the processor lacks the set.
+const PixelKernelTable* Sse2PixelKernels();
+const PixelKernelTable* Avx2PixelKernels();
+// The fastest of the above that the processor runs, else the reference;
+// chosen once.
 const PixelKernelTable& FastPixelKernels();
 
 } // namespace Vela

@@ -281,16 +281,29 @@ TEST_F(MemoryImageDraw, BlitPlacesTheSourceRectangle)
 
 TEST_F(MemoryImageDraw, LongRunsAreWalkedInPieces)
 {
-    // 300 opaque then 300 partial pixels: runs of 255 and the rest.
-    std::vector<uint32_t> pixels(600, 0xff204060);
-    std::fill(pixels.begin() + 300, pixels.end(), 0x80ff0000);
-    auto source = MakeImage(600, 1, pixels);
-    auto dest = MakeImage(600, 1, std::vector<uint32_t>(600, 0xff0000ff));
-    dest->SetForcedAlphaFlags(false, false);
-    dest->Blt(source.get(), 0, 0, Rect(0, 0, 600, 1), Color::White, DrawMode_Normal);
-    std::vector<uint32_t> expected(600, 0xff204060);
-    std::fill(expected.begin() + 300, expected.end(), 0xff7f007f);
-    EXPECT_EQ(Pixels(*dest), expected);
+    // Runs longer than a run byte, and one of exactly 255 before a change.
+    struct Case
+    {
+        int32_t opaque, partial, transparent;
+    };
+    for (const Case& c : {Case{300, 300, 0}, Case{255, 2, 3}, Case{256, 1, 255}, Case{1, 510, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << c.opaque << " " << c.partial << " " << c.transparent);
+        std::vector<uint32_t> pixels(c.opaque, 0xff204060);
+        pixels.insert(pixels.end(), c.partial, 0x80ff0000);
+        pixels.insert(pixels.end(), c.transparent, 0x00ffffff);
+        const int32_t width = static_cast<int32_t>(pixels.size());
+        auto source = MakeImage(width, 1, pixels);
+        auto dest = MakeImage(width, 1, std::vector<uint32_t>(width, 0xff0000ff));
+        dest->SetForcedAlphaFlags(false, false);
+        // Start one pixel in, so the first run is entered in its middle.
+        dest->Blt(source.get(), 1, 0, Rect(1, 0, width - 1, 1), Color::White, DrawMode_Normal);
+        std::vector<uint32_t> expected(c.opaque, 0xff204060);
+        expected.insert(expected.end(), c.partial, 0xff7f007f);
+        expected.insert(expected.end(), c.transparent, 0xff0000ff);
+        expected[0] = 0xff0000ff;
+        EXPECT_EQ(Pixels(*dest), expected);
+    }
 }
 
 TEST_F(MemoryImageDraw, AdditiveBlit)

@@ -46,55 +46,79 @@ const char* const kBlitNames[] = {"BlendOver",      "BlendOverColored", "BlendOn
                                   "AddWhite",       "AddWhiteAlpha",    "AddColored",
                                   "AddColoredAlpha"};
 
+// Every vector kernel set this build and processor have.
+std::vector<std::pair<const char*, const PixelKernelTable*>> VectorTables()
+{
+    std::vector<std::pair<const char*, const PixelKernelTable*>> tables;
+    if (Sse2PixelKernels())
+        tables.emplace_back("SSE2", Sse2PixelKernels());
+    if (Avx2PixelKernels())
+        tables.emplace_back("AVX2", Avx2PixelKernels());
+    return tables;
+}
+
 } // namespace
 
 TEST(PixelKernels, FastBlitsMatchTheReferenceOnRandomRows)
 {
     std::mt19937 random(1234);
     const PixelKernelTable& scalar = ScalarPixelKernels();
-    const PixelKernelTable& fast = FastPixelKernels();
-    for (int kernel = 0; kernel < BlitKernel_Count; ++kernel)
-    {
-        SCOPED_TRACE(kBlitNames[kernel]);
-        for (int round = 0; round < 40; ++round)
+    for (auto [name, table] : VectorTables())
+        for (int kernel = 0; kernel < BlitKernel_Count; ++kernel)
         {
-            // Lengths around the vector width, and misaligned starts.
-            const int32_t count = round < 20 ? round : 500 + round;
-            const int32_t offset = round % 3;
-            const std::vector<uint32_t> src = RandomPixels(random, count + offset);
-            const std::vector<uint32_t> dest = RandomPixels(random, count + offset);
-            const KernelColor color = KernelColor::FromPacked(random(), SaturationTable());
-            std::vector<uint32_t> expected = dest;
-            std::vector<uint32_t> actual = dest;
-            scalar.mBlit[kernel](expected.data() + offset, src.data() + offset, count, color);
-            fast.mBlit[kernel](actual.data() + offset, src.data() + offset, count, color);
-            ASSERT_EQ(actual, expected) << "count " << count;
+            SCOPED_TRACE(name);
+            const PixelKernelTable& fast = *table;
+            SCOPED_TRACE(kBlitNames[kernel]);
+            for (int round = 0; round < 40; ++round)
+            {
+                // Lengths around the vector width, and misaligned starts.
+                const int32_t count = round < 20 ? round : 500 + round;
+                const int32_t offset = round % 3;
+                const std::vector<uint32_t> src = RandomPixels(random, count + offset);
+                const std::vector<uint32_t> dest = RandomPixels(random, count + offset);
+                const KernelColor color = KernelColor::FromPacked(random(), SaturationTable());
+                std::vector<uint32_t> expected = dest;
+                std::vector<uint32_t> actual = dest;
+                scalar.mBlit[kernel](expected.data() + offset, src.data() + offset, count, color);
+                fast.mBlit[kernel](actual.data() + offset, src.data() + offset, count, color);
+                ASSERT_EQ(actual, expected) << "count " << count;
+            }
         }
-    }
 }
 
 TEST(PixelKernels, FastBlendOverMatchesForEveryAlphaPair)
 {
     // Every source alpha against every destination alpha, so the divisions
-    // of the vector path are checked wherever they can round.
+    // of the vector path are checked wherever they can round; once with the
+    // destination alpha changing from pixel to pixel and once constant along
+    // rows, where the opaque and transparent shortcuts apply.
     std::mt19937 random(99);
-    std::vector<uint32_t> src(256 * 256), dest(256 * 256);
-    for (uint32_t sa = 0; sa < 256; ++sa)
+    for (bool destAlphaAlongRows : {false, true})
     {
-        for (uint32_t da = 0; da < 256; ++da)
+        std::vector<uint32_t> src(256 * 256), dest(256 * 256);
+        for (uint32_t sa = 0; sa < 256; ++sa)
         {
-            src[sa * 256 + da] = sa << 24 | (random() & 0xffffff);
-            dest[sa * 256 + da] = da << 24 | (random() & 0xffffff);
+            for (uint32_t da = 0; da < 256; ++da)
+            {
+                const uint32_t at = destAlphaAlongRows ? da * 256 + sa : sa * 256 + da;
+                src[at] = sa << 24 | (random() & 0xffffff);
+                dest[at] = da << 24 | (random() & 0xffffff);
+            }
         }
-    }
-    for (int kernel : {BlitKernel_BlendOver, BlitKernel_BlendOverColored})
-    {
-        const KernelColor color = KernelColor::FromPacked(0x80c0ff40, SaturationTable());
-        std::vector<uint32_t> expected = dest;
-        std::vector<uint32_t> actual = dest;
-        ScalarPixelKernels().mBlit[kernel](expected.data(), src.data(), 65536, color);
-        FastPixelKernels().mBlit[kernel](actual.data(), src.data(), 65536, color);
-        EXPECT_EQ(actual, expected) << kBlitNames[kernel];
+        for (auto [name, table] : VectorTables())
+        {
+            for (int kernel : {BlitKernel_BlendOver, BlitKernel_BlendOverColored})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << " " << kBlitNames[kernel] << " " << destAlphaAlongRows);
+                const KernelColor color = KernelColor::FromPacked(0x80c0ff40, SaturationTable());
+                std::vector<uint32_t> expected = dest;
+                std::vector<uint32_t> actual = dest;
+                ScalarPixelKernels().mBlit[kernel](expected.data(), src.data(), 65536, color);
+                table->mBlit[kernel](actual.data(), src.data(), 65536, color);
+                EXPECT_EQ(actual, expected);
+            }
+        }
     }
 }
 
@@ -106,14 +130,26 @@ TEST(PixelKernels, FastFillMatchesTheReference)
         dest[i] = static_cast<uint32_t>(i / 4) << 24 | (random() & 0xffffff);
     // Opaque stretches take their own path.
     std::fill(dest.begin() + 8, dest.begin() + 40, 0xff336699);
-    for (uint32_t alpha = 1; alpha < 255; ++alpha)
+    for (auto [name, table] : VectorTables())
+        for (uint32_t alpha = 1; alpha < 255; ++alpha)
+        {
+            SCOPED_TRACE(name);
+            const uint32_t color = alpha << 24 | (random() & 0xffffff);
+            std::vector<uint32_t> expected = dest;
+            std::vector<uint32_t> actual = dest;
+            ScalarPixelKernels().mFillBlend(expected.data(), static_cast<int32_t>(dest.size()),
+                                            color);
+            table->mFillBlend(actual.data(), static_cast<int32_t>(dest.size()), color);
+            ASSERT_EQ(actual, expected) << "alpha " << alpha;
+        }
+}
+
+TEST(PixelKernels, TheFastTableIsAVectorOneWhereThereIsOne)
+{
+    const auto tables = VectorTables();
+    if (!tables.empty())
     {
-        const uint32_t color = alpha << 24 | (random() & 0xffffff);
-        std::vector<uint32_t> expected = dest;
-        std::vector<uint32_t> actual = dest;
-        ScalarPixelKernels().mFillBlend(expected.data(), static_cast<int32_t>(dest.size()), color);
-        FastPixelKernels().mFillBlend(actual.data(), static_cast<int32_t>(dest.size()), color);
-        ASSERT_EQ(actual, expected) << "alpha " << alpha;
+        EXPECT_EQ(&FastPixelKernels(), tables.back().second);
     }
 }
 

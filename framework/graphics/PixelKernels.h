@@ -31,6 +31,8 @@ enum BlitKernel
     BlitKernel_BlendOverColored,
     // Normal mode, white, partially transparent source onto an opaque destination.
     BlitKernel_BlendOntoOpaque,
+    // Normal mode, white, opaque source onto an opaque destination: a copy.
+    BlitKernel_Copy,
     // Additive mode: white or coloured, source with or without partial alpha.
     BlitKernel_AddWhite,
     BlitKernel_AddWhiteAlpha,

@@ -203,6 +203,27 @@ public:
             dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]);
     }
 
+    static void CopyRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+    {
+        // Overlapping rows (an image drawn onto itself) are copied as memmove would.
+        if (dest > src && dest < src + count)
+        {
+            for (int32_t i = count - 1; i >= 0; --i)
+                dest[i] = src[i];
+            return;
+        }
+        int32_t i = 0;
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
+        {
+            const R a = Isa::Load(src + i);
+            const R b = Isa::Load(src + i + kPixels);
+            Isa::Store(dest + i, a);
+            Isa::Store(dest + i + kPixels, b);
+        }
+        for (; i < count; ++i)
+            dest[i] = src[i];
+    }
+
     // Additive writes: t[D + add] with t[i] = min(i, 255) is a saturating
     // byte add, and an add of 0 in the alpha byte keeps the destination alpha.
 
@@ -279,23 +300,41 @@ public:
         const R sa2 = BothHalves(Alpha(s));
         const SourceProducts products = Products(s, sa2);
         int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
+        // Two registers a step, so that independent work overlaps.
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
         {
-            const R d = Isa::Load(dest + i);
-            if (Isa::AllSet(Isa::CmpEq32(Isa::And(d, opaque), opaque)))
-                Isa::Store(dest + i, Isa::Or(Mix(products, d, sa2), opaque));
+            const R d0 = Isa::Load(dest + i);
+            const R d1 = Isa::Load(dest + i + kPixels);
+            if (Isa::AllSet(Isa::CmpEq32(Isa::And(Isa::And(d0, d1), opaque), opaque)))
+            {
+                Isa::Store(dest + i, Isa::Or(Mix(products, d0, sa2), opaque));
+                Isa::Store(dest + i + kPixels, Isa::Or(Mix(products, d1, sa2), opaque));
+            }
             else
-                Isa::Store(dest + i, BlendOverGroup(s, d));
+            {
+                Isa::Store(dest + i, BlendOverGroup(s, d0));
+                Isa::Store(dest + i + kPixels, BlendOverGroup(s, d1));
+            }
         }
+        for (; i + kPixels <= count; i += kPixels)
+            Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
         for (; i < count; ++i)
             dest[i] = PixelMath::BlendOver(color, dest[i]);
     }
 
     static PixelKernelTable Table()
     {
-        return {{BlendOverRow, BlendOverColoredRow, BlendOntoOpaqueRow, AddWhiteRow,
-                 AddWhiteAlphaRow, AddColoredRow, AddColoredAlphaRow},
-                FillBlendRow};
+        PixelKernelTable kernels{};
+        kernels.mBlit[BlitKernel_BlendOver] = BlendOverRow;
+        kernels.mBlit[BlitKernel_BlendOverColored] = BlendOverColoredRow;
+        kernels.mBlit[BlitKernel_BlendOntoOpaque] = BlendOntoOpaqueRow;
+        kernels.mBlit[BlitKernel_Copy] = CopyRow;
+        kernels.mBlit[BlitKernel_AddWhite] = AddWhiteRow;
+        kernels.mBlit[BlitKernel_AddWhiteAlpha] = AddWhiteAlphaRow;
+        kernels.mBlit[BlitKernel_AddColored] = AddColoredRow;
+        kernels.mBlit[BlitKernel_AddColoredAlpha] = AddColoredAlphaRow;
+        kernels.mFillBlend = FillBlendRow;
+        return kernels;
     }
 };
 

@@ -42,9 +42,9 @@ std::vector<uint32_t> RandomPixels(std::mt19937& random, size_t count)
     return pixels;
 }
 
-const char* const kBlitNames[] = {"BlendOver",      "BlendOverColored", "BlendOntoOpaque",
-                                  "AddWhite",       "AddWhiteAlpha",    "AddColored",
-                                  "AddColoredAlpha"};
+const char* const kBlitNames[] = {"BlendOver",  "BlendOverColored", "BlendOntoOpaque",
+                                  "Copy",       "AddWhite",         "AddWhiteAlpha",
+                                  "AddColored", "AddColoredAlpha"};
 
 // Every vector kernel set this build and processor have.
 std::vector<std::pair<const char*, const PixelKernelTable*>> VectorTables()

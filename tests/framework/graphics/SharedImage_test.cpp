@@ -1,7 +1,10 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/ImageLibImage.h"
+#include "framework/graphics/ImageLibPNGWriter.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SharedImageRef.h"
+#include "tests/framework/graphics/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +161,31 @@ TEST(SharedImageTable, PurgeDeletesUnreferencedImagesOnlyWhenFlagged)
     --record->mRefCount;
     app.PurgeSharedImages();
     EXPECT_EQ(app.mSharedImageMap.size(), 1u);
+}
+
+TEST(SharedImageTable, LoadsFilesThroughTheImageLibrary)
+{
+    TempFolder folder;
+    ImageLib::Image file;
+    ASSERT_TRUE(file.Create(2, 1));
+    file.mBits[0] = 0xff102030;
+    file.mBits[1] = 0x80405060;
+    ASSERT_TRUE(ImageLib::WritePNGImage(folder / "ball.png", &file));
+
+    VelaAppBase app;
+    bool isNew = false;
+    SharedImageRef ref = app.GetSharedImage(folder / "ball.png", "", &isNew);
+    EXPECT_TRUE(isNew);
+    auto* image = dynamic_cast<MemoryImage*>(ref.GetImage());
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->GetWidth(), 2);
+    EXPECT_EQ(image->GetBits()[0], 0xff102030u);
+    EXPECT_EQ(image->GetBits()[1], 0x80405060u);
+    // Shared images are loaded without committing the alpha flags.
+    EXPECT_TRUE(image->mAlphaFlagsStale);
+
+    std::unique_ptr<MemoryImage> committed(app.GetImage(folder / "ball.png", true));
+    ASSERT_NE(committed, nullptr);
+    EXPECT_TRUE(committed->mHasAlpha);
+    EXPECT_EQ(app.GetImage(folder / "none.png", true), nullptr);
 }

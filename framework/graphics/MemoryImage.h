@@ -81,6 +81,12 @@ public:
                   int32_t drawMode) override;
     void Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
              int32_t drawMode) override;
+    // Bilinear blits at float positions; the float blit is the rotated one at angle 0.
+    void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+              const Color& color, int32_t drawMode) override;
+    void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                    const Color& color, int32_t drawMode, double angle, float centerX,
+                    float centerY) override;
 
     void DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color);
     void DrawLineAdditive(double startX, double startY, double endX, double endY,

@@ -34,4 +34,38 @@ bool RotatedBltBounds(float x, float y, const Rect& srcRect, const Rect& clip, d
     return bounds.mWidth > 0 && bounds.mHeight > 0;
 }
 
+namespace
+{
+
+bool ClipStretch(const Rect& srcRect, const Rect& clip, const Rect& destRect, bool mirror,
+                 Rect& clipped, FRect& window)
+{
+    if (destRect.mWidth <= 0 || destRect.mHeight <= 0)
+        return false;
+    clipped = destRect.Intersection(clip);
+    const double sx = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
+    const double sy = static_cast<double>(srcRect.mHeight) / destRect.mHeight;
+    const double left =
+        mirror ? static_cast<double>(destRect.mX) + destRect.mWidth - clipped.mX - clipped.mWidth
+               : static_cast<double>(clipped.mX) - destRect.mX;
+    window = FRect(srcRect.mX + sx * left, srcRect.mY + sy * (clipped.mY - destRect.mY),
+                   srcRect.mWidth + sx * (clipped.mWidth - destRect.mWidth),
+                   srcRect.mHeight + sy * (clipped.mHeight - destRect.mHeight));
+    return window.mWidth > 0 && window.mHeight > 0;
+}
+
+} // namespace
+
+bool ClipStretchRects(const Rect& srcRect, const Rect& clip, const Rect& destRect, Rect& clipped,
+                      FRect& window)
+{
+    return ClipStretch(srcRect, clip, destRect, false, clipped, window);
+}
+
+bool ClipStretchRectsMirror(const Rect& srcRect, const Rect& clip, const Rect& destRect,
+                            Rect& clipped, FRect& window)
+{
+    return ClipStretch(srcRect, clip, destRect, true, clipped, window);
+}
+
 } // namespace Vela

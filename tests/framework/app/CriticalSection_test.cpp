@@ -10,7 +10,8 @@ TEST(CriticalSection, IsReentrantAndExcludesOtherThreads)
 {
     CriticalSection lock;
     int counter = 0;
-    auto work = [&] {
+    auto work = [&]
+    {
         for (int i = 0; i < 10000; ++i)
         {
             CritSectGuard outer(lock);

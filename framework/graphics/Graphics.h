@@ -1,0 +1,112 @@
+#pragma once
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/GraphicsState.h"
+#include "framework/graphics/Rect.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+namespace Vela
+{
+
+class Font;
+class Image;
+class Transform;
+class TransformMatrix3;
+
+// The drawing context: translates and clips every call, then hands it to the
+// destination image. Made on the stack for one drawing pass; a context on no
+// image draws into the static empty image and only measures.
+class Graphics : public GraphicsState
+{
+public:
+    explicit Graphics(Image* destImage = nullptr);
+    // Copies the current state; the saved states stay behind.
+    Graphics(const Graphics& other);
+    Graphics& operator=(const Graphics&) = delete;
+    virtual ~Graphics();
+
+    // A heap copy owned by the caller.
+    Graphics* Create() const;
+
+    void PushState();
+    void PopState();
+
+    void SetFont(Font* font) { mFont = font; }
+    Font* GetFont() const { return mFont; }
+    void SetColor(const Color& color) { mColor = color; }
+    const Color& GetColor() const { return mColor; }
+    void SetDrawMode(int32_t drawMode) { mDrawMode = drawMode; }
+    int32_t GetDrawMode() const { return mDrawMode; }
+    void SetColorizeImages(bool colorize) { mColorizeImages = colorize; }
+    bool GetColorizeImages() const { return mColorizeImages; }
+    void SetFastStretch(bool fastStretch) { mFastStretch = fastStretch; }
+    void SetLinearBlend(bool linearBlend) { mLinearBlend = linearBlend; }
+
+    void Translate(int32_t x, int32_t y);
+    // Only ever narrows the clip; restoring a saved state widens it again.
+    void ClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
+    void FillRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void FillRect(const Rect& rect) { FillRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
+    // An outline of (width + 1) x (height + 1) pixels.
+    void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void DrawRect(const Rect& rect) { DrawRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
+    void DrawLine(int32_t startX, int32_t startY, int32_t endX, int32_t endY);
+
+    void DrawImage(Image* image, int32_t x, int32_t y);
+    void DrawImage(Image* image, int32_t x, int32_t y, const Rect& srcRect);
+    void DrawImageMirror(Image* image, int32_t x, int32_t y, bool mirror);
+    void DrawImageMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect, bool mirror);
+    void DrawImageF(Image* image, float x, float y);
+    void DrawImageF(Image* image, float x, float y, const Rect& srcRect);
+    void DrawImageStretched(Image* image, const Rect& destRect, const Rect& srcRect);
+    // The centre is relative to the source rectangle's top-left corner,
+    // which is placed at (x, y) before rotating.
+    void DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX,
+                           float centerY, const Rect* srcRect = nullptr);
+    // Rotates about the middle of the source.
+    void DrawImageRotated(Image* image, float x, float y, double angle,
+                          const Rect* srcRect = nullptr);
+    void DrawImageRotated(Image* image, int32_t x, int32_t y, double angle, int32_t centerX,
+                          int32_t centerY, const Rect* srcRect = nullptr);
+    void DrawImageMatrix(Image* image, const TransformMatrix3& matrix, const Rect& srcRect, float x,
+                         float y);
+    // Puts the centre of the source, moved by the transform, at (x, y).
+    void DrawImageTransform(Image* image, const Transform& transform, const Rect& srcRect, float x,
+                            float y, bool floatPosition);
+    void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
+
+    // Cels outside the image's grid draw nothing.
+    void DrawImageCel(Image* image, int32_t x, int32_t y, int32_t column, int32_t row);
+    void DrawImageCel(Image* image, int32_t x, int32_t y, int32_t cel);
+    void DrawImageCelF(Image* image, float x, float y, int32_t column, int32_t row,
+                       bool mirror = false);
+    void DrawImageRotatedCelF(Image* image, float x, float y, int32_t column, int32_t row,
+                              double angle, float centerX, float centerY);
+    void DrawImageRotatedCel(Image* image, int32_t x, int32_t y, int32_t column, int32_t row,
+                             double angle, int32_t centerX, int32_t centerY);
+    void DrawImageTransformCel(Image* image, float x, float y, int32_t column, int32_t row,
+                               const Transform& transform);
+
+    // A nine-part frame: fixed corners, tiled edges and a tiled centre.
+    void DrawImageBox(const Rect& srcRect, const Rect& destRect, Image* image);
+    void DrawImageBox(const Rect& destRect, Image* image);
+
+    // y is the baseline.
+    void DrawString(const std::string& text, int32_t x, int32_t y);
+
+private:
+    std::list<GraphicsState> mStateStack;
+
+    // The colour image draws are modulated by.
+    Color GetImageColor() const { return mColorizeImages ? mColor : Color::White; }
+    int32_t TranslateX(int32_t x) const { return static_cast<int32_t>(mTransX + x); }
+    int32_t TranslateY(int32_t y) const { return static_cast<int32_t>(mTransY + y); }
+    // The cel's source rectangle, or false when the cel is outside the grid.
+    static bool GetCelRect(const Image* image, int32_t column, int32_t row, Rect& celRect);
+};
+
+} // namespace Vela

@@ -376,7 +376,7 @@ bool DescParser::DataToIntVector(const DataElement* element, std::vector<int>* o
     for (const std::string& text : texts)
     {
         int value = 0;
-        if (!StringToInt(text, &value))
+        if (!StringToInt(text, value))
         {
             out->clear();
             return false;
@@ -395,7 +395,7 @@ bool DescParser::DataToDoubleVector(const DataElement* element, std::vector<doub
     for (const std::string& text : texts)
     {
         double value = 0.0;
-        if (!StringToDouble(text, &value))
+        if (!StringToDouble(text, value))
         {
             out->clear();
             return false;

@@ -81,7 +81,7 @@ bool FontData::HandleCommand(const ListDataElement& params)
 
 bool FontData::GetInt(const DataElement* element, int* value)
 {
-    return !element->mIsList && StringToInt(TextOf(element), value);
+    return !element->mIsList && StringToInt(TextOf(element), *value);
 }
 
 bool FontData::GetLayerParam(const DataElement* element, FontLayer** layer)

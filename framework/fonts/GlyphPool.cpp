@@ -1,6 +1,7 @@
 #include "framework/fonts/GlyphPool.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vela
 {

@@ -16,6 +16,7 @@ class DDInterface;
 class Image;
 class MemoryImage;
 class Rect;
+class SoundManager;
 
 // The application object. This part holds what images need: the additive
 // saturation table, the display, the set of live images and the shared-image
@@ -32,6 +33,8 @@ public:
     std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageMap;
     // Raised when a shared image lost its last reference; cleared by the purge.
     bool mSharedImagesChanged = false;
+    // Owned. A silent manager until the sound device is opened.
+    SoundManager* mSoundManager = nullptr;
 
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
@@ -47,6 +50,11 @@ public:
                                           bool* isNew = nullptr);
 
     bool Is3DAccelerated() const;
+
+    SoundManager* GetSoundManager() const { return mSoundManager; }
+    // Shows the text as a fatal error and returns; the caller ends the program.
+    // Until message boxes exist the text goes to the debug output.
+    virtual void FatalErrorBox(const std::string& text);
 
     void AddMemoryImage(MemoryImage* image);
     void RemoveMemoryImage(MemoryImage* image);

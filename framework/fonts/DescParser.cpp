@@ -2,6 +2,7 @@
 
 #include "framework/app/StringUtils.h"
 #include "framework/fonts/SingleDataElement.h"
+#include "platform/file/StdioFile.h"
 
 #include <cctype>
 #include <cstdio>
@@ -82,7 +83,7 @@ bool DescParser::LoadDescriptor(const std::string& path)
 {
     mError.clear();
     mCurrentLineNum = 0;
-    FILE* file = fopen(path.c_str(), "r");
+    FILE* file = PlatformOpenFile(path.c_str(), "r");
     if (file == nullptr)
         return false;
 

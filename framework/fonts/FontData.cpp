@@ -4,6 +4,7 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/fonts/SingleDataElement.h"
 #include "framework/graphics/Image.h"
+#include "platform/file/StdioFile.h"
 
 #include <cctype>
 #include <cstdio>
@@ -101,7 +102,7 @@ bool FontData::LoadLegacy(Image* image, const std::string& widthsPath)
     layer->mAscent = imageHeight;
     layer->mHeight = imageHeight;
 
-    FILE* file = fopen(widthsPath.c_str(), "r");
+    FILE* file = PlatformOpenFile(widthsPath.c_str(), "r");
     if (file == nullptr)
         return false;
     mSourceFile = widthsPath;

@@ -38,7 +38,10 @@ ImageFont::ImageFont(const ImageFont& other)
 {
     mFontData->Ref();
     if (mActiveListValid)
-        mActiveLayerList = other.mActiveLayerList;
+    {
+        for (const ActiveFontLayer& active : other.mActiveLayerList)
+            mActiveLayerList.push_back(active);
+    }
 }
 
 ImageFont::~ImageFont()

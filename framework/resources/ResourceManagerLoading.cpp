@@ -133,10 +133,10 @@ void ResourceManager::DeleteResourcesInMap(ResMap& map, const std::string& group
 
 bool ResourceManager::LoadImageResource(ImageRes* res)
 {
-    ImageLib::gAlphaImageColor = res->mAlphaColor;
+    ImageLib::AlphaImageColor = res->mAlphaColor;
     bool isNew = false;
     SharedImageRef ref = mApp->GetSharedImage(res->mPath, res->mVariant, &isNew);
-    ImageLib::gAlphaImageColor = 0xFFFFFF;
+    ImageLib::AlphaImageColor = 0xFFFFFF;
 
     auto* image = dynamic_cast<MemoryImage*>(ref.GetImage());
     if (image == nullptr)
@@ -155,19 +155,12 @@ bool ResourceManager::LoadImageResource(ImageRes* res)
     if (res->mDDSurface)
     {
         image->UpdateAlphaFlags();
+        // Opaque images keep their picture on the display surface only.
         if (!image->mHasAlpha)
-        {
-            image->mWantDDSurface = true;
             image->mPurge = true;
-        }
     }
     if (res->mPalletize)
-    {
-        if (image->HasSurface())
-            image->mPalettize = true;
-        else
-            image->Palettize();
-    }
+        image->Palettize();
     if (res->mA4R4G4B4)
         image->mTextureHints |= kHintA4R4G4B4;
     if (res->mA8R8G8B8)

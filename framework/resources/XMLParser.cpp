@@ -1,4 +1,5 @@
 #include "framework/resources/XMLParser.h"
+#include "platform/file/StdioFile.h"
 
 #include <cctype>
 
@@ -77,7 +78,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
 {
     if (mFile != nullptr)
         fclose(mFile);
-    mFile = fopen(fileName.c_str(), "r");
+    mFile = PlatformOpenFile(fileName.c_str(), "r");
     if (mFile == nullptr)
     {
         mLineNum = 0;

@@ -77,8 +77,8 @@ TEST_F(ResourceManifest, ReadsAttributes)
                             "<Image id=\"I\" path=\"i.png\" nopal=\"false\" a4r4g4b4 ddsurface "
                             "nobits alphaimage=\"_i.png\" alphacolor=\"FF00ff\" variant=\"v\" "
                             "alphagrid=\"g.png\" rows=\"4\" cols=\"2x\" anim=\"loop\" "
-                            "framedelay=\"3\" begindelay=\"7\" perframedelay=\"1,,2\" "
-                            "framemap=\"\"/>\n"
+                            "framedelay=\"3\" begindelay=\"7\" perframedelay=\"1,,2\"/>\n"
+                            "<Image id=\"K\" path=\"k.png\" anim=\"once\" framemap=\"2,,1\"/>\n"
                             "<Image id=\"J\" path=\"j.png\" anim=\"PingPong\" cols=\"3\"/>\n"
                             "<Sound id=\"S\" path=\"s\" volume=\"0.5\" pan=\"-300\"/>\n"
                             "<Sound id=\"T\" path=\"t\"/>\n"
@@ -99,6 +99,8 @@ TEST_F(ResourceManifest, ReadsAttributes)
     EXPECT_EQ(i->mAnimInfo.mFrameDelay, 3);
     EXPECT_EQ(i->mAnimInfo.mFrameCount, 4); // the larger of rows and columns
     EXPECT_EQ(i->mAnimInfo.mPerFrameDelay, (std::vector<int32_t>{7, 3, 2, 3}));
+
+    EXPECT_EQ(Image("K")->mAnimInfo.mFrameMap, (std::vector<int32_t>{2, 0, 1}));
 
     auto* j = Image("J");
     EXPECT_TRUE(j->mPalletize);
@@ -149,7 +151,7 @@ TEST_F(ResourceManifest, ReportsErrorsWithLineAndFile)
          "Invalid rows or cols.", 4},
         {"no path", Manifest("<Sound id=\"x\" path=\"\"/>\n"), "No path specified.", 4},
         {"no group id", "<ResourceManifest>\n<Resources>\n", "No id specified.", 2},
-        {"text in a section", Manifest("hello\n"), "Element Not Expected 'hello'", 4},
+        {"text in a section", Manifest("hello\n"), "Element Not Expected 'hello'", 5},
         {"text in the root", "<ResourceManifest>\nhi<", "Element Not Expected 'hi'", 2},
         {"other section", "<ResourceManifest><Group/>", "Invalid Section 'Group'", 1},
         {"wrong root", "<Manifest>\n</Manifest>", "Expecting ResourceManifest tag", 1},

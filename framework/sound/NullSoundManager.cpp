@@ -9,6 +9,9 @@ int NullSoundManager::FindOrLoadSound(const std::string&)
     return kMaxSounds - 1;
 }
 
-bool NullSoundManager::LoadSound(unsigned int id, const std::string&) { return id < kMaxSounds; }
+bool NullSoundManager::LoadSound(unsigned int id, const std::string&)
+{
+    return id < kMaxSounds;
+}
 
 } // namespace Vela

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "framework/app/VelaAppBase.h"
+#include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Vela::Testing
 {
 
-// An application whose image files live in memory, and which keeps the fatal
-// error texts it is asked to show.
+// An application whose image files may also live in memory, and which keeps
+// the fatal error texts it is asked to show.
 class FontTestApp : public VelaAppBase
 {
 public:
@@ -34,12 +36,21 @@ public:
 
     MemoryImage* GetImage(const std::string& path, bool) override
     {
-        auto it = mPictures.find(path);
-        if (it == mPictures.end())
-            return nullptr;
-        ++mLoads;
         auto* image = new MemoryImage(this);
-        image->SetBits(it->second.pixels.data(), it->second.width, it->second.height);
+        auto it = mPictures.find(path);
+        if (it != mPictures.end())
+            image->SetBits(it->second.pixels.data(), it->second.width, it->second.height);
+        else
+        {
+            std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(path, true));
+            if (file == nullptr)
+            {
+                delete image;
+                return nullptr;
+            }
+            image->SetBits(file->mBits, file->mWidth, file->mHeight);
+        }
+        ++mLoads;
         return image;
     }
 

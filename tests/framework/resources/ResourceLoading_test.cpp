@@ -6,6 +6,7 @@
 #include "framework/resources/ResourceManagerImageRes.h"
 #include "framework/resources/ResourceManagerSoundRes.h"
 #include "tests/framework/fonts/FontTestApp.h"
+#include "tests/framework/resources/PngFile.h"
 #include "tests/framework/resources/RecordingSoundManager.h"
 #include "tests/framework/resources/TempFolder.h"
 
@@ -18,6 +19,7 @@ using namespace Vela;
 using Vela::Testing::FontTestApp;
 using Vela::Testing::RecordingSoundManager;
 using Vela::Testing::TempFolder;
+using Vela::Testing::WritePng;
 
 namespace
 {
@@ -248,4 +250,78 @@ TEST_F(ResourceLoading, LookupsThrowForMissingOrUnloadedResources)
             }
         },
         ResourceManagerException);
+}
+
+TEST_F(ResourceLoading, MergesAlphaImagesOnce)
+{
+    WritePng(mFolder.Path("c.png"), 2, 2, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0});
+    WritePng(mFolder.Path("alpha.png"), 2, 2, {0xFF000000, 0xFF0000FF, 0xFFFFFF80, 0xFF00FF01});
+    WritePng(mFolder.Path("wide.png"), 3, 2, std::vector<uint32_t>(6, 0xFFFFFFFF));
+    ReadGroups({{"G", "<Image id=\"c\" path=\"c.png\" alphaimage=\"alpha.png\" nopal />\n"
+                      // shares the image made for c: its own alpha image is never read
+                      "<Image id=\"d\" path=\"c.png\" alphaimage=\"wide.png\" />\n"}});
+    ASSERT_TRUE(mManager.LoadResources("G")) << mManager.GetErrorText();
+    MemoryImage* image = ImageOf("c");
+    EXPECT_EQ(ImageOf("d"), image);
+    uint32_t* bits = image->GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 4),
+              (std::vector<uint32_t>{0x00102030, 0xFF405060, 0x80708090, 0x01A0B0C0}));
+    EXPECT_TRUE(image->mHasAlpha);
+
+    struct Case
+    {
+        std::string element;
+        std::string error;
+    } cases[] = {
+        {"<Image id=\"x\" path=\"c.png\" alphaimage=\"wide.png\" />",
+         "AlphaImage size mismatch between " + mFolder.Path("c.png") + " and " +
+             mFolder.Path("wide.png")},
+        {"<Image id=\"x\" path=\"c.png\" alphaimage=\"none.png\" />",
+         "Failed to load image: " + mFolder.Path("none.png")},
+        {"<Image id=\"x\" path=\"c.png\" alphagrid=\"none.png\" />",
+         "Failed to load image: " + mFolder.Path("none.png")},
+    };
+    for (const Case& c : cases)
+    {
+        FontTestApp app;
+        ResourceManager manager(&app);
+        std::string text = "<ResourceManifest><Resources id=\"G\"><SetDefaults path=\"" +
+                           mFolder.Path("") + "\"/>" + c.element +
+                           "</Resources></ResourceManifest>";
+        ASSERT_TRUE(manager.ReadManifestFile(mFolder.Write("m.xml", text)));
+        EXPECT_FALSE(manager.LoadResources("G"));
+        EXPECT_EQ(manager.GetErrorText(), c.error);
+        EXPECT_FALSE(manager.mImageMap.at("x")->IsLoaded());
+    }
+}
+
+TEST_F(ResourceLoading, MergesAlphaGridsIntoEveryCel)
+{
+    // 8x4 in 2 rows and 4 columns: cels of 2x2.
+    WritePng(mFolder.Path("sheet.png"), 8, 4, std::vector<uint32_t>(32, 0xFF123456));
+    WritePng(mFolder.Path("grid.png"), 2, 2, {0xFF000010, 0xFF000020, 0xFF000030, 0xFF000040});
+    WritePng(mFolder.Path("big.png"), 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    ReadGroups({{"G", "<Image id=\"s\" path=\"sheet.png\" alphagrid=\"grid.png\" rows=\"2\" "
+                      "cols=\"4\" nopal />\n"}});
+    ASSERT_TRUE(mManager.LoadResources("G")) << mManager.GetErrorText();
+    uint32_t* bits = ImageOf("s")->GetBits();
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 8; ++x)
+        {
+            uint32_t alpha = 0x10 * (1 + (x % 2) + 2 * (y % 2));
+            EXPECT_EQ(bits[y * 8 + x], (alpha << 24) | 0x123456u) << x << "," << y;
+        }
+    }
+
+    ResourceManager manager(&mApp);
+    std::string text = "<ResourceManifest><Resources id=\"G\"><Image id=\"x\" path=\"" +
+                       mFolder.Path("sheet.png") + "\" variant=\"2\" alphagrid=\"" +
+                       mFolder.Path("big.png") + "\" rows=\"2\" cols=\"4\" />" +
+                       "</Resources></ResourceManifest>";
+    ASSERT_TRUE(manager.ReadManifestFile(mFolder.Write("m.xml", text)));
+    EXPECT_FALSE(manager.LoadResources("G"));
+    EXPECT_EQ(manager.GetErrorText(), "GridAlphaImage size mismatch between " +
+                                          mFolder.Path("sheet.png") + " and " +
+                                          mFolder.Path("big.png"));
 }

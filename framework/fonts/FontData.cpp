@@ -16,48 +16,38 @@ namespace Vela
 namespace
 {
 
-// Reads the whitespace-separated values of a widths file.
-class WidthsReader
+// The next non-blank character of a widths file; false at its end.
+bool ReadNonBlank(FILE* file, char* c)
 {
-public:
-    explicit WidthsReader(FILE* file) : mFile(file) {}
+    int read;
+    do
+        read = fgetc(file);
+    while (read != EOF && std::isspace(read));
+    if (read == EOF)
+        return false;
+    *c = static_cast<char>(read);
+    return true;
+}
 
-    // The next non-blank character; false at the end of the input.
-    bool NextChar(char* c)
-    {
-        int read;
-        do
-            read = fgetc(mFile);
-        while (read != EOF && std::isspace(read));
-        if (read == EOF)
-            return false;
-        *c = static_cast<char>(read);
-        return true;
-    }
-
-    // The next decimal integer; false at the end or when no number stands there.
-    bool NextInt(int* value)
-    {
-        char c;
-        if (!NextChar(&c))
-            return false;
-        std::string text(1, c);
-        int read;
-        while ((read = fgetc(mFile)) != EOF && std::isdigit(read))
-            text += static_cast<char>(read);
-        if (read != EOF)
-            ungetc(read, mFile);
-        char* end = nullptr;
-        long parsed = std::strtol(text.c_str(), &end, 10);
-        if (end == text.c_str() || *end != '\0' || parsed > INT32_MAX || parsed < INT32_MIN)
-            return false;
-        *value = static_cast<int>(parsed);
-        return true;
-    }
-
-private:
-    FILE* mFile;
-};
+// The next decimal integer of a widths file; false at its end or when none stands there.
+bool ReadInt(FILE* file, int* value)
+{
+    char c;
+    if (!ReadNonBlank(file, &c))
+        return false;
+    std::string text(1, c);
+    int read;
+    while ((read = fgetc(file)) != EOF && std::isdigit(read))
+        text += static_cast<char>(read);
+    if (read != EOF)
+        ungetc(read, file);
+    char* end = nullptr;
+    long parsed = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || parsed > INT32_MAX || parsed < INT32_MIN)
+        return false;
+    *value = static_cast<int>(parsed);
+    return true;
+}
 
 } // namespace
 
@@ -107,13 +97,12 @@ bool FontData::LoadLegacy(Image* image, const std::string& widthsPath)
         return false;
     mSourceFile = widthsPath;
 
-    WidthsReader reader(file);
-    bool ok = reader.NextInt(&layer->mCharData[' '].mWidth) && reader.NextInt(&layer->mAscent) &&
+    bool ok = ReadInt(file, &layer->mCharData[' '].mWidth) && ReadInt(file, &layer->mAscent) &&
               layer->mCharData[' '].mWidth >= 0;
     int64_t x = 0;
     char c;
     int width;
-    while (ok && reader.NextChar(&c) && c != '\0' && reader.NextInt(&width))
+    while (ok && ReadNonBlank(file, &c) && c != '\0' && ReadInt(file, &width))
     {
         // A negative width would place glyphs outside the strip.
         if (width < 0)

@@ -3,29 +3,8 @@
 #include "framework/resources/ResourceManagerBaseRes.h"
 #include "framework/resources/XMLParser.h"
 
-#include <algorithm>
-
 namespace Vela
 {
-
-namespace
-{
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-} // namespace
-
-bool GroupNameLess::operator()(const std::string& a, const std::string& b) const
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) {
-                                            return static_cast<unsigned char>(LowerAscii(x)) <
-                                                   static_cast<unsigned char>(LowerAscii(y));
-                                        });
-}
 
 ResourceManager::ResourceManager(VelaAppBase* app)
     : mCurImageItr(mImageMap.end()), mCurSoundItr(mSoundMap.end()), mCurFontItr(mFontMap.end()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/SharedImageRef.h"
+#include "framework/resources/GroupNameLess.h"
 
 #include <map>
 #include <set>
@@ -14,12 +15,6 @@ class MemoryImage;
 class VelaAppBase;
 class XMLElement;
 class XMLParser;
-
-// Orders group names without regard to letter case.
-struct GroupNameLess
-{
-    bool operator()(const std::string& a, const std::string& b) const;
-};
 
 // The images, sounds and fonts named by the resource manifest: read into
 // records by group, loaded a group (or one resource) at a time and looked up

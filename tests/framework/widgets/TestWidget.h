@@ -64,6 +64,7 @@ public:
         if (mOnUpdate)
             mOnUpdate();
     }
+    void UpdateF(float fraction) override { mLog->Add("%s UpdateF %g", mName.c_str(), fraction); }
     void Draw(Vela::Graphics* g) override
     {
         mLog->Add("%s Draw", mName.c_str());

@@ -285,6 +285,26 @@ TEST_F(WidgetTree, FlagMasksSwitchPassesForTheSubtree)
     }
 }
 
+TEST_F(WidgetTree, FractionalUpdatesFollowTheUpdateFlagOnly)
+{
+    TestWidget* a = Make("A", 0, 0, 10, 10, &mManager);
+    Make("a", 0, 0, 10, 10, a);
+    TestWidget* b = Make("B", 0, 0, 10, 10, &mManager);
+    Make("b", 0, 0, 10, 10, b);
+    TestWidget* modal = Make("M", 0, 0, 10, 10, &mManager);
+    b->mWidgetFlagsMod = {WidgetFlag_InvalidateOnUpdate, WidgetFlag_Update};
+    mManager.mBelowModalFlagsMod = {WidgetFlag_Update, 0};
+    mManager.mBaseModalWidget = modal;
+    mManager.mWidgetFlags &= ~WidgetFlag_Update;
+    CleanAll();
+    mManager.UpdateFrameF(0.5f);
+    mManager.UpdateFrameF(0.25f);
+    // Below the modal widget the below word adds Update back, except where B removes it.
+    EXPECT_EQ(mLog.Take(), (std::vector<std::string>{"A UpdateF 0.5", "a UpdateF 0.5",
+                                                     "A UpdateF 0.25", "a UpdateF 0.25"}));
+    EXPECT_EQ(DirtyNames(), "");
+}
+
 TEST_F(WidgetTree, MasksAreRestoredWhenAnExceptionLeavesAPass)
 {
     TestWidget* parent = Make("P", 0, 0, 10, 10, &mManager);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/graphics/SharedImage.h"
+#include "framework/graphics/SharedImageRef.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace Vela
+{
+
+class DDInterface;
+class Image;
+class MemoryImage;
+class Rect;
+
+// The application object. This part holds what images need: the additive
+// saturation table, the display, the set of live images and the shared-image
+// table; the window, loop and input come with the rest of the class.
+class VelaAppBase
+{
+public:
+    // t[i] = min(i, 255): an additive write adds two channels and looks the sum up.
+    uint8_t mAdditiveSaturationTable[512];
+    DDInterface* mDDInterface = nullptr;
+    // Every live software image, ordered by address.
+    std::set<MemoryImage*> mMemoryImageSet;
+    // Shared images by (file, variant), both upper case.
+    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageMap;
+    // Raised when a shared image lost its last reference; cleared by the purge.
+    bool mSharedImagesChanged = false;
+
+    VelaAppBase();
+    VelaAppBase(const VelaAppBase&) = delete;
+    VelaAppBase& operator=(const VelaAppBase&) = delete;
+    virtual ~VelaAppBase();
+
+    virtual void ApplyAllImageStorageFlags();
+    virtual void FreeAllImageNativeCaches();
+    virtual void FreeAllImageCaches();
+    virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true);
+    virtual SharedImageRef GetSharedImage(const std::string& fileName,
+                                          const std::string& variant = "",
+                                          bool* isNew = nullptr);
+
+    bool Is3DAccelerated() const;
+
+    void AddMemoryImage(MemoryImage* image);
+    void RemoveMemoryImage(MemoryImage* image);
+    void RemoveImageTexture(MemoryImage* image);
+    void PurgeSharedImages();
+
+    MemoryImage* CopyImageRect(Image* image, const Rect& rect);
+    // Hue, saturation and lightness 0..255 to an opaque packed 0xFFRRGGBB colour.
+    uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
+
+private:
+    // A new empty image for the display; display images (surfaces) come later.
+    MemoryImage* NewDisplayImage();
+};
+
+// The one application object of the process; null before it is made and after
+// it is destroyed.
+extern VelaAppBase* gVelaApp;
+
+} // namespace Vela

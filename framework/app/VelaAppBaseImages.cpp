@@ -1,0 +1,116 @@
+#include "framework/app/VelaAppBase.h"
+
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Vela
+{
+
+void VelaAppBase::AddMemoryImage(MemoryImage* image)
+{
+    if (mDDInterface)
+    {
+        CritSectGuard guard(mDDInterface->mCritSect);
+        mMemoryImageSet.insert(image);
+    }
+    else
+    {
+        mMemoryImageSet.insert(image);
+    }
+}
+
+void VelaAppBase::RemoveMemoryImage(MemoryImage* image)
+{
+    if (mDDInterface)
+    {
+        CritSectGuard guard(mDDInterface->mCritSect);
+        mMemoryImageSet.erase(image);
+    }
+    else
+    {
+        mMemoryImageSet.erase(image);
+    }
+    RemoveImageTexture(image);
+}
+
+void VelaAppBase::RemoveImageTexture(MemoryImage* image)
+{
+    if (mDDInterface)
+        mDDInterface->RemoveImageTexture(image);
+}
+
+void VelaAppBase::ApplyAllImageStorageFlags()
+{
+    for (MemoryImage* image : mMemoryImageSet)
+        image->ApplyStorageFlags();
+}
+
+void VelaAppBase::FreeAllImageNativeCaches()
+{
+    for (MemoryImage* image : mMemoryImageSet)
+        image->FreeNativeCaches();
+}
+
+void VelaAppBase::FreeAllImageCaches()
+{
+    if (!mDDInterface)
+    {
+        for (MemoryImage* image : mMemoryImageSet)
+            image->FreeAllCaches();
+        return;
+    }
+    CritSectGuard guard(mDDInterface->mCritSect);
+    for (MemoryImage* image : mMemoryImageSet)
+        image->FreeAllCaches();
+}
+
+MemoryImage* VelaAppBase::NewDisplayImage()
+{
+    return new MemoryImage(this);
+}
+
+MemoryImage* VelaAppBase::CopyImageRect(Image* image, const Rect& rect)
+{
+    MemoryImage* copy = NewDisplayImage();
+    copy->Create(rect.mWidth, rect.mHeight);
+    // Drawn as a drawing context on the copy would: the source placed at
+    // (-x, -y), clipped to the copy, blended normally with opaque white.
+    const Rect placed(-rect.mX, -rect.mY, image->GetWidth(), image->GetHeight());
+    const Rect visible = placed.Intersection(Rect(0, 0, copy->GetWidth(), copy->GetHeight()));
+    if (visible.mWidth >= 1 && visible.mHeight >= 1)
+        copy->Blt(image, visible.mX, visible.mY,
+                  Rect(visible.mX - placed.mX, visible.mY - placed.mY, visible.mWidth,
+                       visible.mHeight),
+                  Color::White, DrawMode_Normal);
+    copy->CopyCelInfo(*image);
+    return copy;
+}
+
+uint32_t VelaAppBase::HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness)
+{
+    const int32_t v = lightness < 128 ? lightness * (255 + saturation) / 255
+                                      : lightness + saturation - lightness * saturation / 255;
+    const int32_t m = 2 * lightness - v;
+    const int32_t sextant = (6 * hue) / 256;
+    const int32_t fraction = (hue - (sextant * 256) / 6) * 6;
+    const double step = fraction * (v - m) / 255.0;
+    const int32_t rising = std::min(static_cast<int32_t>(m + step), 255);
+    const int32_t falling = std::max(static_cast<int32_t>(v - step), 0);
+    int32_t red = 0, green = 0, blue = 0;
+    switch (sextant)
+    {
+        case 0: red = v, green = rising, blue = m; break;
+        case 1: red = falling, green = v, blue = m; break;
+        case 2: red = m, green = v, blue = rising; break;
+        case 3: red = m, green = falling, blue = v; break;
+        case 4: red = rising, green = m, blue = v; break;
+        default: red = v, green = m, blue = falling; break;
+    }
+    return 0xff000000u | (static_cast<uint32_t>(red) << 16) |
+           (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
+}
+
+} // namespace Vela

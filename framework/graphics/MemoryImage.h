@@ -1,0 +1,109 @@
+#pragma once
+
+#include "framework/graphics/Image.h"
+
+#include <cstdint>
+
+namespace Vela
+{
+
+class VelaAppBase;
+class NativeDisplay;
+struct TextureData;
+
+// The software image: 32-bit 0xAARRGGBB pixels in memory (pitch = width) and
+// the derived forms that make drawing fast or memory small: a palettized form,
+// a premultiplied copy in the display's format, two run-length tables and a
+// 3D texture. Writers get the pixels through GetBits and finish with
+// NoteBitsChanged, which drops the derived software caches.
+class MemoryImage : public Image
+{
+public:
+    // Written after the last pixel every time the pixel array is made.
+    static constexpr uint32_t kGuardWord = 0x4beefade;
+    // Larger sizes are refused: image sizes come from files.
+    static constexpr int32_t kMaxDimension = 16384;
+
+    uint32_t* mBits = nullptr;
+    int32_t mChangeCount = 0;
+    TextureData* mTextureData = nullptr;
+    uint32_t mTextureHints = 0;
+    uint32_t* mColorTable = nullptr;
+    uint8_t* mColorIndices = nullptr;
+    bool mForced = false;
+    bool mHasTrans = false;
+    bool mHasAlpha = false;
+    bool mVolatile = false;
+    bool mPurge = false;
+    bool mPalettize = false;
+    uint32_t* mNativeAlpha = nullptr;
+    uint8_t* mRLAlpha = nullptr;
+    uint8_t* mRLAdditive = nullptr;
+    bool mAlphaFlagsStale = false;
+    VelaAppBase* mApp = nullptr;
+
+    // Registers with the global application, when there is one.
+    MemoryImage();
+    explicit MemoryImage(VelaAppBase* app);
+    MemoryImage(const MemoryImage& other);
+    MemoryImage& operator=(const MemoryImage&) = delete;
+    ~MemoryImage() override;
+
+    // Storage and caches.
+    virtual uint32_t* GetNativeAlphaData(NativeDisplay* display);
+    virtual uint8_t* GetRLAlphaData();
+    virtual uint8_t* GetRLAdditiveData(NativeDisplay* display);
+    virtual void PurgeBits();
+    virtual void FreeSoftwareCaches();
+    virtual void FreeTexture();
+    virtual void FreeAllCaches();
+    virtual void ApplyStorageFlags();
+    virtual void NoteBitsChanged();
+    virtual void UpdateAlphaFlags();
+    virtual void FreeNativeCaches();
+    virtual void Clear();
+    // Both refuse (false, image unchanged) a size below 0 or above kMaxDimension.
+    virtual bool SetBits(const uint32_t* bits, int32_t width, int32_t height,
+                         bool commitBits = true);
+    virtual bool Create(int32_t width, int32_t height);
+    // The pixels, made on demand; null only when they cannot be allocated.
+    virtual uint32_t* GetBits();
+    virtual void SetForcedAlphaFlags(bool hasTrans, bool hasAlpha);
+    virtual void SetVolatile(bool isVolatile);
+    virtual bool Palettize();
+
+    bool IsPalettized() const { return mColorTable != nullptr && mColorIndices != nullptr; }
+
+    // Drawing.
+    void FillRect(const Rect& rect, const Color& color, int32_t drawMode) override;
+    void ClearRect(const Rect& rect) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                  int32_t drawMode) override;
+    void Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+             int32_t drawMode) override;
+
+    void DrawLineNormal(double startX, double startY, double endX, double endY,
+                        const Color& color);
+    void DrawLineAdditive(double startX, double startY, double endX, double endY,
+                          const Color& color);
+    void BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color);
+    void BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                     const Color& color);
+
+    // Number of pixels, computed without overflow.
+    int64_t GetPixelCount() const;
+
+protected:
+    // The 512-entry additive table of the application (a built-in copy without one).
+    const uint8_t* GetSaturationTable() const;
+    // The display the native caches are made for; null without one.
+    NativeDisplay* GetAppDisplay() const;
+
+private:
+    // Fills out (GetPixelCount() words) from the palette, the native cache or
+    // zeros, in that order of preference; the image is not changed.
+    void DecodePixelsInto(uint32_t* out) const;
+    void FreePalette();
+};
+
+} // namespace Vela

@@ -1,0 +1,117 @@
+#include "framework/graphics/MemoryImage.h"
+
+#include "framework/graphics/ImageClipping.h"
+#include "framework/graphics/PixelKernels.h"
+#include "framework/graphics/SourceRows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vela
+{
+
+void MemoryImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+                      int32_t drawMode)
+{
+    if (drawMode == DrawMode_Normal)
+        BltNormal(image, x, y, srcRect, color);
+    else if (drawMode == DrawMode_Additive)
+        BltAdditive(image, x, y, srcRect, color);
+}
+
+void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                            const Color& color)
+{
+    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    if (!source)
+        return;
+    uint32_t* bits = GetBits();
+    if (!bits)
+        return;
+    Rect area = srcRect;
+    if (!ImageClipping::ClipBlit(x, y, area, source->mWidth, source->mHeight, mWidth, mHeight))
+    {
+        NoteBitsChanged();
+        return;
+    }
+    const PixelKernelTable& kernels = FastPixelKernels();
+    const bool white = color == Color::White;
+    if (mHasAlpha || mHasTrans || !white)
+    {
+        const KernelColor kernelColor =
+            KernelColor::FromPacked(color.ToInt(), GetSaturationTable());
+        const BlitRowFn blend =
+            kernels.mBlit[white ? BlitKernel_BlendOver : BlitKernel_BlendOverColored];
+        SourceRows rows(*source, area.mWidth);
+        if (!rows.IsValid())
+            return;
+        for (int32_t j = 0; j < area.mHeight; ++j)
+            blend(bits + static_cast<int64_t>(y + j) * mWidth + x,
+                  rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, kernelColor);
+    }
+    else
+    {
+        // An opaque destination: copy opaque runs, skip transparent ones and
+        // blend only the partial ones.
+        const uint8_t* runs = source->GetRLAlphaData();
+        SourceRows rows(*source, area.mWidth);
+        if (!runs || !rows.IsValid())
+            return;
+        const BlitRowFn blend = kernels.mBlit[BlitKernel_BlendOntoOpaque];
+        const KernelColor kernelColor;
+        for (int32_t j = 0; j < area.mHeight; ++j)
+        {
+            uint32_t* dest = bits + static_cast<int64_t>(y + j) * mWidth + x;
+            const uint32_t* src = rows.Row(area.mX, area.mY + j, area.mWidth);
+            const uint8_t* rowRuns =
+                runs + static_cast<int64_t>(area.mY + j) * source->mWidth + area.mX;
+            int32_t i = 0;
+            while (i < area.mWidth)
+            {
+                const int32_t length = std::min<int32_t>(std::max<int32_t>(rowRuns[i], 1),
+                                                         area.mWidth - i);
+                const uint32_t alpha = src[i] >> 24;
+                if (alpha == 255)
+                    std::memmove(dest + i, src + i, static_cast<size_t>(length) * 4);
+                else if (alpha != 0)
+                    blend(dest + i, src + i, length, kernelColor);
+                i += length;
+            }
+        }
+    }
+    NoteBitsChanged();
+}
+
+void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                              const Color& color)
+{
+    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    if (!source)
+        return;
+    uint32_t* bits = GetBits();
+    if (!bits)
+        return;
+    Rect area = srcRect;
+    if (!ImageClipping::ClipBlit(x, y, area, source->mWidth, source->mHeight, mWidth, mHeight))
+    {
+        NoteBitsChanged();
+        return;
+    }
+    // The source's HasAlpha flag alone picks the weighting: a source with only
+    // alpha 0 and 255 adds every pixel at full strength.
+    const bool white = color == Color::White;
+    const BlitKernel variant =
+        white ? (source->mHasAlpha ? BlitKernel_AddWhiteAlpha : BlitKernel_AddWhite)
+              : (source->mHasAlpha ? BlitKernel_AddColoredAlpha : BlitKernel_AddColored);
+    const BlitRowFn add = FastPixelKernels().mBlit[variant];
+    const KernelColor kernelColor = KernelColor::FromPacked(color.ToInt(), GetSaturationTable());
+    SourceRows rows(*source, area.mWidth);
+    if (!rows.IsValid())
+        return;
+    for (int32_t j = 0; j < area.mHeight; ++j)
+        add(bits + static_cast<int64_t>(y + j) * mWidth + x,
+            rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, kernelColor);
+    NoteBitsChanged();
+}
+
+} // namespace Vela

@@ -1,0 +1,87 @@
+#include "framework/graphics/PixelKernels.h"
+
+#include "framework/graphics/PixelMath.h"
+
+namespace Vela
+{
+
+KernelColor KernelColor::FromPacked(uint32_t packed, const uint8_t* saturation)
+{
+    KernelColor color;
+    color.mAlpha = static_cast<int32_t>(packed >> 24);
+    color.mRed = static_cast<int32_t>((packed >> 16) & 0xff);
+    color.mGreen = static_cast<int32_t>((packed >> 8) & 0xff);
+    color.mBlue = static_cast<int32_t>(packed & 0xff);
+    color.mAddRed = color.mAlpha * color.mRed / 255;
+    color.mAddGreen = color.mAlpha * color.mGreen / 255;
+    color.mAddBlue = color.mAlpha * color.mBlue / 255;
+    color.mSaturation = saturation;
+    return color;
+}
+
+namespace
+{
+
+void BlendOverRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::BlendOver(src[i], dest[i]);
+}
+
+void BlendOverColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                         const KernelColor& color)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color);
+}
+
+void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]);
+}
+
+void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
+}
+
+void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                      const KernelColor& color)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation);
+}
+
+void AddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::AddColored(src[i], dest[i], color);
+}
+
+void AddColoredAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                        const KernelColor& color)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::AddColoredAlpha(src[i], dest[i], color);
+}
+
+void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dest[i] = PixelMath::BlendOver(color, dest[i]);
+}
+
+} // namespace
+
+const PixelKernelTable& ScalarPixelKernels()
+{
+    static const PixelKernelTable table = {
+        {BlendOverRow, BlendOverColoredRow, BlendOntoOpaqueRow, AddWhiteRow, AddWhiteAlphaRow,
+         AddColoredRow, AddColoredAlphaRow},
+        FillBlendRow};
+    return table;
+}
+
+} // namespace Vela

@@ -1,5 +1,6 @@
 #include "framework/widgets/Widget.h"
 
+#include "framework/app/VelaAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 
 namespace Vela
@@ -92,9 +93,8 @@ void Widget::SetDisabled(bool disabled)
 
 void Widget::SetHandCursor(bool on)
 {
-    (void)on;
-    (void)kHandCursor;
-    (void)kArrowCursor; // asked of the application once it is merged in
+    if (gVelaApp != nullptr)
+        gVelaApp->SetCursorType(on ? kHandCursor : kArrowCursor);
 }
 
 void Widget::ResizeToRect(const Rect& rect)

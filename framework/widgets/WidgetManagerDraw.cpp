@@ -1,3 +1,4 @@
+#include "framework/app/VelaAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -29,7 +30,7 @@ bool WidgetManager::DrawScreen()
 
     if (dirtyCount > 0)
     {
-        bool accelerated = false; // the application's 3D flag once it is merged in
+        bool accelerated = mApp != nullptr && mApp->Is3DAccelerated();
         for (Widget* widget : mWidgets)
         {
             if (widget == mBaseModalWidget)
@@ -47,7 +48,7 @@ bool WidgetManager::DrawScreen()
         if (mApp != nullptr)
         {
             Graphics cursorGraphics(g);
-            (void)cursorGraphics; // the game cursor once the application is merged in
+            mApp->DrawGameCursor(&cursorGraphics);
         }
     }
 

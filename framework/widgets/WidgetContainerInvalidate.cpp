@@ -1,8 +1,6 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetContainer.h"
 
-#include <algorithm>
-
 // Invalidation marks the changed widget and its ancestors dirty. Only the
 // root also dirties the top-level siblings that must be repainted with it,
 // because repainting happens per top-level widget.

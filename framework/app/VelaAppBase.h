@@ -55,8 +55,7 @@ public:
     virtual void FreeAllImageCaches();
     virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true);
     virtual SharedImageRef GetSharedImage(const std::string& fileName,
-                                          const std::string& variant = "",
-                                          bool* isNew = nullptr);
+                                          const std::string& variant = "", bool* isNew = nullptr);
 
     bool Is3DAccelerated() const;
 

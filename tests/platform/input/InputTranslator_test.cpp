@@ -128,17 +128,18 @@ TEST(InputTranslator, KeyPressesBecomeVirtualKeysAndControlCharacters)
     for (const Case& c : cases)
     {
         InputState state;
-        ExpectMessages(InputTranslator::Translate(
-                           Key(InputEventType::KeyDown, c.keyCode, c.modifiers, c.scanCode),
-                           state, Target()),
-                       c.expected, c.what);
+        ExpectMessages(
+            InputTranslator::Translate(
+                Key(InputEventType::KeyDown, c.keyCode, c.modifiers, c.scanCode), state, Target()),
+            c.expected, c.what);
     }
 }
 
 TEST(InputTranslator, KeyStateAndRepeatAndReleaseBits)
 {
     InputState state;
-    const auto first = InputTranslator::Translate(Key(InputEventType::KeyDown, 'q'), state, Target());
+    const auto first =
+        InputTranslator::Translate(Key(InputEventType::KeyDown, 'q'), state, Target());
     const auto repeat =
         InputTranslator::Translate(Key(InputEventType::KeyDown, 'q'), state, Target());
     EXPECT_EQ(state.keyDown['Q'], 1);
@@ -151,8 +152,8 @@ TEST(InputTranslator, KeyStateAndRepeatAndReleaseBits)
     EXPECT_EQ(state.keyDown['Q'], 0);
 
     // Releasing Alt is a system key too; lock keys toggle on each press.
-    const auto altUp = InputTranslator::Translate(Key(InputEventType::KeyUp, KeyCode::LeftAlt),
-                                                  state, Target());
+    const auto altUp =
+        InputTranslator::Translate(Key(InputEventType::KeyUp, KeyCode::LeftAlt), state, Target());
     EXPECT_EQ(altUp[0].message, static_cast<UINT>(WM_SYSKEYUP));
     InputTranslator::Translate(Key(InputEventType::KeyDown, KeyCode::CapsLock), state, Target());
     EXPECT_EQ(state.toggled[VK_CAPITAL], 1);
@@ -200,7 +201,8 @@ TEST(InputTranslator, MouseButtonsClicksAndFlags)
         {"left down", InputEventType::MouseButtonDown, MouseButton::Left, 1, true, WM_LBUTTONDOWN},
         {"left double", InputEventType::MouseButtonDown, MouseButton::Left, 2, true,
          WM_LBUTTONDBLCLK},
-        {"third click", InputEventType::MouseButtonDown, MouseButton::Left, 3, true, WM_LBUTTONDOWN},
+        {"third click", InputEventType::MouseButtonDown, MouseButton::Left, 3, true,
+         WM_LBUTTONDOWN},
         {"class without doubles", InputEventType::MouseButtonDown, MouseButton::Left, 2, false,
          WM_LBUTTONDOWN},
         {"right double", InputEventType::MouseButtonDown, MouseButton::Right, 2, true,
@@ -236,7 +238,7 @@ TEST(InputTranslator, CapturedDragKeepsNegativeCoordinates)
     InputState state;
     const auto out = InputTranslator::Translate(Mouse(InputEventType::MouseMove, -15, -300), state,
                                                 Target(true, true));
-    ASSERT_EQ(out.size(), 1u);  // no cursor request while captured
+    ASSERT_EQ(out.size(), 1u); // no cursor request while captured
     EXPECT_EQ(out[0].message, static_cast<UINT>(WM_MOUSEMOVE));
     EXPECT_EQ(GET_X_LPARAM(out[0].lParam), -15);
     EXPECT_EQ(GET_Y_LPARAM(out[0].lParam), -300);
@@ -267,7 +269,7 @@ TEST(InputTranslator, WheelSendsMultiplesOf120InTheSignedHighWord)
                  InputTranslator::Translate(wheel, state, Target()))
             {
                 EXPECT_EQ(message.message, static_cast<UINT>(WM_MOUSEWHEEL));
-                EXPECT_EQ(message.lParam, MAKELPARAM(103, 54));  // screen position
+                EXPECT_EQ(message.lParam, MAKELPARAM(103, 54)); // screen position
                 deltas.push_back(GET_WHEEL_DELTA_WPARAM(message.wParam));
             }
         }

@@ -18,8 +18,8 @@ TEST(Windows1252, ConvertsBothWaysAndDropsWhatItCannotHold)
         {"\xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D \xC5\xBD", "\x80 \x93\x94 \x8E"},
         {"\xE6\x97\xA5\xE6\x9C\xAC!", "!"},
         {"\xF0\x9F\x98\x80x", "x"},
-        {"\xC0\xAFy", "y"},      // overlong form
-        {"\xED\xA0\x80z", "z"},  // surrogate half
+        {"\xC0\xAFy", "y"},     // overlong form
+        {"\xED\xA0\x80z", "z"}, // surrogate half
     };
     for (const Case& c : cases)
     {

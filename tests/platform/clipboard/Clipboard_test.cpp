@@ -29,7 +29,8 @@ std::string ReadText(UINT format)
 TEST(Clipboard, TextTravelsAsUtf8BetweenPrograms)
 {
     // Copying: one block for three formats, as the program does.
-    const char copied[] = "Gr\xFC\xDF" "e\r\nzwei \x80";
+    const char copied[] = "Gr\xFC\xDF"
+                          "e\r\nzwei \x80";
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_FALSE(OpenClipboard(nullptr));
     ASSERT_TRUE(EmptyClipboard());
@@ -38,18 +39,19 @@ TEST(Clipboard, TextTravelsAsUtf8BetweenPrograms)
     SetClipboardData(CF_OEMTEXT, block);
     SetClipboardData(CF_LOCALE, block);
     ASSERT_TRUE(CloseClipboard());
-    EXPECT_EQ(Platform::ClipboardText(), "Gr\xC3\xBC\xC3\x9F" "e\nzwei \xE2\x82\xAC");
+    EXPECT_EQ(Platform::ClipboardText(), "Gr\xC3\xBC\xC3\x9F"
+                                         "e\nzwei \xE2\x82\xAC");
 
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_EQ(ReadText(CF_TEXT), copied);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_LOCALE));
-    ASSERT_TRUE(EmptyClipboard());  // frees the shared block once
+    ASSERT_TRUE(EmptyClipboard()); // frees the shared block once
     CloseClipboard();
 
     // Pasting what another program copied.
     Platform::SetClipboardText("\xE6\x97\xA5 caf\xC3\xA9\nx");
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);  // not open
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr); // not open
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_EQ(ReadText(CF_TEXT), " caf\xE9\r\nx");
     HANDLE wide = GetClipboardData(CF_UNICODETEXT);

@@ -25,7 +25,7 @@ CursorImage Picture(int32_t width, int32_t height)
     {
         for (int32_t x = 0; x < width; ++x)
         {
-            uint32_t pixel = 0;  // transparent
+            uint32_t pixel = 0; // transparent
             if ((x + y) % 3 == 1)
                 pixel = 0xFFFFFFFF;
             else if ((x + y) % 3 == 2)
@@ -49,7 +49,7 @@ TEST(CursorFile, WrittenFilesReadBackTheSame)
     {
         CursorImage original = Picture(32, 32);
         if (bits == 32)
-            original.pixels[40] = 0x80123456;  // partial alpha survives at 32 bits
+            original.pixels[40] = 0x80123456; // partial alpha survives at 32 bits
         CursorImage read;
         std::string error;
         ASSERT_TRUE(CursorFileReader::Read(CursorFileWriter::Write(original, bits), &read, &error))
@@ -69,7 +69,7 @@ TEST(CursorFile, DamagedFilesAreRefused)
     {
         const char* what;
         size_t at;
-        uint32_t value;  // written as a 32-bit value at `at`, or as size when at is 0
+        uint32_t value; // written as a 32-bit value at `at`, or as size when at is 0
     };
     const Damage damages[] = {
         {"truncated", 0, 30},
@@ -97,7 +97,7 @@ TEST(CursorFile, DamagedFilesAreRefused)
         EXPECT_FALSE(error.empty()) << d.what;
     }
     std::vector<uint8_t> manyEntries = good;
-    manyEntries[4] = 0xFF;  // a directory of 255 entries in a small file
+    manyEntries[4] = 0xFF; // a directory of 255 entries in a small file
     CursorImage image;
     EXPECT_FALSE(CursorFileReader::Read(manyEntries, &image, nullptr));
 }
@@ -129,8 +129,8 @@ TEST(Cursors, LoadedCreatedAndShown)
     uint8_t xorMask[32 * 4];
     for (int i = 0; i < 32 * 4; ++i)
     {
-        andMask[i] = i < 4 ? 0x00 : 0xFF;  // only the first row is drawn
-        xorMask[i] = i < 2 ? 0xFF : 0x00;  // its left half white, its right half black
+        andMask[i] = i < 4 ? 0x00 : 0xFF; // only the first row is drawn
+        xorMask[i] = i < 2 ? 0xFF : 0x00; // its left half white, its right half black
     }
     HCURSOR hand = CreateCursor(nullptr, 11, 4, 32, 32, andMask, xorMask);
     ASSERT_NE(hand, nullptr);
@@ -154,7 +154,7 @@ TEST(Cursors, LoadedCreatedAndShown)
 
     EXPECT_TRUE(DestroyCursor(hand));
     EXPECT_FALSE(DestroyCursor(hand));
-    EXPECT_TRUE(DestroyCursor(arrow));  // shared cursors stay
+    EXPECT_TRUE(DestroyCursor(arrow)); // shared cursors stay
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
     EXPECT_TRUE(DestroyCursor(fromFile));
 }

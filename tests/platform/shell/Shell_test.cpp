@@ -39,6 +39,7 @@ TEST(Shell, OnlyWebAndMailAddressesAreOpened)
             expected.push_back(c.address);
     }
     EXPECT_EQ(Platform::ShellOpenedAddresses(), expected);
-    EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, 1)),
-              32);
+    EXPECT_LE(
+        reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, 1)),
+        32);
 }

@@ -1,8 +1,11 @@
+#include "platform/process/CommandLine.h"
+
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
+    PlatformSetCommandLine(argc, argv);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--help") == 0)

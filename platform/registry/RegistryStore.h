@@ -2,6 +2,7 @@
 
 #include "platform/Types.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/registry/RegistryPersistence.h"
 
 #include <map>
 #include <memory>
@@ -48,8 +49,7 @@ private:
 
     std::mutex mLock;
     bool mLoaded = false;
-    bool mSaveFailureReported = false;
-    std::string mFilePath;
+    RegistryPersistence mPersistence;
     std::map<uint32_t, std::unique_ptr<RegistryKey>> mHives;
     std::map<const void*, std::unique_ptr<OpenKey>> mOpenKeys; // by handle
 };

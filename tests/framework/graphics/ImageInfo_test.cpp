@@ -55,8 +55,8 @@ TEST(Image, DrawRectAndScanLinesBreakIntoFills)
                                                Rect(1, 3, 1, -1), Rect(1, 3, 1, -1)}));
     image.mFills.clear();
     image.DrawRect(Rect(0, 0, 4, 3), Color::White, DrawMode_Normal);
-    EXPECT_EQ(image.mFills, (std::vector<Rect>{Rect(0, 0, 5, 1), Rect(0, 3, 5, 1),
-                                               Rect(0, 1, 1, 2), Rect(4, 1, 1, 2)}));
+    EXPECT_EQ(image.mFills, (std::vector<Rect>{Rect(0, 0, 5, 1), Rect(0, 3, 5, 1), Rect(0, 1, 1, 2),
+                                               Rect(4, 1, 1, 2)}));
     image.mFills.clear();
     Span spans[2] = {{5, 1, 3}, {6, 2, 4}};
     image.FillScanLines(spans, 2, Color::White, DrawMode_Normal);

@@ -138,3 +138,24 @@ TEST_F(RegistryDamageTest, WritingAfterDamageStartsAFreshStore)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(HasValue());
 }
+
+TEST_F(RegistryDamageTest, AStoreThatCannotBeWrittenSaysSoOnce)
+{
+    mFolder.Write("not-a-folder", "x");
+    setenv("XDG_CONFIG_HOME", (mFolder / "not-a-folder").c_str(), 1);
+    PlatformRegistryReload();
+    HKEY key = nullptr;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              0);
+    const BYTE one[4] = {1, 0, 0, 0};
+    EXPECT_EQ(RegSetValueExA(key, "V", 0, REG_DWORD, one, 4), 1013); // ERROR_CANTWRITE
+    EXPECT_EQ(RegSetValueExA(key, "V", 0, REG_DWORD, one, 4), 1013);
+    RegCloseKey(key);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("cannot write"), std::string::npos);
+    EXPECT_EQ(report.find('\n'), report.size() - 1);
+    // The value stays for this run.
+    EXPECT_TRUE(HasValue());
+}

@@ -2,6 +2,8 @@
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Image.h"
+#include "framework/sound/NullSoundManager.h"
+#include "platform/process/DebugOutput.h"
 
 #include <algorithm>
 
@@ -13,6 +15,7 @@ VelaAppBase* gVelaApp = nullptr;
 VelaAppBase::VelaAppBase()
 {
     gVelaApp = this;
+    mSoundManager = new NullSoundManager();
     for (int i = 0; i < 512; ++i)
         mAdditiveSaturationTable[i] = static_cast<uint8_t>(std::min(i, 255));
 }
@@ -24,8 +27,15 @@ VelaAppBase::~VelaAppBase()
     mSharedImageMap.clear();
     delete mDDInterface;
     mDDInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
     if (gVelaApp == this)
         gVelaApp = nullptr;
+}
+
+void VelaAppBase::FatalErrorBox(const std::string& text)
+{
+    OutputDebugStringA(("FATAL ERROR: " + text + "\n").c_str());
 }
 
 bool VelaAppBase::Is3DAccelerated() const

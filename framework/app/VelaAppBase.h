@@ -4,6 +4,7 @@
 #include "framework/graphics/SharedImageRef.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -13,9 +14,12 @@ namespace Vela
 {
 
 class DDInterface;
+class Graphics;
 class Image;
 class MemoryImage;
 class Rect;
+class SoundManager;
+class Widget;
 
 // The application object. This part holds what images need: the additive
 // saturation table, the display, the set of live images and the shared-image
@@ -32,6 +36,14 @@ public:
     std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageMap;
     // Raised when a shared image lost its last reference; cleared by the purge.
     bool mSharedImagesChanged = false;
+    // Owned. A silent manager until the sound device is opened.
+    SoundManager* mSoundManager = nullptr;
+    // What the mouse pointer shows: 0 arrow, 1 hand, 2 drag, 3 I-beam, ...
+    int32_t mCursorType = 0;
+    // How many loop steps are running inside each other (modal waits nest them).
+    int32_t mLoopDepth = 0;
+    // Widgets to delete once the loop is back at the depth that queued them.
+    std::list<std::pair<int32_t, Widget*>> mDeferredDeletes;
 
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
@@ -43,10 +55,24 @@ public:
     virtual void FreeAllImageCaches();
     virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true);
     virtual SharedImageRef GetSharedImage(const std::string& fileName,
-                                          const std::string& variant = "",
-                                          bool* isNew = nullptr);
+                                          const std::string& variant = "", bool* isNew = nullptr);
 
     bool Is3DAccelerated() const;
+
+    SoundManager* GetSoundManager() const { return mSoundManager; }
+    // Shows the text as a fatal error and returns; the caller ends the program.
+    // Until message boxes exist the text goes to the debug output.
+    virtual void FatalErrorBox(const std::string& text);
+    void SetCursorType(int32_t type);
+    // Chooses the pointer for the cursor type; nothing without a display.
+    virtual void UpdateCursor();
+    // The game's own cursor, drawn over the frame at the screen's origin; the
+    // framework has none.
+    virtual void DrawGameCursor(Graphics* g);
+
+    // Deletes the widget later, when the loop is back at this depth or above.
+    virtual void QueueDeferredDelete(Widget* widget);
+    void ProcessDeferredDeletes();
 
     void AddMemoryImage(MemoryImage* image);
     void RemoveMemoryImage(MemoryImage* image);

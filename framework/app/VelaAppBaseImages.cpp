@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
@@ -76,15 +77,8 @@ MemoryImage* VelaAppBase::CopyImageRect(Image* image, const Rect& rect)
 {
     MemoryImage* copy = NewDisplayImage();
     copy->Create(rect.mWidth, rect.mHeight);
-    // Drawn as a drawing context on the copy would: the source placed at
-    // (-x, -y), clipped to the copy, blended normally with opaque white.
-    const Rect placed(-rect.mX, -rect.mY, image->GetWidth(), image->GetHeight());
-    const Rect visible = placed.Intersection(Rect(0, 0, copy->GetWidth(), copy->GetHeight()));
-    if (visible.mWidth >= 1 && visible.mHeight >= 1)
-        copy->Blt(image, visible.mX, visible.mY,
-                  Rect(visible.mX - placed.mX, visible.mY - placed.mY, visible.mWidth,
-                       visible.mHeight),
-                  Color::White, DrawMode_Normal);
+    Graphics graphics(copy);
+    graphics.DrawImage(image, -rect.mX, -rect.mY);
     copy->CopyCelInfo(*image);
     return copy;
 }
@@ -102,15 +96,27 @@ uint32_t VelaAppBase::HSLToRGB(int32_t hue, int32_t saturation, int32_t lightnes
     int32_t red = 0, green = 0, blue = 0;
     switch (sextant)
     {
-        case 0: red = v, green = rising, blue = m; break;
-        case 1: red = falling, green = v, blue = m; break;
-        case 2: red = m, green = v, blue = rising; break;
-        case 3: red = m, green = falling, blue = v; break;
-        case 4: red = rising, green = m, blue = v; break;
-        default: red = v, green = m, blue = falling; break;
+        case 0:
+            red = v, green = rising, blue = m;
+            break;
+        case 1:
+            red = falling, green = v, blue = m;
+            break;
+        case 2:
+            red = m, green = v, blue = rising;
+            break;
+        case 3:
+            red = m, green = falling, blue = v;
+            break;
+        case 4:
+            red = rising, green = m, blue = v;
+            break;
+        default:
+            red = v, green = m, blue = falling;
+            break;
     }
-    return 0xff000000u | (static_cast<uint32_t>(red) << 16) |
-           (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
+    return 0xff000000u | (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) |
+           static_cast<uint32_t>(blue);
 }
 
 } // namespace Vela

@@ -82,13 +82,11 @@ public:
     void Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
              int32_t drawMode) override;
 
-    void DrawLineNormal(double startX, double startY, double endX, double endY,
-                        const Color& color);
+    void DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color);
     void DrawLineAdditive(double startX, double startY, double endX, double endY,
                           const Color& color);
     void BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color);
-    void BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
-                     const Color& color);
+    void BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color);
 
     // Number of pixels, computed without overflow.
     int64_t GetPixelCount() const;

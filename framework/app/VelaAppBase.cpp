@@ -1,15 +1,30 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/MersenneTwister.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Image.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/sound/SoundManager.h"
+#include "framework/sound/NullSoundManager.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/cursor/CursorApi.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/desktop/SystemMetricsApi.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/instance/InstanceApi.h"
 #include "platform/module/Module.h"
+#include "platform/process/CurrentDirectory.h"
+#include "platform/process/DebugOutput.h"
+#include "platform/process/Handle.h"
+#include "platform/process/LastError.h"
 #include "platform/process/Process.h"
 #include "platform/thread/Thread.h"
 #include "platform/time/Clock.h"
+#include "platform/window/MessageApi.h"
+#include "platform/window/WindowApi.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Vela
 {
@@ -21,8 +36,8 @@ VelaAppBase::VelaAppBase()
     gVelaApp = this;
 
     mVersionModule = LoadLibraryA("version.dll");
-    mDDrawModule = LoadLibraryA("ddraw.dll");
-    mDSoundModule = LoadLibraryA("dsound.dll");
+    mDDrawDLL = LoadLibraryA("ddraw.dll");
+    mDSoundDLL = LoadLibraryA("dsound.dll");
 
     char path[256] = {};
     GetModuleFileNameA(nullptr, path, sizeof(path));
@@ -30,7 +45,7 @@ VelaAppBase::VelaAppBase()
 
     mStartTick = GetTickCount();
     mLastDrawTick = timeGetTime();
-    mNextDrawTick = mLastDrawTick;
+    mNextDrawTick = mLastDrawTick.load();
     for (int i = 0; i < 512; ++i)
         mAdditiveSaturationTable[i] = static_cast<uint8_t>(std::min(i, 255));
 
@@ -47,15 +62,34 @@ VelaAppBase::VelaAppBase()
         "There is an update available for this product.  Would you like to visit the web "
         "site to download it?";
     mDemoFileName = mDemoPrefix + ".dmo";
+
+    mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
 }
 
 VelaAppBase::~VelaAppBase()
 {
     Shutdown();
+    if (mUserChanged3DSetting)
+        Confirm3DAtExit();
+    // The 3D renderer's report of a failed render target asks again here.
+
+    if (mInvisHWnd)
+    {
+        SetWindowLongPtrA(mInvisHWnd, GWLP_USERDATA, 0);
+        DestroyWindow(mInvisHWnd);
+        mInvisHWnd = nullptr;
+    }
+
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    delete mResourceManager;
+    mResourceManager = nullptr;
 
     for (auto& entry : mSharedImageMap)
         delete entry.second.mImage;
     mSharedImageMap.clear();
+
     delete mDDInterface;
     mDDInterface = nullptr;
     delete mMusicInterface;
@@ -63,32 +97,180 @@ VelaAppBase::~VelaAppBase()
     delete mSoundManager;
     mSoundManager = nullptr;
 
-    if (mDDrawModule)
-        FreeLibrary(mDDrawModule);
-    if (mDSoundModule)
-        FreeLibrary(mDSoundModule);
+    if (mHWnd)
+    {
+        SetWindowLongPtrA(mHWnd, GWLP_USERDATA, 0);
+        DestroyWindow(mHWnd);
+        mHWnd = nullptr;
+    }
+
+    WaitForLoadingThread();
+    if (mHandCursor)
+        DestroyCursor(mHandCursor);
+    if (mDraggingCursor)
+        DestroyCursor(mDraggingCursor);
+    // A recorded demo is written here.
+
+    if (mMutex)
+        CloseHandle(mMutex);
+    if (mDDrawDLL)
+        FreeLibrary(mDDrawDLL);
+    if (mDSoundDLL)
+        FreeLibrary(mDSoundDLL);
     if (mVersionModule)
         FreeLibrary(mVersionModule);
     if (gVelaApp == this)
         gVelaApp = nullptr;
 }
 
-void VelaAppBase::SetString(const std::string& key, const std::string& value)
+void VelaAppBase::Confirm3DAtExit()
 {
-    mStringProperties[key] = value;
+    // No self-test runs here, so only a stored choice can be kept without asking.
+    int32_t stored = 0;
+    if (RegistryReadInteger("Is3D", &stored))
+    {
+        RegistryWriteBoolean("Is3D", Is3DAccelerated());
+        return;
+    }
+    if (!Is3DAccelerated())
+        return;
+    const std::string text = "Hardware Acceleration was switched on during this session.\r\n"
+                             "If this resulted in slower performance, it should be switched "
+                             "off.\r\n"
+                             "Would you like to keep Hardware Acceleration switched on?";
+    const bool keep = MessageBoxA(nullptr, text.c_str(),
+                                  (mTitlePrefix + " Hardware Acceleration Confirmation").c_str(),
+                                  MB_YESNO | MB_ICONQUESTION) == IDYES;
+    mDDInterface->mIs3D = keep;
+    if (keep)
+        RegistryWriteBoolean("Is3D", true);
 }
 
-std::string VelaAppBase::GetString(const std::string& key, const std::string& fallback) const
+void VelaAppBase::Init()
 {
-    auto it = mStringProperties.find(key);
-    return it == mStringProperties.end() ? fallback : it->second;
+    mPrimaryThreadId = GetCurrentThreadId();
+    if (mShutdown)
+        return;
+
+    // The sound device comes with the sound work; until then only the display
+    // library has to be present.
+    if (!mDDrawDLL)
+    {
+        MessageBoxA(nullptr,
+                    "This application requires DirectX to run.  You can get DirectX at "
+                    "https://www.microsoft.com/directx",
+                    "You need DirectX", MB_ICONERROR);
+        ExitAfterDisplayRestore(0);
+    }
+
+    // The command line (demos, screen-saver mode) is read here once it is parsed.
+    if (mIsScreenSaver)
+        mOnlyAllowOneCopyToRun = false;
+
+    if (mOnlyAllowOneCopyToRun)
+    {
+        mNotifyGameMessage = RegisterWindowMessageA(("Notify" + mProductName).c_str());
+        mMutex = CreateMutexA(nullptr, TRUE, (mProductName + "Mutex").c_str());
+        if (GetLastError() == static_cast<DWORD>(ERROR_ALREADY_EXISTS))
+        {
+            if (mNotifyGameMessage != 0)
+                PostMessageA(HWND_BROADCAST, mNotifyGameMessage, 0, 0);
+            ExitAfterDisplayRestore(0);
+        }
+    }
+
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    std::string folder = path;
+    const size_t slash = folder.find_last_of("\\/");
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    if (!ChangeDirHook(folder))
+        SetCurrentDirectoryA(folder.c_str());
+
+    mRandSeed = GetTickCount();
+    SeedRand(mRandSeed);
+    // A demo to be played is read here and reseeds the generator.
+
+    BeforeSettingsHook();
+    std::srand(GetTickCount());
+    ReadSettings();
+
+    RegisterWindowClasses();
+    CreateInvisibleWindow();
+    CreateBuiltInCursors();
+
+    PreDisplayHook();
+    mWidgetManager->SetSize(mWidth, mHeight);
+    if (mIsWindowed && (mWidth >= GetSystemMetrics(SM_CXFULLSCREEN) ||
+                        mHeight >= GetSystemMetrics(SM_CYFULLSCREEN)))
+        mIsWindowed = false;
+
+    MakeWindow();
+
+    // The DirectSound manager takes the main window (none when sound is off)
+    // once the sound device is built; until then a manager without a device.
+    if (!mSoundManager)
+        mSoundManager = new NullSoundManager();
+    SetSfxVolume(mSfxVolume);
+    mMusicInterface = CreateMusicInterface(mInvisHWnd);
+    SetMusicVolume(mMusicVolume);
+
+    if (mIsScreenSaver)
+        mCursorType = 11;
+
+    InitHook();
+    mInitialized = true;
 }
 
-void VelaAppBase::ExitAfterDisplayRestore(int32_t exitCode)
+void VelaAppBase::Run()
 {
-    // The display restores the desktop mode itself; other threads may still
-    // run, so the process ends without static destructors.
-    ExitProcess(static_cast<UINT>(exitCode));
+    if (mShutdown)
+        return;
+    StartCursorThread();
+    StartLoadingThread();
+
+    ShowWindow(mHWnd, SW_SHOWNORMAL);
+    SetFocus(mHWnd);
+    timeBeginPeriod(1);
+
+    mRunning = true;
+    mRunStartTime = timeGetTime();
+    mLastUserInputTick = mRunStartTime;
+    mLastTimerTime = mRunStartTime;
+    MainLoop();
+    ProcessDeferredDeletes();
+    mRunning = false;
+    WaitForLoadingThread();
+
+    WriteRunStatistics();
+    timeEndPeriod(1);
+    MainLoopEnded();
+    WriteSettings();
+}
+
+void VelaAppBase::WriteRunStatistics()
+{
+    auto line = [](const std::string& text) { OutputDebugStringA((text + "\r\n").c_str()); };
+    char text[64];
+    std::snprintf(text, sizeof(text), "Seconds       = %g",
+                  (timeGetTime() - mRunStartTime) / 1000.0);
+    line(text);
+    std::snprintf(text, sizeof(text), "Sleep Count   = %d", mSleepCount);
+    line(text);
+    std::snprintf(text, sizeof(text), "Update Count  = %d", mUpdateCount);
+    line(text);
+    std::snprintf(text, sizeof(text), "Draw Count    = %d", mDrawCount.load());
+    line(text);
+    std::snprintf(text, sizeof(text), "Draw Time     = %d", mDrawTime);
+    line(text);
+    std::snprintf(text, sizeof(text), "Screen Blt    = %d", mScreenBltTime);
+    line(text);
+    if (mDrawTime + mScreenBltTime > 0)
+    {
+        std::snprintf(text, sizeof(text), "Avg FPS       = %d",
+                      mDrawCount * 1000 / (mDrawTime + mScreenBltTime));
+        line(text);
+    }
 }
 
 void VelaAppBase::Shutdown()
@@ -112,8 +294,43 @@ void VelaAppBase::Shutdown()
         Sleep(10);
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
+    if (!mIsPhysWindowed && mDDInterface && mDDInterface->mDD)
+        mDDInterface->mDD->RestoreDisplayMode();
+    if (mHWnd)
+        ShowWindow(mHWnd, SW_HIDE);
     if (mReadFromRegistry)
         WriteSettings();
+}
+
+void VelaAppBase::SetString(const std::string& key, const std::string& value)
+{
+    mStringProperties[key] = value;
+}
+
+std::string VelaAppBase::GetString(const std::string& key, const std::string& fallback) const
+{
+    auto it = mStringProperties.find(key);
+    return it == mStringProperties.end() ? fallback : it->second;
+}
+
+void VelaAppBase::ExitAfterDisplayRestore(int32_t exitCode)
+{
+    // The display restores the desktop mode itself; other threads may still
+    // run, so the process ends without running static destructors.
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+
+void VelaAppBase::ShowResourceError(bool exitAfter)
+{
+    FatalErrorBox(mResourceManager->GetErrorText());
+    if (exitAfter)
+        ExitAfterDisplayRestore(0);
+}
+
+void VelaAppBase::LoadResourceManifest(const std::string& path)
+{
+    if (!mResourceManager->ReadManifestFile(path))
+        ShowResourceError(true);
 }
 
 MusicInterface* VelaAppBase::CreateMusicInterface(HWND)
@@ -133,11 +350,6 @@ double VelaAppBase::GetLoadingThreadProgress()
     if (total == 0)
         return 0.0;
     return std::min(static_cast<double>(mCompletedLoadingThreadTasks) / total, 1.0);
-}
-
-bool VelaAppBase::Is3DAccelerated() const
-{
-    return mDDInterface && mDDInterface->mIs3D;
 }
 
 } // namespace Vela

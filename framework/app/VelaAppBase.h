@@ -3,7 +3,10 @@
 #include "framework/app/Buffer.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/DialogListener.h"
 #include "platform/Types.h"
+#include "platform/window/WindowTypes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,22 +20,26 @@ namespace Vela
 {
 
 class DDInterface;
+class Graphics;
 class Image;
 class MemoryImage;
 class MusicInterface;
 class Rect;
+class ResourceManager;
 class SoundManager;
 class Widget;
 class WidgetManager;
 
 // The application object: one per process, reached through gVelaApp. It owns
-// the windows, the display, the sound and music services, the live images and
-// the state of the main loop, the input queue and the worker threads. Most
-// operations are virtual so that the game can replace them.
-class VelaAppBase
+// the windows, the display, the widget and resource managers, the sound and
+// music services, the live images and the state of the main loop, the input
+// queue and the worker threads. Most operations are virtual so that the game
+// can replace them.
+class VelaAppBase : public ButtonListener, public DialogListener
 {
 public:
     static constexpr int32_t kCursorTypeCount = 13;
+    static constexpr UINT_PTR kUpdateTimerId = 100;
 
     // Seeds the global random generator; taken in Init.
     uint32_t mRandSeed = 0;
@@ -45,9 +52,11 @@ public:
     // Last normal position of the windowed main window; x of -1 centres it.
     int32_t mPreferredX = -1;
     int32_t mPreferredY = -1;
+    // Client size of the window and size of the full-screen mode.
     int32_t mWidth = 640;
     int32_t mHeight = 480;
-    int32_t mFullscreenBits = 16;
+    // Bits per pixel asked of the display for full screen.
+    int32_t mFullScreenBits = 16;
     double mMusicVolume = 0.85;
     double mSfxVolume = 0.85;
     // The volumes remembered by the demo sound toggle.
@@ -62,6 +71,7 @@ public:
     UINT mNotifyGameMessage = 0;
     // t[i] = min(i, 255): an additive write adds two channels and looks the sum up.
     uint8_t mAdditiveSaturationTable[512];
+    WidgetManager* mWidgetManager = nullptr;
     DWORD mPrimaryThreadId = 0;
     bool mHidden = false;
     // The application is stopping; read by the worker threads.
@@ -78,9 +88,11 @@ public:
     HWND mHWnd = nullptr;
     HWND mInvisHWnd = nullptr;
     bool mIsScreenSaver = false;
-    // A Windows message box is up: no input is queued, no page is flipped.
-    bool mSysDialogUp = false;
-    bool mAllowPageFlipping = true;
+    // Input waiting for the loop, in arrival order.
+    std::list<MSG> mDeferredMessages;
+    // A system message box is up: no input is queued, no page is flipped.
+    bool mInSystemDialog = false;
+    bool mPageFlippingAllowed = true;
     DDInterface* mDDInterface = nullptr;
     bool mScreenInVideoMemory = false;
     MusicInterface* mMusicInterface = nullptr;
@@ -121,21 +133,26 @@ public:
     int32_t mUpdateCount = 0;
     // 0 input, 1 timed decision due, 2 update to complete, 3 cycle ended.
     int32_t mUpdateAppState = 0;
-    int32_t mUpdateAppDepth = 0;
+    // How many loop steps are running inside each other (modal waits nest them).
+    int32_t mLoopDepth = 0;
     double mUpdateMultiplier = 1.0;
     bool mPlaybackPaused = false;
     int32_t mFastForwardToUpdateNum = 0;
     bool mFastForwardToEnd = false;
     bool mFastForwardStep = false;
-    DWORD mLastDrawTick = 0;
+    // Last present; the cursor thread reads the next draw time.
+    std::atomic<DWORD> mLastDrawTick{0};
     std::atomic<DWORD> mNextDrawTick{0};
     // 0 off, 1 run one update, 2 paused between updates.
     int32_t mStepMode = 0;
-    std::atomic<int32_t> mCursorNum{0};
-    // Owned. Made in Init; a silent one when sound is off.
+    // What the mouse pointer shows: 0 arrow, 1 hand, 2 drag, 3 I-beam, ...
+    int32_t mCursorType = 0;
+    // Owned. Made in Init; a silent one until a sound device is built.
     SoundManager* mSoundManager = nullptr;
     HCURSOR mHandCursor = nullptr;
     HCURSOR mDraggingCursor = nullptr;
+    // Widgets to delete once the loop is back at the depth that queued them.
+    std::list<std::pair<int32_t, Widget*>> mDeferredDeletes;
     bool mMouseIn = false;
     bool mRunning = false;
     bool mActive = true;
@@ -153,7 +170,7 @@ public:
     // Shutdown was called from another thread; the main thread acts on it.
     std::atomic<bool> mShutdownRequested{false};
     std::atomic<bool> mCursorThreadRunning{false};
-    bool mSysCursor = true;
+    std::atomic<bool> mSysCursor{true};
     bool mCustomCursorsEnabled = false;
     std::atomic<bool> mCursorImageChanged{false};
     // The previous run ended normally.
@@ -166,64 +183,88 @@ public:
     std::string mDemoPrefix = "velaapp";
     std::string mDemoFileName = "velaapp.dmo";
     Buffer mDemoBuffer;
+    // The demo's mouse, which the software cursor follows during playback.
+    std::atomic<int32_t> mLastDemoMouseX{0};
+    std::atomic<int32_t> mLastDemoMouseY{0};
     bool mDebugKeysEnabled = false;
     bool mCtrlDown = false;
     bool mAltDown = false;
     int32_t mSyncRefreshRate = 100;
-    bool mVSyncBroken = false;
+    // Set by the display when the monitor's refresh rate cannot be used.
+    bool mRefreshRateUnusable = false;
+    // "WaitForVSync"; with mNoWindowedVSync a windowed display paces by sleeping
+    // instead of waiting for the vertical blank.
     bool mWaitForVSync = false;
-    // With vertical-sync waiting in a window, Redraw paces presents by sleeping.
-    bool mSoftVSyncWait = true;
+    bool mNoWindowedVSync = true;
     bool mUserChanged3DSetting = false;
     bool mAutoEnable3D = false;
     bool mTest3D = false;
     int32_t mMinVidMemory3D = 6;
     int32_t mRecommendedVidMemory3D = 14;
     std::map<std::string, std::string> mStringProperties;
+    ResourceManager* mResourceManager = nullptr;
     // A present failed and has not succeeded since.
     bool mDisplayLost = false;
     DWORD mLastDisplayRecoveryTick = 0;
     bool mFastForwardRedrawTaken = false;
     DWORD mLastFastForwardRedrawTick = 0;
-    // Widgets to delete once the loop is back at the depth that queued them.
-    std::list<std::pair<int32_t, Widget*>> mDeferredDeletes;
-    WidgetManager* mWidgetManager = nullptr;
+    // The "ddraw.dll" module, loaded by name for the life of the application.
+    HMODULE mDDrawDLL = nullptr;
 
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
     VelaAppBase& operator=(const VelaAppBase&) = delete;
-    virtual ~VelaAppBase();
 
-    // The main loop.
     virtual bool TimedUpdate(bool allowSleep);
     virtual void UpdateFrame();
+    // Hands over the end of loading, then one UpdateFrame; false when no
+    // update may run now.
     virtual bool UpdateApp();
     virtual void UpdateAppF(double fraction);
-
+    // (Re)creates the main window for the wanted mode and initialises the display.
+    virtual void MakeWindow();
+    // Chooses the pointer for the cursor type; nothing without a display.
+    virtual void UpdateCursor();
     virtual void ApplyAllImageStorageFlags();
     virtual void FreeAllImageNativeCaches();
     virtual void FreeAllImageCaches();
+    // Runs on the main thread once the loop took over the end of loading.
     virtual void LoadingThreadCompleted() {}
-
+    ~VelaAppBase() override;
     virtual MusicInterface* CreateMusicInterface(HWND window);
     virtual void InitHook() {}
     virtual void ShutdownHook() {}
     virtual void MainLoopEnded() {}
+    // The loading work, run once on the loading thread.
     virtual void LoadingThreadProc() {}
     virtual void WriteSettings();
     virtual void ReadSettings();
     virtual void PreDisplayHook() {}
+    virtual void BeginSystemDialog();
+    virtual void EndSystemDialog();
+    virtual int32_t MsgBox(const std::string& text, const std::string& title, UINT flags);
     // Shows the text as a fatal error and returns; the caller ends the program.
     virtual void FatalErrorBox(const std::string& text);
-    virtual std::string GetProductVersion(const std::string& path);
-    virtual void Shutdown();
-    virtual void UpdateCursor();
-    virtual void PreDisplayReinitHook() {}
+    // Appends a line to "ScrError.txt", which takes the place of message boxes
+    // in screen-saver mode.
+    virtual void LogErrorToFile(const std::string& message);
+    // Deletes the widget later, when the loop is back at this depth or above.
     virtual void QueueDeferredDelete(Widget* widget);
+    virtual void UrlOpenFailed(const std::string& url);
+    virtual void UrlOpenSucceeded(const std::string& url);
+    virtual bool OpenURL(const std::string& url, bool shutdownOnOpen = false);
+    virtual std::string GetProductVersion(const std::string& path);
+    virtual void HideApp();
+    // May add name-value pairs to the crash-report upload form.
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& /*fields*/) {}
+    // Stops the application; from another thread it only asks the main thread to.
+    virtual void Shutdown();
+    virtual void Run();
+    virtual void Init();
+    virtual void PreDisplayReinitHook() {}
     // May take over the choice of the working folder.
     virtual bool ChangeDirHook(const std::string& /*folder*/) { return false; }
 
-    // Sound, forwarded to the sound manager and the music player.
     virtual void PlaySamplePanned(int32_t soundId, int32_t pan);
     virtual void PlaySample(int32_t soundId, bool onlyWhenNotPlaying = false);
     virtual bool IsSamplePlaying(int32_t soundId);
@@ -241,7 +282,21 @@ public:
     virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true);
     virtual SharedImageRef GetSharedImage(const std::string& fileName,
                                           const std::string& variant = "", bool* isNew = nullptr);
+    virtual void SwitchScreenMode(bool windowed, bool is3D, bool force = false);
+    virtual void SwitchWindowedMode(bool windowed);
+    virtual void ReapplyScreenMode();
+    virtual void SetScreenInVideoMemory(bool inVideoMemory);
+    virtual void GotFocus() {}
+    virtual void LostFocus() {}
+    virtual bool IsSysCharHandled(char character);
+    // May consume a key press before it is queued.
+    virtual bool KeyDownHook(int32_t /*key*/, bool /*ctrlDown*/, bool /*altDown*/) { return false; }
+    virtual void WindowCloseHook() {}
+    // The display ran its hardware-acceleration self-test afresh.
+    virtual void SelfTestRanHook() {}
+    // Draws and presents a frame when needed; true when one was presented.
     virtual bool Redraw();
+    // Presents the drawn frame (the rectangle, or all of it); recovers a lost display.
     virtual void PresentFrame(const Rect* rect);
     virtual void BeforeSettingsHook() {}
     virtual void MainLoop();
@@ -249,12 +304,17 @@ public:
     // their modal wait, one depth further down.
     virtual bool ProcessStep(bool* updated = nullptr);
     virtual bool StepUntilUpdate();
+    // The game's own cursor, drawn over the frame at the screen's origin; the
+    // framework has none.
+    virtual void DrawGameCursor(Graphics* g);
 
     void SetString(const std::string& key, const std::string& value);
     std::string GetString(const std::string& key, const std::string& fallback) const;
 
     // Ends the process with the code; every fatal path ends here.
     [[noreturn]] void ExitAfterDisplayRestore(int32_t exitCode);
+    void ShowResourceError(bool exitAfter);
+    void LoadResourceManifest(const std::string& path);
 
     // Settings under the registry key; every call fails while the key is empty.
     bool RegistryWrite(const std::string& valueName, DWORD type, const BYTE* data, DWORD length);
@@ -266,17 +326,34 @@ public:
     bool RegistryReadBoolean(const std::string& valueName, bool* value);
     void RegistryDelete(const std::string& valueName);
 
-    // Frame timing.
+    // Frame timing: forget the time that passed (after anything that blocked
+    // the main thread), or add it up to the catch-up limit.
     void ResetUpdateTiming();
     void AccumulateElapsedTime();
     void ProcessDeferredDeletes();
 
+    // The window procedure of both windows; the application comes from the
+    // window's user data.
+    static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Hands on queued input: all of it, or only the first message; answers
+    // whether messages remain.
+    bool ProcessDeferredMessages(bool singleMessage);
+    void UpdateFocusState();
+    void ClearKeyStates();
+
     // Cursor types: 0 arrow, 1 hand, 2 drag, 3 I-beam, 4 "no" sign, 5 to 9
     // sizing arrows, 10 hourglass, 11 none, 12 custom image only.
-    void SetCursorType(int32_t cursorType);
+    void SetCursorType(int32_t type);
     void EnableCustomCursors(bool enabled);
+    void StartCursorThread();
+    void StartLoadingThread();
+    void WaitForLoadingThread();
 
+    void SwitchDisplay(bool is3D, bool reinitialize);
     bool Is3DAccelerated() const;
+    void SetWindowIcon(HICON icon);
+    void CaptureRefreshRate();
+
     SoundManager* GetSoundManager() const { return mSoundManager; }
 
     void AddMemoryImage(MemoryImage* image);
@@ -289,26 +366,40 @@ public:
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
 
 private:
-    // A new empty image for the display; display images (surfaces) come later.
+    // A new empty image for the display.
     MemoryImage* NewDisplayImage();
     // The key path of a value under the settings key, and the value's own name.
     std::string RegistryKeyPath(const std::string& valueName, std::string* name) const;
-    // Pending Windows messages go to the window procedure.
-    void DispatchWindowMessages();
-    // Hands on queued input: all of it, or only the first message; answers
-    // whether messages remain.
-    bool ProcessDeferredMessages(bool singleMessage);
-    void UpdateWidgets();
-    bool DrawWidgets();
-    void DeleteWidget(Widget* widget);
-    // The display's frame period in ms.
-    DWORD DisplayFramePeriod() const;
     // Both volumes again, at 0 while muted.
     void ApplyVolumes();
+    // Pending Windows messages go to the window procedure.
+    void DispatchWindowMessages();
+    // The window procedure's work for a window that belongs to this application.
+    LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT QueueWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void HandleDeferredMessage(const MSG& message);
+    void HandleMouseMessage(const MSG& message);
+    void HandleTimerTick(HWND window);
+    // Asks whether to keep hardware acceleration when it was switched during the run.
+    void Confirm3DAtExit();
+    void RegisterWindowClasses();
+    void CreateInvisibleWindow();
+    void CreateBuiltInCursors();
+    // Creates the main window for the wanted mode, placed on the work area.
+    void CreateMainWindow();
+    // The display was (re)initialised: images, widget manager and timer follow.
+    void DisplayReady();
+    [[noreturn]] void DisplayInitFailed(int32_t result);
+    void WriteRunStatistics();
+    // The display's frame period in ms.
+    DWORD DisplayFramePeriod() const;
+    static void CursorThreadProc(void* app);
+    static void LoadingThreadStart(void* app);
+    void CursorLoop();
 
     HMODULE mVersionModule = nullptr;
-    HMODULE mDDrawModule = nullptr;
-    HMODULE mDSoundModule = nullptr;
+    HMODULE mDSoundDLL = nullptr;
+    DWORD mRunStartTime = 0;
 };
 
 // The one application object of the process; null before it is made and after

@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
@@ -76,15 +77,8 @@ MemoryImage* VelaAppBase::CopyImageRect(Image* image, const Rect& rect)
 {
     MemoryImage* copy = NewDisplayImage();
     copy->Create(rect.mWidth, rect.mHeight);
-    // Drawn as a drawing context on the copy would: the source placed at
-    // (-x, -y), clipped to the copy, blended normally with opaque white.
-    const Rect placed(-rect.mX, -rect.mY, image->GetWidth(), image->GetHeight());
-    const Rect visible = placed.Intersection(Rect(0, 0, copy->GetWidth(), copy->GetHeight()));
-    if (visible.mWidth >= 1 && visible.mHeight >= 1)
-        copy->Blt(
-            image, visible.mX, visible.mY,
-            Rect(visible.mX - placed.mX, visible.mY - placed.mY, visible.mWidth, visible.mHeight),
-            Color::White, DrawMode_Normal);
+    Graphics graphics(copy);
+    graphics.DrawImage(image, -rect.mX, -rect.mY);
     copy->CopyCelInfo(*image);
     return copy;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/sound/MusicInterface.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/thread/Thread.h"
 #include "platform/time/Clock.h"
 
@@ -51,7 +52,7 @@ bool VelaAppBase::ProcessStep(bool* updated)
         return false;
     if (mUpdateAppState == 3)
         mUpdateAppState = 0;
-    ++mUpdateAppDepth;
+    ++mLoopDepth;
 
     if (mUpdateAppState == 0)
     {
@@ -59,7 +60,7 @@ bool VelaAppBase::ProcessStep(bool* updated)
         // Demo events due now are replayed here, before the queued input.
         if (!ProcessDeferredMessages(true))
             mUpdateAppState = 1;
-        --mUpdateAppDepth;
+        --mLoopDepth;
         return true;
     }
 
@@ -75,7 +76,7 @@ bool VelaAppBase::ProcessStep(bool* updated)
         }
         case 2:
             Sleep(static_cast<DWORD>(mUpdateStep));
-            --mUpdateAppDepth;
+            --mLoopDepth;
             mUpdateAppState = 3;
             return true;
         default:
@@ -86,7 +87,7 @@ bool VelaAppBase::ProcessStep(bool* updated)
             Redraw();
             break;
     }
-    --mUpdateAppDepth;
+    --mLoopDepth;
     return true;
 }
 
@@ -245,7 +246,7 @@ void VelaAppBase::UpdateFrame()
 {
     ++mUpdateCount;
     if (!mMinimized)
-        UpdateWidgets();
+        mWidgetManager->UpdateFrame();
     if (mMusicInterface)
         mMusicInterface->Update();
     PurgeSharedImages();
@@ -268,7 +269,7 @@ bool VelaAppBase::Redraw()
     // Idle suspension is checked here once a second and stops drawing.
 
     mDrawing = true;
-    const bool drew = DrawWidgets();
+    const bool drew = mWidgetManager->DrawScreen();
     mDrawing = false;
 
     if ((!drew && now - mLastDrawTick < kPresentInterval && !mCursorImageChanged) ||
@@ -283,7 +284,7 @@ bool VelaAppBase::Redraw()
     mLastDrawWasEmpty = false;
     mDrawTime += static_cast<int32_t>(timeGetTime() - start);
 
-    if (mWaitForVSync && mIsPhysWindowed && mSoftVSyncWait)
+    if (mWaitForVSync && mIsPhysWindowed && mNoWindowedVSync)
     {
         const DWORD period = DisplayFramePeriod();
         const DWORD sincePresent = timeGetTime() - mLastDrawTick;
@@ -328,26 +329,6 @@ void VelaAppBase::AccumulateElapsedTime()
         mUpdateTimeAccumulated = std::min(
             mUpdateTimeAccumulated + static_cast<double>(now - mLastTime), kMaxAccumulatedTime);
     mLastTime = now;
-}
-
-void VelaAppBase::QueueDeferredDelete(Widget* widget)
-{
-    mDeferredDeletes.emplace_back(mUpdateAppDepth, widget);
-}
-
-void VelaAppBase::ProcessDeferredDeletes()
-{
-    // A destructor may queue more widgets; they are appended and visited by this walk.
-    for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();)
-    {
-        if (it->first < mUpdateAppDepth)
-        {
-            ++it;
-            continue;
-        }
-        DeleteWidget(it->second);
-        it = mDeferredDeletes.erase(it);
-    }
 }
 
 } // namespace Vela

@@ -1,43 +1,34 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/StringUtils.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 
-#include <cctype>
 #include <memory>
 #include <optional>
 
 namespace Vela
 {
 
-namespace
-{
-
-std::string UpperCase(const std::string& text)
-{
-    std::string upper = text;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-} // namespace
-
 MemoryImage* VelaAppBase::GetImage(const std::string& path, bool commitBits)
 {
-    std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(path, true));
-    if (!loaded)
+    std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(path, true));
+    if (!file)
         return nullptr;
     MemoryImage* image = NewDisplayImage();
-    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), commitBits);
+    if (!image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), commitBits))
+    {
+        delete image;
+        return nullptr;
+    }
     return image;
 }
 
 SharedImageRef VelaAppBase::GetSharedImage(const std::string& fileName, const std::string& variant,
                                            bool* isNew)
 {
-    const std::pair<std::string, std::string> key(UpperCase(fileName), UpperCase(variant));
+    const std::pair<std::string, std::string> key(StringToUpper(fileName), StringToUpper(variant));
     SharedImageRef ref;
     bool created = false;
     {

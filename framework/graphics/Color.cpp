@@ -9,8 +9,7 @@ const Color Color::Black(0, 0, 0, 255);
 Color::Color(uint32_t packed)
     : mRed(static_cast<int32_t>((packed >> 16) & 0xFF)),
       mGreen(static_cast<int32_t>((packed >> 8) & 0xFF)),
-      mBlue(static_cast<int32_t>(packed & 0xFF)),
-      mAlpha(static_cast<int32_t>(packed >> 24))
+      mBlue(static_cast<int32_t>(packed & 0xFF)), mAlpha(static_cast<int32_t>(packed >> 24))
 {
     if (mAlpha == 0)
         mAlpha = 255;

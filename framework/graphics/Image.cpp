@@ -36,8 +36,8 @@ void Image::CopyCelInfo(const Image& other)
     mAnimInfo = other.mAnimInfo ? new AnimInfo(*other.mAnimInfo) : nullptr;
 }
 
-bool Image::FillPolygon(const Point*, int32_t, const Rect&, const Color&, int32_t, int32_t,
-                        int32_t, int32_t)
+bool Image::FillPolygon(const Point*, int32_t, const Rect&, const Color&, int32_t, int32_t, int32_t,
+                        int32_t)
 {
     return false;
 }

@@ -47,8 +47,8 @@ public:
     void CopyCelInfo(const Image& other);
 
     virtual bool FillPolygon(const Point* points, int32_t count, const Rect& clip,
-                             const Color& color, int32_t drawMode, int32_t offsetX,
-                             int32_t offsetY, int32_t unused);
+                             const Color& color, int32_t drawMode, int32_t offsetX, int32_t offsetY,
+                             int32_t unused);
     virtual void FillRect(const Rect& rect, const Color& color, int32_t drawMode);
     virtual void DrawRect(const Rect& rect, const Color& color, int32_t drawMode);
     virtual void ClearRect(const Rect& rect);
@@ -60,9 +60,9 @@ public:
                      int32_t drawMode);
     virtual void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
                       const Color& color, int32_t drawMode);
-    virtual void BltRotated(Image* image, float x, float y, const Rect& srcRect,
-                            const Rect& clip, const Color& color, int32_t drawMode,
-                            double angle, float centerX, float centerY);
+    virtual void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                            const Color& color, int32_t drawMode, double angle, float centerX,
+                            float centerY);
     virtual void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect,
                             const Rect& clip, const Color& color, int32_t drawMode,
                             bool fastStretch);
@@ -78,8 +78,8 @@ public:
                                   const Rect& clip, const Color& color, int32_t drawMode,
                                   bool fastStretch);
     virtual void BltDualTexture(Image* image, int32_t x, int32_t y, const Rect& srcRect,
-                                const Color& color, int32_t drawMode, Image* secondImage,
-                                float u1, float v1, float u2, float v2, bool flag);
+                                const Color& color, int32_t drawMode, Image* secondImage, float u1,
+                                float v1, float u2, float v2, bool flag);
 };
 
 } // namespace Vela

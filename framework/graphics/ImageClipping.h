@@ -16,8 +16,7 @@ inline Rect InsideImage(const Rect& rect, int32_t width, int32_t height)
     const int64_t left = std::max<int64_t>(rect.mX, 0);
     const int64_t top = std::max<int64_t>(rect.mY, 0);
     const int64_t right = std::min<int64_t>(static_cast<int64_t>(rect.mX) + rect.mWidth, width);
-    const int64_t bottom =
-        std::min<int64_t>(static_cast<int64_t>(rect.mY) + rect.mHeight, height);
+    const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(rect.mY) + rect.mHeight, height);
     if (right <= left || bottom <= top)
         return Rect();
     return Rect(static_cast<int32_t>(left), static_cast<int32_t>(top),

@@ -135,7 +135,8 @@ void MemoryImage::DecodePixelsInto(uint32_t* out) const
             const uint32_t u = a + 1;
             uint32_t word = a;
             for (const Channel& c : channels)
-                word = (word << 8) | ((((c.mask & ((c.mask & p) * 256 / u)) * 256) >> c.shift) & 0xff);
+                word =
+                    (word << 8) | ((((c.mask & ((c.mask & p) * 256 / u)) * 256) >> c.shift) & 0xff);
             out[i] = word;
         }
         return;

@@ -58,6 +58,7 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
         if (!runs || !rows.IsValid())
             return;
         const BlitRowFn blend = kernels.mBlit[BlitKernel_BlendOntoOpaque];
+        const BlitRowFn copy = kernels.mBlit[BlitKernel_Copy];
         const KernelColor kernelColor;
         for (int32_t j = 0; j < area.mHeight; ++j)
         {
@@ -68,11 +69,15 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
             int32_t i = 0;
             while (i < area.mWidth)
             {
-                const int32_t length = std::min<int32_t>(std::max<int32_t>(rowRuns[i], 1),
-                                                         area.mWidth - i);
+                // A run longer than a byte goes on in the next bytes; take it whole.
+                int32_t end = i;
+                do
+                    end += std::min<int32_t>(std::max<int32_t>(rowRuns[end], 1), area.mWidth - end);
+                while (end < area.mWidth && rowRuns[end - 1] > 1);
+                const int32_t length = end - i;
                 const uint32_t alpha = src[i] >> 24;
                 if (alpha == 255)
-                    std::memmove(dest + i, src + i, static_cast<size_t>(length) * 4);
+                    copy(dest + i, src + i, length, kernelColor);
                 else if (alpha != 0)
                     blend(dest + i, src + i, length, kernelColor);
                 i += length;

@@ -16,10 +16,10 @@ namespace
 uint32_t ToNativeAlpha(uint32_t p, const NativeDisplay& d)
 {
     const uint32_t k = (p >> 24) + 1;
-    const uint32_t red = ((((p & 0xff0000) * k) >> 8) >> (24 - d.mRedBits) << d.mRedShift) &
-                         d.mRedMask;
-    const uint32_t green = ((((p & 0xff00) * k) >> 8) >> (16 - d.mGreenBits) << d.mGreenShift) &
-                           d.mGreenMask;
+    const uint32_t red =
+        ((((p & 0xff0000) * k) >> 8) >> (24 - d.mRedBits) << d.mRedShift) & d.mRedMask;
+    const uint32_t green =
+        ((((p & 0xff00) * k) >> 8) >> (16 - d.mGreenBits) << d.mGreenShift) & d.mGreenMask;
     const uint32_t blue =
         ((((p & 0xff) * k) >> 8) >> (8 - d.mBlueBits) << d.mBlueShift) & d.mBlueMask;
     return red | green | blue | (p & 0xff000000);

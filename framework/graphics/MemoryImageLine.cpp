@@ -55,10 +55,10 @@ void WalkLine(double x1, double y1, double x2, double y2, bool fractionalStart, 
         }
         int32_t x = static_cast<int32_t>(x1);
         plot(x, static_cast<int32_t>(y1));
-        int32_t decision =
-            fractionalStart ? static_cast<int32_t>((x1 - x) * static_cast<int32_t>(2 * dx) +
-                                                   static_cast<int32_t>(2 * dx - dy))
-                            : static_cast<int32_t>(2 * dx - dy);
+        int32_t decision = fractionalStart
+                               ? static_cast<int32_t>((x1 - x) * static_cast<int32_t>(2 * dx) +
+                                                      static_cast<int32_t>(2 * dx - dy))
+                               : static_cast<int32_t>(2 * dx - dy);
         const int32_t stay = static_cast<int32_t>(2 * dx);
         const int32_t move = static_cast<int32_t>(2 * (dx - dy));
         for (int32_t k = static_cast<int32_t>(y1 + 1); k <= y2; ++k)
@@ -94,10 +94,10 @@ void WalkLine(double x1, double y1, double x2, double y2, bool fractionalStart, 
         }
         int32_t y = static_cast<int32_t>(y1);
         plot(static_cast<int32_t>(x1), y);
-        int32_t decision =
-            fractionalStart ? static_cast<int32_t>((y1 - y) * static_cast<int32_t>(2 * dy) +
-                                                   static_cast<int32_t>(2 * dy - dx))
-                            : static_cast<int32_t>(2 * dy - dx);
+        int32_t decision = fractionalStart
+                               ? static_cast<int32_t>((y1 - y) * static_cast<int32_t>(2 * dy) +
+                                                      static_cast<int32_t>(2 * dy - dx))
+                               : static_cast<int32_t>(2 * dy - dx);
         const int32_t stay = static_cast<int32_t>(2 * dy);
         const int32_t move = static_cast<int32_t>(2 * (dy - dx));
         for (int32_t k = static_cast<int32_t>(x1 + 1); k <= x2; ++k)
@@ -184,10 +184,10 @@ void MemoryImage::DrawLineNormal(double startX, double startY, double endX, doub
                      return;
                  }
                  const uint32_t d = pixel;
-                 pixel = PixelMath::Pack(
-                     255, ((PixelMath::Channel(d, 16) * keep + 127) >> 8) + add[0],
-                     ((PixelMath::Channel(d, 8) * keep + 127) >> 8) + add[1],
-                     ((PixelMath::Channel(d, 0) * keep + 127) >> 8) + add[2]);
+                 pixel =
+                     PixelMath::Pack(255, ((PixelMath::Channel(d, 16) * keep + 127) >> 8) + add[0],
+                                     ((PixelMath::Channel(d, 8) * keep + 127) >> 8) + add[1],
+                                     ((PixelMath::Channel(d, 0) * keep + 127) >> 8) + add[2]);
              });
 }
 

@@ -27,10 +27,9 @@ bool BuildPalette(const uint32_t* pixels, int64_t count, uint8_t* indices, uint3
     for (int64_t i = 1; i < count; ++i)
     {
         const uint32_t color = pixels[i];
-        auto place = std::lower_bound(
-            seen.begin(), seen.end(), color,
-            [](const std::pair<uint32_t, uint8_t>& entry, uint32_t value)
-            { return entry.first < value; });
+        auto place = std::lower_bound(seen.begin(), seen.end(), color,
+                                      [](const std::pair<uint32_t, uint8_t>& entry, uint32_t value)
+                                      { return entry.first < value; });
         if (place != seen.end() && place->first == color)
         {
             indices[i] = place->second;

@@ -31,6 +31,8 @@ enum BlitKernel
     BlitKernel_BlendOverColored,
     // Normal mode, white, partially transparent source onto an opaque destination.
     BlitKernel_BlendOntoOpaque,
+    // Normal mode, white, opaque source onto an opaque destination: a copy.
+    BlitKernel_Copy,
     // Additive mode: white or coloured, source with or without partial alpha.
     BlitKernel_AddWhite,
     BlitKernel_AddWhiteAlpha,
@@ -53,8 +55,12 @@ struct PixelKernelTable
 
 // The reference kernels, one pixel at a time exactly as the formulas read.
 const PixelKernelTable& ScalarPixelKernels();
-// Vectorised kernels with results identical to the reference; the reference
-// itself where the processor offers nothing better.
+// The kernels of one instruction set, with results identical to the
+// reference; null where the build or the processor lacks the set.
+const PixelKernelTable* Sse2PixelKernels();
+const PixelKernelTable* Avx2PixelKernels();
+// The fastest of the above that the processor runs, else the reference;
+// chosen once.
 const PixelKernelTable& FastPixelKernels();
 
 } // namespace Vela

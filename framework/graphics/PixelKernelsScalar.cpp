@@ -2,6 +2,8 @@
 
 #include "framework/graphics/PixelMath.h"
 
+#include <cstring>
+
 namespace Vela
 {
 
@@ -41,14 +43,19 @@ void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count, cons
         dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]);
 }
 
+void CopyRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+{
+    if (count > 0)
+        std::memmove(dest, src, static_cast<size_t>(count) * sizeof(uint32_t));
+}
+
 void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
 {
     for (int32_t i = 0; i < count; ++i)
         dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
 }
 
-void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                      const KernelColor& color)
+void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
 {
     for (int32_t i = 0; i < count; ++i)
         dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation);
@@ -77,10 +84,20 @@ void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
 
 const PixelKernelTable& ScalarPixelKernels()
 {
-    static const PixelKernelTable table = {
-        {BlendOverRow, BlendOverColoredRow, BlendOntoOpaqueRow, AddWhiteRow, AddWhiteAlphaRow,
-         AddColoredRow, AddColoredAlphaRow},
-        FillBlendRow};
+    static const PixelKernelTable table = []
+    {
+        PixelKernelTable kernels{};
+        kernels.mBlit[BlitKernel_BlendOver] = BlendOverRow;
+        kernels.mBlit[BlitKernel_BlendOverColored] = BlendOverColoredRow;
+        kernels.mBlit[BlitKernel_BlendOntoOpaque] = BlendOntoOpaqueRow;
+        kernels.mBlit[BlitKernel_Copy] = CopyRow;
+        kernels.mBlit[BlitKernel_AddWhite] = AddWhiteRow;
+        kernels.mBlit[BlitKernel_AddWhiteAlpha] = AddWhiteAlphaRow;
+        kernels.mBlit[BlitKernel_AddColored] = AddColoredRow;
+        kernels.mBlit[BlitKernel_AddColoredAlpha] = AddColoredAlphaRow;
+        kernels.mFillBlend = FillBlendRow;
+        return kernels;
+    }();
     return table;
 }
 

@@ -72,8 +72,7 @@ inline uint32_t AddChannels(uint32_t d, uint32_t addRed, uint32_t addGreen, uint
                             const uint8_t* t)
 {
     return (d & 0xff000000) | (static_cast<uint32_t>(t[Channel(d, 16) + addRed]) << 16) |
-           (static_cast<uint32_t>(t[Channel(d, 8) + addGreen]) << 8) |
-           t[Channel(d, 0) + addBlue];
+           (static_cast<uint32_t>(t[Channel(d, 8) + addGreen]) << 8) | t[Channel(d, 0) + addBlue];
 }
 
 inline uint32_t AddWhite(uint32_t s, uint32_t d, const uint8_t* t)

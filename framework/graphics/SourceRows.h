@@ -14,8 +14,7 @@ namespace Vela
 class SourceRows
 {
 public:
-    explicit SourceRows(MemoryImage& source, int32_t rowLength)
-        : mStride(source.mWidth)
+    explicit SourceRows(MemoryImage& source, int32_t rowLength) : mStride(source.mWidth)
     {
         if (source.IsPalettized())
         {
@@ -48,6 +47,5 @@ private:
     const uint32_t* mTable = nullptr;
     std::vector<uint32_t> mRow;
 };
-
 
 } // namespace Vela

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/fonts/DataElement.h"
+#include "framework/fonts/ListDataElement.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vela
+{
+
+// Reader of the font descriptor language: splits a file into commands,
+// tokenizes them into data elements, keeps the defines and converts
+// parameters. The commands themselves belong to the derived class.
+class DescParser
+{
+public:
+    enum
+    {
+        CMDSEP_SEMICOLON = 1
+    };
+    // Deeper lists are refused: descriptor files are outside input.
+    static constexpr int kMaxListDepth = 64;
+
+    int mCmdSep = CMDSEP_SEMICOLON;
+    std::string mError;
+    int mCurrentLineNum = 0;
+    std::string mCurrentLine;
+    std::map<std::string, std::unique_ptr<DataElement>> mDefineMap;
+
+    DescParser() = default;
+    DescParser(const DescParser&) = delete;
+    DescParser& operator=(const DescParser&) = delete;
+    virtual ~DescParser();
+
+    virtual bool Error(const std::string& message);
+    virtual DataElement* GetDefine(const std::string& name);
+    virtual bool HandleCommand(const ListDataElement& params) = 0;
+
+    bool LoadDescriptor(const std::string& path);
+    bool ParseDescriptorLine(const std::string& command);
+    bool ParseToList(const std::string& text, ListDataElement* list, bool expectListEnd,
+                     size_t* position);
+
+    bool DerefList(const ListDataElement& source, ListDataElement* dest);
+    bool DataToList(const DataElement* element, ListDataElement* dest);
+    bool DataToString(const DataElement* element, std::string* out);
+    bool DataToStringVector(const DataElement* element, std::vector<std::string>* out);
+    bool DataToIntVector(const DataElement* element, std::vector<int>* out);
+    bool DataToDoubleVector(const DataElement* element, std::vector<double>* out);
+
+    static std::string ElementToString(const DataElement* element);
+    static std::string Unquote(const std::string& text);
+    static bool IsLiteralToken(const std::string& text);
+    static bool IsQuote(char c) { return c == '\'' || c == '"'; }
+
+private:
+    bool ParseToList(const std::string& text, ListDataElement* list, bool expectListEnd,
+                     size_t* position, int depth);
+    bool DerefList(const ListDataElement& source, ListDataElement* dest, int depth);
+    bool RunCommand(std::string* command, int line);
+};
+
+} // namespace Vela

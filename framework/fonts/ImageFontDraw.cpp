@@ -1,0 +1,127 @@
+#include "framework/fonts/ImageFont.h"
+
+#include "framework/fonts/FontArithmetic.h"
+#include "framework/fonts/FontData.h"
+#include "framework/fonts/GlyphPool.h"
+#include "framework/graphics/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vela
+{
+
+namespace
+{
+
+// The layer's colour multiply and add applied to the drawing colour.
+Color LayerColor(const FontLayer& layer, const Color& color)
+{
+    auto component = [](int32_t mult, int32_t value, int32_t add)
+    { return ClampToInt(std::min<int64_t>(int64_t{mult} * value / 255 + add, 255)); };
+    return Color(component(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed),
+                 component(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
+                 component(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
+                 component(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha));
+}
+
+// Where one layer puts one glyph, relative to the pen.
+struct GlyphPlace
+{
+    int64_t mX;
+    int64_t mY;
+    int64_t mWidth;
+    int64_t mKern;
+};
+
+GlyphPlace PlaceGlyph(const FontLayer& layer, double factor, int64_t pen, int64_t baseline,
+                      uint8_t c, uint8_t next)
+{
+    const CharData& data = layer.mCharData[c];
+    int64_t kerning = next != 0 ? int64_t{data.mKerningOffsets[next]} + layer.mSpacing : 0;
+    if (factor == 1.0)
+    {
+        return {pen + data.mOffset.mX + layer.mOffsetX,
+                baseline + data.mOffset.mY + layer.mOffsetY - layer.mAscent, data.mWidth, kerning};
+    }
+    double offsetX = static_cast<double>(data.mOffset.mX) + layer.mOffsetX;
+    double offsetY = static_cast<double>(data.mOffset.mY) + layer.mOffsetY;
+    return {pen + TruncToInt(factor * offsetX),
+            baseline - TruncToInt(factor * (layer.mAscent - offsetY)),
+            TruncToInt(factor * data.mWidth), next != 0 ? TruncToInt(factor * kerning) : 0};
+}
+
+} // namespace
+
+void ImageFont::DrawStringEx(Graphics* graphics, int32_t x, int32_t y, const std::string& text,
+                             const Color& color, const Rect& clipRect, std::vector<Rect>* rects,
+                             int32_t* width)
+{
+    (void)clipRect; // the context's own clip applies
+    GlyphPool& pool = GlyphPool::Get();
+    CritSectGuard guard(pool.mLock);
+    pool.Clear();
+    if (rects != nullptr)
+        rects->clear();
+    if (!mFontData->mInitialized)
+    {
+        if (width != nullptr)
+            *width = 0;
+        return;
+    }
+    Prepare();
+    bool oldColorize = graphics->GetColorizeImages();
+    graphics->SetColorizeImages(true);
+
+    int64_t pen = x;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        uint8_t c = MapChar(text[i]);
+        uint8_t next = i + 1 < text.size() ? MapChar(text[i + 1]) : 0;
+        int64_t advance = pen;
+        for (const ActiveFontLayer& active : mActiveLayerList)
+        {
+            const FontLayer& layer = *active.mBaseFontLayer;
+            GlyphPlace place = PlaceGlyph(layer, LayerFactor(layer), pen, y, c, next);
+            GlyphCommand* command = pool.Add(int64_t{layer.mCharData[c].mOrder} + layer.mBaseOrder);
+            if (command == nullptr)
+                break;
+            command->mImage = active.mScaledImage;
+            command->mX = ClampToInt(place.mX);
+            command->mY = ClampToInt(place.mY);
+            command->mSrcRect = active.mScaledCharImageRects[c];
+            command->mDrawMode = layer.mDrawMode;
+            command->mColor = LayerColor(layer, color);
+            if (rects != nullptr)
+            {
+                rects->emplace_back(command->mX, command->mY, command->mSrcRect.mWidth,
+                                    command->mSrcRect.mHeight);
+            }
+            advance = std::max(advance, pen + place.mWidth + place.mKern);
+        }
+        pen = advance;
+    }
+    if (width != nullptr)
+        *width = ClampToInt(pen - x);
+
+    Color oldColor = graphics->GetColor();
+    for (int bucket = 0; bucket < GlyphPool::kBuckets; ++bucket)
+    {
+        for (GlyphCommand* command = pool.mFirst[bucket]; command != nullptr;
+             command = command->mNext)
+        {
+            if (command->mImage == nullptr)
+                continue;
+            int32_t oldMode = graphics->GetDrawMode();
+            if (command->mDrawMode != -1)
+                graphics->SetDrawMode(command->mDrawMode);
+            graphics->SetColor(command->mColor);
+            graphics->DrawImage(command->mImage, command->mX, command->mY, command->mSrcRect);
+            graphics->SetDrawMode(oldMode);
+        }
+    }
+    graphics->SetColor(oldColor);
+    graphics->SetColorizeImages(oldColorize);
+}
+
+} // namespace Vela

@@ -1,0 +1,11 @@
+#include "framework/fonts/SingleDataElement.h"
+
+namespace Vela
+{
+
+DataElement* SingleDataElement::Duplicate() const
+{
+    return new SingleDataElement(*this);
+}
+
+} // namespace Vela

@@ -1,0 +1,94 @@
+#include "framework/graphics/PixelKernels.h"
+#include "framework/graphics/PixelMath.h"
+
+#include <cstdint>
+
+// Compiled for AVX2 only from here on and used only when the processor has
+// it; everything above keeps the baseline target.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "framework/graphics/SimdPixelKernels.h"
+
+namespace Vela
+{
+
+namespace
+{
+
+// Eight pixels per register.
+struct Avx2Isa
+{
+    using R = __m256i;
+    static constexpr int32_t kPixels = 8;
+
+    static R Zero() { return _mm256_setzero_si256(); }
+    static R Splat32(uint32_t v) { return _mm256_set1_epi32(static_cast<int32_t>(v)); }
+    static R Splat16(uint16_t v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
+    static R Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const R*>(p)); }
+    static void Store(uint32_t* p, R v) { _mm256_storeu_si256(reinterpret_cast<R*>(p), v); }
+    static R And(R a, R b) { return _mm256_and_si256(a, b); }
+    static R AndNot(R a, R b) { return _mm256_andnot_si256(a, b); }
+    static R Or(R a, R b) { return _mm256_or_si256(a, b); }
+    template <int n> static R Srl32(R a) { return _mm256_srli_epi32(a, n); }
+    template <int n> static R Sll32(R a) { return _mm256_slli_epi32(a, n); }
+    template <int n> static R Srl16(R a) { return _mm256_srli_epi16(a, n); }
+    template <int n> static R Sll16(R a) { return _mm256_slli_epi16(a, n); }
+    static R MulLo16(R a, R b) { return _mm256_mullo_epi16(a, b); }
+    static R MulHiU16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
+    static R Add16(R a, R b) { return _mm256_add_epi16(a, b); }
+    static R Sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
+    static R Add32(R a, R b) { return _mm256_add_epi32(a, b); }
+    static R Sub32(R a, R b) { return _mm256_sub_epi32(a, b); }
+    static R CmpEq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
+    static R CmpEq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
+    static R AddSatU16(R a, R b) { return _mm256_adds_epu16(a, b); }
+    static R AddSatU8(R a, R b) { return _mm256_adds_epu8(a, b); }
+    static bool AllSet(R mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static R DivideTruncate(R n, R d)
+    {
+        return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), _mm256_cvtepi32_ps(d)));
+    }
+};
+
+PixelKernelTable MakeAvx2Table()
+{
+    return SimdPixelKernels<Avx2Isa>::Table();
+}
+
+} // namespace
+
+} // namespace Vela
+
+#pragma GCC pop_options
+
+namespace Vela
+{
+
+const PixelKernelTable* Avx2PixelKernels()
+{
+    if (!__builtin_cpu_supports("avx2"))
+        return nullptr;
+    static const PixelKernelTable table = MakeAvx2Table();
+    return &table;
+}
+
+} // namespace Vela
+
+#else
+
+namespace Vela
+{
+
+const PixelKernelTable* Avx2PixelKernels()
+{
+    return nullptr;
+}
+
+} // namespace Vela
+
+#endif

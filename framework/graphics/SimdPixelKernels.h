@@ -1,0 +1,341 @@
+#pragma once
+
+// The vectorised row kernels, written once over an instruction-set wrapper
+// Isa (a register type R, kPixels pixels per register and the lane-wise
+// operations below) and instantiated per instruction set. Include after
+// PixelMath.h and the standard headers: a source compiled for a wider
+// instruction set includes this after switching its target, and nothing here
+// may be shared with code compiled for the baseline.
+//
+// Channels are worked on in 16-bit lanes split as "rb" (blue in the low half
+// of each pixel, red in the high half) and "g" (green in the low half), so
+// one multiply covers a whole register of pixels.
+
+namespace Vela
+{
+
+template <typename Isa> class SimdPixelKernels
+{
+    using R = typename Isa::R;
+    static constexpr int32_t kPixels = Isa::kPixels;
+
+    static R Splat(uint32_t value) { return Isa::Splat32(value); }
+    static R RedBlue(R p) { return Isa::And(p, Splat(0x00ff00ff)); }
+    static R Green(R p) { return Isa::And(Isa::template Srl32<8>(p), Splat(0xff)); }
+    static R Alpha(R p) { return Isa::template Srl32<24>(p); }
+    // A 32-bit lane value below 2^16 copied into both 16-bit halves.
+    static R BothHalves(R value) { return Isa::Or(value, Isa::template Sll32<16>(value)); }
+    static R Select(R mask, R ifSet, R ifClear)
+    {
+        return Isa::Or(Isa::And(mask, ifSet), Isa::AndNot(mask, ifClear));
+    }
+    static bool AllZeroAlpha(R p) { return Isa::AllSet(Isa::CmpEq32(Alpha(p), Isa::Zero())); }
+
+    // floor(x / 255) for 0 <= x <= 65025 in 32-bit lanes.
+    static R DivideBy255(R x)
+    {
+        return Isa::template Srl32<8>(
+            Isa::Add32(Isa::Add32(x, Splat(1)), Isa::template Srl32<8>(x)));
+    }
+
+    // floor(n / d) for 0 <= n <= 65025, d >= 1 and a quotient below 256: exact
+    // in single precision, since a fractional quotient lies at least 1/d from
+    // the next integer.
+    static R DivideSmall(R n, R d) { return Isa::DivideTruncate(n, d); }
+
+    // x * y for 32-bit lanes whose product stays below 2^16.
+    static R MulSmall(R x, R y) { return Isa::MulLo16(x, y); }
+
+    // Source products P = S x w; the red-blue ones with the low byte of the
+    // blue products dropped already (see Mix).
+    struct SourceProducts
+    {
+        R redBlue;
+        R green;
+    };
+
+    static SourceProducts Products(R s, R w2)
+    {
+        return {Isa::And(Isa::MulLo16(RedBlue(s), w2), Splat(0xffffff00)),
+                Isa::MulLo16(Green(s), w2)};
+    }
+
+    // With Q = D x (256 - w): red and green (P + Q) >> 8, blue (P >> 8) + (Q >> 8).
+    // w2 holds each pixel's weight 0..256 in both halves. Alpha comes out 0.
+    static R Mix(const SourceProducts& p, R d, R w2)
+    {
+        const R iw2 = Isa::Sub16(Isa::Splat16(256), w2);
+        const R qRedBlue = Isa::MulLo16(RedBlue(d), iw2);
+        const R qGreen = Isa::MulLo16(Green(d), iw2);
+        // Dropping the low byte of the blue products first truncates each alone.
+        const R redBlue =
+            Isa::template Srl16<8>(Isa::Add16(p.redBlue, Isa::And(qRedBlue, Splat(0xffffff00))));
+        const R green = Isa::And(Isa::Add16(p.green, qGreen), Splat(0xff00));
+        return Isa::Or(redBlue, green);
+    }
+
+    // The new alpha A and the weight w of the blend-over rule for source
+    // weights u (sa, or the colour-scaled alpha); lanes with u = 0 are left
+    // to the caller.
+    static void BlendOverWeights(R u, R da, R& a, R& w)
+    {
+        const R zero = Isa::Zero();
+        if (Isa::AllSet(Isa::CmpEq32(da, Splat(255))))
+        {
+            a = Splat(255);
+            w = u;
+            return;
+        }
+        if (Isa::AllSet(Isa::CmpEq32(da, zero)))
+        {
+            a = u;
+            w = Select(Isa::CmpEq32(u, zero), zero, Splat(255));
+            return;
+        }
+        a = Isa::Add32(da, DivideBy255(MulSmall(Isa::Sub32(Splat(255), da), u)));
+        const R safeA = Isa::Or(a, Isa::And(Isa::CmpEq32(a, zero), Splat(1)));
+        w = DivideSmall(MulSmall(u, Splat(255)), safeA);
+    }
+
+    static R BlendOverGroup(R s, R d)
+    {
+        const R sa = Alpha(s);
+        R a, w;
+        BlendOverWeights(sa, Alpha(d), a, w);
+        const R w2 = BothHalves(w);
+        const R blended = Isa::Or(Mix(Products(s, w2), d, w2), Isa::template Sll32<24>(a));
+        return Select(Isa::CmpEq32(sa, Isa::Zero()), d, blended);
+    }
+
+    // Carry out of lo + t in unsigned 16-bit lanes, as 1 or 0.
+    static R Carry16(R lo, R t)
+    {
+        const R noCarry = Isa::CmpEq16(Isa::AddSatU16(lo, t), Isa::Add16(lo, t));
+        return Isa::Add16(noCarry, Isa::Splat16(1));
+    }
+
+    // (S x k) >> 8 per channel for per-lane weights k.
+    static R ScaleChannels(R s, R kRedBlue, R kGreen)
+    {
+        const R redBlue = Isa::template Srl16<8>(Isa::MulLo16(RedBlue(s), kRedBlue));
+        const R green = Isa::And(Isa::MulLo16(Green(s), kGreen), Splat(0xff00));
+        return Isa::Or(redBlue, green);
+    }
+
+    static R AddRedBlue(const KernelColor& color)
+    {
+        return Splat(static_cast<uint32_t>(color.mAddRed) << 16 |
+                     static_cast<uint32_t>(color.mAddBlue));
+    }
+
+public:
+    static void BlendOverRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+    {
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+        {
+            const R s = Isa::Load(src + i);
+            if (AllZeroAlpha(s))
+                continue;
+            Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
+        }
+        for (; i < count; ++i)
+            dest[i] = PixelMath::BlendOver(src[i], dest[i]);
+    }
+
+    static void BlendOverColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                    const KernelColor& color)
+    {
+        const R zero = Isa::Zero();
+        const R ca = Splat(static_cast<uint32_t>(color.mAlpha));
+        const R cRedBlue =
+            Splat(static_cast<uint32_t>(color.mRed) << 16 | static_cast<uint32_t>(color.mBlue));
+        const R cGreen = Splat(static_cast<uint32_t>(color.mGreen));
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+        {
+            const R s = Isa::Load(src + i);
+            const R u = DivideBy255(MulSmall(ca, Alpha(s)));
+            const R skip = Isa::CmpEq32(u, zero);
+            if (Isa::AllSet(skip))
+                continue;
+            const R d = Isa::Load(dest + i);
+            R a, w;
+            BlendOverWeights(u, Alpha(d), a, w);
+            const R w2 = BothHalves(w);
+            const R iw2 = Isa::Sub16(Isa::Splat16(256), w2);
+            // Red and blue: S x w x c split into high and low 16 bits, Q = D x (256 - w).
+            const R swRedBlue = Isa::MulLo16(RedBlue(s), w2);
+            const R hiRedBlue = Isa::MulHiU16(swRedBlue, cRedBlue);
+            const R loRedBlue = Isa::MulLo16(swRedBlue, cRedBlue);
+            const R qRedBlue = Isa::MulLo16(RedBlue(d), iw2);
+            // Blue ((S w c) >> 16) + (Q >> 8); red (S w c + (Q << 8)) >> 16,
+            // which carries out of the low half.
+            const R redCarry =
+                Isa::And(Carry16(loRedBlue, Isa::template Sll16<8>(qRedBlue)), Splat(0xffff0000));
+            const R redBlue =
+                Isa::Add16(Isa::Add16(hiRedBlue, Isa::template Srl16<8>(qRedBlue)), redCarry);
+            // Green (((S w c) >> 8) + Q) >> 8.
+            const R swGreen = Isa::MulLo16(Green(s), w2);
+            const R swcGreen = Isa::Or(Isa::template Sll16<8>(Isa::MulHiU16(swGreen, cGreen)),
+                                       Isa::template Srl16<8>(Isa::MulLo16(swGreen, cGreen)));
+            const R qGreen = Isa::MulLo16(Green(d), iw2);
+            const R green = Isa::And(Isa::Add16(swcGreen, qGreen), Splat(0xff00));
+            const R blended = Isa::Or(Isa::Or(redBlue, green), Isa::template Sll32<24>(a));
+            Isa::Store(dest + i, Select(skip, d, blended));
+        }
+        for (; i < count; ++i)
+            dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color);
+    }
+
+    static void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                   const KernelColor&)
+    {
+        const R opaque = Splat(0xff000000);
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+        {
+            const R s = Isa::Load(src + i);
+            const R w2 = BothHalves(Alpha(s));
+            Isa::Store(dest + i, Isa::Or(Mix(Products(s, w2), Isa::Load(dest + i), w2), opaque));
+        }
+        for (; i < count; ++i)
+            dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]);
+    }
+
+    static void CopyRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+    {
+        // Overlapping rows (an image drawn onto itself) are copied as memmove would.
+        if (dest > src && dest < src + count)
+        {
+            for (int32_t i = count - 1; i >= 0; --i)
+                dest[i] = src[i];
+            return;
+        }
+        int32_t i = 0;
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
+        {
+            const R a = Isa::Load(src + i);
+            const R b = Isa::Load(src + i + kPixels);
+            Isa::Store(dest + i, a);
+            Isa::Store(dest + i + kPixels, b);
+        }
+        for (; i < count; ++i)
+            dest[i] = src[i];
+    }
+
+    // Additive writes: t[D + add] with t[i] = min(i, 255) is a saturating
+    // byte add, and an add of 0 in the alpha byte keeps the destination alpha.
+
+    static void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                            const KernelColor& color)
+    {
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+            Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i),
+                                               Isa::And(Isa::Load(src + i), Splat(0x00ffffff))));
+        for (; i < count; ++i)
+            dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
+    }
+
+    static void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                 const KernelColor& color)
+    {
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+        {
+            const R s = Isa::Load(src + i);
+            const R sa2 = BothHalves(Alpha(s));
+            Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i), ScaleChannels(s, sa2, sa2)));
+        }
+        for (; i < count; ++i)
+            dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation);
+    }
+
+    static void AddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                              const KernelColor& color)
+    {
+        const R kRedBlue = AddRedBlue(color);
+        const R kGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+            Isa::Store(dest + i,
+                       Isa::AddSatU8(Isa::Load(dest + i),
+                                     ScaleChannels(Isa::Load(src + i), kRedBlue, kGreen)));
+        for (; i < count; ++i)
+            dest[i] = PixelMath::AddColored(src[i], dest[i], color);
+    }
+
+    static void AddColoredAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                   const KernelColor& color)
+    {
+        const R kRedBlue = AddRedBlue(color);
+        const R kGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
+        const R blueLanes = Splat(0x0000ffff);
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+        {
+            const R s = Isa::Load(src + i);
+            const R sa2 = BothHalves(Alpha(s));
+            // Red and green (S k sa) >> 16; blue (sa ((S k) >> 8)) >> 8.
+            const R skRedBlue = Isa::MulLo16(RedBlue(s), kRedBlue);
+            const R red = Isa::MulHiU16(skRedBlue, sa2);
+            const R blue =
+                Isa::template Srl16<8>(Isa::MulLo16(Isa::template Srl16<8>(skRedBlue), sa2));
+            const R green =
+                Isa::template Sll16<8>(Isa::MulHiU16(Isa::MulLo16(Green(s), kGreen), sa2));
+            const R add = Isa::Or(Select(blueLanes, blue, red), green);
+            Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i), add));
+        }
+        for (; i < count; ++i)
+            dest[i] = PixelMath::AddColoredAlpha(src[i], dest[i], color);
+    }
+
+    static void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
+    {
+        const R s = Splat(color);
+        const R opaque = Splat(0xff000000);
+        // Over an opaque destination the weight is the colour's alpha and the
+        // pixel stays opaque; the colour's products are the same for every pixel.
+        const R sa2 = BothHalves(Alpha(s));
+        const SourceProducts products = Products(s, sa2);
+        int32_t i = 0;
+        // Two registers a step, so that independent work overlaps.
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
+        {
+            const R d0 = Isa::Load(dest + i);
+            const R d1 = Isa::Load(dest + i + kPixels);
+            if (Isa::AllSet(Isa::CmpEq32(Isa::And(Isa::And(d0, d1), opaque), opaque)))
+            {
+                Isa::Store(dest + i, Isa::Or(Mix(products, d0, sa2), opaque));
+                Isa::Store(dest + i + kPixels, Isa::Or(Mix(products, d1, sa2), opaque));
+            }
+            else
+            {
+                Isa::Store(dest + i, BlendOverGroup(s, d0));
+                Isa::Store(dest + i + kPixels, BlendOverGroup(s, d1));
+            }
+        }
+        for (; i + kPixels <= count; i += kPixels)
+            Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
+        for (; i < count; ++i)
+            dest[i] = PixelMath::BlendOver(color, dest[i]);
+    }
+
+    static PixelKernelTable Table()
+    {
+        PixelKernelTable kernels{};
+        kernels.mBlit[BlitKernel_BlendOver] = BlendOverRow;
+        kernels.mBlit[BlitKernel_BlendOverColored] = BlendOverColoredRow;
+        kernels.mBlit[BlitKernel_BlendOntoOpaque] = BlendOntoOpaqueRow;
+        kernels.mBlit[BlitKernel_Copy] = CopyRow;
+        kernels.mBlit[BlitKernel_AddWhite] = AddWhiteRow;
+        kernels.mBlit[BlitKernel_AddWhiteAlpha] = AddWhiteAlphaRow;
+        kernels.mBlit[BlitKernel_AddColored] = AddColoredRow;
+        kernels.mBlit[BlitKernel_AddColoredAlpha] = AddColoredAlphaRow;
+        kernels.mFillBlend = FillBlendRow;
+        return kernels;
+    }
+};
+
+} // namespace Vela

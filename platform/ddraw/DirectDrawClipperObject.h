@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ddraw/DirectDrawInterfaces.h"
+
+#include <atomic>
+
+namespace Platform
+{
+
+// Limits blits onto the screen to the client area of its window.
+class DirectDrawClipperObject : public IDirectDrawClipper
+{
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT SetHWnd(DWORD flags, HWND window) override;
+    HRESULT GetHWnd(HWND* window) override;
+
+    // The window's client area in screen coordinates; false without a live window.
+    bool ClipRect(RECT* rect) const;
+
+private:
+    std::atomic<ULONG> mReferences{1};
+    std::atomic<HWND> mWindow{nullptr};
+};
+
+} // namespace Platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/ddraw/DisplayState.h"
+#include "platform/ddraw/PixelBuffer.h"
+#include "platform/desktop/EmulatedScreen.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace Platform
+{
+
+class DirectDrawClipperObject;
+class DirectDrawPaletteObject;
+
+// A surface in memory. The primary surface is the picture of the screen: what the windows show
+// of it is taken from here by the video thread.
+class DirectDrawSurfaceObject : public IDirectDrawSurface,
+                                public IDirectDrawSurface7,
+                                public ScreenSource
+{
+public:
+    DirectDrawSurfaceObject(std::shared_ptr<PixelBuffer> pixels, DWORD caps, DWORD caps2,
+                            std::shared_ptr<DisplayState> display, bool primary);
+    ~DirectDrawSurfaceObject() override;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect, DWORD flags,
+                LPDDBLTFX effects) override;
+    HRESULT Blt(LPRECT destRect, IDirectDrawSurface7* source, LPRECT sourceRect, DWORD flags,
+                LPDDBLTFX effects) override;
+    HRESULT Flip(IDirectDrawSurface* target, DWORD flags) override;
+    HRESULT Flip(IDirectDrawSurface7* target, DWORD flags) override;
+    HRESULT GetAttachedSurface(LPDDSCAPS caps, IDirectDrawSurface** surface) override;
+    HRESULT GetAttachedSurface(LPDDSCAPS2 caps, IDirectDrawSurface7** surface) override;
+    HRESULT GetDC(HDC* dc) override;
+    HRESULT ReleaseDC(HDC dc) override;
+    HRESULT GetSurfaceDesc(LPDDSURFACEDESC desc) override;
+    HRESULT GetSurfaceDesc(LPDDSURFACEDESC2 desc) override;
+    HRESULT IsLost() override;
+    HRESULT Restore() override;
+    HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override;
+    HRESULT Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) override;
+    HRESULT Unlock(LPVOID surfaceData) override;
+    HRESULT Unlock(LPRECT rect) override;
+    HRESULT SetClipper(LPDIRECTDRAWCLIPPER clipper) override;
+    HRESULT SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
+    HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
+
+    void CopyRegion(const RECT& region, uint32_t* out) override;
+
+    void AttachBackBuffer(DirectDrawSurfaceObject* backBuffer);
+    // Shows the front buffer again when the back buffer is being shown.
+    void FlipToFront();
+    void MarkLost() { mLost = true; }
+    bool IsPrimary() const { return mPrimary; }
+    DWORD Caps() const { return mCaps; }
+    bool IsLockedNow() const { return mLocked || mDC != nullptr; }
+    std::shared_ptr<PixelBuffer> Pixels();
+
+private:
+    HRESULT BltFrom(LPRECT destRect, DirectDrawSurfaceObject* source, LPRECT sourceRect,
+                    DWORD flags, LPDDBLTFX effects);
+    HRESULT FlipWith(DWORD flags);
+    HRESULT LockPixels(LPRECT rect, DWORD flags, LONG* pitch, LPVOID* bits);
+    template <typename Desc> void Describe(Desc* desc);
+    // Tells the screen that its picture changed; presents at once on the video thread.
+    void Changed();
+
+    std::atomic<ULONG> mReferences{1};
+    std::mutex mStorageMutex;
+    std::shared_ptr<PixelBuffer> mPixels;
+    const DWORD mCaps;
+    const DWORD mCaps2;
+    std::shared_ptr<DisplayState> mDisplay;
+    const bool mPrimary;
+    DirectDrawSurfaceObject* mBackBuffer = nullptr;
+    bool mFlipped = false;
+    std::atomic<bool> mLocked{false};
+    bool mReadOnlyLock = false;
+    std::atomic<bool> mLost{false};
+    bool mHasSourceKey = false;
+    DDCOLORKEY mSourceKey = {0, 0};
+    DirectDrawClipperObject* mClipper = nullptr;
+    IDirectDrawPalette* mPalette = nullptr;
+    HDC mDC = nullptr;
+};
+
+} // namespace Platform

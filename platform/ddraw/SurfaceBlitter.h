@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ddraw/PixelBuffer.h"
+
+namespace Platform
+{
+
+// Copies, stretches (nearest pixel) and fills rectangles of surface memory. Rectangles must
+// lie inside their surfaces, unless a clip rectangle is given, which cuts the destination
+// (and the matching part of the source) instead. Callers hold the buffers' mutexes.
+class SurfaceBlitter
+{
+public:
+    static HRESULT Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffer& source,
+                        const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip);
+    static HRESULT Fill(PixelBuffer& dest, const RECT& destRect, uint32_t value, const RECT* clip);
+
+    static bool Empty(const RECT& rect)
+    {
+        return rect.right <= rect.left || rect.bottom <= rect.top;
+    }
+    static bool Inside(const RECT& rect, int32_t width, int32_t height)
+    {
+        return rect.left >= 0 && rect.top >= 0 && rect.right <= width && rect.bottom <= height;
+    }
+
+private:
+    static bool Visible(const PixelBuffer& dest, const RECT& destRect, const RECT* clip,
+                        RECT* visible, HRESULT* failure);
+};
+
+} // namespace Platform

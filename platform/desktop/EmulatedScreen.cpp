@@ -1,0 +1,169 @@
+#include "platform/desktop/EmulatedScreen.h"
+
+#include "platform/window/VideoBackend.h"
+
+#include <algorithm>
+
+namespace Platform
+{
+
+EmulatedScreen& EmulatedScreen::Instance()
+{
+    static EmulatedScreen* instance = new EmulatedScreen();
+    return *instance;
+}
+
+void EmulatedScreen::FillDefaults()
+{
+    if (mDefaultsKnown)
+        return;
+    mDefaultsKnown = true;
+    if (!Video().Start())
+        return;
+    RECT bounds = {0, 0, 0, 0};
+    RECT usable = {0, 0, 0, 0};
+    int32_t refresh = 0;
+    Video().DisplayBounds(&bounds, &usable, &refresh);
+    if (bounds.right > bounds.left && bounds.bottom > bounds.top)
+    {
+        mRealBounds = {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
+        mRealUsable = usable;
+        mRealUsable.left -= bounds.left;
+        mRealUsable.right -= bounds.left;
+        mRealUsable.top -= bounds.top;
+        mRealUsable.bottom -= bounds.top;
+        if (mRealUsable.right <= mRealUsable.left || mRealUsable.bottom <= mRealUsable.top)
+            mRealUsable = mRealBounds;
+    }
+    mRealRefresh = refresh;
+}
+
+DesktopSettings EmulatedScreen::Settings()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    return mSettings;
+}
+
+void EmulatedScreen::SetSettings(const DesktopSettings& settings)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mSettings = settings;
+    mSwitched = false;
+    mDirty = true;
+}
+
+DisplayMode EmulatedScreen::DesktopMode()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    int32_t width = mSettings.width;
+    int32_t height = mSettings.height;
+    if (width <= 0 || height <= 0)
+    {
+        FillDefaults();
+        width = mRealBounds.right - mRealBounds.left;
+        height = mRealBounds.bottom - mRealBounds.top;
+    }
+    DisplayMode mode =
+        DisplayMode::WithDepth(width, height, mSettings.bitsPerPixel, mSettings.rgb555);
+    int32_t refresh = 0;
+    RefreshRate(&refresh);
+    mode.refreshRate = refresh;
+    return mode;
+}
+
+DisplayMode EmulatedScreen::Mode()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    return mSwitched ? mSwitchedMode : DesktopMode();
+}
+
+void EmulatedScreen::SwitchMode(int32_t width, int32_t height, int32_t bitsPerPixel)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mSettings.modeBitsOverride > 0)
+        bitsPerPixel = mSettings.modeBitsOverride;
+    mSwitchedMode = DisplayMode::WithDepth(width, height, bitsPerPixel, mSettings.rgb555);
+    int32_t refresh = 0;
+    RefreshRate(&refresh);
+    mSwitchedMode.refreshRate = refresh;
+    mSwitched = true;
+    mDirty = true;
+}
+
+void EmulatedScreen::RestoreMode()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mSwitched = false;
+    mDirty = true;
+}
+
+bool EmulatedScreen::IsModeSwitched()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    return mSwitched;
+}
+
+RECT EmulatedScreen::WorkArea()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    const RECT& set = mSettings.workArea;
+    if (set.right > set.left && set.bottom > set.top)
+        return set;
+    const DisplayMode mode = Mode();
+    if (mSettings.width > 0 && mSettings.height > 0)
+        return RECT{0, 0, mode.width, mode.height};
+    FillDefaults();
+    RECT area = mRealUsable;
+    area.right = std::min<LONG>(area.right, mode.width);
+    area.bottom = std::min<LONG>(area.bottom, mode.height);
+    if (mSwitched || area.right <= area.left || area.bottom <= area.top)
+        return RECT{0, 0, mode.width, mode.height};
+    return area;
+}
+
+bool EmulatedScreen::RefreshRate(int32_t* hertz)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mSettings.refreshRateFails)
+    {
+        *hertz = 0;
+        return false;
+    }
+    if (mSettings.refreshRate >= 0)
+    {
+        *hertz = mSettings.refreshRate;
+        return true;
+    }
+    FillDefaults();
+    *hertz = mRealRefresh;
+    return true;
+}
+
+void EmulatedScreen::SetSource(ScreenSource* source)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mSource = source;
+    mDirty = true;
+}
+
+void EmulatedScreen::ClearSource(ScreenSource* source)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mSource == source)
+    {
+        mSource = nullptr;
+        mDirty = true;
+    }
+}
+
+void EmulatedScreen::CopyRegion(const RECT& region, std::vector<uint32_t>& out)
+{
+    const int32_t width = std::max<int32_t>(0, region.right - region.left);
+    const int32_t height = std::max<int32_t>(0, region.bottom - region.top);
+    out.assign(static_cast<size_t>(width) * height, 0);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mSource != nullptr && !out.empty())
+        mSource->CopyRegion(region, out.data());
+}
+
+} // namespace Platform

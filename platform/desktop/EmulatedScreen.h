@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/DisplayMode.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace Platform
+{
+
+// What shows the picture of the screen: the primary surface of the display.
+class ScreenSource
+{
+public:
+    virtual ~ScreenSource() = default;
+    // Fills `out` (width x height of the region) with 0x00RRGGBB; black outside the picture.
+    virtual void CopyRegion(const RECT& region, uint32_t* out) = 0;
+};
+
+// The desktop the program believes it runs on: its mode (changed by full-screen display modes),
+// work area and refresh rate, and the surface whose picture the windows show.
+class EmulatedScreen
+{
+public:
+    static EmulatedScreen& Instance();
+
+    DesktopSettings Settings();
+    void SetSettings(const DesktopSettings& settings);
+
+    DisplayMode DesktopMode();
+    DisplayMode Mode();
+    // Switches the screen to a display mode; the depth may be overridden by the settings.
+    void SwitchMode(int32_t width, int32_t height, int32_t bitsPerPixel);
+    void RestoreMode();
+    bool IsModeSwitched();
+    RECT WorkArea();
+    // The monitor's refresh rate in Hz (0 when unknown); false when it cannot be read.
+    bool RefreshRate(int32_t* hertz);
+
+    void SetSource(ScreenSource* source);
+    void ClearSource(ScreenSource* source);
+    // The region of the screen picture as 0x00RRGGBB, black where nothing shows.
+    void CopyRegion(const RECT& region, std::vector<uint32_t>& out);
+    void MarkDirty() { mDirty = true; }
+    bool TakeDirty() { return mDirty.exchange(false); }
+
+private:
+    void FillDefaults();
+
+    std::recursive_mutex mMutex;
+    DesktopSettings mSettings;
+    bool mDefaultsKnown = false;
+    RECT mRealBounds = {0, 0, 1024, 768};
+    RECT mRealUsable = {0, 0, 1024, 768};
+    int32_t mRealRefresh = 60;
+    bool mSwitched = false;
+    DisplayMode mSwitchedMode;
+    ScreenSource* mSource = nullptr;
+    std::atomic<bool> mDirty{false};
+};
+
+} // namespace Platform

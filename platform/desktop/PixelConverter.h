@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Platform
+{
+
+// Turns pixels of a masked RGB layout into 0x00RRGGBB, widening short channels by repeating
+// their top bits, so that full intensity stays full.
+class PixelConverter
+{
+public:
+    PixelConverter(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+
+    uint32_t ToRgb(uint32_t pixel) const
+    {
+        return Channel(pixel, mRed) << 16 | Channel(pixel, mGreen) << 8 | Channel(pixel, mBlue);
+    }
+
+private:
+    struct Layout
+    {
+        uint32_t mask = 0;
+        int32_t shift = 0;
+        int32_t bits = 0;
+    };
+
+    static Layout Describe(uint32_t mask);
+    static uint32_t Channel(uint32_t pixel, const Layout& layout)
+    {
+        if (layout.bits == 0)
+            return 0;
+        const uint32_t value = (pixel & layout.mask) >> layout.shift;
+        if (layout.bits >= 8)
+            return value >> (layout.bits - 8);
+        uint32_t wide = value << (8 - layout.bits);
+        for (int32_t filled = layout.bits; filled < 8; filled += layout.bits)
+            wide |= wide >> layout.bits;
+        return wide & 0xFF;
+    }
+
+    Layout mRed;
+    Layout mGreen;
+    Layout mBlue;
+};
+
+} // namespace Platform

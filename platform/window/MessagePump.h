@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputState.h"
+#include "platform/window/WindowRecord.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace Platform
+{
+
+// Runs on the video thread whenever the queue is read: turns the display library's events into
+// messages, keeps the native windows in line with their records, and shows the screen's
+// picture in them. Also answers the input state queries of any thread.
+class MessagePump
+{
+public:
+    static MessagePump& Instance();
+
+    void Pump();
+    // Video thread: the native window follows its record now (elsewhere: at the next pump).
+    void Sync(HWND window);
+    void RequestPresent() { mPresentRequested = true; }
+    void PresentNow();
+
+    int16_t KeyState(int32_t virtualKey);
+    POINT CursorPos();
+    void SetCursorPos(POINT point);
+    void ResetInput();
+
+private:
+    void InstallSignalHandlers();
+    void Deliver(const TranslatedMessage& message);
+    void Handle(const InputEvent& event);
+    HWND DefaultTarget();
+    void PresentWindow(const WindowRecord& record);
+    void SyncAll();
+
+    std::mutex mStateMutex;
+    InputState mState;
+    POINT mCursor = {0, 0};
+    bool mSignalsInstalled = false;
+    std::atomic<bool> mPresentRequested{true};
+};
+
+} // namespace Platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/input/InputEvent.h"
+#include "platform/window/WindowRecord.h"
+
+#include <vector>
+
+namespace Platform
+{
+
+// The display library under the windows. The same code runs with a real display and with the
+// library's display-less driver; only the video thread may make the calls marked so.
+class VideoBackend
+{
+public:
+    virtual ~VideoBackend() = default;
+
+    // Starts the library on first use (any thread; the first caller becomes the video thread).
+    virtual bool Start() = 0;
+    virtual bool IsStarted() const = 0;
+    virtual bool IsVideoThread() const = 0;
+    // True without a real display.
+    virtual bool IsHeadless() const = 0;
+    virtual void DisplayBounds(RECT* bounds, RECT* usable, int32_t* refreshRate) = 0;
+
+    // Video thread: makes, shows, moves, names or drops the native window of a record.
+    virtual void SyncWindow(const WindowRecord& record) = 0;
+    virtual void DestroyWindow(HWND window) = 0;
+    virtual void Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels,
+                         bool fullScreen) = 0;
+    virtual void Raise(HWND window) = 0;
+    virtual bool HasNativeWindow(HWND window) = 0;
+    virtual void CaptureMouse(bool capture) = 0;
+    virtual void SetScreenSaverEnabled(bool enabled) = 0;
+
+    // Video thread: the events that arrived since the last call.
+    virtual void PollEvents(std::vector<InputEvent>& events) = 0;
+    virtual void WaitForEvents(int32_t milliseconds) = 0;
+    virtual bool PushEvent(const InputEvent& event) = 0;
+    virtual bool GlobalMouse(POINT* point) = 0;
+    virtual void WarpMouse(POINT screenPoint) = 0;
+};
+
+VideoBackend& Video();
+
+} // namespace Platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/window/WindowTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform
+{
+
+// Everything the layer keeps about one window. Rectangles are in screen coordinates.
+struct WindowRecord
+{
+    HWND handle = nullptr;
+    std::string className;
+    std::string title;
+    WNDPROC proc = nullptr;
+    UINT classStyle = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT outer = {0, 0, 0, 0};
+    RECT client = {0, 0, 0, 0};
+    LONG_PTR userData = 0;
+    bool visible = false;
+    bool minimized = false;
+    bool fullScreen = false; // shown over the whole display by an exclusive display owner
+    bool needsPaint = false;
+    bool mouseInside = false;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    std::vector<uint32_t> iconPixels; // 0xAARRGGBB, the big icon
+    int32_t iconWidth = 0;
+    int32_t iconHeight = 0;
+    uint64_t iconSerial = 0; // raised whenever the icon changes
+};
+
+} // namespace Platform

@@ -1,0 +1,214 @@
+#include "platform/window/sdl/SdlVideo.h"
+
+#include "platform/window/sdl/SdlEventConverter.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Platform
+{
+
+VideoBackend& Video()
+{
+    static SdlVideo* video = new SdlVideo();
+    return *video;
+}
+
+bool SdlVideo::Start()
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mStarted || mFailed)
+        return mStarted;
+    // Signals are the layer's own (they become a session end), and a full-screen window stays
+    // up while a message box has the focus.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    const char* headless = std::getenv("VELA_HEADLESS");
+    if (headless != nullptr && std::strcmp(headless, "0") != 0 && headless[0] != '\0')
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        {
+            mFailed = true;
+            return false;
+        }
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    mHeadless = driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
+                std::strcmp(driver, "offscreen") == 0;
+    mVideoThread = std::this_thread::get_id();
+    mKeyModifiers = static_cast<uint16_t>(SDL_GetModState());
+    SDL_StartTextInput();
+    mStarted = true;
+    return true;
+}
+
+bool SdlVideo::IsStarted() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    return mStarted;
+}
+
+bool SdlVideo::IsVideoThread() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    return mStarted && std::this_thread::get_id() == mVideoThread;
+}
+
+void SdlVideo::DisplayBounds(RECT* bounds, RECT* usable, int32_t* refreshRate)
+{
+    SDL_Rect rect = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &rect) == 0)
+        *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+    if (SDL_GetDisplayUsableBounds(0, &rect) == 0)
+        *usable = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+    else
+        *usable = *bounds;
+    SDL_DisplayMode mode;
+    *refreshRate = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+void SdlVideo::SyncWindow(const WindowRecord& record)
+{
+    if (!IsVideoThread())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    std::unique_ptr<SdlWindow>& window = mWindows[record.handle];
+    if (!window)
+        window = std::make_unique<SdlWindow>(record.handle);
+    window->Sync(record);
+}
+
+void SdlVideo::DestroyWindow(HWND window)
+{
+    if (!IsVideoThread())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mWindows.erase(window);
+}
+
+void SdlVideo::Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels,
+                       bool fullScreen)
+{
+    if (!IsVideoThread())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    auto found = mWindows.find(window);
+    if (found != mWindows.end())
+        found->second->Present(width, height, pixels, fullScreen);
+}
+
+void SdlVideo::Raise(HWND window)
+{
+    if (!IsVideoThread())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    auto found = mWindows.find(window);
+    if (found != mWindows.end())
+        found->second->Raise();
+}
+
+bool SdlVideo::HasNativeWindow(HWND window)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    auto found = mWindows.find(window);
+    return found != mWindows.end() && found->second->Exists();
+}
+
+void SdlVideo::CaptureMouse(bool capture)
+{
+    if (IsVideoThread() && !mHeadless)
+        SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlVideo::SetScreenSaverEnabled(bool enabled)
+{
+    if (!IsVideoThread())
+        return;
+    if (enabled)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+HWND SdlVideo::WindowOfId(uint32_t id)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    for (const auto& entry : mWindows)
+    {
+        if (id != 0 && entry.second->Id() == id)
+            return entry.first;
+    }
+    return nullptr;
+}
+
+uint32_t SdlVideo::IdOfWindow(HWND window)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    auto found = mWindows.find(window);
+    return found != mWindows.end() ? found->second->Id() : 0;
+}
+
+void SdlVideo::PollEvents(std::vector<InputEvent>& events)
+{
+    if (!IsVideoThread())
+        return;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            mKeyModifiers = event.key.keysym.mod;
+        InputEvent input;
+        if (!SdlEventConverter::ToInput(
+                event, [this](uint32_t id) { return WindowOfId(id); }, mKeyModifiers, &input))
+            continue;
+        if (input.type == InputEventType::Moved)
+        {
+            std::lock_guard<std::recursive_mutex> lock(mMutex);
+            auto found = mWindows.find(input.window);
+            if (found != mWindows.end())
+                found->second->NoteMoved(input.x, input.y);
+        }
+        events.push_back(input);
+    }
+}
+
+void SdlVideo::WaitForEvents(int32_t milliseconds)
+{
+    if (IsVideoThread())
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+bool SdlVideo::PushEvent(const InputEvent& input)
+{
+    if (!Start())
+        return false;
+    SDL_Event event;
+    if (!SdlEventConverter::ToSdl(
+            input, [this](HWND window) { return IdOfWindow(window); }, &event))
+        return false;
+    return SDL_PushEvent(&event) == 1;
+}
+
+bool SdlVideo::GlobalMouse(POINT* point)
+{
+    if (!IsVideoThread() || mHeadless)
+        return false;
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = {x, y};
+    return true;
+}
+
+void SdlVideo::WarpMouse(POINT screenPoint)
+{
+    if (IsVideoThread() && !mHeadless)
+        SDL_WarpMouseGlobal(screenPoint.x, screenPoint.y);
+}
+
+} // namespace Platform

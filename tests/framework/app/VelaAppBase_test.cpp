@@ -1,0 +1,86 @@
+#include "framework/app/VelaAppBase.h"
+#include "framework/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Vela;
+
+TEST(VelaAppBase, IsTheGlobalApplicationWhileItLives)
+{
+    {
+        VelaAppBase app;
+        EXPECT_EQ(gVelaApp, &app);
+        EXPECT_FALSE(app.Is3DAccelerated());
+        for (int i : {0, 1, 254, 255, 256, 511})
+            EXPECT_EQ(app.mAdditiveSaturationTable[i], i < 255 ? i : 255) << i;
+    }
+    EXPECT_EQ(gVelaApp, nullptr);
+}
+
+TEST(VelaAppBase, HSLToRGB)
+{
+    VelaAppBase app;
+    struct Case
+    {
+        int32_t hue, saturation, lightness;
+        uint32_t rgb;
+    };
+    const Case cases[] = {
+        {0, 255, 127, 0xfffe0000},
+        {0, 255, 128, 0xffff0101},
+        {170, 255, 127, 0xff0002fe},
+        {0, 0, 100, 0xff646464},
+        {93, 0, 100, 0xff646464},
+        {255, 0, 100, 0xff646464},
+        // The other sextants; hue 213 reaches the cap of 255 on its rising ramp.
+        {64, 255, 127, 0xff7afe00},
+        {128, 255, 127, 0xff00fefe},
+        {213, 255, 127, 0xffff00fe},
+        {255, 255, 127, 0xfffe0002},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app.HSLToRGB(c.hue, c.saturation, c.lightness), c.rgb)
+            << c.hue << ", " << c.saturation << ", " << c.lightness;
+}
+
+TEST(VelaAppBase, CopyImageRectDrawsThePartIntoANewImage)
+{
+    VelaAppBase app;
+    MemoryImage source(&app);
+    const std::vector<uint32_t> pixels = {0xff000001, 0xff000002, 0xff000003,
+                                          0xff000004, 0xff000005, 0xff000006};
+    source.SetBits(pixels.data(), 3, 2);
+    source.mNumCols = 3;
+
+    // The part reaches past the right edge: what lies outside stays transparent.
+    std::unique_ptr<MemoryImage> copy(app.CopyImageRect(&source, Rect(1, 1, 3, 1)));
+    ASSERT_EQ(copy->GetWidth(), 3);
+    ASSERT_EQ(copy->GetHeight(), 1);
+    EXPECT_EQ(copy->mNumCols, 3);
+    EXPECT_EQ(app.mMemoryImageSet.count(copy.get()), 1u);
+    // Blended over a transparent copy: w = 255, so 5 becomes (5 x 255) >> 8 = 4.
+    const uint32_t* bits = copy->GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 3),
+              (std::vector<uint32_t>{0xff000004, 0xff000005, 0x00000000}));
+}
+
+TEST(VelaAppBase, ImageSetHooksReachEveryImage)
+{
+    VelaAppBase app;
+    MemoryImage a(&app), b(&app);
+    const uint32_t pixel = 0xff0000ff;
+    a.SetBits(&pixel, 1, 1);
+    b.SetBits(&pixel, 1, 1);
+    a.mPalettize = true;
+    app.ApplyAllImageStorageFlags();
+    EXPECT_NE(a.mColorTable, nullptr);
+    EXPECT_EQ(b.mColorTable, nullptr);
+    a.GetRLAlphaData();
+    b.GetRLAlphaData();
+    app.FreeAllImageCaches();
+    EXPECT_EQ(a.mRLAlpha, nullptr);
+    EXPECT_EQ(b.mRLAlpha, nullptr);
+}

@@ -1,0 +1,163 @@
+#include "framework/graphics/PixelKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using namespace Vela;
+
+namespace
+{
+
+const uint8_t* SaturationTable()
+{
+    static uint8_t table[512];
+    for (int i = 0; i < 512; ++i)
+        table[i] = static_cast<uint8_t>(std::min(i, 255));
+    return table;
+}
+
+// Random pixels whose alphas favour the values the kernels treat specially.
+std::vector<uint32_t> RandomPixels(std::mt19937& random, size_t count)
+{
+    std::vector<uint32_t> pixels(count);
+    for (uint32_t& p : pixels)
+    {
+        p = random();
+        switch (random() % 4)
+        {
+            case 0:
+                p &= 0x00ffffff;
+                break;
+            case 1:
+                p |= 0xff000000;
+                break;
+            default:
+                break;
+        }
+    }
+    return pixels;
+}
+
+const char* const kBlitNames[] = {"BlendOver",  "BlendOverColored", "BlendOntoOpaque",
+                                  "Copy",       "AddWhite",         "AddWhiteAlpha",
+                                  "AddColored", "AddColoredAlpha"};
+
+// Every vector kernel set this build and processor have.
+std::vector<std::pair<const char*, const PixelKernelTable*>> VectorTables()
+{
+    std::vector<std::pair<const char*, const PixelKernelTable*>> tables;
+    if (Sse2PixelKernels())
+        tables.emplace_back("SSE2", Sse2PixelKernels());
+    if (Avx2PixelKernels())
+        tables.emplace_back("AVX2", Avx2PixelKernels());
+    return tables;
+}
+
+} // namespace
+
+TEST(PixelKernels, FastBlitsMatchTheReferenceOnRandomRows)
+{
+    std::mt19937 random(1234);
+    const PixelKernelTable& scalar = ScalarPixelKernels();
+    for (auto [name, table] : VectorTables())
+        for (int kernel = 0; kernel < BlitKernel_Count; ++kernel)
+        {
+            SCOPED_TRACE(name);
+            const PixelKernelTable& fast = *table;
+            SCOPED_TRACE(kBlitNames[kernel]);
+            for (int round = 0; round < 40; ++round)
+            {
+                // Lengths around the vector width, and misaligned starts.
+                const int32_t count = round < 20 ? round : 500 + round;
+                const int32_t offset = round % 3;
+                const std::vector<uint32_t> src = RandomPixels(random, count + offset);
+                const std::vector<uint32_t> dest = RandomPixels(random, count + offset);
+                const KernelColor color = KernelColor::FromPacked(random(), SaturationTable());
+                std::vector<uint32_t> expected = dest;
+                std::vector<uint32_t> actual = dest;
+                scalar.mBlit[kernel](expected.data() + offset, src.data() + offset, count, color);
+                fast.mBlit[kernel](actual.data() + offset, src.data() + offset, count, color);
+                ASSERT_EQ(actual, expected) << "count " << count;
+            }
+        }
+}
+
+TEST(PixelKernels, FastBlendOverMatchesForEveryAlphaPair)
+{
+    // Every source alpha against every destination alpha, so the divisions
+    // of the vector path are checked wherever they can round; once with the
+    // destination alpha changing from pixel to pixel and once constant along
+    // rows, where the opaque and transparent shortcuts apply.
+    std::mt19937 random(99);
+    for (bool destAlphaAlongRows : {false, true})
+    {
+        std::vector<uint32_t> src(256 * 256), dest(256 * 256);
+        for (uint32_t sa = 0; sa < 256; ++sa)
+        {
+            for (uint32_t da = 0; da < 256; ++da)
+            {
+                const uint32_t at = destAlphaAlongRows ? da * 256 + sa : sa * 256 + da;
+                src[at] = sa << 24 | (random() & 0xffffff);
+                dest[at] = da << 24 | (random() & 0xffffff);
+            }
+        }
+        for (auto [name, table] : VectorTables())
+        {
+            for (int kernel : {BlitKernel_BlendOver, BlitKernel_BlendOverColored})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << " " << kBlitNames[kernel] << " " << destAlphaAlongRows);
+                const KernelColor color = KernelColor::FromPacked(0x80c0ff40, SaturationTable());
+                std::vector<uint32_t> expected = dest;
+                std::vector<uint32_t> actual = dest;
+                ScalarPixelKernels().mBlit[kernel](expected.data(), src.data(), 65536, color);
+                table->mBlit[kernel](actual.data(), src.data(), 65536, color);
+                EXPECT_EQ(actual, expected);
+            }
+        }
+    }
+}
+
+TEST(PixelKernels, FastFillMatchesTheReference)
+{
+    std::mt19937 random(7);
+    std::vector<uint32_t> dest(256 * 4 + 3);
+    for (size_t i = 0; i < dest.size(); ++i)
+        dest[i] = static_cast<uint32_t>(i / 4) << 24 | (random() & 0xffffff);
+    // Opaque stretches take their own path.
+    std::fill(dest.begin() + 8, dest.begin() + 40, 0xff336699);
+    for (auto [name, table] : VectorTables())
+        for (uint32_t alpha = 1; alpha < 255; ++alpha)
+        {
+            SCOPED_TRACE(name);
+            const uint32_t color = alpha << 24 | (random() & 0xffffff);
+            std::vector<uint32_t> expected = dest;
+            std::vector<uint32_t> actual = dest;
+            ScalarPixelKernels().mFillBlend(expected.data(), static_cast<int32_t>(dest.size()),
+                                            color);
+            table->mFillBlend(actual.data(), static_cast<int32_t>(dest.size()), color);
+            ASSERT_EQ(actual, expected) << "alpha " << alpha;
+        }
+}
+
+TEST(PixelKernels, TheFastTableIsAVectorOneWhereThereIsOne)
+{
+    const auto tables = VectorTables();
+    if (!tables.empty())
+    {
+        EXPECT_EQ(&FastPixelKernels(), tables.back().second);
+    }
+}
+
+TEST(PixelKernels, AdditiveWeightsOfTheColour)
+{
+    const KernelColor color = KernelColor::FromPacked(0x80ff8001, SaturationTable());
+    EXPECT_EQ(color.mAlpha, 128);
+    EXPECT_EQ(color.mAddRed, 128);
+    EXPECT_EQ(color.mAddGreen, 64);
+    EXPECT_EQ(color.mAddBlue, 0);
+}

@@ -5,6 +5,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/desktop/SystemMetricsApi.h"
 #include "platform/time/Clock.h"
 #include "platform/window/MessageApi.h"
@@ -24,8 +25,13 @@ constexpr DWORD kRecoveryInterval = 1000;
 
 void VelaAppBase::MakeWindow()
 {
+    HWND oldWindow = mHWnd;
     if (mHWnd)
     {
+        // Leaving full screen gives the desktop its own mode back before a new
+        // window is placed on its work area, as losing the exclusive window does.
+        if (!mIsPhysWindowed && mDDInterface && mDDInterface->mDD)
+            mDDInterface->mDD->RestoreDisplayMode();
         SetWindowLongPtrA(mHWnd, GWLP_USERDATA, 0);
         DestroyWindow(mHWnd);
         mHWnd = nullptr;
@@ -33,6 +39,12 @@ void VelaAppBase::MakeWindow()
     }
     CreateMainWindow();
     SetWindowLongPtrA(mHWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // A close request queued for the replaced window still closes the application.
+    for (MSG& message : mDeferredMessages)
+    {
+        if (oldWindow && message.hwnd == oldWindow && message.message == WM_CLOSE)
+            message.hwnd = mHWnd;
+    }
 
     if (!mDDInterface)
     {

@@ -1,0 +1,251 @@
+#include "platform/input/VirtualKeys.h"
+#include "platform/window/MessageApi.h"
+#include "platform/window/WindowApi.h"
+#include "tests/framework/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Vela;
+using namespace Vela::Test;
+using Events = std::vector<std::string>;
+
+namespace
+{
+
+constexpr LPARAM kAltBit = LPARAM{1} << 29;
+
+class AppInputTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mApp = std::make_unique<LoggingApp>(&mLog);
+        mApp->Init();
+        ASSERT_NE(mApp->mHWnd, nullptr);
+        mWidget.Resize(0, 0, 640, 480);
+        mApp->mWidgetManager->AddWidget(&mWidget);
+        mApp->mWidgetManager->SetFocus(&mWidget);
+        // What the system delivered while the window was made is handed on first.
+        for (int i = 0; i < 10; ++i)
+            mApp->ProcessStep();
+        mApp->ProcessDeferredMessages(false);
+        mLog.Take();
+    }
+    void TearDown() override
+    {
+        mApp->mWidgetManager->RemoveWidget(&mWidget);
+        mApp.reset();
+    }
+
+    std::vector<UINT> Queued() const
+    {
+        std::vector<UINT> messages;
+        for (const MSG& message : mApp->mDeferredMessages)
+            messages.push_back(message.message);
+        return messages;
+    }
+    bool KeyHeld(int32_t key) const { return mApp->mWidgetManager->mKeyDown[key]; }
+
+    AppEnvironment mEnvironment;
+    AppLog mLog;
+    std::unique_ptr<LoggingApp> mApp;
+    InputWidget mWidget{&mLog};
+};
+
+} // namespace
+
+TEST_F(AppInputTest, InputWaitsInTheQueueAndEachLoopStepHandsOnOne)
+{
+    Deliver(*mApp, WM_KEYDOWN, 'A');
+    Deliver(*mApp, WM_CHAR, 'a');
+    Deliver(*mApp, WM_KEYUP, 'A');
+    EXPECT_EQ(mLog.Take(), Events{}) << "the window procedure hands nothing to the widgets";
+    mApp->mUpdateAppState = 0;
+    mApp->ProcessStep();
+    EXPECT_EQ(mLog.Take(), Events{"key down 65"});
+    EXPECT_TRUE(KeyHeld('A'));
+    EXPECT_EQ(mApp->mUpdateAppState, 0) << "input remains, so no timed pass yet";
+    mApp->ProcessStep();
+    mApp->ProcessStep();
+    EXPECT_EQ(mLog.Take(), (Events{"char a", "key up 65"}));
+    EXPECT_EQ(mApp->mUpdateAppState, 1);
+    EXPECT_FALSE(KeyHeld('A'));
+}
+
+TEST_F(AppInputTest, MouseMessagesCarryClickCodesSignedPositionsAndWheelSteps)
+{
+    struct Case
+    {
+        UINT message;
+        WPARAM wParam;
+        int32_t x, y;
+        Events events;
+    };
+    const Case cases[] = {
+        {WM_LBUTTONDOWN, 0, 10, 20, {"move 10,20", "down 10,20 1"}},
+        {WM_MOUSEMOVE, 0, -5, -7, {"drag -5,-7"}},
+        {WM_LBUTTONUP, 0, -5, -7, {"drag -5,-7", "up -5,-7 1"}},
+        {WM_LBUTTONDBLCLK, 0, 3, 4, {"move 3,4", "down 3,4 2"}},
+        {WM_LBUTTONUP, 0, 3, 4, {"drag 3,4", "up 3,4 1"}},
+        {WM_RBUTTONDOWN, 0, 3, 4, {"down 3,4 -1"}},
+        {WM_RBUTTONUP, 0, 3, 4, {"drag 3,4", "up 3,4 -1"}},
+        {WM_RBUTTONDBLCLK, 0, 3, 4, {"down 3,4 -2"}},
+        {WM_RBUTTONUP, 0, 3, 4, {"drag 3,4", "up 3,4 -1"}},
+        {WM_MBUTTONDOWN, 0, 3, 4, {"down 3,4 3"}},
+        {WM_MBUTTONUP, 0, 3, 4, {"drag 3,4", "up 3,4 3"}},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 0, {"wheel 1"}},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, -240), 0, 0, {"wheel -2"}},
+    };
+    for (const Case& c : cases)
+    {
+        Deliver(*mApp, c.message, c.wParam, MAKELPARAM(c.x, c.y));
+        mApp->ProcessDeferredMessages(false);
+        EXPECT_EQ(mLog.Take(), c.events) << std::hex << c.message;
+    }
+    // The capture is held from a press until the last button is up.
+    Deliver(*mApp, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
+    Deliver(*mApp, WM_RBUTTONDOWN, 0, MAKELPARAM(1, 1));
+    Deliver(*mApp, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_EQ(GetCapture(), mApp->mHWnd);
+    Deliver(*mApp, WM_RBUTTONUP, 0, MAKELPARAM(1, 1));
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(AppInputTest, FocusChangesMuteAndLetGoOfHeldInput)
+{
+    Deliver(*mApp, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    Deliver(*mApp, WM_KEYDOWN, VK_SHIFT);
+    mApp->ProcessDeferredMessages(false);
+    mLog.Take();
+
+    Deliver(*mApp, WM_ACTIVATEAPP, 0);
+    EXPECT_FALSE(mApp->mActive) << "activation is taken at once";
+    EXPECT_TRUE(mApp->mHasFocus) << "its effects wait for the queue";
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_FALSE(mApp->mHasFocus);
+    EXPECT_EQ(mApp->mMuteCount, 1);
+    EXPECT_EQ(mApp->mAutoMuteCount, 1);
+    EXPECT_EQ(mLog.Take(), (Events{"key up 16", "app lost focus", "up 5,5 1"}));
+    EXPECT_EQ(mApp->mWidgetManager->mActualDownButtons, 0);
+
+    // Minimised while inactive: still one automatic mute.
+    Deliver(*mApp, WM_SIZE, SIZE_MINIMIZED);
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_TRUE(mApp->mMinimized);
+    EXPECT_EQ(mApp->mMuteCount, 2);
+    Deliver(*mApp, WM_ACTIVATEAPP, 1);
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_FALSE(mApp->mHasFocus) << "a minimised window has no focus";
+    mWidget.mDirty = false;
+    Deliver(*mApp, WM_SIZE, SIZE_RESTORED);
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_TRUE(mApp->mHasFocus);
+    EXPECT_TRUE(mWidget.mDirty) << "restoring repaints everything";
+    EXPECT_EQ(mApp->mMuteCount, 0);
+    EXPECT_EQ(mLog.Take(), Events{"app got focus"});
+}
+
+TEST_F(AppInputTest, AltEnterSwitchesModeUnseenAndLeavesNoKeyHeld)
+{
+    Deliver(*mApp, WM_SYSKEYDOWN, VK_MENU, kAltBit);
+    Deliver(*mApp, WM_KEYDOWN, 'B');
+    mApp->ProcessDeferredMessages(false);
+    ASSERT_TRUE(KeyHeld('B'));
+    mLog.Take();
+
+    EXPECT_EQ(Deliver(*mApp, WM_SYSKEYDOWN, VK_RETURN, kAltBit), 0);
+    EXPECT_FALSE(mApp->mIsWindowed);
+    EXPECT_FALSE(mApp->mIsPhysWindowed);
+    EXPECT_FALSE(KeyHeld('B'));
+    EXPECT_FALSE(mApp->mAltDown);
+    EXPECT_EQ(Queued(), std::vector<UINT>{});
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_EQ(mLog.Take(), Events{});
+
+    Deliver(*mApp, WM_SYSKEYDOWN, VK_RETURN, kAltBit);
+    EXPECT_TRUE(mApp->mIsWindowed);
+    EXPECT_TRUE(mApp->mIsPhysWindowed);
+
+    // A close request at the end of the queue stays there.
+    Deliver(*mApp, WM_CLOSE);
+    Deliver(*mApp, WM_SYSKEYDOWN, VK_RETURN, kAltBit);
+    EXPECT_EQ(Queued(), std::vector<UINT>{WM_CLOSE});
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_TRUE(mApp->mShutdown);
+}
+
+TEST_F(AppInputTest, AltEnterDoesNothingOnceAModeWasForced)
+{
+    mApp->mForceWindowed = true;
+    Deliver(*mApp, WM_SYSKEYDOWN, VK_RETURN, kAltBit);
+    EXPECT_TRUE(mApp->mIsWindowed);
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_EQ(mLog.Take(), Events{"key down 13"});
+}
+
+TEST_F(AppInputTest, AltF4ClosesThroughTheQueueAndNothingFollowsTheClose)
+{
+    Deliver(*mApp, WM_SYSKEYDOWN, VK_F4, kAltBit);
+    EXPECT_EQ(Queued(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE}));
+    EXPECT_EQ(mLog.Take(), Events{"close hook"});
+    Deliver(*mApp, WM_KEYDOWN, 'C');
+    Deliver(*mApp, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
+    EXPECT_EQ(Queued(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE}));
+    EXPECT_TRUE(IsWindow(mApp->mHWnd)) << "closing is the application's own business";
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_TRUE(mApp->mShutdown);
+    EXPECT_TRUE(mApp->mManualShutdown);
+    EXPECT_FALSE(mApp->ProcessStep());
+}
+
+TEST_F(AppInputTest, QueueingRules)
+{
+    // Timer ticks never pile up.
+    Deliver(*mApp, WM_TIMER, VelaAppBase::kUpdateTimerId);
+    Deliver(*mApp, WM_TIMER, VelaAppBase::kUpdateTimerId);
+    EXPECT_EQ(Queued(), std::vector<UINT>{WM_TIMER});
+    mApp->ProcessDeferredMessages(false);
+
+    // Nothing is queued while a system box is up.
+    mApp->mInSystemDialog = true;
+    Deliver(*mApp, WM_KEYDOWN, 'D');
+    EXPECT_EQ(Queued(), std::vector<UINT>{});
+    mApp->mInSystemDialog = false;
+
+    // The key hook may consume a press; Ctrl and Alt are tracked before it.
+    class HookApp : public LoggingApp
+    {
+    public:
+        using LoggingApp::LoggingApp;
+        bool KeyDownHook(int32_t key, bool ctrl, bool alt) override
+        {
+            mLog->Add("hook %d %d %d", key, ctrl, alt);
+            return key == 'E';
+        }
+    };
+    mApp->mWidgetManager->RemoveWidget(&mWidget);
+    mApp = std::make_unique<HookApp>(&mLog);
+    mApp->Init();
+    Deliver(*mApp, WM_KEYDOWN, VK_CONTROL);
+    Deliver(*mApp, WM_KEYDOWN, 'E');
+    Deliver(*mApp, WM_KEYUP, VK_CONTROL);
+    Deliver(*mApp, WM_KEYDOWN, 'F');
+    EXPECT_EQ(mLog.Take(), (Events{"hook 17 1 0", "hook 69 1 0", "hook 70 0 0"}));
+    EXPECT_EQ(Queued(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN}));
+    EXPECT_EQ(Deliver(*mApp, WM_SYSCHAR, 'r'), 0);
+    mApp->mWidgetManager->AddWidget(&mWidget);
+}
+
+TEST_F(AppInputTest, TheNotifyMessageOfASecondCopyRestoresTheWindow)
+{
+    ShowWindow(mApp->mHWnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(mApp->mHWnd));
+    ASSERT_NE(mApp->mNotifyGameMessage, 0u);
+    EXPECT_EQ(Deliver(*mApp, mApp->mNotifyGameMessage), 0);
+    EXPECT_FALSE(IsIconic(mApp->mHWnd));
+    EXPECT_EQ(GetForegroundWindow(), mApp->mHWnd);
+}

@@ -165,6 +165,19 @@ inline uint32_t PixelAt(Vela::MemoryImage& image, int32_t x, int32_t y)
     return image.GetBits()[y * image.mWidth + x];
 }
 
+// Opaque software drawing may land one step below a full channel.
+inline bool SameColor(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (a - e > 1 || e - a > 1)
+            return false;
+    }
+    return true;
+}
+
 // A manager of 800 x 600 on the test application; widgets handed to Add are
 // owned by the fixture and leave the manager before they are deleted.
 class ControlTest : public ::testing::Test

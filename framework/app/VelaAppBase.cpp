@@ -3,8 +3,8 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Image.h"
 #include "framework/sound/NullSoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/module/Module.h"
-#include "platform/process/DebugOutput.h"
 
 #include <algorithm>
 
@@ -17,6 +17,7 @@ VelaAppBase::VelaAppBase()
 {
     gVelaApp = this;
     mSoundManager = new NullSoundManager();
+    mWidgetManager = new WidgetManager(this);
     mDDrawDLL = LoadLibraryA("ddraw.dll");
     for (int i = 0; i < 512; ++i)
         mAdditiveSaturationTable[i] = static_cast<uint8_t>(std::min(i, 255));
@@ -24,6 +25,9 @@ VelaAppBase::VelaAppBase()
 
 VelaAppBase::~VelaAppBase()
 {
+    FreeDialogs();
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
     for (auto& entry : mSharedImageMap)
         delete entry.second.mImage;
     mSharedImageMap.clear();
@@ -36,11 +40,6 @@ VelaAppBase::~VelaAppBase()
     mDDrawDLL = nullptr;
     if (gVelaApp == this)
         gVelaApp = nullptr;
-}
-
-void VelaAppBase::FatalErrorBox(const std::string& text)
-{
-    OutputDebugStringA(("FATAL ERROR: " + text + "\n").c_str());
 }
 
 bool VelaAppBase::Is3DAccelerated() const

@@ -105,7 +105,8 @@ private:
     }
 };
 
-// Every character is 7 pixels wide except '|', which is 0; records what it draws.
+// Every character is 7 pixels wide except '|' (0) and 'W' (60); records what
+// it draws and the clip it was given.
 class GridFont : public Vela::Font
 {
 public:
@@ -115,6 +116,7 @@ public:
         int32_t mX;
         int32_t mY;
         uint32_t mColor;
+        Vela::Rect mClip;
     };
     std::vector<Call>* mCalls;
 
@@ -127,14 +129,14 @@ public:
     {
         int32_t width = 0;
         for (char c : text)
-            width += c == '|' ? 0 : 7;
+            width += c == '|' ? 0 : (c == 'W' ? 60 : 7);
         return width;
     }
     void DrawString(Vela::Graphics* g, int32_t x, int32_t y, const std::string& text,
-                    const Vela::Color& color, const Vela::Rect&) override
+                    const Vela::Color& color, const Vela::Rect& clip) override
     {
         mCalls->push_back({text, static_cast<int32_t>(g->mTransX) + x,
-                           static_cast<int32_t>(g->mTransY) + y, color.ToInt()});
+                           static_cast<int32_t>(g->mTransY) + y, color.ToInt(), clip});
     }
     Vela::Font* Duplicate() override { return new GridFont(*this); }
 };

@@ -1,6 +1,6 @@
 #include "framework/fonts/FontData.h"
 #include "tests/framework/fonts/FontTestApp.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 using namespace Vela;
 using namespace std::string_literals;
 using Vela::Testing::FontTestApp;
-using Vela::Testing::TempFolder;
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "tests/framework/fonts/FontTestApp.h"
 #include "tests/framework/resources/PngFile.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 using namespace Vela;
 using Vela::Testing::FontTestApp;
-using Vela::Testing::TempFolder;
 using Vela::Testing::WritePng;
 
 namespace

@@ -5,7 +5,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/fonts/BlitRecorder.h"
 #include "tests/framework/fonts/FontTestApp.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 
 using namespace Vela;
 using Vela::Testing::FontTestApp;
-using Vela::Testing::TempFolder;
 
 namespace
 {

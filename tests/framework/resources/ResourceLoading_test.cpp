@@ -8,7 +8,7 @@
 #include "tests/framework/fonts/FontTestApp.h"
 #include "tests/framework/resources/PngFile.h"
 #include "tests/framework/resources/RecordingSoundManager.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 using namespace Vela;
 using Vela::Testing::FontTestApp;
 using Vela::Testing::RecordingSoundManager;
-using Vela::Testing::TempFolder;
 using Vela::Testing::WritePng;
 
 namespace

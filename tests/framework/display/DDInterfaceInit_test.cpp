@@ -43,7 +43,6 @@ TEST_F(DDInterfaceInitTest, DescribesThePixelFormatOfEachDesktop)
     {
         UseDesktop(c.mDesktop,
                    [&](Platform::DesktopSettings& s) { s.modeBitsOverride = c.mDesktop.mBits; });
-        mApp->mFullScreenBits = c.mDesktop.mBits;
         ASSERT_EQ(InitDisplay(c.mWindowed), DDInterface::RESULT_OK) << mDisplay->mErrorString;
         EXPECT_EQ(mDisplay->mRGBBits, c.mDesktop.mBits);
         EXPECT_EQ(mDisplay->mRedMask, c.mMasks[0]);

@@ -35,6 +35,11 @@ protected:
     void ShowFrame(bool windowed)
     {
         ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
+        ShowFrameAgain();
+    }
+
+    void DrawFrame()
+    {
         Graphics g(mDisplay->GetScreenImage());
         for (int32_t x = -kHeight; x < kWidth; x += 8)
         {
@@ -42,6 +47,11 @@ protected:
             for (int32_t w = 0; w < 4; ++w)
                 g.DrawLine(x + w, 0, x + w + kHeight, kHeight);
         }
+    }
+
+    void ShowFrameAgain()
+    {
+        DrawFrame();
         mDisplay->SetCursorPos(-1000, -1000);
         ASSERT_TRUE(mDisplay->Redraw());
         mFrame = ScreenOfWindow();
@@ -67,12 +77,13 @@ protected:
         return expected;
     }
 
-    void ExpectCursorAt(int32_t x, int32_t y)
+    // Columns left of firstColumn are off the screen and not compared.
+    void ExpectCursorAt(int32_t x, int32_t y, int32_t firstColumn = 0)
     {
         const std::vector<uint32_t> screen = ScreenOfWindow();
         const std::vector<uint32_t> expected = Expected(x, y);
         for (int32_t j = 0; j < kHeight; ++j)
-            for (int32_t i = 0; i < kWidth; ++i)
+            for (int32_t i = firstColumn; i < kWidth; ++i)
                 ASSERT_EQ(screen[static_cast<size_t>(j * kWidth + i)],
                           expected[static_cast<size_t>(j * kWidth + i)])
                     << "cursor at " << x << "," << y << ", pixel " << i << "," << j;
@@ -96,6 +107,23 @@ TEST_F(SoftwareCursorTest, MovesLeaveNoTrails)
             ExpectCursorAt(p.x, p.y);
             EXPECT_EQ(mDisplay->mCursorDrawnX, p.x);
         }
+    }
+}
+
+TEST_F(SoftwareCursorTest, AWindowPartlyOffTheScreenSavesWhatIsOnIt)
+{
+    MakeCursor();
+    ShowFrame(true);
+    // The window reaches 60 pixels beyond the screen's left edge.
+    MoveWindow(mWindow, -60, 30, kWidth, kHeight, FALSE);
+    ASSERT_EQ(mDisplay->Init(mWindow, true), DDInterface::RESULT_OK);
+    ShowFrameAgain();
+    mDisplay->SetCursorImage(&mCursor);
+    for (const POINT& p : {POINT{70, 60}, POINT{74, 62}, POINT{120, 30}, POINT{66, 70}})
+    {
+        mDisplay->SetCursorPos(p.x, p.y);
+        EXPECT_TRUE(mDisplay->mHasOldCursorArea);
+        ExpectCursorAt(p.x, p.y, 60);
     }
 }
 

@@ -83,18 +83,21 @@ TEST_F(DDImageDrawTest, BlitsPickTheirPathFromTheSource)
         const char* mWhat;
         uint32_t mSource;
         bool mSourceHasSurface;
+        bool mSourceInVideoMemory;
         bool mVolatile;
         int32_t mMode;
         uint32_t mExpected;
     };
     // Onto 0x123456: the expected colours follow the surface formulas.
     const Case cases[] = {
-        {"surface to surface", 0xff804020, true, false, DrawMode_Normal, 0xff804020},
-        {"colour key", 0x00804020, true, false, DrawMode_Normal, 0xff123456},
-        {"copy", 0xff804020, false, false, DrawMode_Normal, 0xff804020},
-        {"runs", 0x80ff8040, false, false, DrawMode_Normal, 0xff895a4b},
-        {"volatile", 0x80ff8040, false, true, DrawMode_Normal, 0xff885a4b},
-        {"additive", 0xff804020, false, false, DrawMode_Additive, 0xff927476},
+        {"surface to surface", 0xff804020, true, false, false, DrawMode_Normal, 0xff804020},
+        {"colour key", 0x00804020, true, false, false, DrawMode_Normal, 0xff123456},
+        // Video memory is not read into a system-memory image by the display.
+        {"from video memory", 0xff804020, true, true, false, DrawMode_Normal, 0xff804020},
+        {"copy", 0xff804020, false, false, false, DrawMode_Normal, 0xff804020},
+        {"runs", 0x80ff8040, false, false, false, DrawMode_Normal, 0xff895a4b},
+        {"volatile", 0x80ff8040, false, false, true, DrawMode_Normal, 0xff885a4b},
+        {"additive", 0xff804020, false, false, false, DrawMode_Additive, 0xff927476},
     };
     for (const Case& c : cases)
     {
@@ -103,6 +106,7 @@ TEST_F(DDImageDrawTest, BlitsPickTheirPathFromTheSource)
         const uint32_t pixels[] = {c.mSource, 0xff000000};
         source->SetBits(pixels, 2, 1);
         source->SetVolatile(c.mVolatile);
+        source->mWantVideoMemory = c.mSourceInVideoMemory;
         if (c.mSourceHasSurface)
         {
             ASSERT_TRUE(source->CreateSurface());
@@ -112,7 +116,8 @@ TEST_F(DDImageDrawTest, BlitsPickTheirPathFromTheSource)
         EXPECT_EQ(Pixel(*dest, 4, 4), 0xff123456u) << c.mWhat;
         EXPECT_EQ(Pixel(*dest, 2, 4), 0xff123456u) << c.mWhat;
         // Only the cached paths build the source's display-format copy.
-        EXPECT_EQ(source->mNativeAlpha != nullptr, !c.mSourceHasSurface && !c.mVolatile) << c.mWhat;
+        const bool byDisplay = c.mSourceHasSurface && !c.mSourceInVideoMemory;
+        EXPECT_EQ(source->mNativeAlpha != nullptr, !byDisplay && !c.mVolatile) << c.mWhat;
     }
 }
 

@@ -86,6 +86,9 @@ int32_t Windows1252::FromCodePoint(uint32_t codePoint)
         if (kHighControls[i] != 0 && kHighControls[i] == codePoint)
             return 0x80 + i;
     }
+    // The five unassigned bytes stand for themselves, both ways.
+    if (codePoint >= 0x80 && codePoint < 0xA0 && kHighControls[codePoint - 0x80] == 0)
+        return static_cast<int32_t>(codePoint);
     return -1;
 }
 

@@ -52,6 +52,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (className == nullptr || IS_INTRESOURCE(className) ||
         !WindowManager::Instance().FindClass(className, &info))
         return nullptr;
+    // The thread that makes the first window runs the display from then on.
+    Platform::Video().Start();
     if (x == CW_USEDEFAULT)
         x = y = kDefaultPosition;
     if (width == CW_USEDEFAULT)

@@ -150,7 +150,7 @@ Uint8 SdlWindowEventOf(InputEventType type)
 } // namespace
 
 bool SdlEventConverter::ToInput(const SDL_Event& event, const WindowOfId& windowOf,
-                                InputEvent* input)
+                                uint16_t keyModifiers, InputEvent* input)
 {
     *input = InputEvent();
     switch (event.type)
@@ -170,14 +170,14 @@ bool SdlEventConverter::ToInput(const SDL_Event& event, const WindowOfId& window
             input->window = windowOf(event.text.windowID);
             std::memcpy(input->text, event.text.text, sizeof(input->text));
             input->text[sizeof(input->text) - 1] = '\0';
-            input->modifiers = Modifiers(static_cast<uint16_t>(SDL_GetModState()));
+            input->modifiers = Modifiers(keyModifiers);
             return true;
         case SDL_MOUSEMOTION:
             input->type = InputEventType::MouseMove;
             input->window = windowOf(event.motion.windowID);
             input->x = event.motion.x;
             input->y = event.motion.y;
-            input->modifiers = Modifiers(static_cast<uint16_t>(SDL_GetModState()));
+            input->modifiers = Modifiers(keyModifiers);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -188,7 +188,7 @@ bool SdlEventConverter::ToInput(const SDL_Event& event, const WindowOfId& window
             input->clicks = event.button.clicks;
             input->x = event.button.x;
             input->y = event.button.y;
-            input->modifiers = Modifiers(static_cast<uint16_t>(SDL_GetModState()));
+            input->modifiers = Modifiers(keyModifiers);
             return input->button != 0;
         case SDL_MOUSEWHEEL:
         {
@@ -200,7 +200,7 @@ bool SdlEventConverter::ToInput(const SDL_Event& event, const WindowOfId& window
             input->wheelY = steps;
             input->x = event.wheel.mouseX;
             input->y = event.wheel.mouseY;
-            input->modifiers = Modifiers(static_cast<uint16_t>(SDL_GetModState()));
+            input->modifiers = Modifiers(keyModifiers);
             return true;
         }
         case SDL_WINDOWEVENT:

@@ -40,6 +40,7 @@ bool SdlVideo::Start()
     mHeadless = driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
                 std::strcmp(driver, "offscreen") == 0;
     mVideoThread = std::this_thread::get_id();
+    mKeyModifiers = static_cast<uint16_t>(SDL_GetModState());
     SDL_StartTextInput();
     mStarted = true;
     return true;
@@ -159,9 +160,11 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& events)
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            mKeyModifiers = event.key.keysym.mod;
         InputEvent input;
         if (!SdlEventConverter::ToInput(
-                event, [this](uint32_t id) { return WindowOfId(id); }, &input))
+                event, [this](uint32_t id) { return WindowOfId(id); }, mKeyModifiers, &input))
             continue;
         if (input.type == InputEventType::Moved)
         {

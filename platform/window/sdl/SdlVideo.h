@@ -46,6 +46,7 @@ private:
     bool mFailed = false;
     bool mHeadless = true;
     std::thread::id mVideoThread;
+    uint16_t mKeyModifiers = 0;
     std::map<HWND, std::unique_ptr<SdlWindow>> mWindows;
 };
 

@@ -1,0 +1,351 @@
+#include "platform/ddraw/DirectDrawHooks.h"
+#include "platform/ddraw/DirectDrawInspect.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/desktop/DesktopSettings.h"
+#include "platform/module/Module.h"
+#include "platform/window/MessageApi.h"
+#include "platform/window/WindowApi.h"
+#include "platform/window/WindowInspect.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Platform;
+
+namespace
+{
+LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct Depth
+{
+    int32_t bits;
+    bool rgb555;
+    uint32_t red, green, blue;
+};
+
+class DirectDraw : public ::testing::TestWithParam<Depth>
+{
+protected:
+    void SetUp() override
+    {
+        ResetWindowing();
+        ResetDirectDrawHooks();
+        DesktopSettings settings;
+        settings.width = 800;
+        settings.height = 600;
+        settings.bitsPerPixel = GetParam().bits;
+        settings.rgb555 = GetParam().rgb555;
+        SetDesktopSettings(settings);
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.lpszClassName = "MainWindow";
+        RegisterClassA(&windowClass);
+        mWindow = CreateWindowExA(0, "MainWindow", "Test", WS_POPUP | WS_VISIBLE, 100, 50, 64, 32,
+                                  nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(mWindow, nullptr);
+        auto create = reinterpret_cast<LPDIRECTDRAWCREATEEX>(
+            GetProcAddress(LoadLibraryA("ddraw.dll"), "DirectDrawCreateEx"));
+        ASSERT_NE(create, nullptr);
+        ASSERT_EQ(create(nullptr, reinterpret_cast<void**>(&mDraw7), IID_IDirectDraw7, nullptr),
+                  DD_OK);
+        ASSERT_EQ(mDraw7->QueryInterface(IID_IDirectDraw, reinterpret_cast<void**>(&mDraw)), DD_OK);
+    }
+
+    void TearDown() override
+    {
+        if (mDraw != nullptr)
+            mDraw->Release();
+        if (mDraw7 != nullptr)
+            mDraw7->Release();
+        EXPECT_TRUE(LiveSurfaces().empty());
+        ResetDirectDrawHooks();
+        ResetDesktopSettings();
+        ResetWindowing();
+    }
+
+    IDirectDrawSurface* Offscreen(int32_t width, int32_t height)
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = static_cast<DWORD>(width);
+        desc.dwHeight = static_cast<DWORD>(height);
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        IDirectDrawSurface* surface = nullptr;
+        EXPECT_EQ(mDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        return surface;
+    }
+
+    IDirectDrawSurface* Primary()
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        IDirectDrawSurface* surface = nullptr;
+        EXPECT_EQ(mDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        return surface;
+    }
+
+    // Writes raw pixel values, row by row, through a lock.
+    static void Fill(IDirectDrawSurface* surface, uint32_t (*value)(int32_t x, int32_t y))
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
+        const uint32_t bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        for (DWORD y = 0; y < desc.dwHeight; ++y)
+        {
+            for (DWORD x = 0; x < desc.dwWidth; ++x)
+            {
+                const uint32_t pixel = value(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+                            &pixel, bytes);
+            }
+        }
+        surface->Unlock(nullptr);
+    }
+
+    static uint32_t Read(IDirectDrawSurface* surface, int32_t x, int32_t y)
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+        uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch +
+                        x * (desc.ddpfPixelFormat.dwRGBBitCount / 8),
+                    desc.ddpfPixelFormat.dwRGBBitCount / 8);
+        surface->Unlock(nullptr);
+        return pixel;
+    }
+
+    HWND mWindow = nullptr;
+    IDirectDraw7* mDraw7 = nullptr;
+    IDirectDraw* mDraw = nullptr;
+};
+
+uint32_t Index(int32_t x, int32_t y)
+{
+    return static_cast<uint32_t>(y * 16 + x + 1);
+}
+} // namespace
+
+TEST_P(DirectDraw, OneObjectAnswersBothVersions)
+{
+    IDirectDraw7* again = nullptr;
+    ASSERT_EQ(mDraw->QueryInterface(IID_IDirectDraw7, reinterpret_cast<void**>(&again)), DD_OK);
+    EXPECT_EQ(again, mDraw7);
+    again->Release();
+    void* other = reinterpret_cast<void*>(1);
+    EXPECT_EQ(mDraw->QueryInterface(IID_IDirectDrawSurface, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+
+    IDirectDrawSurface* surface = Offscreen(4, 4);
+    IDirectDrawSurface7* surface7 = nullptr;
+    ASSERT_EQ(surface->QueryInterface(IID_IDirectDrawSurface7, reinterpret_cast<void**>(&surface7)),
+              DD_OK);
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    EXPECT_EQ(surface7->GetSurfaceDesc(&desc), DD_OK);
+    EXPECT_EQ(desc.dwWidth, 4u);
+    desc.dwSize = sizeof(DDSURFACEDESC);
+    EXPECT_EQ(surface7->GetSurfaceDesc(&desc), DDERR_INVALIDPARAMS);
+    surface7->Release();
+    surface->Release();
+}
+
+TEST_P(DirectDraw, SurfacesTakeTheScreenFormatAndAWiderPitch)
+{
+    DesktopSettings settings = GetDesktopSettings();
+    settings.extraPitchBytes = 12;
+    SetDesktopSettings(settings);
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    IDirectDrawSurface* primary = Primary();
+    IDirectDrawSurface* surface = Offscreen(10, 3);
+    for (IDirectDrawSurface* each : {primary, surface})
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        ASSERT_EQ(each->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        EXPECT_NE(desc.lpSurface, nullptr);
+        EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, static_cast<DWORD>(GetParam().bits));
+        EXPECT_EQ(desc.ddpfPixelFormat.dwRBitMask, GetParam().red);
+        EXPECT_EQ(desc.ddpfPixelFormat.dwGBitMask, GetParam().green);
+        EXPECT_EQ(desc.ddpfPixelFormat.dwBBitMask, GetParam().blue);
+        EXPECT_EQ(desc.lPitch,
+                  static_cast<LONG>((desc.dwWidth * GetParam().bits / 8 + 12 + 3) & ~3u));
+        EXPECT_EQ(each->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+        EXPECT_EQ(each->Unlock(nullptr), DD_OK);
+        EXPECT_EQ(each->Unlock(nullptr), DDERR_NOTLOCKED);
+    }
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    EXPECT_EQ(primary->GetSurfaceDesc(&desc), DD_OK);
+    EXPECT_EQ(desc.dwWidth, 800u);
+    EXPECT_EQ(desc.dwHeight, 600u);
+    RECT outside = {8, 0, 11, 3};
+    EXPECT_EQ(surface->Lock(&outside, &desc, DDLOCK_WAIT, nullptr), DDERR_INVALIDRECT);
+    desc.dwSize = sizeof(DDSURFACEDESC2);
+    EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(LiveSurfaces().size(), 2u);
+    surface->Release();
+    primary->Release();
+}
+
+TEST_P(DirectDraw, BltCopiesStretchesKeysAndRefusesBadRectangles)
+{
+    IDirectDrawSurface* source = Offscreen(16, 16);
+    IDirectDrawSurface* dest = Offscreen(16, 16);
+    Fill(source, Index);
+    Fill(dest, [](int32_t, int32_t) { return 0xBEEFu; });
+
+    RECT from = {2, 3, 4, 5};
+    RECT to = {0, 0, 2, 2};
+    ASSERT_EQ(dest->Blt(&to, source, &from, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read(dest, 0, 0), Index(2, 3));
+    EXPECT_EQ(Read(dest, 1, 1), Index(3, 4));
+    EXPECT_EQ(Read(dest, 2, 0), 0xBEEFu);
+
+    RECT wide = {4, 4, 8, 8}; // each source pixel becomes 2 x 2
+    ASSERT_EQ(dest->Blt(&wide, source, &from, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read(dest, 4, 4), Index(2, 3));
+    EXPECT_EQ(Read(dest, 5, 5), Index(2, 3));
+    EXPECT_EQ(Read(dest, 7, 6), Index(3, 4));
+
+    DDCOLORKEY key = {Index(2, 3), Index(2, 3)};
+    EXPECT_EQ(dest->Blt(&to, source, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DDERR_NOCOLORKEY);
+    ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    Fill(dest, [](int32_t, int32_t) { return 0xBEEFu; });
+    ASSERT_EQ(dest->Blt(&to, source, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+    EXPECT_EQ(Read(dest, 0, 0), 0xBEEFu); // the key colour is left out
+    EXPECT_EQ(Read(dest, 1, 0), Index(3, 3));
+
+    DDBLTFX effects = {};
+    effects.dwSize = sizeof(effects);
+    effects.dwFillColor = 0x1234;
+    ASSERT_EQ(dest->Blt(&to, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &effects), DD_OK);
+    EXPECT_EQ(Read(dest, 1, 1), 0x1234u);
+
+    struct Refused
+    {
+        RECT to;
+        RECT from;
+    };
+    const Refused refused[] = {
+        {{0, 0, 2, 2}, {15, 15, 17, 17}}, // source past the edge
+        {{15, 0, 17, 2}, {0, 0, 2, 2}},   // destination past the edge
+        {{-1, 0, 1, 2}, {0, 0, 2, 2}},    // destination before the edge
+        {{0, 0, 2, 2}, {3, 3, 3, 5}},     // empty source
+        {{2, 2, 0, 0}, {0, 0, 2, 2}},     // upside down
+    };
+    for (const Refused& r : refused)
+    {
+        RECT target = r.to;
+        RECT read = r.from;
+        EXPECT_EQ(dest->Blt(&target, source, &read, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    }
+
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    ASSERT_EQ(source->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(dest->Blt(&to, source, &from, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);
+    source->Unlock(nullptr);
+    HDC dc = nullptr;
+    if (GetParam().bits != 24 && dest->GetDC(&dc) == DD_OK)
+    {
+        EXPECT_EQ(dest->Blt(&to, source, &from, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);
+        EXPECT_EQ(dest->ReleaseDC(dc), DD_OK);
+    }
+    source->Release();
+    dest->Release();
+}
+
+TEST_P(DirectDraw, WindowedPrimaryShowsTheClientAreaThroughTheClipper)
+{
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    IDirectDrawSurface* primary = Primary();
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(mDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+    ASSERT_EQ(clipper->SetHWnd(0, mWindow), DD_OK);
+    ASSERT_EQ(primary->SetClipper(clipper), DD_OK);
+    clipper->Release();
+
+    // A frame in pure red, larger than the window: the clipper keeps it to the client area.
+    IDirectDrawSurface* frame = Offscreen(128, 64);
+    const uint32_t red = GetParam().red;
+    static uint32_t sRed;
+    sRed = red;
+    Fill(frame, [](int32_t, int32_t) { return sRed; });
+    RECT target = {90, 40, 90 + 128, 40 + 64};
+    ASSERT_EQ(primary->Blt(&target, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Read(primary, 100, 50), red);
+    EXPECT_EQ(Read(primary, 99, 50), 0u);
+    EXPECT_EQ(Read(primary, 164, 50), 0u);
+
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    PresentedFrame shown;
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &shown));
+    ASSERT_EQ(shown.width, 64);
+    ASSERT_EQ(shown.height, 32);
+    EXPECT_EQ(shown.pixels[0], 0xFF0000u); // full red stays full red at every depth
+    EXPECT_EQ(shown.pixels[64 * 32 - 1], 0xFF0000u);
+    frame->Release();
+    primary->Release();
+}
+
+TEST_P(DirectDraw, FullScreenFlipsAndRestoresTheDesktop)
+{
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwBackBufferCount = 1;
+    IDirectDrawSurface* primary = nullptr;
+    EXPECT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DDERR_NOCOOPERATIVELEVELSET);
+    EXPECT_EQ(mDraw->SetDisplayMode(640, 480, 16), DDERR_NOEXCLUSIVEMODE);
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(640, 480, 16), DD_OK);
+    ASSERT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    EXPECT_TRUE(LiveWindows()[0].fullScreen);
+
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    DDSURFACEDESC mode = {};
+    mode.dwSize = sizeof(mode);
+    ASSERT_EQ(primary->GetSurfaceDesc(&mode), DD_OK);
+    EXPECT_EQ(mode.dwWidth, 640u);
+    EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, 16u);
+    Fill(back, [](int32_t, int32_t) { return 0x7777u; });
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(Read(primary, 5, 5), 0x7777u);
+    EXPECT_EQ(Read(back, 5, 5), 0u);
+    EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_NOTFLIPPABLE);
+    EXPECT_EQ(mDraw->FlipToGDISurface(), DD_OK);
+    EXPECT_EQ(Read(primary, 5, 5), 0u);
+
+    back->Release();
+    primary->Release();
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    EXPECT_FALSE(LiveWindows()[0].fullScreen);
+    ASSERT_EQ(mDraw->GetDisplayMode(&mode), DD_OK);
+    EXPECT_EQ(mode.dwWidth, 800u);
+    EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, static_cast<DWORD>(GetParam().bits));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DirectDraw,
+                         ::testing::Values(Depth{16, false, 0xF800, 0x7E0, 0x1F},
+                                           Depth{16, true, 0x7C00, 0x3E0, 0x1F},
+                                           Depth{32, false, 0xFF0000, 0xFF00, 0xFF}),
+                         [](const ::testing::TestParamInfo<Depth>& info)
+                         {
+                             return info.param.bits == 32 ? std::string("Rgb888")
+                                    : info.param.rgb555   ? std::string("Rgb555")
+                                                          : std::string("Rgb565");
+                         });

@@ -1,0 +1,291 @@
+#include "platform/input/InputInject.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/KeyboardApi.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/window/MessageApi.h"
+#include "platform/window/WindowApi.h"
+#include "platform/window/WindowInspect.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace Platform;
+
+namespace
+{
+struct Seen
+{
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Seen> gSeen;
+bool gDefaultForClose = false;
+
+LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    gSeen.push_back({window, message, wParam, lParam});
+    if (message == WM_PAINT || message == WM_SYSCOMMAND || (message == WM_SYSKEYDOWN) ||
+        (message == WM_CLOSE && gDefaultForClose))
+        return DefWindowProcA(window, message, wParam, lParam);
+    return 0;
+}
+
+class Messages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetWindowing();
+        gSeen.clear();
+        gDefaultForClose = false;
+        WNDCLASSA windowClass = {};
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = RecordingProc;
+        windowClass.lpszClassName = "MainWindow";
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        windowClass.style = 0;
+        windowClass.lpszClassName = "InvisWindow";
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        RECT outer = {0, 0, 320, 240};
+        AdjustWindowRect(&outer, kStyle, FALSE);
+        mWindow = CreateWindowExA(0, "MainWindow", "Test", kStyle, 40, 30, outer.right - outer.left,
+                                  outer.bottom - outer.top, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(mWindow, nullptr);
+        ShowWindow(mWindow, SW_SHOWNORMAL);
+        Drain();
+        gSeen.clear();
+    }
+    void TearDown() override { ResetWindowing(); }
+
+    // Reads and dispatches everything waiting, as a message loop does.
+    void Drain()
+    {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    std::vector<UINT> SeenMessages(UINT first = 0, UINT last = 0xFFFF)
+    {
+        std::vector<UINT> messages;
+        for (const Seen& seen : gSeen)
+        {
+            if (seen.message >= first && seen.message <= last && seen.message != WM_SETCURSOR)
+                messages.push_back(seen.message);
+        }
+        return messages;
+    }
+
+    static constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    HWND mWindow = nullptr;
+};
+} // namespace
+
+TEST_F(Messages, WindowGeometryFollowsTheEmulatedFrame)
+{
+    RECT outer = {0, 0, 320, 240};
+    AdjustWindowRect(&outer, kStyle, FALSE);
+    EXPECT_EQ(outer.left, -3);
+    EXPECT_EQ(outer.top, -22);
+    EXPECT_EQ(outer.right, 323);
+    EXPECT_EQ(outer.bottom, 243);
+
+    RECT client;
+    ASSERT_TRUE(GetClientRect(mWindow, &client));
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240);
+    POINT origin = {0, 0};
+    ClientToScreen(mWindow, &origin);
+    EXPECT_EQ(origin.x, 43);
+    EXPECT_EQ(origin.y, 52);
+    ScreenToClient(mWindow, &origin);
+    EXPECT_EQ(origin.x, 0);
+
+    MoveWindow(mWindow, 100, 120, 326, 265, FALSE);
+    EXPECT_EQ(SeenMessages(WM_MOVE, WM_SIZE), (std::vector<UINT>{WM_MOVE}));
+    WINDOWPLACEMENT placement = {};
+    ASSERT_TRUE(GetWindowPlacement(mWindow, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+    EXPECT_EQ(placement.rcNormalPosition.left, 100);
+    EXPECT_EQ(placement.rcNormalPosition.top, 120);
+
+    ShowWindow(mWindow, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(mWindow));
+    GetWindowPlacement(mWindow, &placement);
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+    ShowWindow(mWindow, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(mWindow));
+    ASSERT_GE(gSeen.size(), 2u);
+    EXPECT_EQ(SeenMessages(WM_SIZE, WM_SIZE).size(), 2u);
+
+    LiveWindows();
+    EXPECT_EQ(WindowFromPoint({150, 150}), mWindow);
+    EXPECT_EQ(WindowFromPoint({5, 5}), nullptr);
+}
+
+TEST_F(Messages, PostedMessagesComeInOrderWithFiltersAndQuitLast)
+{
+    PostMessageA(mWindow, WM_USER + 1, 1, 0);
+    PostMessageA(mWindow, WM_USER + 2, 2, 0);
+    PostQuitMessage(7);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_USER + 2, WM_USER + 2, PM_NOREMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 2));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 1));
+    EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 2));
+    EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x42), WM_USER, 0, 0));
+}
+
+TEST_F(Messages, TimerTicksDoNotPileUp)
+{
+    ASSERT_NE(SetTimer(mWindow, 100, 10, nullptr), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    int ticks = 0;
+    MSG message;
+    for (int i = 0; i < 5; ++i)
+    {
+        while (PeekMessageA(&message, mWindow, WM_TIMER, WM_TIMER, PM_NOREMOVE))
+        {
+            ++ticks;
+            PeekMessageA(&message, mWindow, WM_TIMER, WM_TIMER, PM_REMOVE);
+            EXPECT_EQ(message.wParam, 100u);
+        }
+    }
+    EXPECT_EQ(ticks, 1); // six periods passed, one tick waits
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(PeekMessageA(&message, mWindow, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    KillTimer(mWindow, 100);
+    EXPECT_FALSE(PeekMessageA(&message, mWindow, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+}
+
+TEST_F(Messages, CloseAndDestroy)
+{
+    PostMessageA(mWindow, WM_USER, 0, 0);
+    // Alt+F4 asks the system to close: WM_SYSCOMMAND, then WM_CLOSE.
+    SendMessageA(mWindow, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    EXPECT_EQ(SeenMessages(WM_CLOSE, WM_SYSCOMMAND),
+              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE}));
+    EXPECT_TRUE(IsWindow(mWindow));
+
+    gDefaultForClose = true;
+    gSeen.clear();
+    SendMessageA(mWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(SeenMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+    EXPECT_FALSE(IsWindow(mWindow));
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_REMOVE));
+}
+
+TEST_F(Messages, InvisibleWindowTakesPostedMessagesWithoutANativeWindow)
+{
+    HWND invisible = CreateWindowExA(0, "InvisWindow", "Test", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                     nullptr, nullptr);
+    ASSERT_NE(invisible, nullptr);
+    SetWindowLongPtrA(invisible, GWLP_USERDATA, 1234);
+    EXPECT_EQ(GetWindowLongPtrA(invisible, GWLP_USERDATA), 1234);
+    PostMessageA(invisible, WM_USER + 5, 0, 0);
+    gSeen.clear();
+    Drain();
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(gSeen[0].window, invisible);
+    for (const WindowInfo& info : LiveWindows())
+        EXPECT_EQ(info.nativeWindow, info.handle == mWindow) << info.className;
+}
+
+TEST_F(Messages, InjectedInputArrivesAsMessages)
+{
+    InputEvent event;
+    event.window = mWindow;
+    event.type = InputEventType::MouseButtonDown;
+    event.button = MouseButton::Left;
+    event.x = 12;
+    event.y = 34;
+    ASSERT_TRUE(InjectInput(event));
+    event.clicks = 2;
+    InjectInput(event);
+    event.type = InputEventType::KeyDown;
+    event.keyCode = 'a';
+    event.modifiers = InputModifier::Ctrl;
+    InjectInput(event);
+    event.type = InputEventType::KeyUp;
+    event.modifiers = 0; // Ctrl let go: the text below is typed without it
+    event.keyCode = KeyCode::LeftCtrl;
+    InjectInput(event);
+    InputEvent text;
+    text.window = mWindow;
+    text.type = InputEventType::Text;
+    std::strcpy(text.text, "\xC3\xA9");
+    InjectInput(text);
+    Drain();
+
+    EXPECT_EQ(SeenMessages(WM_KEYDOWN, WM_MBUTTONUP),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_KEYDOWN, WM_CHAR, WM_KEYUP,
+                                 WM_CHAR}));
+    std::vector<WPARAM> characters;
+    for (const Seen& seen : gSeen)
+    {
+        if (seen.message == WM_CHAR)
+            characters.push_back(seen.wParam);
+    }
+    EXPECT_EQ(characters, (std::vector<WPARAM>{1, 0xE9}));
+    EXPECT_LT(GetKeyState('A'), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_LBUTTON), 0);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 43 + 12);
+    EXPECT_EQ(cursor.y, 52 + 34);
+}
+
+TEST_F(Messages, WindowStateEventsUpdateTheWindow)
+{
+    InputEvent event;
+    event.window = mWindow;
+    event.type = InputEventType::Minimized;
+    InjectInput(event);
+    Drain();
+    EXPECT_TRUE(IsIconic(mWindow));
+    event.type = InputEventType::Moved;
+    event.x = 200;
+    event.y = 100;
+    InjectInput(event);
+    Drain();
+    RECT outer;
+    GetWindowRect(mWindow, &outer);
+    EXPECT_EQ(outer.left, 197);
+    EXPECT_EQ(outer.top, 78);
+    EXPECT_EQ(SeenMessages(WM_MOVE, WM_SIZE), (std::vector<UINT>{WM_SIZE, WM_MOVE}));
+}
+
+TEST_F(Messages, TerminationSignalEndsTheSession)
+{
+    Drain(); // the first read of the queue takes over the signals
+    std::raise(SIGTERM);
+    Drain();
+    EXPECT_EQ(SeenMessages(WM_ENDSESSION, WM_ENDSESSION), (std::vector<UINT>{WM_ENDSESSION}));
+}
+
+TEST_F(Messages, PaintComesWhileTheWindowIsInvalid)
+{
+    InvalidateRect(mWindow, nullptr, FALSE);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_PAINT));
+    DispatchMessageA(&message); // the default handling validates
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}

@@ -101,7 +101,8 @@ public:
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
 
 private:
-    // A new empty image for the display: a surface image once there is a display.
+    // A new empty image for the display: a surface image once there is a
+    // display, a memory image before.
     MemoryImage* NewDisplayImage();
 };
 

@@ -71,7 +71,6 @@ void VelaAppBase::FreeAllImageCaches()
 
 MemoryImage* VelaAppBase::NewDisplayImage()
 {
-    // Without a display (tools, tests) a plain memory image does.
     if (mDDInterface)
         return new DDImage(mDDInterface);
     return new MemoryImage(this);

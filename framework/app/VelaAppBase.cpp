@@ -3,6 +3,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Image.h"
 #include "framework/sound/NullSoundManager.h"
+#include "platform/module/Module.h"
 #include "platform/process/DebugOutput.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ VelaAppBase::VelaAppBase()
 {
     gVelaApp = this;
     mSoundManager = new NullSoundManager();
+    mDDrawDLL = LoadLibraryA("ddraw.dll");
     for (int i = 0; i < 512; ++i)
         mAdditiveSaturationTable[i] = static_cast<uint8_t>(std::min(i, 255));
 }
@@ -29,6 +31,9 @@ VelaAppBase::~VelaAppBase()
     mDDInterface = nullptr;
     delete mSoundManager;
     mSoundManager = nullptr;
+    if (mDDrawDLL)
+        FreeLibrary(mDDrawDLL);
+    mDDrawDLL = nullptr;
     if (gVelaApp == this)
         gVelaApp = nullptr;
 }

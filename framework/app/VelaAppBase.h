@@ -2,6 +2,7 @@
 
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
+#include "platform/Types.h"
 
 #include <cstdint>
 #include <list>
@@ -27,6 +28,22 @@ class Widget;
 class VelaAppBase
 {
 public:
+    // The "ddraw.dll" module, loaded by name for the life of the application.
+    HMODULE mDDrawDLL = nullptr;
+    // Client size of the window and size of the full-screen mode.
+    int32_t mWidth = 640;
+    int32_t mHeight = 480;
+    // Bits per pixel asked of the display for full screen.
+    int32_t mFullScreenBits = 16;
+    // A system message box is up: the display presents without flipping pages.
+    bool mInSystemDialog = false;
+    bool mPageFlippingAllowed = true;
+    // "WaitForVSync"; with mNoWindowedVSync a windowed display paces by sleeping
+    // instead of waiting for the vertical blank.
+    bool mWaitForVSync = false;
+    bool mNoWindowedVSync = true;
+    // Set by the display when the monitor's refresh rate cannot be used.
+    bool mRefreshRateUnusable = false;
     // t[i] = min(i, 255): an additive write adds two channels and looks the sum up.
     uint8_t mAdditiveSaturationTable[512];
     DDInterface* mDDInterface = nullptr;
@@ -84,7 +101,8 @@ public:
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
 
 private:
-    // A new empty image for the display; display images (surfaces) come later.
+    // A new empty image for the display: a surface image once there is a
+    // display, a memory image before.
     MemoryImage* NewDisplayImage();
 };
 

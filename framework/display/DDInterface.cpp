@@ -1,12 +1,131 @@
 #include "framework/display/DDInterface.h"
 
+#include "framework/app/VelaAppBase.h"
+#include "framework/debug/DirectXErrors.h"
+#include "framework/display/DirectDrawEntryPoints.h"
+#include "framework/display/SaturationTable.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DrawnBy3D.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
+
 namespace Vela
 {
 
-DDInterface::DDInterface(VelaAppBase* app) : mApp(app) {}
+namespace
+{
 
-DDInterface::~DDInterface() = default;
+bool DrawnBy3D(const Image* image)
+{
+    const DDImage* surfaceImage = dynamic_cast<const DDImage*>(image);
+    return surfaceImage != nullptr && surfaceImage->IsDrawnBy3D();
+}
 
-void DDInterface::RemoveImageTexture(MemoryImage*) {}
+template <typename Interface> void ReleaseInterface(Interface*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}
+
+} // namespace
+
+DDInterface::DDInterface(VelaAppBase* app) : mApp(app)
+{
+    SetDrawnBy3DTest(&DrawnBy3D);
+    DirectDrawEntryPoints::LookUp(mApp ? mApp->mDDrawDLL : nullptr);
+}
+
+DDInterface::~DDInterface()
+{
+    mRedAddTable.clear();
+    mGreenAddTable.clear();
+    mBlueAddTable.clear();
+    Cleanup();
+    mErrorString.clear();
+}
+
+std::string DDInterface::ResultString(int32_t result)
+{
+    switch (result)
+    {
+        case RESULT_OK:
+            return "RESULT_OK";
+        case RESULT_FAIL:
+            return "RESULT_FAIL";
+        case RESULT_DD_CREATE_FAIL:
+            return "RESULT_DD_CREATE_FAIL";
+        case RESULT_SURFACE_FAIL:
+            return "RESULT_SURFACE_FAIL";
+        case RESULT_EXCLUSIVE_FAIL:
+            return "RESULT_EXCLUSIVE_FAIL";
+        case RESULT_DISPCHANGE_FAIL:
+            return "RESULT_DISPCHANGE_FAIL";
+        case RESULT_INVALID_COLORDEPTH:
+            return "RESULT_INVALID_COLORDEPTH";
+        default:
+            return "RESULT_UNKNOWN";
+    }
+}
+
+bool DDInterface::CheckDDError(HRESULT result, const std::string& tag)
+{
+    if (result >= 0)
+        return false;
+    mErrorString = tag + ": " + GetDirectXErrorString(result);
+    return true;
+}
+
+DDImage* DDInterface::GetScreenImage()
+{
+    return mScreenImage;
+}
+
+void DDInterface::RemoveImageTexture(MemoryImage*)
+{
+    // Textures belong to the 3D renderer, which is not built in.
+}
+
+SurfaceChannels DDInterface::GetSurfaceChannels() const
+{
+    SurfaceChannels channels;
+    const int32_t bits[3] = {mRedBits, mGreenBits, mBlueBits};
+    const int32_t shifts[3] = {mRedShift, mGreenShift, mBlueShift};
+    const std::vector<int32_t>* tables[3] = {&mRedAddTable, &mGreenAddTable, &mBlueAddTable};
+    for (int c = 0; c < 3; ++c)
+    {
+        channels.mBits[c] = bits[c];
+        channels.mShift[c] = shifts[c];
+        channels.mTable[c] = tables[c]->empty() ? nullptr : tables[c]->data();
+    }
+    return channels;
+}
+
+void DDInterface::RebuildSaturationTables()
+{
+    mRedAddTable = MakeSaturationTable(mRedBits);
+    mGreenAddTable = MakeSaturationTable(mGreenBits);
+    mBlueAddTable = MakeSaturationTable(mBlueBits);
+}
+
+void DDInterface::Cleanup()
+{
+    CritSectGuard guard(mCritSect);
+    mInitialized = false;
+    delete mOldCursorAreaImage;
+    mOldCursorAreaImage = nullptr;
+    delete mNewCursorAreaImage;
+    mNewCursorAreaImage = nullptr;
+    ReleaseInterface(mOldCursorArea);
+    ReleaseInterface(mNewCursorArea);
+    delete mScreenImage;
+    mScreenImage = nullptr;
+    ReleaseInterface(mDrawSurface);
+    ReleaseInterface(mSecondarySurface);
+    ReleaseInterface(mPrimarySurface);
+    if (mDD)
+        mDD->SetCooperativeLevel(mHWnd, DDSCL_NORMAL);
+    ReleaseInterface(mDD);
+    ReleaseInterface(mDD7);
+}
 
 } // namespace Vela

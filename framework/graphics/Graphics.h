@@ -98,6 +98,22 @@ public:
     // y is the baseline.
     void DrawString(const std::string& text, int32_t x, int32_t y);
 
+    // One line from `offset`, `length` characters (negative: to the end), with
+    // justification -1 left, 0 centred, 1 right within `width` and ^RRGGBB^
+    // colour changes that stay in force after the call. Returns the width of
+    // what is output; with `draw` clear it only measures.
+    int32_t WriteString(const std::string& text, int32_t x, int32_t y, int32_t width = -1,
+                        int32_t justification = -1, bool draw = true, int32_t offset = 0,
+                        int32_t length = -1);
+    // Word-wraps the text into the rectangle's width from its top; a line
+    // spacing of -1 is the font's. Returns the height used; the widest line
+    // goes to `maxWidth` when given. The colour is left as it was.
+    int32_t WriteWordWrapped(const Rect& rect, const std::string& text, int32_t lineSpacing = -1,
+                             int32_t justification = -1, int32_t* maxWidth = nullptr);
+    // What WriteWordWrapped would return, measured without drawing.
+    int32_t GetWordWrappedHeight(int32_t width, const std::string& text, int32_t lineSpacing = -1,
+                                 int32_t* maxWidth = nullptr);
+
 private:
     std::list<GraphicsState> mStateStack;
 

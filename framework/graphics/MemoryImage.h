@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/FRect.h"
 #include "framework/graphics/Image.h"
 
 #include <cstdint>
@@ -81,12 +82,26 @@ public:
                   int32_t drawMode) override;
     void Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
              int32_t drawMode) override;
+    // Bilinear blits at float positions; the float blit is the rotated one at angle 0.
+    void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+              const Color& color, int32_t drawMode) override;
+    void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                    const Color& color, int32_t drawMode, double angle, float centerX,
+                    float centerY) override;
+    // Clips, then stretches by nearest texel (fast) or by area weights (smooth).
+    void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                    const Color& color, int32_t drawMode, bool fastStretch) override;
 
     void DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color);
     void DrawLineAdditive(double startX, double startY, double endX, double endY,
                           const Color& color);
     void BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color);
     void BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color);
+    // Stretch the source window into the (already clipped) destination rectangle.
+    void StretchBltFast(Image* image, const Rect& destRect, const FRect& window, const Color& color,
+                        int32_t drawMode);
+    void StretchBltSmooth(Image* image, const Rect& destRect, const FRect& window,
+                          const Color& color, int32_t drawMode);
 
     // Number of pixels, computed without overflow.
     int64_t GetPixelCount() const;

@@ -1,7 +1,7 @@
 #include "platform/gdi/SizedFont.h"
 
-#include "platform/gdi/Cp1252.h"
 #include "platform/gdi/Typeface.h"
+#include "platform/text/Windows1252.h"
 
 #include FT_SIZES_H
 
@@ -67,7 +67,8 @@ std::unique_ptr<Glyph> SizedFont::Render(uint8_t byte)
         return glyph;
     }
     // Characters the face lacks load its "missing" box, as the system shows them.
-    if (FT_Load_Char(face, Cp1252ToUnicode(byte), FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 ||
+    if (FT_Load_Char(face, Platform::Windows1252::ToCodePoint(byte),
+                     FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
     {
         return glyph;

@@ -1,0 +1,148 @@
+#include "framework/display/DDInterface.h"
+
+#include "framework/app/VelaAppBase.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/desktop/SystemMetricsApi.h"
+#include "platform/time/Clock.h"
+#include "platform/window/WindowApi.h"
+
+#include <algorithm>
+
+namespace Vela
+{
+
+namespace
+{
+
+constexpr DWORD kPollLimitMs = 200;
+
+RECT Moved(RECT rect, POINT by)
+{
+    return {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
+}
+
+} // namespace
+
+POINT DDInterface::ClientOrigin(bool screenCoords) const
+{
+    POINT origin = {0, 0};
+    if (screenCoords)
+        ClientToScreen(mHWnd, &origin);
+    return origin;
+}
+
+bool DDInterface::Redraw(const Rect* rect)
+{
+    CritSectGuard guard(mCritSect);
+    if (!mInitialized)
+        return false;
+    mInRedraw = true;
+
+    const Rect area = rect ? *rect : Rect(0, 0, mWidth, mHeight);
+    RECT srcRect = {area.mX, area.mY, area.mX + area.mWidth, area.mY + area.mHeight};
+    RECT destRect = Moved(srcRect, ClientOrigin(mIsWindowed));
+
+    HRESULT result;
+    const char* tag;
+    if (mIsWindowed)
+    {
+        tag = "Redraw Windowed";
+        const bool waitForBlank = mApp->mWaitForVSync && !mApp->mNoWindowedVSync;
+        // The cursor goes into the frame and comes off the drawn surface again
+        // once it is shown, so that the next frame does not carry it along.
+        IDirectDrawSurface* frame = mVideoOnlyDraw ? mSecondarySurface : mDrawSurface;
+        if (mVideoOnlyDraw && waitForBlank)
+            mDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+        mCursorDrawnX = mCursorX.load();
+        mCursorDrawnY = mCursorY.load();
+        DrawCursor(frame, false);
+        const bool cursorDrawn = mHasOldCursorArea;
+        if (!mVideoOnlyDraw && waitForBlank)
+            result = PresentWithoutTearing(destRect, srcRect);
+        else
+            result = mPrimarySurface->Blt(&destRect, frame, &srcRect, DDBLT_WAIT, nullptr);
+        if (cursorDrawn)
+        {
+            RestoreCursorArea(frame, false);
+            mHasOldCursorArea = true;
+        }
+    }
+    else if (!mApp->mInSystemDialog && mApp->mPageFlippingAllowed)
+    {
+        tag = "Redraw FullScreen Flip";
+        if (!mVideoOnlyDraw)
+            mSecondarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
+        mCursorDrawnX = mCursorX.load();
+        mCursorDrawnY = mCursorY.load();
+        DrawCursor(mSecondarySurface, true);
+        result = mPrimarySurface->Flip(nullptr, DDFLIP_WAIT);
+    }
+    else
+    {
+        tag = "Redraw FullScreen Blt";
+        result = mPrimarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
+    }
+    mInRedraw = false;
+    return !CheckDDError(result, tag);
+}
+
+HRESULT DDInterface::PresentWithoutTearing(RECT destRect, RECT srcRect)
+{
+    const int32_t half = std::min<int32_t>(mApp->mHeight / 2, srcRect.bottom - srcRect.top);
+    const int64_t middleLine = int64_t{destRect.top} + half;
+    const int64_t bottomLine = int64_t{destRect.top} + mHeight;
+    const int64_t screenHeight = GetSystemMetrics(SM_CYSCREEN);
+
+    bool split = false;
+    DWORD lastLine = 0;
+    if (mScanLineFailCount < 3)
+    {
+        bool seenBeforeMiddle = false;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < kPollLimitMs)
+        {
+            DWORD line = 0;
+            const HRESULT result = mDD->GetScanLine(&line);
+            const bool pastMiddle = SUCCEEDED(result) ? line >= middleLine || line >= screenHeight
+                                                      : result == DDERR_VERTICALBLANKINPROGRESS;
+            if (FAILED(result) && !pastMiddle)
+                break;
+            if (SUCCEEDED(result))
+                lastLine = line;
+            if (!pastMiddle)
+                seenBeforeMiddle = true;
+            else if (seenBeforeMiddle)
+            {
+                split = true;
+                break;
+            }
+        }
+        if (!split)
+            ++mScanLineFailCount;
+    }
+    if (!split)
+    {
+        mDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+        return mPrimarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
+    }
+
+    mScanLineFailCount = 0;
+    RECT destTop = {destRect.left, destRect.top, destRect.right, destRect.top + half};
+    RECT srcTop = {srcRect.left, srcRect.top, srcRect.right, srcRect.top + half};
+    mPrimarySurface->Blt(&destTop, mDrawSurface, &srcTop, DDBLT_WAIT, nullptr);
+    // Wait until the beam has wrapped or passed the bottom of the picture.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kPollLimitMs)
+    {
+        DWORD line = 0;
+        if (FAILED(mDD->GetScanLine(&line)))
+            continue;
+        if (line < lastLine || line >= bottomLine)
+            break;
+    }
+    RECT destBottom = {destRect.left, destRect.top + half, destRect.right, destRect.bottom};
+    RECT srcBottom = {srcRect.left, srcRect.top + half, srcRect.right, srcRect.bottom};
+    return mPrimarySurface->Blt(&destBottom, mDrawSurface, &srcBottom, DDBLT_WAIT, nullptr);
+}
+
+} // namespace Vela

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "framework/display/SurfaceColor.h"
+#include "framework/display/SurfaceFetch.h"
+#include "framework/display/SurfaceRuns.h"
+
+#include <cstdint>
+
+// Additive blits onto a locked surface from the premultiplied display-format
+// cache, walked in the runs of the additive run bytes: runs with nothing to
+// add are skipped, every other pixel saturates per channel through the
+// display's tables.
+namespace Vela::SurfaceAdd
+{
+
+template <class Format, class Fetch, bool Mirror, class PixelOp>
+inline void ForEachAddedPixel(const SurfaceTarget& target, const SurfaceSource& source, int32_t x,
+                              int32_t y, const Rect& srcRect, const Fetch& fetch, PixelOp op)
+{
+    using Pixel = typename Format::Pixel;
+    constexpr int32_t kStep = Mirror ? -1 : 1;
+    ForEachSourceRun<Pixel, Mirror>(target, source, x, y, srcRect,
+                                    [&](Pixel* dest, int64_t index, int32_t length)
+                                    {
+                                        if ((fetch(index) & 0xffffff) == 0)
+                                            return;
+                                        for (int32_t k = 0; k < length; ++k)
+                                        {
+                                            Pixel& d = dest[k * kStep];
+                                            d = static_cast<Pixel>(op(d, fetch(index + k)));
+                                        }
+                                    });
+}
+
+template <class Format, class Fetch, bool Mirror>
+void White(const SurfaceTarget& target, const SurfaceChannels& channels,
+           const SurfaceSource& source, int32_t x, int32_t y, const Rect& srcRect,
+           const SurfaceColor&)
+{
+    const Format format(target, channels);
+    ForEachAddedPixel<Format, Fetch, Mirror>(
+        target, source, x, y, srcRect, Fetch(source),
+        [&](uint32_t d, uint32_t p)
+        {
+            uint32_t result = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t m = format.Mask(c);
+                const int32_t s = format.Shift(c);
+                result |= static_cast<uint32_t>(format.Table(c)[((d & m) + (p & m)) >> s]) << s;
+            }
+            return result;
+        });
+}
+
+template <class Format, class Fetch, bool Mirror>
+void Colored(const SurfaceTarget& target, const SurfaceChannels& channels,
+             const SurfaceSource& source, int32_t x, int32_t y, const Rect& srcRect,
+             const SurfaceColor& color)
+{
+    const Format format(target, channels);
+    ForEachAddedPixel<Format, Fetch, Mirror>(
+        target, source, x, y, srcRect, Fetch(source),
+        [&](uint32_t d, uint32_t p)
+        {
+            uint32_t result = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t m = format.Mask(c);
+                const int32_t s = format.Shift(c);
+                const uint32_t added = (((p & m) >> s) * color.mWeighted[c]) >> 8;
+                result |= static_cast<uint32_t>(format.Table(c)[added + ((d & m) >> s)]) << s;
+            }
+            return result;
+        });
+}
+
+} // namespace Vela::SurfaceAdd

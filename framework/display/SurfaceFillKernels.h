@@ -1,0 +1,104 @@
+#pragma once
+
+#include "framework/display/SurfaceColor.h"
+#include "framework/display/SurfacePixels.h"
+#include "framework/graphics/Rect.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// Rectangle fills on a locked surface, one template per formula; Format is a
+// FixedPixelFormat or a VariablePixelFormat.
+namespace Vela::SurfaceFill
+{
+
+template <class Format, class PixelOp>
+inline void ForEachPixel(const SurfaceTarget& target, const Rect& rect, PixelOp op)
+{
+    using Pixel = typename Format::Pixel;
+    for (int32_t y = 0; y < rect.mHeight; ++y)
+    {
+        Pixel* row = SurfacePixelAt<Pixel>(target, rect.mX, rect.mY + y);
+        for (int32_t x = 0; x < rect.mWidth; ++x)
+            row[x] = op(row[x]);
+    }
+}
+
+// Opaque colour: one constant. The rounding differs by depth: (c + 1) x m at
+// 16 bits (white sets every bit), c x m at 32 bits (white gives 254).
+template <class Format>
+void Opaque(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
+            const SurfaceColor& color)
+{
+    using Pixel = typename Format::Pixel;
+    const Format format(target, channels);
+    uint32_t value = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        const uint32_t m = format.Mask(c);
+        const uint32_t channel = sizeof(Pixel) == 2 ? color.mChannel[c] + 1 : color.mChannel[c];
+        value |= ((channel * m) >> 8) & m;
+    }
+    for (int32_t y = 0; y < rect.mHeight; ++y)
+    {
+        Pixel* row = SurfacePixelAt<Pixel>(target, rect.mX, rect.mY + y);
+        std::fill(row, row + rect.mWidth, static_cast<Pixel>(value));
+    }
+}
+
+// Translucent colour: the destination scaled by 256 - alpha plus a constant.
+template <class Format>
+void Blend(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
+           const SurfaceColor& color)
+{
+    using Pixel = typename Format::Pixel;
+    constexpr bool k16 = sizeof(Pixel) == 2;
+    const Format format(target, channels);
+    const uint32_t keep = 256 - color.mAlpha;
+    uint32_t constant = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        const uint32_t m = format.Mask(c);
+        const uint32_t scaled = ((color.mChannel[c] * color.mAlpha + (k16 ? 128 : 127)) >> 8) + 1;
+        constant += ((scaled * m) >> 8) & m;
+    }
+    ForEachPixel<Format>(target, rect,
+                         [&](Pixel d)
+                         {
+                             uint32_t result = constant;
+                             for (int c = 0; c < 3; ++c)
+                             {
+                                 const uint32_t m = format.Mask(c);
+                                 result += (((d & m) * keep + (k16 ? m : 0)) >> 8) & m;
+                             }
+                             return static_cast<Pixel>(result);
+                         });
+}
+
+// Additive: each channel saturates through the display's table.
+template <class Format>
+void Additive(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
+              const SurfaceColor& color)
+{
+    using Pixel = typename Format::Pixel;
+    const Format format(target, channels);
+    uint32_t add[3];
+    for (int c = 0; c < 3; ++c)
+        add[c] = color.mWeighted[c] >> (8 - format.Bits(c));
+    ForEachPixel<Format>(
+        target, rect,
+        [&](Pixel d)
+        {
+            uint32_t result = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const int32_t s = format.Shift(c);
+                result |=
+                    static_cast<uint32_t>(format.Table(c)[((d & format.Mask(c)) >> s) + add[c]])
+                    << s;
+            }
+            return static_cast<Pixel>(result);
+        });
+}
+
+} // namespace Vela::SurfaceFill

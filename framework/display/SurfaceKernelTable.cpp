@@ -1,0 +1,104 @@
+#include "framework/display/SurfaceKernelTable.h"
+
+#include "framework/display/FixedPixelFormat.h"
+#include "framework/display/SurfaceAddKernels.h"
+#include "framework/display/SurfaceBlitKernels.h"
+#include "framework/display/SurfaceFillKernels.h"
+#include "framework/display/SurfaceLineKernels.h"
+#include "framework/display/VariablePixelFormat.h"
+
+namespace Vela
+{
+
+namespace
+{
+
+using Rgb565 = FixedPixelFormat<uint16_t, 0xF800, 0x7E0, 0x1F>;
+using Rgb555 = FixedPixelFormat<uint16_t, 0x7C00, 0x3E0, 0x1F>;
+using Rgb888 = FixedPixelFormat<uint32_t, 0xFF0000, 0xFF00, 0xFF>;
+using Any16 = VariablePixelFormat<uint16_t>;
+using Any32 = VariablePixelFormat<uint32_t>;
+
+using Direct = DirectSourceWords;
+using Palette = PaletteSourceWords;
+
+template <class Format> SurfaceKernelTable MakeTable()
+{
+    SurfaceKernelTable table{};
+    table.mFill[SurfaceShape_Opaque] = &SurfaceFill::Opaque<Format>;
+    table.mFill[SurfaceShape_Blend] = &SurfaceFill::Blend<Format>;
+    table.mFill[SurfaceShape_Additive] = &SurfaceFill::Additive<Format>;
+    table.mLine[SurfaceShape_Opaque] = &SurfaceLine::Opaque<Format>;
+    table.mLine[SurfaceShape_Blend] = &SurfaceLine::Blend<Format>;
+    table.mLine[SurfaceShape_Additive] = &SurfaceLine::Additive<Format>;
+    auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
+    {
+        table.mBlit[kernel][0] = direct;
+        table.mBlit[kernel][1] = palette;
+    };
+    set(SurfaceBlit_Volatile, &SurfaceBlit::Volatile<Format, Direct>,
+        &SurfaceBlit::Volatile<Format, Palette>);
+    set(SurfaceBlit_Copy, &SurfaceBlit::Copy<Format, Direct>, &SurfaceBlit::Copy<Format, Palette>);
+    set(SurfaceBlit_CopyKeyed, &SurfaceBlit::CopyKeyed<Format, Direct>,
+        &SurfaceBlit::CopyKeyed<Format, Palette>);
+    set(SurfaceBlit_Runs, &SurfaceBlit::Runs<Format, Direct, false>,
+        &SurfaceBlit::Runs<Format, Palette, false>);
+    set(SurfaceBlit_RunsColored, &SurfaceBlit::RunsColored<Format, Direct, false>,
+        &SurfaceBlit::RunsColored<Format, Palette, false>);
+    set(SurfaceBlit_MirrorRuns, &SurfaceBlit::Runs<Format, Direct, true>,
+        &SurfaceBlit::Runs<Format, Palette, true>);
+    set(SurfaceBlit_MirrorRunsColored, &SurfaceBlit::RunsColored<Format, Direct, true>,
+        &SurfaceBlit::RunsColored<Format, Palette, true>);
+    set(SurfaceBlit_Add, &SurfaceAdd::White<Format, Direct, false>,
+        &SurfaceAdd::White<Format, Palette, false>);
+    set(SurfaceBlit_AddColored, &SurfaceAdd::Colored<Format, Direct, false>,
+        &SurfaceAdd::Colored<Format, Palette, false>);
+    set(SurfaceBlit_MirrorAdd, &SurfaceAdd::White<Format, Direct, true>,
+        &SurfaceAdd::White<Format, Palette, true>);
+    set(SurfaceBlit_MirrorAddColored, &SurfaceAdd::Colored<Format, Direct, true>,
+        &SurfaceAdd::Colored<Format, Palette, true>);
+    return table;
+}
+
+const SurfaceKernelTable kRgb565 = MakeTable<Rgb565>();
+const SurfaceKernelTable kRgb555 = MakeTable<Rgb555>();
+const SurfaceKernelTable kRgb888 = MakeTable<Rgb888>();
+const SurfaceKernelTable kAny16 = MakeTable<Any16>();
+const SurfaceKernelTable kAny32 = MakeTable<Any32>();
+
+bool HoldsWholePixels(const SurfaceTarget& target)
+{
+    const int32_t bytes = target.mBitCount / 8;
+    return target.mBits != nullptr && target.mWidth >= 0 && target.mHeight >= 0 &&
+           target.mPitch % bytes == 0 && int64_t{target.mPitch} >= int64_t{target.mWidth} * bytes &&
+           reinterpret_cast<uintptr_t>(target.mBits) % bytes == 0;
+}
+
+} // namespace
+
+const SurfaceKernelTable* FindGenericSurfaceKernels(const SurfaceTarget& target,
+                                                    const SurfaceChannels& channels)
+{
+    if (target.mBitCount == 16 && Any16::Matches(target, channels) && HoldsWholePixels(target))
+        return &kAny16;
+    if (target.mBitCount == 32 && Any32::Matches(target, channels) && HoldsWholePixels(target))
+        return &kAny32;
+    return nullptr;
+}
+
+const SurfaceKernelTable* FindSurfaceKernels(const SurfaceTarget& target,
+                                             const SurfaceChannels& channels)
+{
+    const SurfaceKernelTable* generic = FindGenericSurfaceKernels(target, channels);
+    if (!generic)
+        return nullptr;
+    if (Rgb565::Matches(target, channels))
+        return &kRgb565;
+    if (Rgb555::Matches(target, channels))
+        return &kRgb555;
+    if (Rgb888::Matches(target, channels))
+        return &kRgb888;
+    return generic;
+}
+
+} // namespace Vela

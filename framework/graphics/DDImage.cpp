@@ -1,0 +1,229 @@
+#include "framework/graphics/DDImage.h"
+
+#include "framework/app/VelaAppBase.h"
+#include "framework/display/DDInterface.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
+
+#include <cstring>
+
+namespace Vela
+{
+
+DDImage::DDImage(DDInterface* display) : MemoryImage(display->mApp), mDDInterface(display) {}
+
+DDImage::~DDImage()
+{
+    ReleaseSurface();
+}
+
+void DDImage::ReleaseSurface()
+{
+    if (mSurface)
+    {
+        if (mLockCount > 0)
+            mSurface->Unlock(mLockedSurfaceDesc.lpSurface);
+        mSurface->Release();
+    }
+    mSurface = nullptr;
+    mLockCount = 0;
+}
+
+bool DDImage::IsDrawnBy3D() const
+{
+    return mDDInterface->mIs3D && mSurface != nullptr && mSurface == mDDInterface->mDrawSurface;
+}
+
+IDirectDrawSurface* DDImage::GetSurface()
+{
+    if (!mSurface)
+        CreateSurface();
+    return mSurface;
+}
+
+bool DDImage::GenerateSurface()
+{
+    return CreateSurface();
+}
+
+void DDImage::FreeSurface()
+{
+    if (!mSurface)
+        return;
+    // The surface may be the only copy of the picture.
+    if (!mColorTable && !mBits && !mTextureData)
+        GetBits();
+    ReleaseSurface();
+}
+
+void DDImage::FreeMemoryCopies()
+{
+    // Without a surface the memory copies are the picture itself.
+    if (!mSurface)
+        return;
+    delete[] mBits;
+    mBits = nullptr;
+    delete[] mNativeAlpha;
+    mNativeAlpha = nullptr;
+    delete[] mRLAdditive;
+    mRLAdditive = nullptr;
+    delete[] mRLAlpha;
+    mRLAlpha = nullptr;
+    delete[] mColorTable;
+    mColorTable = nullptr;
+    delete[] mColorIndices;
+    mColorIndices = nullptr;
+}
+
+bool DDImage::LockSurface()
+{
+    if (IsDrawnBy3D())
+        return false;
+    if (mLockCount == 0)
+    {
+        std::memset(&mLockedSurfaceDesc, 0, sizeof(mLockedSurfaceDesc));
+        mLockedSurfaceDesc.dwSize = sizeof(mLockedSurfaceDesc);
+        IDirectDrawSurface* surface = GetSurface();
+        if (!surface || FAILED(surface->Lock(nullptr, &mLockedSurfaceDesc, DDLOCK_WAIT, nullptr)))
+            return false;
+    }
+    ++mLockCount;
+    return true;
+}
+
+bool DDImage::UnlockSurface()
+{
+    if (IsDrawnBy3D() || mLockCount <= 0)
+        return false;
+    if (--mLockCount == 0 && mSurface)
+        mSurface->Unlock(mLockedSurfaceDesc.lpSurface);
+    return true;
+}
+
+void DDImage::SetSurface(IDirectDrawSurface* surface)
+{
+    ReleaseSurface();
+    mAdopted = true;
+    mVideoOnly = false;
+    mSurface = surface;
+    if (!mSurface)
+        return;
+    mSurface->AddRef();
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+    if (SUCCEEDED(mSurface->GetSurfaceDesc(&desc)))
+    {
+        mWidth = static_cast<int32_t>(desc.dwWidth);
+        mHeight = static_cast<int32_t>(desc.dwHeight);
+    }
+}
+
+void DDImage::SetVideoMemory(bool wantVideoMemory)
+{
+    if (wantVideoMemory == mWantVideoMemory)
+        return;
+    mWantVideoMemory = wantVideoMemory;
+    GetBits();
+    FreeSurface();
+}
+
+void DDImage::PurgeBits()
+{
+    if (mAdopted)
+        return;
+    mPurge = true;
+    UpdateAlphaFlags();
+    if (mApp && mApp->Is3DAccelerated())
+    {
+        if (mSurface)
+        {
+            GetBits();
+            FreeSurface();
+        }
+        MemoryImage::PurgeBits();
+        return;
+    }
+    if (mSurfaceHoldsPixels && CreateSurface())
+    {
+        // The surface holds the picture.
+        delete[] mBits;
+        mBits = nullptr;
+        delete[] mColorIndices;
+        mColorIndices = nullptr;
+        delete[] mColorTable;
+        mColorTable = nullptr;
+        return;
+    }
+    MemoryImage::PurgeBits();
+}
+
+void DDImage::ApplyStorageFlags()
+{
+    MemoryImage::ApplyStorageFlags();
+    if (mSurfaceHoldsPixels)
+        CreateSurface();
+}
+
+void DDImage::FreeNativeCaches()
+{
+    if (mAdopted)
+        return;
+    MemoryImage::FreeNativeCaches();
+    FreeSurface();
+}
+
+void DDImage::FreeAllCaches()
+{
+    if (mAdopted)
+        return;
+    MemoryImage::FreeAllCaches();
+    FreeSurface();
+}
+
+void DDImage::NoteBitsChanged()
+{
+    MemoryImage::NoteBitsChanged();
+    if (!mSurface)
+        return;
+    if (mAdopted)
+    {
+        // An adopted surface is the display's own: it stays, and takes the
+        // newer picture from memory.
+        WritePixelsToSurface();
+        return;
+    }
+    ReleaseSurface();
+}
+
+void DDImage::UpdateAlphaFlags()
+{
+    if (!mSurface)
+        MemoryImage::UpdateAlphaFlags();
+}
+
+bool DDImage::Create(int32_t width, int32_t height)
+{
+    if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension)
+        return false;
+    delete[] mBits;
+    mBits = nullptr;
+    // A palettized form of the old size no longer fits.
+    delete[] mColorIndices;
+    mColorIndices = nullptr;
+    delete[] mColorTable;
+    mColorTable = nullptr;
+    mWidth = width;
+    mHeight = height;
+    NoteBitsChanged();
+    return true;
+}
+
+bool DDImage::Palettize()
+{
+    if (!MemoryImage::Palettize())
+        return false;
+    FreeSurface();
+    return true;
+}
+
+} // namespace Vela

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "framework/graphics/MemoryImage.h"
+#include "platform/ddraw/DirectDrawTypes.h"
+
+#include <cstdint>
+
+struct IDirectDrawSurface;
+
+namespace Vela
+{
+
+class DDInterface;
+struct SurfaceTarget;
+namespace SurfaceDraw
+{
+enum class BlitMode;
+}
+
+// An image that can keep its picture in a surface of the display. Opaque and
+// colour-keyed images draw with the surface kernels straight on the locked
+// surface and drop their memory copies; anything translucent is drawn by the
+// memory image code, which releases the then outdated surface. At any time
+// exactly one of the two holds the newest picture.
+class DDImage : public MemoryImage
+{
+public:
+    DDInterface* mDDInterface;
+    // One reference owned; null while the image has none.
+    IDirectDrawSurface* mSurface = nullptr;
+    // The surface was handed in (the screen, the cursor save areas): the image
+    // never purges, frees or re-makes it by itself.
+    bool mAdopted = false;
+    // The surface is in video memory and software never touches it.
+    bool mVideoOnly = false;
+    // Surfaces made for this image are asked for in video memory.
+    bool mWantVideoMemory = false;
+    // A surface was made for the image: purging and storage keep the picture there.
+    bool mSurfaceHoldsPixels = false;
+    int32_t mLockCount = 0;
+    // Filled by the outermost lock.
+    DDSURFACEDESC mLockedSurfaceDesc = {};
+
+    explicit DDImage(DDInterface* display);
+    DDImage(const DDImage&) = delete;
+    DDImage& operator=(const DDImage&) = delete;
+    ~DDImage() override;
+
+    // The display runs in 3D and this image is over its draw surface.
+    bool IsDrawnBy3D() const;
+    // The surface, made on demand; null when none can be made.
+    IDirectDrawSurface* GetSurface();
+    bool CreateSurface();
+    void FreeSurface();
+    // Drops every memory form of the picture once the surface holds it.
+    void FreeMemoryCopies();
+
+    void FillRect(const Rect& rect, const Color& color, int32_t drawMode) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                  int32_t drawMode) override;
+    void Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+             int32_t drawMode) override;
+    void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+              const Color& color, int32_t drawMode) override;
+    void BltDualTexture(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+                        int32_t drawMode, Image* secondImage, float u1, float v1, float u2,
+                        float v2, bool flag) override;
+
+    void PurgeBits() override;
+    void FreeAllCaches() override;
+    void ApplyStorageFlags() override;
+    void NoteBitsChanged() override;
+    void UpdateAlphaFlags() override;
+    void FreeNativeCaches() override;
+    bool Create(int32_t width, int32_t height) override;
+    uint32_t* GetBits() override;
+    bool Palettize() override;
+
+    virtual void SetVideoMemory(bool wantVideoMemory);
+    virtual bool GenerateSurface();
+    virtual void FillRectOnSurface(const Rect& rect, const Color& color);
+    virtual void FillRectOnSurfaceAdditive(const Rect& rect, const Color& color);
+    virtual void BltOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                              const Color& color);
+    virtual void BltOnSurfaceAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                                      const Color& color);
+    virtual void DrawLineOnSurface(double startX, double startY, double endX, double endY,
+                                   const Color& color);
+    virtual void DrawLineOnSurfaceAdditive(double startX, double startY, double endX, double endY,
+                                           const Color& color);
+    virtual void BltMirrorOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                                    const Color& color);
+    virtual void BltMirrorOnSurfaceAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                                            const Color& color);
+    virtual bool LockSurface();
+    virtual bool UnlockSurface();
+    virtual void SetSurface(IDirectDrawSurface* surface);
+
+private:
+    // Whether fills, lines and blits go to the surface kernels.
+    bool CanDrawOnSurface();
+    // Locks the surface for a kernel and describes it; false when there is
+    // nothing to draw on (video only, no surface, the lock failed).
+    bool BeginSurfaceDraw(SurfaceTarget& target);
+    // Draws a memory image through the blit kernel of the mode.
+    void BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                            const Color& color, SurfaceDraw::BlitMode mode);
+    // The opaque surface-to-surface copy of the normal blit; false when it does not apply.
+    bool BltSurfaceToSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect);
+    // Writes the memory pixels into the locked surface in the display's format.
+    void WritePixelsToSurface();
+    void ReleaseSurface();
+};
+
+} // namespace Vela

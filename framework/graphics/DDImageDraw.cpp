@@ -1,0 +1,116 @@
+#include "framework/graphics/DDImage.h"
+
+#include "framework/display/DDInterface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vela
+{
+
+namespace
+{
+
+// Coordinates that cannot be converted to int draw nothing.
+bool UsableCoordinates(double x1, double y1, double x2, double y2)
+{
+    for (double value : {x1, y1, x2, y2})
+    {
+        if (!std::isfinite(value) || std::fabs(value) > (1 << 28))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DDImage::CanDrawOnSurface()
+{
+    UpdateAlphaFlags();
+    return !mHasAlpha && !mHasTrans && !mDDInterface->mIs3D;
+}
+
+void DDImage::FillRect(const Rect& rect, const Color& color, int32_t drawMode)
+{
+    if (!CanDrawOnSurface())
+    {
+        MemoryImage::FillRect(rect, color, drawMode);
+        return;
+    }
+    if (drawMode == DrawMode_Normal)
+        FillRectOnSurface(rect, color);
+    else if (drawMode == DrawMode_Additive)
+        FillRectOnSurfaceAdditive(rect, color);
+    FreeMemoryCopies();
+}
+
+void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                       int32_t drawMode)
+{
+    if (!CanDrawOnSurface())
+    {
+        MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
+        return;
+    }
+    if (!UsableCoordinates(startX, startY, endX, endY))
+        return;
+    // Straight lines are rectangle fills.
+    if (startY == endY)
+    {
+        const int32_t x = static_cast<int32_t>(std::min(startX, endX));
+        FillRect(Rect(x, static_cast<int32_t>(startY),
+                      static_cast<int32_t>(std::max(startX, endX)) - x + 1,
+                      static_cast<int32_t>(endY - startY + 1)),
+                 color, drawMode);
+        return;
+    }
+    if (startX == endX)
+    {
+        const int32_t y = static_cast<int32_t>(std::min(startY, endY));
+        FillRect(Rect(static_cast<int32_t>(startX), y, static_cast<int32_t>(endX - startX + 1),
+                      static_cast<int32_t>(std::max(startY, endY)) - y + 1),
+                 color, drawMode);
+        return;
+    }
+    if (drawMode == DrawMode_Normal)
+        DrawLineOnSurface(startX, startY, endX, endY, color);
+    else if (drawMode == DrawMode_Additive)
+        DrawLineOnSurfaceAdditive(startX, startY, endX, endY, color);
+    FreeMemoryCopies();
+}
+
+void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+                  int32_t drawMode)
+{
+    UpdateAlphaFlags();
+    // The cursor save areas always take the kernels.
+    const bool cursorArea =
+        this == mDDInterface->mOldCursorAreaImage || this == mDDInterface->mNewCursorAreaImage;
+    if (!CanDrawOnSurface() && !cursorArea)
+    {
+        MemoryImage::Blt(image, x, y, srcRect, color, drawMode);
+        return;
+    }
+    if (drawMode == DrawMode_Normal)
+        BltOnSurface(image, x, y, srcRect, color);
+    else if (drawMode == DrawMode_Additive)
+        BltOnSurfaceAdditive(image, x, y, srcRect, color);
+    FreeMemoryCopies();
+}
+
+void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                   const Color& color, int32_t drawMode)
+{
+    // Float positions are rotations by nothing.
+    BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+void DDImage::BltDualTexture(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                             const Color& color, int32_t drawMode, Image*, float, float, float,
+                             float, bool)
+{
+    // Only the 3D renderer blends a second texture; in 2D the first is drawn.
+    Blt(image, x, y, srcRect, color, drawMode);
+}
+
+} // namespace Vela

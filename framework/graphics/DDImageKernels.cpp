@@ -1,0 +1,144 @@
+#include "framework/graphics/DDImage.h"
+
+#include "framework/display/DDInterface.h"
+#include "framework/display/SurfaceDraw.h"
+#include "framework/display/SurfaceSourceOf.h"
+#include "framework/display/SurfaceTarget.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
+
+namespace Vela
+{
+
+bool DDImage::BeginSurfaceDraw(SurfaceTarget& target)
+{
+    if (mVideoOnly || !GetSurface() || !LockSurface())
+        return false;
+    const DDSURFACEDESC& desc = mLockedSurfaceDesc;
+    target.mBits = static_cast<uint8_t*>(desc.lpSurface);
+    target.mPitch = desc.lPitch;
+    target.mWidth = static_cast<int32_t>(desc.dwWidth);
+    target.mHeight = static_cast<int32_t>(desc.dwHeight);
+    target.mBitCount = static_cast<int32_t>(desc.ddpfPixelFormat.dwRGBBitCount);
+    target.mRedMask = desc.ddpfPixelFormat.dwRBitMask;
+    target.mGreenMask = desc.ddpfPixelFormat.dwGBitMask;
+    target.mBlueMask = desc.ddpfPixelFormat.dwBBitMask;
+    return true;
+}
+
+void DDImage::FillRectOnSurface(const Rect& rect, const Color& color)
+{
+    SurfaceTarget target;
+    if (!BeginSurfaceDraw(target))
+        return;
+    SurfaceDraw::FillRect(target, mDDInterface->GetSurfaceChannels(), rect, color, false);
+    UnlockSurface();
+}
+
+void DDImage::FillRectOnSurfaceAdditive(const Rect& rect, const Color& color)
+{
+    SurfaceTarget target;
+    if (!BeginSurfaceDraw(target))
+        return;
+    SurfaceDraw::FillRect(target, mDDInterface->GetSurfaceChannels(), rect, color, true);
+    UnlockSurface();
+}
+
+void DDImage::DrawLineOnSurface(double startX, double startY, double endX, double endY,
+                                const Color& color)
+{
+    SurfaceTarget target;
+    if (!BeginSurfaceDraw(target))
+        return;
+    SurfaceDraw::DrawLine(target, mDDInterface->GetSurfaceChannels(), startX, startY, endX, endY,
+                          color, false);
+    UnlockSurface();
+}
+
+void DDImage::DrawLineOnSurfaceAdditive(double startX, double startY, double endX, double endY,
+                                        const Color& color)
+{
+    SurfaceTarget target;
+    if (!BeginSurfaceDraw(target))
+        return;
+    SurfaceDraw::DrawLine(target, mDDInterface->GetSurfaceChannels(), startX, startY, endX, endY,
+                          color, true);
+    UnlockSurface();
+}
+
+void DDImage::BltOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                           const Color& color)
+{
+    BltSourceOnSurface(image, x, y, srcRect, color, SurfaceDraw::BlitMode::Normal);
+}
+
+void DDImage::BltOnSurfaceAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                                   const Color& color)
+{
+    BltSourceOnSurface(image, x, y, srcRect, color, SurfaceDraw::BlitMode::Additive);
+}
+
+void DDImage::BltMirrorOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                                 const Color& color)
+{
+    BltSourceOnSurface(image, x, y, srcRect, color, SurfaceDraw::BlitMode::MirrorNormal);
+}
+
+void DDImage::BltMirrorOnSurfaceAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                                         const Color& color)
+{
+    BltSourceOnSurface(image, x, y, srcRect, color, SurfaceDraw::BlitMode::MirrorAdditive);
+}
+
+void DDImage::BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
+                                 const Color& color, SurfaceDraw::BlitMode mode)
+{
+    using Mode = SurfaceDraw::BlitMode;
+    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    SurfaceTarget target;
+    if (!source || !BeginSurfaceDraw(target))
+        return;
+    source->UpdateAlphaFlags();
+    const DDImage* surfaceSource = dynamic_cast<DDImage*>(source);
+    const bool sourceHasSurface = surfaceSource && surfaceSource->mSurface;
+    const bool white = color == Color::White;
+    const bool additive = mode == Mode::Additive || mode == Mode::MirrorAdditive;
+    if (mode == Mode::Normal && source->mVolatile && !sourceHasSurface && white)
+    {
+        // Pixels that change every frame are read as they are, without caches.
+        mode = Mode::Volatile;
+    }
+    else if (mode == Mode::Normal && !source->mHasAlpha && white &&
+             BltSurfaceToSurface(image, x, y, srcRect))
+    {
+        UnlockSurface();
+        return;
+    }
+    const SurfaceSource words = mode == Mode::Volatile
+                                    ? VolatileSurfaceSource(*source)
+                                    : CachedSurfaceSource(*source, mDDInterface, additive);
+    SurfaceDraw::Blt(target, mDDInterface->GetSurfaceChannels(), words, x, y, srcRect, color, mode);
+    UnlockSurface();
+}
+
+bool DDImage::BltSurfaceToSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect)
+{
+    DDImage* source = dynamic_cast<DDImage*>(image);
+    if (!source || !source->mSurface || source == this)
+        return false;
+    // Video memory is not pulled into a system-memory destination.
+    if (!mWantVideoMemory && source->mWantVideoMemory)
+        return false;
+    if (mLockCount > 0)
+        mSurface->Unlock(mLockedSurfaceDesc.lpSurface);
+    RECT destRect = {x, y, x + srcRect.mWidth, y + srcRect.mHeight};
+    RECT sourceRect = {srcRect.mX, srcRect.mY, srcRect.mX + srcRect.mWidth,
+                       srcRect.mY + srcRect.mHeight};
+    mSurface->Blt(&destRect, source->mSurface, &sourceRect,
+                  DDBLT_WAIT | (source->mHasTrans ? DDBLT_KEYSRC : 0), nullptr);
+    if (mLockCount > 0 &&
+        FAILED(mSurface->Lock(nullptr, &mLockedSurfaceDesc, DDLOCK_WAIT, nullptr)))
+        mLockCount = 0;
+    return true;
+}
+
+} // namespace Vela

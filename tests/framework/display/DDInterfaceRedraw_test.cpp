@@ -1,0 +1,153 @@
+#include "tests/framework/display/DisplayFixture.h"
+
+#include "framework/graphics/Graphics.h"
+
+namespace Vela::Test
+{
+namespace
+{
+
+class DDInterfaceRedrawTest : public DisplayFixture
+{
+protected:
+    // Four coloured bands, drawn through a drawing context on the screen image.
+    void DrawBands()
+    {
+        Graphics g(mDisplay->GetScreenImage());
+        const Color colors[] = {Color(255, 0, 0), Color(0, 255, 0), Color(0, 0, 255),
+                                Color(255, 255, 255)};
+        for (int i = 0; i < 4; ++i)
+        {
+            g.SetColor(colors[i]);
+            g.FillRect(0, i * kHeight / 4, kWidth, kHeight / 4);
+        }
+    }
+
+    // The bands as the screen shows them; the top bits of each channel are
+    // what every depth keeps.
+    static uint32_t Band(int32_t y)
+    {
+        const uint32_t colors[] = {0xF80000, 0x00F800, 0x0000F8, 0xF8F8F8};
+        return colors[y / (kHeight / 4)];
+    }
+
+    void ExpectBandsShown(const char* what)
+    {
+        const std::vector<uint32_t> screen = ScreenOfWindow();
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                ASSERT_EQ(screen[static_cast<size_t>(y * kWidth + x)] & 0xF8F8F8, Band(y))
+                    << what << " at " << x << "," << y;
+    }
+};
+
+TEST_F(DDInterfaceRedrawTest, NothingIsPresentedBeforeTheFirstInit)
+{
+    const std::vector<uint32_t> before = ScreenOfWindow();
+    EXPECT_FALSE(mDisplay->Redraw());
+    EXPECT_EQ(ScreenOfWindow(), before);
+}
+
+TEST_F(DDInterfaceRedrawTest, PresentsTheScreenImageOnEveryDesktop)
+{
+    const Desktop desktops[] = {{16, false}, {16, true}, {32, false}};
+    for (const Desktop& desktop : desktops)
+    {
+        for (bool windowed : {true, false})
+        {
+            UseDesktop(desktop,
+                       [&](Platform::DesktopSettings& s) { s.modeBitsOverride = desktop.mBits; });
+            ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK) << mDisplay->mErrorString;
+            DrawBands();
+            ASSERT_TRUE(mDisplay->Redraw()) << mDisplay->mErrorString;
+            ExpectBandsShown(windowed ? "windowed" : "full screen");
+        }
+    }
+}
+
+TEST_F(DDInterfaceRedrawTest, FullScreenWithoutFlippingBlitsStraightToTheScreen)
+{
+    ASSERT_EQ(InitDisplay(false), DDInterface::RESULT_OK);
+    mApp->mInSystemDialog = true;
+    DrawBands();
+    ASSERT_TRUE(mDisplay->Redraw());
+    ExpectBandsShown("system dialog");
+}
+
+TEST_F(DDInterfaceRedrawTest, WaitingForTheBlankStillPresents)
+{
+    mApp->mWaitForVSync = true;
+    mApp->mNoWindowedVSync = false;
+    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+    DrawBands();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(mDisplay->Redraw());
+    ExpectBandsShown("after waiting");
+    EXPECT_EQ(mDisplay->mScanLineFailCount, 3) << "the display stops polling after three misses";
+}
+
+TEST_F(DDInterfaceRedrawTest, ARectangleUpdatesOnlyThatPart)
+{
+    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+    DrawBands();
+    ASSERT_TRUE(mDisplay->Redraw());
+    Graphics g(mDisplay->GetScreenImage());
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, kWidth, kHeight);
+    const Rect part(10, 20, 30, 40);
+    ASSERT_TRUE(mDisplay->Redraw(&part));
+    const std::vector<uint32_t> screen = ScreenOfWindow();
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            ASSERT_EQ(screen[static_cast<size_t>(y * kWidth + x)] & 0xF8F8F8,
+                      part.Contains(x, y) ? 0u : Band(y))
+                << x << "," << y;
+}
+
+TEST_F(DDInterfaceRedrawTest, AFailedPresentReportsItsStep)
+{
+    struct Case
+    {
+        bool mWindowed;
+        bool mInSystemDialog;
+        const char* mText;
+    };
+    const Case cases[] = {
+        {true, false, "Redraw Windowed: DDERR_SURFACELOST"},
+        {false, false, "Redraw FullScreen Flip: DDERR_SURFACELOST"},
+        {false, true, "Redraw FullScreen Blt: DDERR_SURFACELOST"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(InitDisplay(c.mWindowed), DDInterface::RESULT_OK);
+        mApp->mInSystemDialog = c.mInSystemDialog;
+        Platform::LoseAllSurfaces();
+        EXPECT_FALSE(mDisplay->Redraw());
+        EXPECT_EQ(mDisplay->mErrorString, c.mText);
+        EXPECT_FALSE(mDisplay->mInRedraw);
+        // Initialising again brings the display back.
+        ASSERT_EQ(InitDisplay(c.mWindowed), DDInterface::RESULT_OK);
+        EXPECT_TRUE(mDisplay->Redraw());
+        mApp->mInSystemDialog = false;
+    }
+}
+
+TEST_F(DDInterfaceRedrawTest, TheVideoMemoryScreenDrawsIntoTheOffscreenSurface)
+{
+    for (bool windowed : {true, false})
+    {
+        ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
+        mDisplay->RebuildScreenImage(true);
+        DDImage* screen = mDisplay->GetScreenImage();
+        EXPECT_EQ(screen->mSurface, mDisplay->mSecondarySurface);
+        EXPECT_TRUE(screen->mVideoOnly);
+        EXPECT_TRUE(screen->mWantVideoMemory);
+        EXPECT_TRUE(mDisplay->Redraw());
+        mDisplay->RebuildScreenImage(false);
+        EXPECT_EQ(mDisplay->GetScreenImage()->mSurface, mDisplay->mDrawSurface);
+        EXPECT_FALSE(mDisplay->GetScreenImage()->mVideoOnly);
+    }
+}
+
+} // namespace
+} // namespace Vela::Test

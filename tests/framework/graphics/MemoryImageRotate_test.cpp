@@ -1,0 +1,193 @@
+#include "framework/graphics/BlitGeometry.h"
+#include "tests/framework/graphics/MemoryImageTestSupport.h"
+
+#include <cmath>
+#include <random>
+
+using namespace Vela;
+using Vela::Testing::ImageTest;
+
+using MemoryImageRotate = ImageTest;
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A 4 x 3 opaque source with a different colour in every pixel.
+std::vector<uint32_t> SourcePixels()
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t y = 0; y < 3; ++y)
+    {
+        for (uint32_t x = 0; x < 4; ++x)
+            pixels.push_back(0xff000000u | (x * 40 + 10) << 16 | (y * 50 + 20) << 8 | 200u);
+    }
+    return pixels;
+}
+
+// Each channel c as (254 x c) >> 8: the full texel weight is 254.
+uint32_t Weighted254(uint32_t p)
+{
+    auto scale = [&](int shift) { return ((254 * ((p >> shift) & 0xff)) >> 8) << shift; };
+    return 0xff000000u | scale(16) | scale(8) | scale(0);
+}
+
+} // namespace
+
+TEST_F(MemoryImageRotate, FloatBlitAtAWholePositionLeavesTheLastColumnAndRowOut)
+{
+    auto source = MakeImage(4, 3, SourcePixels());
+    for (bool palettized : {false, true})
+    {
+        SCOPED_TRACE(palettized ? "palettized" : "32-bit");
+        if (palettized)
+        {
+            ASSERT_TRUE(source->Palettize());
+        }
+        auto dest = MakeImage(6, 5, std::vector<uint32_t>(30, 0xff000000));
+        dest->BltF(source.get(), 1, 1, Rect(0, 0, 4, 3), Rect(0, 0, 6, 5), Color::White,
+                   DrawMode_Normal);
+        for (int32_t y = 0; y < 5; ++y)
+        {
+            for (int32_t x = 0; x < 6; ++x)
+            {
+                // Source columns 1 and 2 and rows 0 and 1 only.
+                const int32_t sx = x - 1, sy = y - 1;
+                const bool drawn = sx >= 1 && sx <= 2 && sy >= 0 && sy <= 1;
+                const uint32_t expected =
+                    drawn ? Weighted254(SourcePixels()[sy * 4 + sx]) : 0xff000000u;
+                EXPECT_EQ(dest->GetBits()[y * 6 + x], expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(MemoryImageRotate, PartialCoverageMixesByTheDestinationAlpha)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t dest;
+        int32_t mode;
+        uint32_t result;
+    };
+    // Source alpha 128 gives one weight of 127: o = 127.
+    const Case cases[] = {
+        // T = 256; (((127 x 200) >> 8) << 8 + 129 x ((255 x 100) >> 8)) / 256 = 148.
+        {"over opaque", 0xff646464, DrawMode_Normal, 0xff949494},
+        // T = 127, alpha 255 - 129; (99 << 8) / 127 = 199.
+        {"over transparent", 0x00646464, DrawMode_Normal, 0x7ec7c7c7},
+        // t[D + (Sc >> 8)] = 100 + 99; the alpha stays.
+        {"additive", 0x40646464, DrawMode_Additive, 0x40c7c7c7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto source = MakeImage(3, 2, std::vector<uint32_t>(6, 0x80c8c8c8));
+        auto dest = MakeImage(3, 2, std::vector<uint32_t>(6, c.dest));
+        dest->BltF(source.get(), 0, 0, Rect(0, 0, 3, 2), Rect(0, 0, 3, 2), Color::White, c.mode);
+        EXPECT_EQ(Pixels(*dest),
+                  (std::vector<uint32_t>{c.dest, c.result, c.dest, c.dest, c.dest, c.dest}));
+    }
+}
+
+TEST_F(MemoryImageRotate, ColouredDraws)
+{
+    auto source = MakeImage(3, 2, std::vector<uint32_t>(6, 0xffc8c8c8));
+    // Additive: (Sr >> 8) x kr >> 8 for red, (S x k) >> 16 for green and blue;
+    // Sc = 254 x 200, k = 128.
+    auto additive = MakeImage(3, 2, std::vector<uint32_t>(6, 0xff000000));
+    additive->BltF(source.get(), 0, 0, Rect(0, 0, 3, 2), Rect(0, 0, 3, 2), Color(255, 128, 0, 128),
+                   DrawMode_Additive);
+    EXPECT_EQ(additive->GetBits()[1], 0xff633100u);
+
+    // Normal: the colour modulates the texels (alpha 128: weight 127).
+    auto normal = MakeImage(3, 2, std::vector<uint32_t>(6, 0xff000000));
+    normal->BltF(source.get(), 0, 0, Rect(0, 0, 3, 2), Rect(0, 0, 3, 2), Color(255, 0, 0, 128),
+                 DrawMode_Normal);
+    EXPECT_EQ(normal->GetBits()[1], 0xff630000u);
+}
+
+TEST_F(MemoryImageRotate, RotatedBoundsAndQuarterTurn)
+{
+    FRect box;
+    ASSERT_TRUE(
+        RotatedBltBounds(10, 10, Rect(0, 0, 4, 2), Rect(0, 0, 100, 100), kPi / 2, 0, 0, box));
+    EXPECT_NEAR(box.mX, 10, 1e-4);
+    EXPECT_NEAR(box.mY, 6, 1e-4);
+    EXPECT_NEAR(box.mWidth, 2, 1e-4);
+    EXPECT_NEAR(box.mHeight, 4, 1e-4);
+    EXPECT_FALSE(RotatedBltBounds(10, 10, Rect(0, 0, 4, 2), Rect(20, 20, 5, 5), 0, 0, 0, box));
+
+    // A quarter turn counter-clockwise about the source centre: source column
+    // 3 lands on destination row 2 (the sample at u = 5 - row). Rows whose
+    // footprint would need source column 4, and row 0 of the rotated columns,
+    // are left out, as in the float blit.
+    std::vector<uint32_t> pixels(25, 0xff000000);
+    for (int y = 0; y < 5; ++y)
+        pixels[y * 5 + 3] = 0xffffffff;
+    auto source = MakeImage(5, 5, pixels);
+    auto dest = MakeImage(5, 5, std::vector<uint32_t>(25, 0xff102030));
+    dest->BltRotated(source.get(), 0, 0, Rect(0, 0, 5, 5), Rect(0, 0, 5, 5), Color::White,
+                     DrawMode_Normal, kPi / 2, 2.5f, 2.5f);
+    for (int y = 0; y < 5; ++y)
+    {
+        for (int x = 0; x < 5; ++x)
+        {
+            const bool drawn = y >= 2 && x >= 1 && x <= 3;
+            const uint32_t pixel = dest->GetBits()[y * 5 + x];
+            // Float sine and cosine put the samples a hair off the texel grid.
+            if (!drawn)
+                EXPECT_EQ(pixel, 0xff102030u) << x << ", " << y;
+            else if (y == 2)
+                EXPECT_GE(pixel, 0xfffcfcfcu) << x << ", " << y;
+            else
+                EXPECT_LE(pixel, 0xff030303u) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(MemoryImageRotate, NothingDrawnOrNotedForBadArguments)
+{
+    auto source = MakeImage(4, 3, SourcePixels());
+    auto dest = MakeImage(6, 5, std::vector<uint32_t>(30, 0xff000000));
+    const int32_t changes = dest->mChangeCount;
+    Image bare;
+    dest->BltF(&bare, 1, 1, Rect(0, 0, 4, 3), Rect(0, 0, 6, 5), Color::White, DrawMode_Normal);
+    // Outside the clip, and a source rectangle outside the source.
+    dest->BltF(source.get(), 10, 10, Rect(0, 0, 4, 3), Rect(0, 0, 6, 5), Color::White, 0);
+    dest->BltF(source.get(), 1, 1, Rect(2, 0, 4, 3), Rect(0, 0, 6, 5), Color::White, 0);
+    EXPECT_EQ(dest->mChangeCount, changes);
+    // Positions far beyond the 16.16 range draw nothing.
+    dest->BltF(source.get(), -3e9f, 1, Rect(0, 0, 4, 3), Rect(0, 0, 6, 5), Color::White, 0);
+    dest->BltRotated(source.get(), 1, 1, Rect(0, 0, 4, 3), Rect(0, 0, 6, 5), Color::White, 5, 0.3,
+                     1, 1);
+    EXPECT_EQ(Pixels(*dest), std::vector<uint32_t>(30, 0xff000000));
+}
+
+TEST_F(MemoryImageRotate, RandomRotationsStayInsideBothImages)
+{
+    // Runs under the address sanitizer: any texel read or pixel write outside
+    // the arrays fails the test.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> position(-12, 20);
+    std::uniform_real_distribution<double> angle(-7, 7);
+    for (int round = 0; round < 300; ++round)
+    {
+        const int32_t w = 1 + static_cast<int32_t>(random() % 9);
+        const int32_t h = 1 + static_cast<int32_t>(random() % 9);
+        std::vector<uint32_t> pixels(w * h);
+        for (uint32_t& p : pixels)
+            p = random();
+        auto source = MakeImage(w, h, pixels);
+        auto dest = MakeImage(13, 11, std::vector<uint32_t>(143, 0x80808080));
+        const int32_t srcX = static_cast<int32_t>(random() % w);
+        const int32_t srcY = static_cast<int32_t>(random() % h);
+        const Rect srcRect(srcX, srcY, w - srcX, h - srcY);
+        dest->BltRotated(source.get(), position(random), position(random), srcRect,
+                         Rect(0, 0, 13, 11), round % 3 ? Color::White : Color(9, 99, 199, 99),
+                         round % 2, angle(random), position(random), position(random));
+        ASSERT_EQ(dest->GetBits()[143], MemoryImage::kGuardWord);
+    }
+}

@@ -169,7 +169,8 @@ public:
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
 
 private:
-    // A new empty image for the display; display images (surfaces) come later.
+    // A new empty image for the display: a surface image once there is a
+    // display, a memory image before.
     MemoryImage* NewDisplayImage();
     // Every dialog leaves the widget manager and is deleted.
     void FreeDialogs();

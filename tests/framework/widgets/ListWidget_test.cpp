@@ -120,7 +120,8 @@ TEST_F(ListTest, PointerHilitesLinesAcrossTheChain)
     // A click where no line is hilited reports nothing; RemoveAll is silent too.
     Click(150, 160);
     mManager.MousePosition(150, 101);
-    mNames->SetSelect(0);
+    mScores->SetSelect(1); // from any column, silently
+    EXPECT_EQ(mNames->mSelectIdx, 1);
     mListener.Take();
     mNames->RemoveAll();
     EXPECT_EQ(mListener.Take(), Events{});

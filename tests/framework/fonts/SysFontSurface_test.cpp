@@ -62,7 +62,9 @@ TEST_F(SysFontSurfaceTest, DrawsOnTheSurfaceAndDropsTheMemoryCopy)
         auto image = MakeImage(kBackground);
         ASSERT_NE(image->GetSurface(), nullptr);
         if (locked)
+        {
             ASSERT_TRUE(image->LockSurface());
+        }
         Graphics g(image.get());
         g.Translate(2, 1);
         g.ClipRect(0, 0, 40, 40);

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempFolder
@@ -42,6 +44,20 @@ public:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
+    }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        return Write(name, std::string(bytes.begin(), bytes.end()));
+    }
+    void MakeFolder(const std::string& name) const
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories(Path(name), ignored);
+    }
+    std::vector<uint8_t> ReadBytes(const std::string& name) const
+    {
+        const std::string bytes = Read(name);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
     std::string Read(const std::string& name) const
     {

@@ -10,6 +10,7 @@
 #include "platform/module/Module.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
+#include "platform/window/WindowInspect.h"
 
 #include <chrono>
 #include <cstdio>
@@ -120,12 +121,13 @@ bool Check(HRESULT result, const char* what)
 bool MakeDisplay()
 {
     HMODULE ddraw = LoadLibraryA("ddraw.dll");
-    auto create = reinterpret_cast<LPDIRECTDRAWCREATEEX>(GetProcAddress(ddraw, "DirectDrawCreateEx"));
+    auto create =
+        reinterpret_cast<LPDIRECTDRAWCREATEEX>(GetProcAddress(ddraw, "DirectDrawCreateEx"));
     if (create == nullptr)
         return false;
-    if (!Check(create(nullptr, reinterpret_cast<void**>(&gDemo.directDraw), IID_IDirectDraw7,
-                      nullptr),
-               "DirectDrawCreateEx"))
+    if (!Check(
+            create(nullptr, reinterpret_cast<void**>(&gDemo.directDraw), IID_IDirectDraw7, nullptr),
+            "DirectDrawCreateEx"))
         return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
@@ -166,7 +168,8 @@ bool MakeDisplay()
 
 uint32_t Pack(const DDPIXELFORMAT& format, uint32_t red, uint32_t green, uint32_t blue)
 {
-    auto channel = [](uint32_t value, uint32_t mask) {
+    auto channel = [](uint32_t value, uint32_t mask)
+    {
         int shift = 0;
         while (mask != 0 && !((mask >> shift) & 1))
             ++shift;
@@ -205,7 +208,10 @@ void DrawFrame(uint32_t frame)
     gDemo.draw->Unlock(nullptr);
 
     HDC dc = nullptr;
-    if (SUCCEEDED(gDemo.draw->GetDC(&dc)))
+    const HRESULT gotDC = gDemo.draw->GetDC(&dc);
+    if (FAILED(gotDC) && frame == 0)
+        std::fprintf(stderr, "GetDC failed: 0x%08x\n", static_cast<uint32_t>(gotDC));
+    if (SUCCEEDED(gotDC))
     {
         HFONT font = CreateFontA(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Sans");
         HGDIOBJ old = SelectObject(dc, font);
@@ -251,9 +257,9 @@ int main(int argc, char** argv)
 
     if (gDemo.fullScreen)
     {
-        gDemo.window = CreateWindowExA(WS_EX_TOPMOST, "MainWindow", "Platform demo",
-                                       WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                                       nullptr, nullptr, nullptr);
+        gDemo.window =
+            CreateWindowExA(WS_EX_TOPMOST, "MainWindow", "Platform demo", WS_POPUP | WS_VISIBLE, 0,
+                            0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
     }
     else
     {
@@ -261,8 +267,8 @@ int main(int argc, char** argv)
         RECT outer = {0, 0, kWidth, kHeight};
         AdjustWindowRect(&outer, style, FALSE);
         gDemo.window = CreateWindowExA(0, "MainWindow", "Platform demo", style, 100, 80,
-                                       outer.right - outer.left, outer.bottom - outer.top,
-                                       nullptr, nullptr, nullptr, nullptr);
+                                       outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                       nullptr, nullptr, nullptr);
     }
     if (gDemo.window == nullptr || !MakeDisplay())
         return 1;
@@ -289,7 +295,15 @@ int main(int argc, char** argv)
         if (seconds > 0.0 && elapsed > seconds)
             gDemo.quit = true;
     }
-    std::printf("frames %u, clicks %d, typed \"%s\"\n", frame, gDemo.clicks, gDemo.typed.c_str());
+    Platform::PresentedFrame shown;
+    int32_t white = 0;
+    if (Platform::PresentedFrameOf(gDemo.window, &shown))
+    {
+        for (uint32_t pixel : shown.pixels)
+            white += pixel == 0xFFFFFF ? 1 : 0;
+    }
+    std::printf("frames %u, clicks %d, typed \"%s\", last picture %dx%d with %d white pixels\n",
+                frame, gDemo.clicks, gDemo.typed.c_str(), shown.width, shown.height, white);
     gDemo.draw->Release();
     gDemo.primary->Release();
     gDemo.directDraw->SetCooperativeLevel(gDemo.window, DDSCL_NORMAL);

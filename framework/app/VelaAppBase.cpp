@@ -73,6 +73,7 @@ VelaAppBase::~VelaAppBase()
     if (mUserChanged3DSetting)
         Confirm3DAtExit();
     // The 3D renderer's report of a failed render target asks again here.
+    FreeDialogs();
 
     if (mInvisHWnd)
     {

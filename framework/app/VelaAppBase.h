@@ -20,6 +20,7 @@ namespace Vela
 {
 
 class DDInterface;
+class Dialog;
 class Graphics;
 class Image;
 class MemoryImage;
@@ -72,6 +73,9 @@ public:
     // t[i] = min(i, 255): an additive write adds two channels and looks the sum up.
     uint8_t mAdditiveSaturationTable[512];
     WidgetManager* mWidgetManager = nullptr;
+    // The framework's dialogs by id, and the same in the order they were added.
+    std::map<int32_t, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
     DWORD mPrimaryThreadId = 0;
     bool mHidden = false;
     // The application is stopping; read by the worker threads.
@@ -239,10 +243,15 @@ public:
     virtual void LoadingThreadProc() {}
     virtual void WriteSettings();
     virtual void ReadSettings();
+    virtual Dialog* NewDialog(int32_t id, bool modal, const std::string& header,
+                              const std::string& lines, const std::string& footer,
+                              int32_t buttonMode);
     virtual void PreDisplayHook() {}
+    // Around every system message box.
     virtual void BeginSystemDialog();
     virtual void EndSystemDialog();
-    virtual int32_t MsgBox(const std::string& text, const std::string& title, UINT flags);
+    virtual int32_t MsgBox(const std::string& text, const std::string& title = "Message",
+                           int32_t flags = 0);
     // Shows the text as a fatal error and returns; the caller ends the program.
     virtual void FatalErrorBox(const std::string& text);
     // Appends a line to "ScrError.txt", which takes the place of message boxes
@@ -286,6 +295,19 @@ public:
     virtual void SwitchWindowedMode(bool windowed);
     virtual void ReapplyScreenMode();
     virtual void SetScreenInVideoMemory(bool inVideoMemory);
+    // Dialogs by id; adding under a used id replaces the dialog there.
+    virtual Dialog* DoDialog(int32_t id, bool modal, const std::string& header,
+                             const std::string& lines, const std::string& footer,
+                             int32_t buttonMode);
+    virtual Dialog* GetDialog(int32_t id);
+    virtual void AddDialogObject(Dialog* dialog);
+    virtual void AddDialog(int32_t id, Dialog* dialog);
+    virtual bool KillDialogObject(Dialog* dialog);
+    // Detaches the dialog and deletes it after the current update.
+    virtual bool KillDialog(int32_t id);
+    virtual int32_t GetDialogCount();
+    virtual void ModalOpen();
+    virtual void ModalClose();
     virtual void GotFocus() {}
     virtual void LostFocus() {}
     virtual bool IsSysCharHandled(char character);
@@ -307,6 +329,15 @@ public:
     // The game's own cursor, drawn over the frame at the screen's origin; the
     // framework has none.
     virtual void DrawGameCursor(Graphics* g);
+
+    // Button 1000 becomes the dialog id + 2000, button 1001 the id + 3000.
+    void DialogButtonPress(int32_t dialogId, int32_t buttonId) override;
+    void DialogButtonDepress(int32_t dialogId, int32_t buttonId) override;
+    void CopyToClipboard(const std::string& text);
+    // With a mask character a recorded demo gets the text masked, so that a
+    // password pasted into a field never reaches the demo file.
+    std::string GetClipboard(char demoMask = 0);
+    void DemoSyncString(std::string& text);
 
     void SetString(const std::string& key, const std::string& value);
     std::string GetString(const std::string& key, const std::string& fallback) const;
@@ -366,8 +397,11 @@ public:
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
 
 private:
-    // A new empty image for the display.
+    // A new empty image for the display: a surface image once there is a
+    // display, a memory image before.
     MemoryImage* NewDisplayImage();
+    // Every dialog leaves the widget manager and is deleted.
+    void FreeDialogs();
     // The key path of a value under the settings key, and the value's own name.
     std::string RegistryKeyPath(const std::string& valueName, std::string* name) const;
     // Both volumes again, at 0 while muted.

@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -70,6 +71,8 @@ void VelaAppBase::FreeAllImageCaches()
 
 MemoryImage* VelaAppBase::NewDisplayImage()
 {
+    if (mDDInterface)
+        return new DDImage(mDDInterface);
     return new MemoryImage(this);
 }
 

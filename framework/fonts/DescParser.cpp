@@ -368,7 +368,9 @@ bool DescParser::DataToStringVector(const DataElement* element, std::vector<std:
     return true;
 }
 
-bool DescParser::DataToIntVector(const DataElement* element, std::vector<int>* out)
+template <typename Number>
+bool DescParser::DataToNumberVector(const DataElement* element, std::vector<Number>* out,
+                                    bool (*convert)(const std::string&, Number&))
 {
     out->clear();
     std::vector<std::string> texts;
@@ -376,8 +378,8 @@ bool DescParser::DataToIntVector(const DataElement* element, std::vector<int>* o
         return false;
     for (const std::string& text : texts)
     {
-        int value = 0;
-        if (!StringToInt(text, value))
+        Number value = 0;
+        if (!convert(text, value))
         {
             out->clear();
             return false;
@@ -387,23 +389,14 @@ bool DescParser::DataToIntVector(const DataElement* element, std::vector<int>* o
     return true;
 }
 
+bool DescParser::DataToIntVector(const DataElement* element, std::vector<int>* out)
+{
+    return DataToNumberVector(element, out, &StringToInt);
+}
+
 bool DescParser::DataToDoubleVector(const DataElement* element, std::vector<double>* out)
 {
-    out->clear();
-    std::vector<std::string> texts;
-    if (!DataToStringVector(element, &texts))
-        return false;
-    for (const std::string& text : texts)
-    {
-        double value = 0.0;
-        if (!StringToDouble(text, value))
-        {
-            out->clear();
-            return false;
-        }
-        out->push_back(value);
-    }
-    return true;
+    return DataToNumberVector(element, out, &StringToDouble);
 }
 
 std::string DescParser::ElementToString(const DataElement* element)

@@ -61,6 +61,10 @@ private:
                      size_t* position, int depth);
     bool DerefList(const ListDataElement& source, ListDataElement* dest, int depth);
     bool RunCommand(std::string* command, int line);
+    // Every text of the list converted, or an empty vector and false.
+    template <typename Number>
+    bool DataToNumberVector(const DataElement* element, std::vector<Number>* out,
+                            bool (*convert)(const std::string&, Number&));
 };
 
 } // namespace Vela

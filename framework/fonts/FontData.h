@@ -4,6 +4,7 @@
 #include "framework/fonts/FontLayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -49,6 +50,8 @@ private:
     typedef bool (FontData::*CommandHandler)(const ListDataElement& params);
     struct Command;
     static const Command kCommands[];
+    // The error of every parameter of the wrong kind.
+    static const char kTypeError[];
 
     // Parameter kinds of the commands.
     bool GetInt(const DataElement* element, int* value);
@@ -56,6 +59,19 @@ private:
     // The layer and the character list of the per-character commands.
     bool GetLayerAndChars(const ListDataElement& params, FontLayer** layer,
                           std::vector<std::string>* chars);
+    // The layer, the keys and one value per key of the per-character commands.
+    bool GetKeyedParams(const ListDataElement& params, FontLayer** layer,
+                        std::vector<std::string>* keys, std::vector<int>* values);
+    bool GetKeyedParams(const ListDataElement& params, FontLayer** layer,
+                        std::vector<std::string>* keys, ListDataElement* values);
+    bool MatchKeys(const std::vector<std::string>& keys, bool converted, size_t valueCount);
+    // Hands each key of keyLength characters its number, with the glyph of
+    // its first character; keys of another length are reported at the end.
+    bool SetKeyedInts(const ListDataElement& params, size_t keyLength,
+                      const std::function<void(CharData&, const std::string&, int)>& set);
+    // One character with a list of count numbers.
+    bool GetCharIntList(const std::string& key, const DataElement* element,
+                        std::vector<int>* values, size_t count);
     // Sets the layer height from the glyphs' heights and offsets.
     static void UpdateLayerHeight(FontLayer* layer);
     bool GetIntList(const DataElement* element, std::vector<int>* values, size_t count);
@@ -66,6 +82,7 @@ private:
     bool CmdSetCharMap(const ListDataElement& params);
     bool CmdCreateLayer(const ListDataElement& params);
     bool CmdCreateLayerFrom(const ListDataElement& params);
+    bool CmdLayerAddTags(const ListDataElement& params, std::vector<std::string> FontLayer::*tags);
     bool CmdLayerRequireTags(const ListDataElement& params);
     bool CmdLayerExcludeTags(const ListDataElement& params);
     bool CmdLayerPointRange(const ListDataElement& params);

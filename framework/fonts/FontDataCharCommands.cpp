@@ -10,8 +10,6 @@ namespace Vela
 namespace
 {
 
-const char kTypeError[] = "Invalid Paramater Type";
-
 uint8_t Code(const std::string& text, size_t index)
 {
     return static_cast<uint8_t>(text[index]);
@@ -27,73 +25,75 @@ void FontData::UpdateLayerHeight(FontLayer* layer)
     layer->mHeight = static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX));
 }
 
-bool FontData::CmdLayerSetCharWidths(const ListDataElement& params)
+bool FontData::GetKeyedParams(const ListDataElement& params, FontLayer** layer,
+                              std::vector<std::string>* keys, std::vector<int>* values)
+{
+    if (!GetLayerAndChars(params, layer, keys))
+        return false;
+    bool converted = DataToIntVector(params[3], values);
+    return MatchKeys(*keys, converted, values->size());
+}
+
+bool FontData::GetKeyedParams(const ListDataElement& params, FontLayer** layer,
+                              std::vector<std::string>* keys, ListDataElement* values)
+{
+    if (!GetLayerAndChars(params, layer, keys))
+        return false;
+    bool converted = DataToList(params[3], values);
+    return MatchKeys(*keys, converted, values->size());
+}
+
+bool FontData::MatchKeys(const std::vector<std::string>& keys, bool converted, size_t valueCount)
+{
+    if (!converted)
+        return Error(kTypeError);
+    return keys.size() == valueCount || Error("List Size Mismatch");
+}
+
+bool FontData::SetKeyedInts(const ListDataElement& params, size_t keyLength,
+                            const std::function<void(CharData&, const std::string&, int)>& set)
 {
     FontLayer* layer = nullptr;
-    std::vector<std::string> chars;
-    std::vector<int> widths;
-    if (!GetLayerAndChars(params, &layer, &chars))
+    std::vector<std::string> keys;
+    std::vector<int> values;
+    if (!GetKeyedParams(params, &layer, &keys, &values))
         return false;
-    if (!DataToIntVector(params[3], &widths))
-        return Error(kTypeError);
-    if (chars.size() != widths.size())
-        return Error("List Size Mismatch");
     bool typeError = false;
-    for (size_t i = 0; i < chars.size(); ++i)
+    for (size_t i = 0; i < keys.size(); ++i)
     {
-        if (chars[i].size() != 1)
+        if (keys[i].size() != keyLength)
             typeError = true;
         else
-            layer->mCharData[Code(chars[i], 0)].mWidth = widths[i];
+            set(layer->mCharData[Code(keys[i], 0)], keys[i], values[i]);
     }
     return !typeError || Error(kTypeError);
+}
+
+bool FontData::GetCharIntList(const std::string& key, const DataElement* element,
+                              std::vector<int>* values, size_t count)
+{
+    return key.size() == 1 && element->mIsList && GetIntList(element, values, count);
+}
+
+bool FontData::CmdLayerSetCharWidths(const ListDataElement& params)
+{
+    return SetKeyedInts(params, 1,
+                        [](CharData& data, const std::string&, int width) { data.mWidth = width; });
 }
 
 bool FontData::CmdLayerSetCharOrders(const ListDataElement& params)
 {
-    FontLayer* layer = nullptr;
-    std::vector<std::string> chars;
-    std::vector<int> orders;
-    if (!GetLayerAndChars(params, &layer, &chars))
-        return false;
-    if (!DataToIntVector(params[3], &orders))
-        return Error(kTypeError);
-    if (chars.size() != orders.size())
-        return Error("List Size Mismatch");
-    bool typeError = false;
-    for (size_t i = 0; i < chars.size(); ++i)
-    {
-        if (chars[i].size() != 1)
-            typeError = true;
-        else
-            layer->mCharData[Code(chars[i], 0)].mOrder = orders[i];
-    }
-    return !typeError || Error(kTypeError);
+    return SetKeyedInts(params, 1,
+                        [](CharData& data, const std::string&, int order) { data.mOrder = order; });
 }
 
 bool FontData::CmdLayerSetKerningPairs(const ListDataElement& params)
 {
-    FontLayer* layer = nullptr;
-    std::vector<std::string> pairs;
-    std::vector<int> offsets;
-    if (!GetLayerAndChars(params, &layer, &pairs))
-        return false;
-    if (!DataToIntVector(params[3], &offsets))
-        return Error(kTypeError);
-    if (pairs.size() != offsets.size())
-        return Error("List Size Mismatch");
-    bool typeError = false;
-    for (size_t i = 0; i < pairs.size(); ++i)
-    {
-        if (pairs[i].size() != 2)
-            typeError = true;
-        else
-        {
-            layer->mCharData[Code(pairs[i], 0)].mKerningOffsets[Code(pairs[i], 1)] =
-                static_cast<int8_t>(offsets[i] & 0xFF);
-        }
-    }
-    return !typeError || Error(kTypeError);
+    return SetKeyedInts(params, 2,
+                        [](CharData& data, const std::string& pair, int offset) {
+                            data.mKerningOffsets[Code(pair, 1)] =
+                                static_cast<int8_t>(offset & 0xFF);
+                        });
 }
 
 bool FontData::CmdLayerSetCharOffsets(const ListDataElement& params)
@@ -101,17 +101,13 @@ bool FontData::CmdLayerSetCharOffsets(const ListDataElement& params)
     FontLayer* layer = nullptr;
     std::vector<std::string> chars;
     ListDataElement offsets;
-    if (!GetLayerAndChars(params, &layer, &chars))
+    if (!GetKeyedParams(params, &layer, &chars, &offsets))
         return false;
-    if (!DataToList(params[3], &offsets))
-        return Error(kTypeError);
-    if (chars.size() != offsets.size())
-        return Error("List Size Mismatch");
     bool typeError = false;
     for (size_t i = 0; i < chars.size(); ++i)
     {
         std::vector<int> offset;
-        if (chars[i].size() != 1 || !offsets[i]->mIsList || !GetIntList(offsets[i], &offset, 2))
+        if (!GetCharIntList(chars[i], offsets[i], &offset, 2))
         {
             typeError = true;
             continue;
@@ -128,12 +124,8 @@ bool FontData::CmdLayerSetImageMap(const ListDataElement& params)
     FontLayer* layer = nullptr;
     std::vector<std::string> chars;
     ListDataElement rects;
-    if (!GetLayerAndChars(params, &layer, &chars))
+    if (!GetKeyedParams(params, &layer, &chars, &rects))
         return false;
-    if (!DataToList(params[3], &rects))
-        return Error(kTypeError);
-    if (chars.size() != rects.size())
-        return Error("List Size Mismatch");
     Image* image = layer->GetImage();
     if (image == nullptr)
         return Error("Layer image not set");
@@ -142,11 +134,12 @@ bool FontData::CmdLayerSetImageMap(const ListDataElement& params)
     for (size_t i = 0; i < chars.size(); ++i)
     {
         std::vector<int> r;
-        if (chars[i].size() != 1 || !rects[i]->mIsList || !GetIntList(rects[i], &r, 4))
+        if (!GetCharIntList(chars[i], rects[i], &r, 4))
         {
             typeError = true;
             continue;
         }
+        // A glyph outside the image would be read past its pixels.
         if (r[0] < 0 || r[1] < 0 || int64_t{r[0]} + r[2] > image->mWidth ||
             int64_t{r[1]} + r[3] > image->mHeight)
         {

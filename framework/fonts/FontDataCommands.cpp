@@ -15,8 +15,6 @@ namespace Vela
 namespace
 {
 
-const char kTypeError[] = "Invalid Paramater Type";
-
 const std::string& TextOf(const DataElement* element)
 {
     return static_cast<const SingleDataElement*>(element)->mString;
@@ -29,6 +27,8 @@ int32_t ColorComponent(double value)
 }
 
 } // namespace
+
+const char FontData::kTypeError[] = "Invalid Paramater Type";
 
 struct FontData::Command
 {
@@ -196,30 +196,28 @@ bool FontData::CmdCreateLayerFrom(const ListDataElement& params)
     return true;
 }
 
-bool FontData::CmdLayerRequireTags(const ListDataElement& params)
+bool FontData::CmdLayerAddTags(const ListDataElement& params,
+                               std::vector<std::string> FontLayer::*tags)
 {
     FontLayer* layer = nullptr;
-    std::vector<std::string> tags;
+    std::vector<std::string> names;
     if (!GetLayerParam(params[1], &layer))
         return false;
-    if (!DataToStringVector(params[2], &tags))
+    if (!DataToStringVector(params[2], &names))
         return Error(kTypeError);
-    for (const std::string& tag : tags)
-        layer->mRequiredTags.push_back(StringToUpper(tag));
+    for (const std::string& name : names)
+        (layer->*tags).push_back(StringToUpper(name));
     return true;
+}
+
+bool FontData::CmdLayerRequireTags(const ListDataElement& params)
+{
+    return CmdLayerAddTags(params, &FontLayer::mRequiredTags);
 }
 
 bool FontData::CmdLayerExcludeTags(const ListDataElement& params)
 {
-    FontLayer* layer = nullptr;
-    std::vector<std::string> tags;
-    if (!GetLayerParam(params[1], &layer))
-        return false;
-    if (!DataToStringVector(params[2], &tags))
-        return Error(kTypeError);
-    for (const std::string& tag : tags)
-        layer->mExcludedTags.push_back(StringToUpper(tag));
-    return true;
+    return CmdLayerAddTags(params, &FontLayer::mExcludedTags);
 }
 
 bool FontData::CmdLayerPointRange(const ListDataElement& params)

@@ -1,7 +1,9 @@
 #include "framework/fonts/SysFont.h"
 
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/gdi/DeviceContextApi.h"
 #include "platform/gdi/FontApi.h"
 #include "platform/gdi/MulDiv.h"
@@ -83,24 +85,9 @@ int32_t SysFont::StringWidth(const std::string& text)
     return rect.right;
 }
 
-void SysFont::DrawString(Graphics* graphics, int32_t x, int32_t y, const std::string& text,
-                         const Color& color, const Rect& clipRect)
+void SysFont::OutputText(HDC context, Graphics* graphics, int32_t x, int32_t y,
+                         const std::string& text, const Color& color, const Rect& clipRect)
 {
-    if (graphics == nullptr)
-        return;
-    auto* image = dynamic_cast<MemoryImage*>(graphics->mDestImage);
-    if (image == nullptr)
-        return;
-    uint32_t* bits = image->GetBits();
-    if (bits == nullptr)
-        return;
-
-    const SurfaceDCDesc desc{bits, image->mWidth, image->mHeight, image->mWidth * 4,
-                             32,   0xFF0000,      0x00FF00,       0x0000FF};
-    HDC context = CreateSurfaceDC(desc);
-    if (context == nullptr)
-        return;
-
     HGDIOBJ oldFont = SelectObject(context, mHFont);
     SetBkMode(context, TRANSPARENT);
     IntersectClipRect(context, clipRect.mX, clipRect.mY, clipRect.mX + clipRect.mWidth,
@@ -112,8 +99,54 @@ void SysFont::DrawString(Graphics* graphics, int32_t x, int32_t y, const std::st
     const int32_t outY = static_cast<int32_t>(y - mAscent + 1 + graphics->mTransY);
     TextOutA(context, outX, outY, text.data(), static_cast<int32_t>(text.size()));
     SelectObject(context, oldFont);
+}
+
+void SysFont::DrawString(Graphics* graphics, int32_t x, int32_t y, const std::string& text,
+                         const Color& color, const Rect& clipRect)
+{
+    if (graphics == nullptr)
+        return;
+    if (auto* surfaceImage = dynamic_cast<DDImage*>(graphics->mDestImage))
+    {
+        DrawOnSurface(surfaceImage, graphics, x, y, text, color, clipRect);
+        return;
+    }
+    auto* image = dynamic_cast<MemoryImage*>(graphics->mDestImage);
+    if (image == nullptr)
+        return;
+    uint32_t* bits = image->GetBits();
+    if (bits == nullptr)
+        return;
+    const SurfaceDCDesc desc{bits, image->mWidth, image->mHeight, image->mWidth * 4,
+                             32,   0xFF0000,      0x00FF00,       0x0000FF};
+    HDC context = CreateSurfaceDC(desc);
+    if (context == nullptr)
+        return;
+    OutputText(context, graphics, x, y, text, color, clipRect);
     DeleteSurfaceDC(context);
     image->NoteBitsChanged();
+}
+
+void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int32_t x, int32_t y,
+                            const std::string& text, const Color& color, const Rect& clipRect)
+{
+    IDirectDrawSurface* surface = image->GetSurface();
+    if (surface == nullptr)
+        return;
+    // The system draws through the surface's own context, which a lock would block.
+    const bool wasLocked = image->mLockCount > 0;
+    if (wasLocked)
+        surface->Unlock(nullptr);
+    HDC context = nullptr;
+    if (surface->GetDC(&context) == DD_OK && context != nullptr)
+    {
+        OutputText(context, graphics, x, y, text, color, clipRect);
+        surface->ReleaseDC(context);
+        // The surface now holds the newer picture.
+        image->FreeMemoryCopies();
+    }
+    if (wasLocked)
+        surface->Lock(nullptr, &image->mLockedSurfaceDesc, DDLOCK_WAIT, nullptr);
 }
 
 Font* SysFont::Duplicate()

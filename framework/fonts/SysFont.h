@@ -9,6 +9,7 @@
 namespace Vela
 {
 
+class DDImage;
 class VelaAppBase;
 
 // A font drawn by the system's text output; the framework's own controls and
@@ -26,7 +27,8 @@ public:
     ~SysFont() override;
 
     int32_t StringWidth(const std::string& text) override;
-    // Draws into the pixels of a software image; other destinations get nothing.
+    // Draws on a display image's surface or into a software image's pixels;
+    // other destinations get nothing.
     void DrawString(Graphics* graphics, int32_t x, int32_t y, const std::string& text,
                     const Color& color, const Rect& clipRect) override;
     Font* Duplicate() override;
@@ -36,6 +38,10 @@ private:
               bool italic, bool underline);
     // The context fonts are measured on: one of the main display's resolution.
     static HDC GetMeasuringDC();
+    void OutputText(HDC context, Graphics* graphics, int32_t x, int32_t y, const std::string& text,
+                    const Color& color, const Rect& clipRect);
+    void DrawOnSurface(DDImage* image, Graphics* graphics, int32_t x, int32_t y,
+                       const std::string& text, const Color& color, const Rect& clipRect);
     static void ReleaseMeasuringDC(HDC context);
 };
 

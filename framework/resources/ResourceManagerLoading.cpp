@@ -4,6 +4,7 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManagerFontRes.h"
@@ -152,15 +153,26 @@ bool ResourceManager::LoadImageResource(ImageRes* res)
     image->UpdateAlphaFlags();
     res->mImage = ref;
     image->mPurge = res->mPurgeBits;
+    auto* surfaceImage = dynamic_cast<DDImage*>(image);
     if (res->mDDSurface)
     {
         image->UpdateAlphaFlags();
-        // Opaque images keep their picture on the display surface only.
+        // Translucent images are blended from memory and never get a surface.
         if (!image->mHasAlpha)
+        {
+            if (surfaceImage != nullptr)
+                surfaceImage->mSurfaceHoldsPixels = true;
             image->mPurge = true;
+        }
     }
     if (res->mPalletize)
-        image->Palettize();
+    {
+        // Palettizing now would throw the surface away again.
+        if (surfaceImage != nullptr && surfaceImage->mSurface != nullptr)
+            image->mPalettize = true;
+        else
+            image->Palettize();
+    }
     if (res->mA4R4G4B4)
         image->mTextureHints |= kHintA4R4G4B4;
     if (res->mA8R8G8B8)

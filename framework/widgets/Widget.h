@@ -39,6 +39,9 @@ public:
     Widget* mTabPrev = nullptr;
     Widget* mTabNext = nullptr;
 
+    // Whether the widgets' text output takes ^RRGGBB^ colour changes; on.
+    static bool sWriteColoredString;
+
     Widget();
     ~Widget() override;
 
@@ -80,6 +83,15 @@ public:
                                            const Color& textColor, const Color& shadowColor,
                                            int32_t shadowOffsetX, int32_t shadowOffsetY);
     virtual Rect WriteCenteredLine(Graphics* g, int32_t y, const std::string& text);
+    // The drawing context's text layout with colour changes switched by the
+    // widget-wide switch for the call.
+    virtual int32_t WriteString(Graphics* g, const std::string& text, int32_t x, int32_t y,
+                                int32_t width = -1, int32_t justification = -1, bool draw = true,
+                                int32_t offset = 0, int32_t length = -1);
+    virtual int32_t WriteWordWrapped(Graphics* g, const Rect& rect, const std::string& text,
+                                     int32_t lineSpacing, int32_t justification);
+    virtual int32_t GetWordWrappedHeight(Graphics* g, int32_t width, const std::string& text,
+                                         int32_t lineSpacing);
     virtual int32_t GetNumDigits(int32_t number);
     // The strip holds the digits 0 to 9 in ten cells side by side.
     virtual void WriteNumberFromStrip(Graphics* g, int32_t number, int32_t x, int32_t y,

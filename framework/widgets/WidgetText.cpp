@@ -72,14 +72,16 @@ int32_t Widget::GetNumDigits(int32_t number)
 void Widget::WriteNumberFromStrip(Graphics* g, int32_t number, int32_t x, int32_t y,
                                   Image* numberStrip, int32_t spacing)
 {
+    // A negative number shows its digits without the sign.
+    const int64_t value = number < 0 ? -static_cast<int64_t>(number) : number;
     int32_t cellWidth = numberStrip->GetWidth() / 10;
     int64_t divisor = 1;
-    for (int32_t i = 1; i < GetNumDigits(number); ++i)
+    while (value / divisor >= 10)
         divisor *= 10;
     int32_t offset = 0;
     for (; divisor > 0; divisor /= 10)
     {
-        int32_t digit = static_cast<int32_t>((number / divisor) % 10);
+        int32_t digit = static_cast<int32_t>((value / divisor) % 10);
         Graphics cellGraphics(*g);
         cellGraphics.ClipRect(x + offset, y, cellWidth, numberStrip->GetHeight());
         cellGraphics.DrawImage(numberStrip, x + offset - cellWidth * digit, y);

@@ -220,7 +220,6 @@ HRESULT DirectDrawSurfaceObject::GetDC(HDC* dc)
 {
     if (dc == nullptr)
         return DDERR_INVALIDPARAMS;
-    *dc = nullptr;
     if (mLost)
         return DDERR_SURFACELOST;
     if (mDC != nullptr)

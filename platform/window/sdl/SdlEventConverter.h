@@ -19,8 +19,8 @@ public:
 
     // False for events that become no input event. Text and mouse events carry no modifier
     // keys: they get `keyModifiers`, those of the key event before them in the queue.
-    static bool ToInput(const SDL_Event& event, const WindowOfId& windowOf,
-                        uint16_t keyModifiers, InputEvent* input);
+    static bool ToInput(const SDL_Event& event, const WindowOfId& windowOf, uint16_t keyModifiers,
+                        InputEvent* input);
     static bool ToSdl(const InputEvent& input, const IdOfWindow& idOf, SDL_Event* event);
 
     static uint16_t Modifiers(uint16_t sdlModifiers);

@@ -8,7 +8,7 @@
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/registry/RegistryStorage.h"
 #include "platform/window/WindowInspect.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

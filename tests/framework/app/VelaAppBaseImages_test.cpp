@@ -2,7 +2,7 @@
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
 #include "framework/graphics/MemoryImage.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/process/LastError.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStorage.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -43,7 +43,6 @@ TEST_F(DDInterfaceInitTest, DescribesThePixelFormatOfEachDesktop)
     {
         UseDesktop(c.mDesktop,
                    [&](Platform::DesktopSettings& s) { s.modeBitsOverride = c.mDesktop.mBits; });
-        mApp->mFullScreenBits = c.mDesktop.mBits;
         ASSERT_EQ(InitDisplay(c.mWindowed), DDInterface::RESULT_OK) << mDisplay->mErrorString;
         EXPECT_EQ(mDisplay->mRGBBits, c.mDesktop.mBits);
         EXPECT_EQ(mDisplay->mRedMask, c.mMasks[0]);
@@ -130,16 +129,20 @@ TEST_F(DDInterfaceInitTest, FailuresGiveTheirResultAndTaggedText)
         {drawSurface, false, 3, "CreateSurface FullScreen DrawSurface: DDERR_OUTOFVIDEOMEMORY"},
         {cursorArea, true, 3, "CreateSurface OldCursorArea: DDERR_OUTOFVIDEOMEMORY"},
     };
-    for (const Case& c : cases)
+    for (const Desktop desktop : {Desktop{16, false}, Desktop{16, true}, Desktop{32, false}})
     {
-        Hook(c.mHooks);
-        EXPECT_EQ(InitDisplay(c.mWindowed), c.mResult) << c.mText;
-        EXPECT_EQ(mDisplay->mErrorString, c.mText);
-        EXPECT_FALSE(mDisplay->mInitialized);
-        EXPECT_FALSE(mDisplay->Redraw()) << "a failed display presents nothing";
-        // The next Init starts afresh and succeeds.
-        Platform::ResetDirectDrawHooks();
-        EXPECT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+        UseDesktop(desktop);
+        for (const Case& c : cases)
+        {
+            Hook(c.mHooks);
+            EXPECT_EQ(InitDisplay(c.mWindowed), c.mResult) << c.mText;
+            EXPECT_EQ(mDisplay->mErrorString, c.mText);
+            EXPECT_FALSE(mDisplay->mInitialized);
+            EXPECT_FALSE(mDisplay->Redraw()) << "a failed display presents nothing";
+            // The next Init starts afresh and succeeds.
+            Platform::ResetDirectDrawHooks();
+            EXPECT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+        }
     }
 }
 

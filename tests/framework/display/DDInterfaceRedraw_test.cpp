@@ -57,7 +57,6 @@ TEST_F(DDInterfaceRedrawTest, PresentsTheScreenImageOnEveryDesktop)
         {
             UseDesktop(desktop,
                        [&](Platform::DesktopSettings& s) { s.modeBitsOverride = desktop.mBits; });
-            mApp->mFullScreenBits = desktop.mBits;
             ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK) << mDisplay->mErrorString;
             DrawBands();
             ASSERT_TRUE(mDisplay->Redraw()) << mDisplay->mErrorString;

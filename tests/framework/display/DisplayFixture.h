@@ -35,6 +35,7 @@ protected:
     std::unique_ptr<VelaAppBase> mApp;
     DDInterface* mDisplay = nullptr;
     HWND mWindow = nullptr;
+    int32_t mDesktopBits = 32;
 
     void SetUp() override { UseDesktop({32, false}); }
 
@@ -58,6 +59,7 @@ protected:
         windowClass.lpszClassName = "MainWindow";
         RegisterClassA(&windowClass);
         // No frame: the client area is the display's size.
+        mDesktopBits = desktop.mBits;
         mWindow = CreateWindowExA(0, "MainWindow", "Display", WS_POPUP, 40, 30, kWidth, kHeight,
                                   nullptr, nullptr, nullptr, nullptr);
         MakeDisplay();
@@ -70,6 +72,8 @@ protected:
         mApp = std::make_unique<VelaAppBase>();
         mApp->mWidth = kWidth;
         mApp->mHeight = kHeight;
+        // Full screen keeps the desktop's depth.
+        mApp->mFullScreenBits = mDesktopBits;
         mDisplay = new DDInterface(mApp.get());
         mApp->mDDInterface = mDisplay;
     }

@@ -29,6 +29,8 @@ const ShapeCase kFillCases[] = {
     // Opaque white sets every bit at 16 bits but gives 254 per channel at 32.
     {Layout565, 0x1234u, Color(255, 255, 255, 255), false, 0xFFFFu},
     {Layout565, 0x1234u, Color(10, 20, 30, 0), false, 0x1234u},
+    // The 16-bit rounding (+ mask) keeps a nearly transparent fill from darkening.
+    {Layout565, 0xFFFFu, Color(10, 20, 30, 1), false, 0xFFFFu},
     {Layout565, 0x1234u, Color(255, 0, 0, 255), false, 0xF800u},
     {Layout555, 0x7FFFu, Color(0, 0, 0, 200), false, 0x18C6u},
     {Layout555, 0x1234u, Color(90, 180, 45, 255), false, 0x2EA5u},
@@ -118,6 +120,8 @@ const BlitCase kBlitCases[] = {
     // White onto white stays white: the tables saturate.
     {Layout555, 0x7FFFu, 0xFF804020u, kWhite, Mode::Additive, 0x7FFFu},
     {Layout888, 0xAB123456u, 0xFFC08040u, kWhite, Mode::Additive, 0xD2B496u},
+    // Only the red byte is set: still something to add.
+    {Layout888, 0x123456u, 0xFFFF0000u, kWhite, Mode::Additive, 0xFF3456u},
     {Layout565, 0x1234u, 0x80FF8040u, kWhite, Mode::Additive, 0x9438u},
     {Layout565, 0x1234u, 0xFF804020u, Color(200, 100, 50, 128), Mode::Additive, 0x4294u},
     {Layout888, 0x123456u, 0xFF804020u, Color(200, 100, 50, 128), Mode::Additive, 0x444059u},

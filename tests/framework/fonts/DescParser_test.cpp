@@ -1,6 +1,6 @@
 #include "framework/fonts/DescParser.h"
 #include "framework/fonts/SingleDataElement.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <vector>
 
 using namespace Vela;
-using Vela::Testing::TempFolder;
 
 namespace
 {

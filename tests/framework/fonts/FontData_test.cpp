@@ -1,6 +1,8 @@
 #include "framework/fonts/FontData.h"
+#include "framework/graphics/MemoryImage.h"
 #include "tests/framework/fonts/FontTestApp.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/framework/resources/PngFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,7 @@
 using namespace Vela;
 using namespace std::string_literals;
 using Vela::Testing::FontTestApp;
-using Vela::Testing::TempFolder;
+using Vela::Testing::WriteSolidPng;
 
 namespace
 {
@@ -24,8 +26,8 @@ protected:
     FontDataTest()
     {
         mData->Ref();
-        mApp.AddPicture(mFolder.Path("atlas.png"), 16, 8);
-        mApp.AddPicture(mFolder.Path("small.png"), 2, 2);
+        WriteSolidPng(mFolder.Path("atlas.png"), 16, 8);
+        WriteSolidPng(mFolder.Path("small.png"), 2, 2);
     }
     ~FontDataTest() override { mData->DeRef(); }
 
@@ -110,7 +112,7 @@ TEST_F(FontDataTest, RunsEveryCommand)
     EXPECT_EQ(shadow.mExcludedTags, (std::vector<std::string>{"THIN"}));
     EXPECT_EQ(mData->mCharMap[static_cast<uint8_t>('a')], 'A');
     EXPECT_EQ(mData->mCharMap[static_cast<uint8_t>('b')], 'b');
-    EXPECT_EQ(mApp.mLoads, 1);
+    EXPECT_EQ(mApp.mSharedImageMap.size(), 1u);
     EXPECT_NE(static_cast<MemoryImage*>(main.GetImage())->mColorTable, nullptr); // palettized
 }
 
@@ -151,7 +153,7 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
     {
         TempFolder folder;
         FontTestApp app;
-        app.AddPicture(folder.Path("atlas.png"), 16, 8);
+        WriteSolidPng(folder.Path("atlas.png"), 16, 8);
         FontData* data = new FontData();
         data->Ref();
         std::string path = folder.Write("font.txt", c.descriptor + "\nCreateLayer After;");

@@ -5,16 +5,17 @@
 #include "framework/resources/ResourceManager.h"
 #include "tests/framework/fonts/FontTestApp.h"
 #include "tests/framework/resources/PngFile.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 using namespace Vela;
 using Vela::Testing::FontTestApp;
-using Vela::Testing::TempFolder;
 using Vela::Testing::WritePng;
 
 namespace
@@ -33,16 +34,17 @@ const std::vector<uint32_t> kAtlas = {
     R, _, R, G, G, G, //
 };
 
-std::vector<uint32_t> Render(Font& font, const std::string& text, int x, int y)
+std::vector<uint32_t> Render(Font& font, const std::string& text, int x, int y, int width = 10,
+                             int height = 6)
 {
     MemoryImage image;
-    std::vector<uint32_t> clear(10 * 6, kBlack);
-    image.SetBits(clear.data(), 10, 6);
+    std::vector<uint32_t> clear(width * height, kBlack);
+    image.SetBits(clear.data(), width, height);
     Graphics graphics(&image);
     graphics.SetColor(Color::White);
-    font.DrawString(&graphics, x, y, text, Color::White, Rect(0, 0, 10, 6));
+    font.DrawString(&graphics, x, y, text, Color::White, Rect(0, 0, width, height));
     uint32_t* bits = image.GetBits();
-    return std::vector<uint32_t>(bits, bits + 60);
+    return std::vector<uint32_t>(bits, bits + width * height);
 }
 
 // The atlas glyphs pasted at the given places into a black 10x6 picture.
@@ -102,4 +104,115 @@ TEST(FontRendering, StripFontFromTheManifestDrawsItsGlyphs)
     EXPECT_EQ(font->GetAscent(), 3);
     // Strip glyphs hang from baseline - ascent; the space is 2 wide; b maps to B.
     EXPECT_EQ(Render(*font, "A b", 0, 4), Expected(0, 1, 5, 1));
+}
+
+namespace
+{
+
+constexpr uint32_t B = 0xFF0000FF;
+constexpr uint32_t W = 0xFFFFFFFF;
+constexpr uint32_t M = 0xFFFF00FF;
+
+// 'A': 4x4 in quadrants of red, green, blue and white; 'B': 4x4 magenta beside it.
+const std::vector<uint32_t> kQuadrants = {
+    R, R, G, G, M, M, M, M, //
+    R, R, G, G, M, M, M, M, //
+    B, B, W, W, M, M, M, M, //
+    B, B, W, W, M, M, M, M, //
+};
+
+// What the smooth stretch makes of them: its final blend of an opaque texel
+// over the new image's empty pixels gives (255 x 255) >> 8 = 254.
+uint32_t Stretched(uint32_t color)
+{
+    return color - (color & 0x00010101);
+}
+
+class ScaledFontRendering : public ::testing::Test
+{
+protected:
+    TempFolder mFolder;
+    FontTestApp mApp;
+
+    std::unique_ptr<ImageFont> MakeFont(const std::string& extra)
+    {
+        WritePng(mFolder.Path("quad.png"), 8, 4, kQuadrants);
+        auto font = std::make_unique<ImageFont>(
+            &mApp,
+            mFolder.Write("quad.txt", "CreateLayer Main; LayerSetImage Main 'quad.png';\n"
+                                      "LayerSetImageMap Main ('A', 'B') "
+                                      "((0, 0, 4, 4), (4, 0, 4, 4));\n"
+                                      "LayerSetCharWidths Main ('A', 'B') (5, 5);\n"
+                                      "LayerSetAscent Main 4; LayerSetOffset Main (1, 0);\n" +
+                                          extra));
+        EXPECT_TRUE(font->mFontData->mInitialized);
+        return font;
+    }
+};
+
+// A black picture of the given width with solid blocks pasted in.
+struct Picture
+{
+    int mWidth;
+    std::vector<uint32_t> mPixels;
+
+    Picture(int width, int height) : mWidth(width), mPixels(width * height, kBlack) {}
+    void Fill(int x, int y, int width, int height, uint32_t color)
+    {
+        for (int row = y; row < y + height; ++row)
+            std::fill_n(mPixels.begin() + row * mWidth + x, width, color);
+    }
+};
+
+} // namespace
+
+TEST_F(ScaledFontRendering, DoubleScaleStretchesEveryGlyph)
+{
+    auto font = MakeFont("");
+    font->SetScale(2.0);
+    EXPECT_EQ(font->StringWidth("AB"), 20);
+    EXPECT_EQ(font->GetAscent(), 8);
+    // Baseline 9, ascent 8: tops at 1; the layer offset of 1 becomes 2.
+    std::vector<uint32_t> pixels = Render(*font, "AB", 0, 9, 24, 10);
+
+    // The stretch blends across the quadrant borders (columns and rows 3
+    // and 4 of the glyph); elsewhere each quadrant keeps its colour.
+    Picture expected(24, 10);
+    expected.Fill(2, 1, 3, 3, Stretched(R));
+    expected.Fill(7, 1, 3, 3, Stretched(G));
+    expected.Fill(2, 6, 3, 3, Stretched(B));
+    expected.Fill(7, 6, 3, 3, Stretched(W));
+    expected.Fill(12, 1, 8, 8, Stretched(M));
+    for (int y = 0; y < 10; ++y)
+    {
+        for (int x = 0; x < 24; ++x)
+        {
+            uint32_t pixel = pixels[y * 24 + x];
+            bool border =
+                x >= 2 && x < 10 && y >= 1 && y < 9 && (x == 5 || x == 6 || y == 4 || y == 5);
+            if (!border)
+                EXPECT_EQ(pixel, expected.mPixels[y * 24 + x]) << x << "," << y;
+            else
+                EXPECT_TRUE(pixel != kBlack && (pixel >> 24) == 0xFF) << x << "," << y;
+        }
+    }
+    // Across the top border red fades into green.
+    EXPECT_GT(pixels[1 * 24 + 5] & 0xFF0000, pixels[1 * 24 + 6] & 0xFF0000);
+    EXPECT_LT(pixels[1 * 24 + 5] & 0x00FF00, pixels[1 * 24 + 6] & 0x00FF00);
+}
+
+TEST_F(ScaledFontRendering, HalfThePointSizeShrinksEveryGlyph)
+{
+    auto font = MakeFont("LayerSetPointSize Main 16;");
+    font->SetPointSize(8);
+    EXPECT_EQ(font->StringWidth("AB"), 4);
+    EXPECT_EQ(font->GetAscent(), 2);
+    // Each 2x2 quadrant becomes one pixel; the offset of 1 becomes 0.
+    Picture expected(10, 6);
+    expected.Fill(0, 1, 1, 1, Stretched(R));
+    expected.Fill(1, 1, 1, 1, Stretched(G));
+    expected.Fill(0, 2, 1, 1, Stretched(B));
+    expected.Fill(1, 2, 1, 1, Stretched(W));
+    expected.Fill(2, 1, 2, 2, Stretched(M));
+    EXPECT_EQ(Render(*font, "AB", 0, 3), expected.mPixels);
 }

@@ -5,7 +5,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/fonts/BlitRecorder.h"
 #include "tests/framework/fonts/FontTestApp.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/framework/resources/PngFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 using namespace Vela;
 using Vela::Testing::FontTestApp;
-using Vela::Testing::TempFolder;
+using Vela::Testing::WriteSolidPng;
 
 namespace
 {
@@ -26,7 +27,7 @@ protected:
     TempFolder mFolder;
     FontTestApp mApp;
 
-    ImageFontTest() { mApp.AddPicture(mFolder.Path("atlas.png"), 16, 8); }
+    ImageFontTest() { WriteSolidPng(mFolder.Path("atlas.png"), 16, 8); }
 
     std::unique_ptr<ImageFont> MakeFont(const std::string& descriptor)
     {

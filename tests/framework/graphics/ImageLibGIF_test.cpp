@@ -1,6 +1,6 @@
 #include "framework/graphics/ImageLibGIFReader.h"
 #include "tests/framework/graphics/GifBuilder.h"
-#include "tests/framework/graphics/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibJPEGReader.h"
 #include "framework/graphics/ImageLibJPEGWriter.h"
-#include "tests/framework/graphics/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(ImageLibJPEG, BrokenFilesFailOrDecodeSafely)
 {
     TempFolder folder;
     ASSERT_TRUE(WriteUniform(folder / "good.jpg", 64, 48, 3, JCS_RGB, 0x30));
-    std::vector<uint8_t> good = folder.Read("good.jpg");
+    std::vector<uint8_t> good = folder.ReadBytes("good.jpg");
 
     // Cut inside the headers: no image.
     for (size_t size : {size_t{0}, size_t{2}, size_t{30}, size_t{150}})

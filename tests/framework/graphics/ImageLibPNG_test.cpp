@@ -1,7 +1,7 @@
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibPNGReader.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
-#include "tests/framework/graphics/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -173,7 +173,7 @@ TEST(ImageLibPNG, BrokenFilesFail)
     for (int i = 0; i < 64 * 64; ++i)
         image.mBits[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     ASSERT_TRUE(ImageLib::WritePNGImage(folder / "good.png", &image));
-    std::vector<uint8_t> good = folder.Read("good.png");
+    std::vector<uint8_t> good = folder.ReadBytes("good.png");
 
     for (size_t size :
          {size_t{0}, size_t{7}, size_t{20}, size_t{40}, good.size() / 2, good.size() - 13})

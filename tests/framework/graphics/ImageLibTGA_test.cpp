@@ -1,5 +1,5 @@
 #include "framework/graphics/ImageLibTGAReader.h"
-#include "tests/framework/graphics/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/framework/graphics/TgaBytes.h"
 
 #include <gtest/gtest.h>

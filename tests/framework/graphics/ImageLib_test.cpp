@@ -2,7 +2,7 @@
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
 #include "tests/framework/graphics/GifBuilder.h"
-#include "tests/framework/graphics/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/framework/graphics/TgaBytes.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "framework/graphics/ImageLibPNGWriter.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SharedImageRef.h"
-#include "tests/framework/graphics/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -24,4 +24,12 @@ inline void WritePng(const std::string& path, int width, int height,
     ASSERT_TRUE(ImageLib::WritePNGImage(path, &image));
 }
 
+// A PNG file of one colour.
+inline void WriteSolidPng(const std::string& path, int width, int height,
+                          uint32_t color = 0xFFFFFFFF)
+{
+    WritePng(path, width, height,
+             std::vector<uint32_t>(static_cast<size_t>(width) * height, color));
+}
+
 } // namespace Vela::Testing

@@ -8,7 +8,7 @@
 #include "tests/framework/fonts/FontTestApp.h"
 #include "tests/framework/resources/PngFile.h"
 #include "tests/framework/resources/RecordingSoundManager.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 using namespace Vela;
 using Vela::Testing::FontTestApp;
 using Vela::Testing::RecordingSoundManager;
-using Vela::Testing::TempFolder;
 using Vela::Testing::WritePng;
+using Vela::Testing::WriteSolidPng;
 
 namespace
 {
@@ -41,7 +41,7 @@ protected:
         delete mApp.mSoundManager;
         mApp.mSoundManager = mSounds;
         for (const char* name : {"a.png", "b.png", "atlas.png"})
-            mApp.AddPicture(mFolder.Path(name), 16, 8);
+            WriteSolidPng(mFolder.Path(name), 16, 8);
         mFolder.Write("font.txt", kFont);
     }
 
@@ -136,7 +136,7 @@ TEST_F(ResourceLoading, AppliesImageAttributes)
     MemoryImage* image = ImageOf("i");
     EXPECT_EQ(ImageOf("same"), image);
     EXPECT_NE(ImageOf("other"), image);
-    EXPECT_EQ(mApp.mLoads, 2);
+    EXPECT_EQ(mApp.mSharedImageMap.size(), 2u);
     EXPECT_EQ(image->mNumRows, 1); // the last record to load sets the shared image's cels
     EXPECT_EQ(image->mTextureHints, 4u | 8u | 1u);
     EXPECT_TRUE(image->IsPalettized());

@@ -3,14 +3,13 @@
 #include "framework/resources/ResourceManagerFontRes.h"
 #include "framework/resources/ResourceManagerImageRes.h"
 #include "framework/resources/ResourceManagerSoundRes.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace Vela;
-using Vela::Testing::TempFolder;
 
 namespace
 {

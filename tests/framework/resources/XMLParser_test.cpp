@@ -1,5 +1,5 @@
 #include "framework/resources/XMLParser.h"
-#include "tests/framework/resources/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <vector>
 
 using namespace Vela;
-using Vela::Testing::TempFolder;
 
 namespace
 {

@@ -2,6 +2,9 @@
 #include "platform/ddraw/DirectDrawInspect.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/gdi/DeviceContextApi.h"
+#include "platform/gdi/FontApi.h"
+#include "platform/gdi/TextApi.h"
 #include "platform/module/Module.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using namespace Platform;
 
@@ -349,3 +353,59 @@ INSTANTIATE_TEST_SUITE_P(Depths, DirectDraw,
                                     : info.param.rgb555   ? std::string("Rgb555")
                                                           : std::string("Rgb565");
                          });
+
+TEST_P(DirectDraw, SurfaceContextsDrawTextIntoTheSurface)
+{
+    IDirectDrawSurface* surface = Offscreen(64, 24);
+    Fill(surface, [](int32_t, int32_t) { return 0u; });
+    HDC dc = nullptr;
+    ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+    HDC second = nullptr;
+    EXPECT_EQ(surface->GetDC(&second), DDERR_DCALREADYCREATED);
+    HFONT font = CreateFontA(-16, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Sans");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    EXPECT_TRUE(TextOutA(dc, 2, 2, "Hi", 2));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
+    int32_t lit = 0;
+    for (int32_t y = 0; y < 24; ++y)
+    {
+        for (int32_t x = 0; x < 64; ++x)
+            lit += Read(surface, x, y) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 20);
+    surface->Release();
+}
+
+TEST_P(DirectDraw, WritesFromAnotherThreadWaitForThePump)
+{
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    IDirectDrawSurface* primary = Primary();
+    IDirectDrawSurface* spot = Offscreen(8, 8);
+    Fill(spot, [](int32_t, int32_t) { return 0xFFFFFFFFu; });
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    PresentedFrame before;
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &before));
+
+    std::thread(
+        [&]
+        {
+            RECT target = {100, 50, 108, 58};
+            EXPECT_EQ(primary->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        })
+        .join();
+    PresentedFrame after;
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &after));
+    EXPECT_EQ(after.count, before.count); // nothing shown off the video thread
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &after));
+    EXPECT_GT(after.count, before.count);
+    EXPECT_EQ(after.pixels[0], 0xFFFFFFu);
+    EXPECT_EQ(after.pixels[8], 0u);
+    spot->Release();
+    primary->Release();
+}

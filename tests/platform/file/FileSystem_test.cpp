@@ -1,7 +1,7 @@
 #include "platform/file/FileAttributes.h"
 #include "platform/file/FileSystem.h"
 #include "platform/process/LastError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/file/StdioFile.h"
 #include "platform/process/Handle.h"
 #include "platform/process/LastError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

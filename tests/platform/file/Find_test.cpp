@@ -2,7 +2,7 @@
 #include "platform/file/FindFile.h"
 #include "platform/process/Handle.h"
 #include "platform/process/LastError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

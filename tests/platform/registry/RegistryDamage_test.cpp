@@ -1,6 +1,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStorage.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "platform/cursor/IconApi.h"
 #include "platform/input/InputInject.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/KeyboardApi.h"
@@ -32,8 +33,8 @@ bool gDefaultForClose = false;
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     gSeen.push_back({window, message, wParam, lParam});
-    if (message == WM_PAINT || message == WM_SYSCOMMAND || (message == WM_SYSKEYDOWN) ||
-        (message == WM_CLOSE && gDefaultForClose))
+    if (message == WM_PAINT || message == WM_SYSCOMMAND || message == WM_SETICON ||
+        (message == WM_SYSKEYDOWN) || (message == WM_CLOSE && gDefaultForClose))
         return DefWindowProcA(window, message, wParam, lParam);
     return 0;
 }
@@ -288,4 +289,21 @@ TEST_F(Messages, PaintComesWhileTheWindowIsInvalid)
     EXPECT_EQ(message.message, static_cast<UINT>(WM_PAINT));
     DispatchMessageA(&message); // the default handling validates
     EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Messages, WindowIconsComeFromRegisteredPictures)
+{
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(116)), nullptr);
+    CursorImage picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0};
+    RegisterIcon(MAKEINTRESOURCEA(116), picture);
+    HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(116));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(SendMessageA(mWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
+    EXPECT_EQ(SendMessageA(mWindow, WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+    const uint32_t pixels[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(PlatformSetWindowIcon(mWindow, 2, 2, pixels));
+    EXPECT_FALSE(PlatformSetWindowIcon(mWindow, 0, 2, pixels));
 }

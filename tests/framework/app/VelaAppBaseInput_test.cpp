@@ -1,3 +1,4 @@
+#include "platform/cursor/CursorApi.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
@@ -248,4 +249,44 @@ TEST_F(AppInputTest, TheNotifyMessageOfASecondCopyRestoresTheWindow)
     EXPECT_EQ(Deliver(*mApp, mApp->mNotifyGameMessage), 0);
     EXPECT_FALSE(IsIconic(mApp->mHWnd));
     EXPECT_EQ(GetForegroundWindow(), mApp->mHWnd);
+}
+
+TEST_F(AppInputTest, TimerTicksTellWhenTheMouseLeavesOrEntersTheWindow)
+{
+    mApp->mRunning = true;
+    ShowWindow(mApp->mHWnd, SW_SHOWNORMAL);
+    POINT inside = {10, 10};
+    ClientToScreen(mApp->mHWnd, &inside);
+    POINT outside = {mApp->mWidth, 10};
+    ClientToScreen(mApp->mHWnd, &outside);
+    struct Case
+    {
+        POINT at;
+        bool in;
+    };
+    for (const Case& c : {Case{inside, true}, Case{outside, false}, Case{inside, true}})
+    {
+        SetCursorPos(c.at.x, c.at.y);
+        Deliver(*mApp, WM_TIMER, VelaAppBase::kUpdateTimerId);
+        mApp->ProcessDeferredMessages(false);
+        EXPECT_EQ(mApp->mMouseIn, c.in) << c.at.x;
+    }
+    mApp->mRunning = false;
+}
+
+TEST_F(AppInputTest, DuringDemoPlaybackOnlyClosingIsActedOn)
+{
+    mApp->mPlayingDemoBuffer = true;
+    Deliver(*mApp, WM_KEYDOWN, 'G');
+    Deliver(*mApp, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+    Deliver(*mApp, WM_ACTIVATEAPP, 0);
+    EXPECT_TRUE(mApp->mActive);
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_EQ(mLog.Take(), Events{});
+    EXPECT_FALSE(mApp->mShutdown);
+    Deliver(*mApp, WM_CLOSE);
+    mApp->ProcessDeferredMessages(false);
+    EXPECT_TRUE(mApp->mShutdown);
+    EXPECT_TRUE(mApp->mManualShutdown);
+    mApp->mPlayingDemoBuffer = false;
 }

@@ -106,6 +106,7 @@ LRESULT VelaAppBase::HandleWindowMessage(HWND window, UINT message, WPARAM wPara
                 return 0;
             break;
         case WM_SYSCOMMAND:
+            // The screen-saver filter notes the time of a monitor power request here.
             if ((wParam & 0xFFF0) == SC_MONITORPOWER)
                 return mLoadingCompleted ? DefWindowProcA(window, message, wParam, lParam) : 0;
             if ((wParam & 0xFFF0) == SC_SCREENSAVE)

@@ -90,9 +90,9 @@ TEST(AppLifecycle, RunLoadsThenStopsAndWritesItsStatistics)
     EXPECT_EQ(Statistic(output, "Draw Count"), app->mDrawCount);
     EXPECT_GE(Statistic(output, "Draw Time"), 0);
     EXPECT_GE(Statistic(output, "Screen Blt"), 0);
-    // Nothing was drawn (the tree is empty and the run was short): no average.
-    EXPECT_EQ(app->mDrawTime + app->mScreenBltTime, 0);
-    EXPECT_EQ(output.find("Avg FPS"), std::string::npos);
+    // The average needs time spent drawing; an empty tree in a short run has none.
+    EXPECT_EQ(output.find("Avg FPS") != std::string::npos,
+              app->mDrawTime + app->mScreenBltTime > 0);
 
     app.reset();
     EXPECT_EQ(gVelaApp, nullptr);

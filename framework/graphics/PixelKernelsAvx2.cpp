@@ -51,23 +51,10 @@ struct Avx2Isa
     static bool AllSet(R mask) { return _mm256_movemask_epi8(mask) == -1; }
     static bool AllAlphaZero(R p) { return _mm256_testz_si256(p, Splat32(0xff000000)); }
     static bool AllAlphaFull(R p) { return _mm256_testc_si256(p, Splat32(0xff000000)); }
-    static R Lookup32(const uint32_t* table, R index)
+    static R MaxSmall(R a, R b) { return _mm256_max_epi32(a, b); }
+    static R DivideTruncate(R n, R d)
     {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
-    }
-    // (a x b) >> 32 for unsigned lanes, below 2^16, in both halves of each lane.
-    static R MulHigh32BothHalves(R a, R b)
-    {
-        const R even = _mm256_mul_epu32(a, b);
-        const R odd = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32));
-        const R fromEven =
-            _mm256_setr_epi8(4, 5, 4, 5, -1, -1, -1, -1, 12, 13, 12, 13, -1, -1, -1, -1, 4, 5, 4, 5,
-                             -1, -1, -1, -1, 12, 13, 12, 13, -1, -1, -1, -1);
-        const R fromOdd =
-            _mm256_setr_epi8(-1, -1, -1, -1, 4, 5, 4, 5, -1, -1, -1, -1, 12, 13, 12, 13, -1, -1, -1,
-                             -1, 4, 5, 4, 5, -1, -1, -1, -1, 12, 13, 12, 13);
-        return _mm256_or_si256(_mm256_shuffle_epi8(even, fromEven),
-                               _mm256_shuffle_epi8(odd, fromOdd));
+        return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), _mm256_cvtepi32_ps(d)));
     }
 };
 

@@ -50,22 +50,11 @@ struct Sse2Isa
         const R alpha = Splat32(0xff000000);
         return AllSet(CmpEq32(And(p, alpha), alpha));
     }
-    // Indexes below 2^16.
-    static R Lookup32(const uint32_t* table, R index)
+    // Lane-wise maximum of 32-bit lanes below 2^15.
+    static R MaxSmall(R a, R b) { return _mm_max_epi16(a, b); }
+    static R DivideTruncate(R n, R d)
     {
-        return _mm_setr_epi32(static_cast<int32_t>(table[_mm_extract_epi16(index, 0)]),
-                              static_cast<int32_t>(table[_mm_extract_epi16(index, 2)]),
-                              static_cast<int32_t>(table[_mm_extract_epi16(index, 4)]),
-                              static_cast<int32_t>(table[_mm_extract_epi16(index, 6)]));
-    }
-    // (a x b) >> 32 for unsigned lanes, below 2^16, in both halves of each lane.
-    static R MulHigh32BothHalves(R a, R b)
-    {
-        const R even = _mm_mul_epu32(a, b);
-        const R odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-        const R high =
-            _mm_or_si128(_mm_srli_epi64(even, 32), _mm_and_si128(odd, _mm_set_epi32(-1, 0, -1, 0)));
-        return _mm_or_si128(high, _mm_slli_epi32(high, 16));
+        return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), _mm_cvtepi32_ps(d)));
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "framework/graphics/PixelKernels.h"
 
-#include <array>
 #include <cstdint>
 
 // Per-pixel formulas of the software drawing code on 0xAARRGGBB words. The
@@ -10,20 +9,6 @@
 // before the shift, blue shifts each product on its own.
 namespace Vela::PixelMath
 {
-
-// Reciprocals for dividing without a divide instruction: for 0 <= n <= 65025
-// and 1 <= d <= 255, floor(n / d) == (n x kReciprocals[d]) >> kReciprocalShift.
-// With R = ceil(2^k / d) = (2^k + e) / d, 0 <= e < d, and n = q d + r,
-// n R / 2^k = q + (r + n e / 2^k) / d; n e < 65025 x 254 < 2^k keeps that
-// below q + 1. Entry 0 is 0, so a zero numerator with d = 0 still gives 0.
-inline constexpr int kReciprocalShift = 31;
-inline constexpr std::array<uint32_t, 256> kReciprocals = []
-{
-    std::array<uint32_t, 256> table{};
-    for (uint64_t d = 1; d < 256; ++d)
-        table[d] = static_cast<uint32_t>(((uint64_t{1} << kReciprocalShift) + d - 1) / d);
-    return table;
-}();
 
 inline uint32_t Channel(uint32_t pixel, int shift)
 {

@@ -40,14 +40,16 @@ template <typename Isa> class SimdPixelKernels
         return Isa::template Srl16<7>(Isa::MulHiU16(x, Isa::Splat16(0x8081)));
     }
 
-    // floor(n / d) for 0 <= n <= 65025 and 1 <= d <= 255, quotients below
-    // 2^16, in both halves of each lane: (2n x R[d]) >> 32 is
-    // (n x R[d]) >> 31. A lane with d = 0 and n = 0 gives 0.
+    // floor(n / d) for 0 <= n <= 65025 and 0 <= d <= 255 (n = 0 where d = 0),
+    // in both halves of each lane. Single precision is exact here: n and d
+    // are exact, an integer quotient comes out exact, and a fractional one
+    // lies at least 1/d >= 1/255 below the next integer while the rounding
+    // moves it by at most half a unit in the last place, 2^-9 below 65536.
+    // This measures faster than a table of reciprocals, whose look-ups and
+    // 64-bit products take more instructions than the divide.
     static R QuotientBothHalves(R n, R d)
     {
-        static_assert(PixelMath::kReciprocalShift == 31);
-        const R reciprocals = Isa::Lookup32(PixelMath::kReciprocals.data(), d);
-        return Isa::MulHigh32BothHalves(Isa::Add32(n, n), reciprocals);
+        return BothHalves(Isa::DivideTruncate(n, Isa::MaxSmall(d, Splat(1))));
     }
 
     // How far ahead of the pixels in hand the row kernels fetch: the

@@ -1,5 +1,4 @@
 #include "framework/graphics/PixelKernels.h"
-#include "framework/graphics/PixelMath.h"
 
 #include <gtest/gtest.h>
 
@@ -151,19 +150,6 @@ TEST(PixelKernels, TheFastTableIsAVectorOneWhereThereIsOne)
     if (!tables.empty())
     {
         EXPECT_EQ(&FastPixelKernels(), tables.back().second);
-    }
-}
-
-TEST(PixelMath, ReciprocalsDivideExactlyOverTheWholeRange)
-{
-    for (uint64_t d = 1; d < 256; ++d)
-    {
-        const uint64_t reciprocal = PixelMath::kReciprocals[d];
-        for (uint64_t n = 0; n <= 65025; ++n)
-        {
-            if ((n * reciprocal) >> PixelMath::kReciprocalShift != n / d)
-                FAIL() << n << " / " << d;
-        }
     }
 }
 

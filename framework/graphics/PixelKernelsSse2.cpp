@@ -44,6 +44,14 @@ struct Sse2Isa
     static R AddSatU16(R a, R b) { return _mm_adds_epu16(a, b); }
     static R AddSatU8(R a, R b) { return _mm_adds_epu8(a, b); }
     static bool AllSet(R mask) { return _mm_movemask_epi8(mask) == 0xffff; }
+    static bool AllAlphaZero(R p) { return AllSet(CmpEq32(And(p, Splat32(0xff000000)), Zero())); }
+    static bool AllAlphaFull(R p)
+    {
+        const R alpha = Splat32(0xff000000);
+        return AllSet(CmpEq32(And(p, alpha), alpha));
+    }
+    // Lane-wise maximum of 32-bit lanes below 2^15.
+    static R MaxSmall(R a, R b) { return _mm_max_epi16(a, b); }
     static R DivideTruncate(R n, R d)
     {
         return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), _mm_cvtepi32_ps(d)));

@@ -22,6 +22,9 @@ template <typename Isa> class SimdPixelKernels
     static R Splat(uint32_t value) { return Isa::Splat32(value); }
     static R RedBlue(R p) { return Isa::And(p, Splat(0x00ff00ff)); }
     static R Green(R p) { return Isa::And(Isa::template Srl32<8>(p), Splat(0xff)); }
+    // Green in the low half of each pixel and alpha in the high half, for
+    // products whose high half is dropped afterwards.
+    static R GreenAlpha(R p) { return Isa::template Srl16<8>(p); }
     static R Alpha(R p) { return Isa::template Srl32<24>(p); }
     // A 32-bit lane value below 2^16 copied into both 16-bit halves.
     static R BothHalves(R value) { return Isa::Or(value, Isa::template Sll32<16>(value)); }
@@ -29,19 +32,38 @@ template <typename Isa> class SimdPixelKernels
     {
         return Isa::Or(Isa::And(mask, ifSet), Isa::AndNot(mask, ifClear));
     }
-    static bool AllZeroAlpha(R p) { return Isa::AllSet(Isa::CmpEq32(Alpha(p), Isa::Zero())); }
 
-    // floor(x / 255) for 0 <= x <= 65025 in 32-bit lanes.
+    // floor(x / 255) for 0 <= x < 2^16 in 32-bit lanes: (x x 0x8081) >> 23,
+    // exact since 0x8081 x 255 - 2^23 = 127 and 127 x 65535 < 2^23.
     static R DivideBy255(R x)
     {
-        return Isa::template Srl32<8>(
-            Isa::Add32(Isa::Add32(x, Splat(1)), Isa::template Srl32<8>(x)));
+        return Isa::template Srl16<7>(Isa::MulHiU16(x, Isa::Splat16(0x8081)));
     }
 
-    // floor(n / d) for 0 <= n <= 65025, d >= 1 and a quotient below 256: exact
-    // in single precision, since a fractional quotient lies at least 1/d from
-    // the next integer.
-    static R DivideSmall(R n, R d) { return Isa::DivideTruncate(n, d); }
+    // floor(n / d) for 0 <= n <= 65025 and 0 <= d <= 255 (n = 0 where d = 0),
+    // in both halves of each lane. Single precision is exact here: n and d
+    // are exact, an integer quotient comes out exact, and a fractional one
+    // lies at least 1/d >= 1/255 below the next integer while the rounding
+    // moves it by at most half a unit in the last place, 2^-9 below 65536.
+    // This measures faster than a table of reciprocals, whose look-ups and
+    // 64-bit products take more instructions than the divide.
+    static R QuotientBothHalves(R n, R d)
+    {
+        return BothHalves(Isa::DivideTruncate(n, Isa::MaxSmall(d, Splat(1))));
+    }
+
+    // How far ahead of the pixels in hand the row kernels fetch: the
+    // processor's own prefetching falls behind their loads.
+    static constexpr uintptr_t kPrefetchBytes = 1024;
+    static void PrefetchAhead(const uint32_t* p, bool forWriting)
+    {
+        const auto ahead =
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + kPrefetchBytes);
+        if (forWriting)
+            __builtin_prefetch(ahead, 1);
+        else
+            __builtin_prefetch(ahead, 0);
+    }
 
     // x * y for 32-bit lanes whose product stays below 2^16.
     static R MulSmall(R x, R y) { return Isa::MulLo16(x, y); }
@@ -57,7 +79,7 @@ template <typename Isa> class SimdPixelKernels
     static SourceProducts Products(R s, R w2)
     {
         return {Isa::And(Isa::MulLo16(RedBlue(s), w2), Splat(0xffffff00)),
-                Isa::MulLo16(Green(s), w2)};
+                Isa::MulLo16(GreenAlpha(s), w2)};
     }
 
     // With Q = D x (256 - w): red and green (P + Q) >> 8, blue (P >> 8) + (Q >> 8).
@@ -66,7 +88,7 @@ template <typename Isa> class SimdPixelKernels
     {
         const R iw2 = Isa::Sub16(Isa::Splat16(256), w2);
         const R qRedBlue = Isa::MulLo16(RedBlue(d), iw2);
-        const R qGreen = Isa::MulLo16(Green(d), iw2);
+        const R qGreen = Isa::MulLo16(GreenAlpha(d), iw2);
         // Dropping the low byte of the blue products first truncates each alone.
         const R redBlue =
             Isa::template Srl16<8>(Isa::Add16(p.redBlue, Isa::And(qRedBlue, Splat(0xffffff00))));
@@ -74,37 +96,33 @@ template <typename Isa> class SimdPixelKernels
         return Isa::Or(redBlue, green);
     }
 
-    // The new alpha A and the weight w of the blend-over rule for source
-    // weights u (sa, or the colour-scaled alpha); lanes with u = 0 are left
-    // to the caller.
-    static void BlendOverWeights(R u, R da, R& a, R& w)
+    // The blend-over rule for source weights u (sa, or the colour-scaled
+    // alpha): the new alpha A = da + ((255 - da) x u) / 255 and the weight
+    // w = (u x 255) / A, in both halves. A lane with u = 0 gets A = da and
+    // w = 0, which blends to the destination unchanged.
+    static R BlendOverAlpha(R u, R da)
     {
-        const R zero = Isa::Zero();
-        if (Isa::AllSet(Isa::CmpEq32(da, Splat(255))))
+        return Isa::Add32(da, DivideBy255(MulSmall(Isa::Sub32(Splat(255), da), u)));
+    }
+    static R BlendOverWeight(R u, R a) { return QuotientBothHalves(MulSmall(u, Splat(255)), a); }
+
+    static void BlendOverWeights(R u, R d, R& a, R& w2)
+    {
+        if (Isa::AllAlphaFull(d))
         {
             a = Splat(255);
-            w = u;
+            w2 = BothHalves(u);
             return;
         }
-        if (Isa::AllSet(Isa::CmpEq32(da, zero)))
-        {
-            a = u;
-            w = Select(Isa::CmpEq32(u, zero), zero, Splat(255));
-            return;
-        }
-        a = Isa::Add32(da, DivideBy255(MulSmall(Isa::Sub32(Splat(255), da), u)));
-        const R safeA = Isa::Or(a, Isa::And(Isa::CmpEq32(a, zero), Splat(1)));
-        w = DivideSmall(MulSmall(u, Splat(255)), safeA);
+        a = BlendOverAlpha(u, Alpha(d));
+        w2 = BlendOverWeight(u, a);
     }
 
     static R BlendOverGroup(R s, R d)
     {
-        const R sa = Alpha(s);
-        R a, w;
-        BlendOverWeights(sa, Alpha(d), a, w);
-        const R w2 = BothHalves(w);
-        const R blended = Isa::Or(Mix(Products(s, w2), d, w2), Isa::template Sll32<24>(a));
-        return Select(Isa::CmpEq32(sa, Isa::Zero()), d, blended);
+        R a, w2;
+        BlendOverWeights(Alpha(s), d, a, w2);
+        return Isa::Or(Mix(Products(s, w2), d, w2), Isa::template Sll32<24>(a));
     }
 
     // Carry out of lo + t in unsigned 16-bit lanes, as 1 or 0.
@@ -131,13 +149,45 @@ template <typename Isa> class SimdPixelKernels
 public:
     static void BlendOverRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
     {
+        const R opaque = Splat(0xff000000);
+        const R full = Splat(0x00ff00ff);
         int32_t i = 0;
+        // Two registers a step, the weights of both worked out before either
+        // is mixed, so that the work of one overlaps the latency of the other.
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
+        {
+            PrefetchAhead(src + i, false);
+            PrefetchAhead(dest + i, true);
+            const R s[2] = {Isa::Load(src + i), Isa::Load(src + i + kPixels)};
+            if (Isa::AllAlphaZero(Isa::Or(s[0], s[1])))
+                continue;
+            const R d[2] = {Isa::Load(dest + i), Isa::Load(dest + i + kPixels)};
+            R out[2];
+            if (Isa::AllAlphaFull(Isa::And(s[0], s[1])))
+            {
+                // An opaque source gives A = 255 and w = 255 whatever the destination.
+                for (int k = 0; k < 2; ++k)
+                    out[k] = Isa::Or(Mix(Products(s[k], full), d[k], full), opaque);
+            }
+            else
+            {
+                R a[2], w2[2];
+                for (int k = 0; k < 2; ++k)
+                    a[k] = BlendOverAlpha(Alpha(s[k]), Alpha(d[k]));
+                for (int k = 0; k < 2; ++k)
+                    w2[k] = BlendOverWeight(Alpha(s[k]), a[k]);
+                for (int k = 0; k < 2; ++k)
+                    out[k] = Isa::Or(Mix(Products(s[k], w2[k]), d[k], w2[k]),
+                                     Isa::template Sll32<24>(a[k]));
+            }
+            Isa::Store(dest + i, out[0]);
+            Isa::Store(dest + i + kPixels, out[1]);
+        }
         for (; i + kPixels <= count; i += kPixels)
         {
             const R s = Isa::Load(src + i);
-            if (AllZeroAlpha(s))
-                continue;
-            Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
+            if (!Isa::AllAlphaZero(s))
+                Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
         }
         for (; i < count; ++i)
             dest[i] = PixelMath::BlendOver(src[i], dest[i]);
@@ -160,9 +210,8 @@ public:
             if (Isa::AllSet(skip))
                 continue;
             const R d = Isa::Load(dest + i);
-            R a, w;
-            BlendOverWeights(u, Alpha(d), a, w);
-            const R w2 = BothHalves(w);
+            R a, w2;
+            BlendOverWeights(u, d, a, w2);
             const R iw2 = Isa::Sub16(Isa::Splat16(256), w2);
             // Red and blue: S x w x c split into high and low 16 bits, Q = D x (256 - w).
             const R swRedBlue = Isa::MulLo16(RedBlue(s), w2);
@@ -181,8 +230,7 @@ public:
                                        Isa::template Srl16<8>(Isa::MulLo16(swGreen, cGreen)));
             const R qGreen = Isa::MulLo16(Green(d), iw2);
             const R green = Isa::And(Isa::Add16(swcGreen, qGreen), Splat(0xff00));
-            const R blended = Isa::Or(Isa::Or(redBlue, green), Isa::template Sll32<24>(a));
-            Isa::Store(dest + i, Select(skip, d, blended));
+            Isa::Store(dest + i, Isa::Or(Isa::Or(redBlue, green), Isa::template Sll32<24>(a)));
         }
         for (; i < count; ++i)
             dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color);

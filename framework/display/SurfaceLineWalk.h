@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/graphics/LineGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,12 +17,8 @@ namespace Vela
 template <class Plot> void WalkSurfaceLine(double x1, double y1, double x2, double y2, Plot plot)
 {
     // Coordinates that cannot be converted to int draw nothing.
-    constexpr double kLimit = 1 << 28;
-    for (double value : {x1, y1, x2, y2})
-    {
-        if (!std::isfinite(value) || std::fabs(value) > kLimit)
-            return;
-    }
+    if (!LineGeometry::UsableCoordinates(x1, y1, x2, y2))
+        return;
     const double minX = std::min(x1, x2);
     const double maxX = std::max(x1, x2);
     const double minY = std::min(y1, y2);

@@ -1,28 +1,10 @@
 #include "framework/graphics/DDImage.h"
 
 #include "framework/display/DDInterface.h"
-
-#include <algorithm>
-#include <cmath>
+#include "framework/graphics/LineGeometry.h"
 
 namespace Vela
 {
-
-namespace
-{
-
-// Coordinates that cannot be converted to int draw nothing.
-bool UsableCoordinates(double x1, double y1, double x2, double y2)
-{
-    for (double value : {x1, y1, x2, y2})
-    {
-        if (!std::isfinite(value) || std::fabs(value) > (1 << 28))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool DDImage::CanDrawOnSurface()
 {
@@ -52,24 +34,13 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
         MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
         return;
     }
-    if (!UsableCoordinates(startX, startY, endX, endY))
+    if (!LineGeometry::UsableCoordinates(startX, startY, endX, endY))
         return;
     // Straight lines are rectangle fills.
-    if (startY == endY)
+    Rect straight;
+    if (LineGeometry::StraightLineRect(startX, startY, endX, endY, straight))
     {
-        const int32_t x = static_cast<int32_t>(std::min(startX, endX));
-        FillRect(Rect(x, static_cast<int32_t>(startY),
-                      static_cast<int32_t>(std::max(startX, endX)) - x + 1,
-                      static_cast<int32_t>(endY - startY + 1)),
-                 color, drawMode);
-        return;
-    }
-    if (startX == endX)
-    {
-        const int32_t y = static_cast<int32_t>(std::min(startY, endY));
-        FillRect(Rect(static_cast<int32_t>(startX), y, static_cast<int32_t>(endX - startX + 1),
-                      static_cast<int32_t>(std::max(startY, endY)) - y + 1),
-                 color, drawMode);
+        FillRect(straight, color, drawMode);
         return;
     }
     if (drawMode == DrawMode_Normal)

@@ -1,5 +1,6 @@
 #include "framework/graphics/MemoryImage.h"
 
+#include "framework/graphics/LineGeometry.h"
 #include "framework/graphics/PixelMath.h"
 
 #include <algorithm>
@@ -12,110 +13,67 @@ namespace Vela
 namespace
 {
 
-// Coordinates beyond this are not converted to int (the conversion would overflow).
-constexpr double kCoordinateLimit = 1 << 28;
-
-bool UsableCoordinates(double x1, double y1, double x2, double y2)
-{
-    for (double value : {x1, y1, x2, y2})
-    {
-        if (!std::isfinite(value) || std::fabs(value) > kCoordinateLimit)
-            return false;
-    }
-    return true;
-}
-
 // Steps along the major axis, moving the minor coordinate by a decision value.
 // The normal line starts the decision value with the fractional part of the
 // start; the additive line does not. A minor step outside the endpoints' box
-// ends the line.
+// ends the line. Coordinates are given major first; plot(major, minor) gets
+// every pixel.
+template <typename Plot>
+void WalkMajorAxis(double major1, double minor1, double major2, double minor2, bool fractionalStart,
+                   Plot plot)
+{
+    const double minMajor = std::min(major1, major2);
+    const double maxMajor = std::max(major1, major2);
+    const double minMinor = std::min(minor1, minor2);
+    const double maxMinor = std::max(minor1, minor2);
+    double dMajor = major2 - major1;
+    double dMinor = minor2 - minor1;
+    if (dMajor < 0)
+    {
+        std::swap(major1, major2);
+        std::swap(minor1, minor2);
+        dMajor = -dMajor;
+        dMinor = -dMinor;
+    }
+    int32_t step = 1;
+    if (dMinor < 0)
+    {
+        step = -1;
+        dMinor = -dMinor;
+    }
+    int32_t minor = static_cast<int32_t>(minor1);
+    plot(static_cast<int32_t>(major1), minor);
+    int32_t decision =
+        fractionalStart ? static_cast<int32_t>((minor1 - minor) * static_cast<int32_t>(2 * dMinor) +
+                                               static_cast<int32_t>(2 * dMinor - dMajor))
+                        : static_cast<int32_t>(2 * dMinor - dMajor);
+    const int32_t stay = static_cast<int32_t>(2 * dMinor);
+    const int32_t move = static_cast<int32_t>(2 * (dMinor - dMajor));
+    for (int32_t k = static_cast<int32_t>(major1 + 1); k <= major2; ++k)
+    {
+        if (decision < 1)
+        {
+            decision += stay;
+        }
+        else
+        {
+            minor += step;
+            if (minor < minMinor || minor > maxMinor || k < minMajor || k > maxMajor)
+                return;
+            decision += move;
+        }
+        plot(k, minor);
+    }
+}
+
+// y is the major axis when the deltas are equal.
 template <typename Plot>
 void WalkLine(double x1, double y1, double x2, double y2, bool fractionalStart, Plot plot)
 {
-    const double minX = std::min(x1, x2);
-    const double maxX = std::max(x1, x2);
-    const double minY = std::min(y1, y2);
-    const double maxY = std::max(y1, y2);
-    double dx = x2 - x1;
-    double dy = y2 - y1;
-    if (std::fabs(dy) >= std::fabs(dx))
-    {
-        if (dy < 0)
-        {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            dx = -dx;
-            dy = -dy;
-        }
-        int32_t step = 1;
-        if (dx < 0)
-        {
-            step = -1;
-            dx = -dx;
-        }
-        int32_t x = static_cast<int32_t>(x1);
-        plot(x, static_cast<int32_t>(y1));
-        int32_t decision = fractionalStart
-                               ? static_cast<int32_t>((x1 - x) * static_cast<int32_t>(2 * dx) +
-                                                      static_cast<int32_t>(2 * dx - dy))
-                               : static_cast<int32_t>(2 * dx - dy);
-        const int32_t stay = static_cast<int32_t>(2 * dx);
-        const int32_t move = static_cast<int32_t>(2 * (dx - dy));
-        for (int32_t k = static_cast<int32_t>(y1 + 1); k <= y2; ++k)
-        {
-            if (decision < 1)
-            {
-                decision += stay;
-            }
-            else
-            {
-                x += step;
-                if (x < minX || x > maxX || k < minY || k > maxY)
-                    return;
-                decision += move;
-            }
-            plot(x, k);
-        }
-    }
+    if (std::fabs(y2 - y1) >= std::fabs(x2 - x1))
+        WalkMajorAxis(y1, x1, y2, x2, fractionalStart, [&](int32_t y, int32_t x) { plot(x, y); });
     else
-    {
-        if (dx < 0)
-        {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            dx = -dx;
-            dy = -dy;
-        }
-        int32_t step = 1;
-        if (dy < 0)
-        {
-            step = -1;
-            dy = -dy;
-        }
-        int32_t y = static_cast<int32_t>(y1);
-        plot(static_cast<int32_t>(x1), y);
-        int32_t decision = fractionalStart
-                               ? static_cast<int32_t>((y1 - y) * static_cast<int32_t>(2 * dy) +
-                                                      static_cast<int32_t>(2 * dy - dx))
-                               : static_cast<int32_t>(2 * dy - dx);
-        const int32_t stay = static_cast<int32_t>(2 * dy);
-        const int32_t move = static_cast<int32_t>(2 * (dy - dx));
-        for (int32_t k = static_cast<int32_t>(x1 + 1); k <= x2; ++k)
-        {
-            if (decision < 1)
-            {
-                decision += stay;
-            }
-            else
-            {
-                y += step;
-                if (k < minX || y < minY || k > maxX || y > maxY)
-                    return;
-                decision += move;
-            }
-            plot(k, y);
-        }
-    }
+        WalkMajorAxis(x1, y1, x2, y2, fractionalStart, plot);
 }
 
 } // namespace
@@ -123,24 +81,13 @@ void WalkLine(double x1, double y1, double x2, double y2, bool fractionalStart, 
 void MemoryImage::DrawLine(double startX, double startY, double endX, double endY,
                            const Color& color, int32_t drawMode)
 {
-    if (!UsableCoordinates(startX, startY, endX, endY))
+    if (!LineGeometry::UsableCoordinates(startX, startY, endX, endY))
         return;
     // Straight lines are fills, which blend normally in either mode.
-    if (startY == endY)
+    Rect straight;
+    if (LineGeometry::StraightLineRect(startX, startY, endX, endY, straight))
     {
-        const int32_t x = static_cast<int32_t>(std::min(startX, endX));
-        FillRect(Rect(x, static_cast<int32_t>(startY),
-                      static_cast<int32_t>(std::max(startX, endX)) - x + 1,
-                      static_cast<int32_t>(endY - startY + 1)),
-                 color, drawMode);
-        return;
-    }
-    if (startX == endX)
-    {
-        const int32_t y = static_cast<int32_t>(std::min(startY, endY));
-        FillRect(Rect(static_cast<int32_t>(startX), y, 1,
-                      static_cast<int32_t>(std::max(startY, endY)) - y + 1),
-                 color, drawMode);
+        FillRect(straight, color, drawMode);
         return;
     }
     if (drawMode == DrawMode_Normal)
@@ -154,7 +101,7 @@ void MemoryImage::DrawLineNormal(double startX, double startY, double endX, doub
                                  const Color& color)
 {
     uint32_t* bits = GetBits();
-    if (!bits || !UsableCoordinates(startX, startY, endX, endY))
+    if (!bits || !LineGeometry::UsableCoordinates(startX, startY, endX, endY))
         return;
     const uint32_t packed = color.ToInt();
     const uint32_t alpha = packed >> 24;
@@ -195,7 +142,7 @@ void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, do
                                    const Color& color)
 {
     uint32_t* bits = GetBits();
-    if (!bits || !UsableCoordinates(startX, startY, endX, endY))
+    if (!bits || !LineGeometry::UsableCoordinates(startX, startY, endX, endY))
         return;
     const uint32_t packed = color.ToInt();
     const uint32_t alpha = packed >> 24;

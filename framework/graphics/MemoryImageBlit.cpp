@@ -10,6 +10,41 @@
 namespace Vela
 {
 
+namespace
+{
+
+// Finds the memory source and the destination pixels and clips the blit to
+// both images; false when there is nothing to draw. A blit clipped away whole
+// still counts as a change of the destination.
+bool BeginBlit(MemoryImage& dest, Image* image, int32_t& x, int32_t& y, Rect& area,
+               MemoryImage*& source, uint32_t*& bits)
+{
+    source = dynamic_cast<MemoryImage*>(image);
+    if (!source)
+        return false;
+    bits = dest.GetBits();
+    if (!bits)
+        return false;
+    if (!ImageClipping::ClipBlit(x, y, area, source->mWidth, source->mHeight, dest.mWidth,
+                                 dest.mHeight))
+    {
+        dest.NoteBitsChanged();
+        return false;
+    }
+    return true;
+}
+
+// Runs one row kernel over every row of a clipped blit.
+void BlitRows(BlitRowFn kernel, uint32_t* bits, int32_t pitch, int32_t x, int32_t y,
+              const Rect& area, SourceRows& rows, const KernelColor& color)
+{
+    for (int32_t j = 0; j < area.mHeight; ++j)
+        kernel(bits + static_cast<int64_t>(y + j) * pitch + x,
+               rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, color);
+}
+
+} // namespace
+
 void MemoryImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                       int32_t drawMode)
 {
@@ -22,18 +57,11 @@ void MemoryImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, c
 void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                             const Color& color)
 {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
-    if (!source)
-        return;
-    uint32_t* bits = GetBits();
-    if (!bits)
-        return;
+    MemoryImage* source = nullptr;
+    uint32_t* bits = nullptr;
     Rect area = srcRect;
-    if (!ImageClipping::ClipBlit(x, y, area, source->mWidth, source->mHeight, mWidth, mHeight))
-    {
-        NoteBitsChanged();
+    if (!BeginBlit(*this, image, x, y, area, source, bits))
         return;
-    }
     const PixelKernelTable& kernels = FastPixelKernels();
     const bool white = color == Color::White;
     if (mHasAlpha || mHasTrans || !white)
@@ -45,9 +73,7 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
         SourceRows rows(*source, area.mWidth);
         if (!rows.IsValid())
             return;
-        for (int32_t j = 0; j < area.mHeight; ++j)
-            blend(bits + static_cast<int64_t>(y + j) * mWidth + x,
-                  rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, kernelColor);
+        BlitRows(blend, bits, mWidth, x, y, area, rows, kernelColor);
     }
     else
     {
@@ -90,18 +116,11 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
 void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                               const Color& color)
 {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
-    if (!source)
-        return;
-    uint32_t* bits = GetBits();
-    if (!bits)
-        return;
+    MemoryImage* source = nullptr;
+    uint32_t* bits = nullptr;
     Rect area = srcRect;
-    if (!ImageClipping::ClipBlit(x, y, area, source->mWidth, source->mHeight, mWidth, mHeight))
-    {
-        NoteBitsChanged();
+    if (!BeginBlit(*this, image, x, y, area, source, bits))
         return;
-    }
     // The source's HasAlpha flag alone picks the weighting: a source with only
     // alpha 0 and 255 adds every pixel at full strength.
     const bool white = color == Color::White;
@@ -113,9 +132,7 @@ void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& sr
     SourceRows rows(*source, area.mWidth);
     if (!rows.IsValid())
         return;
-    for (int32_t j = 0; j < area.mHeight; ++j)
-        add(bits + static_cast<int64_t>(y + j) * mWidth + x,
-            rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, kernelColor);
+    BlitRows(add, bits, mWidth, x, y, area, rows, kernelColor);
     NoteBitsChanged();
 }
 

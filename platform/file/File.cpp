@@ -52,6 +52,28 @@ bool OpenFlags(DWORD access, DWORD creation, int& flags)
     flags |= O_CLOEXEC;
     return true;
 }
+
+// The file of a read or write, with the caller's byte count cleared; null
+// (the error set) when the call cannot go on.
+FileObject* BeginTransfer(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD done,
+                          LPOVERLAPPED overlapped)
+{
+    if (done != nullptr)
+    {
+        *done = 0;
+    }
+    FileObject* file = FileObject::FromHandle(handle);
+    if (file == nullptr)
+    {
+        return nullptr;
+    }
+    if (overlapped != nullptr || (buffer == nullptr && count != 0))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return file;
+}
 } // namespace
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation,
@@ -87,18 +109,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED overlapped)
 {
-    if (read != nullptr)
-    {
-        *read = 0;
-    }
-    FileObject* file = FileObject::FromHandle(handle);
+    FileObject* file = BeginTransfer(handle, buffer, count, read, overlapped);
     if (file == nullptr)
     {
-        return FALSE;
-    }
-    if (overlapped != nullptr || (buffer == nullptr && count != 0))
-    {
-        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     DWORD done = 0;
@@ -130,18 +143,9 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAP
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED overlapped)
 {
-    if (written != nullptr)
-    {
-        *written = 0;
-    }
-    FileObject* file = FileObject::FromHandle(handle);
+    FileObject* file = BeginTransfer(handle, buffer, count, written, overlapped);
     if (file == nullptr)
     {
-        return FALSE;
-    }
-    if (overlapped != nullptr || (buffer == nullptr && count != 0))
-    {
-        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     DWORD done = 0;

@@ -3,6 +3,7 @@
 #include "framework/display/SurfaceColor.h"
 #include "framework/display/SurfaceFetch.h"
 #include "framework/display/SurfaceRuns.h"
+#include "framework/display/SurfaceSaturation.h"
 
 #include <cstdint>
 
@@ -38,19 +39,13 @@ void White(const SurfaceTarget& target, const SurfaceChannels& channels,
            const SurfaceColor&)
 {
     const Format format(target, channels);
-    ForEachAddedPixel<Format, Fetch, Mirror>(
-        target, source, x, y, srcRect, Fetch(source),
-        [&](uint32_t d, uint32_t p)
-        {
-            uint32_t result = 0;
-            for (int c = 0; c < 3; ++c)
-            {
-                const uint32_t m = format.Mask(c);
-                const int32_t s = format.Shift(c);
-                result |= static_cast<uint32_t>(format.Table(c)[((d & m) + (p & m)) >> s]) << s;
-            }
-            return result;
-        });
+    ForEachAddedPixel<Format, Fetch, Mirror>(target, source, x, y, srcRect, Fetch(source),
+                                             [&](uint32_t d, uint32_t p)
+                                             {
+                                                 return SurfaceSaturation::Channels(
+                                                     format, [&](int, uint32_t m, int32_t s)
+                                                     { return ((d & m) + (p & m)) >> s; });
+                                             });
 }
 
 template <class Format, class Fetch, bool Mirror>
@@ -63,15 +58,13 @@ void Colored(const SurfaceTarget& target, const SurfaceChannels& channels,
         target, source, x, y, srcRect, Fetch(source),
         [&](uint32_t d, uint32_t p)
         {
-            uint32_t result = 0;
-            for (int c = 0; c < 3; ++c)
-            {
-                const uint32_t m = format.Mask(c);
-                const int32_t s = format.Shift(c);
-                const uint32_t added = (((p & m) >> s) * color.mWeighted[c]) >> 8;
-                result |= static_cast<uint32_t>(format.Table(c)[added + ((d & m) >> s)]) << s;
-            }
-            return result;
+            return SurfaceSaturation::Channels(format,
+                                               [&](int c, uint32_t m, int32_t s)
+                                               {
+                                                   const uint32_t added =
+                                                       (((p & m) >> s) * color.mWeighted[c]) >> 8;
+                                                   return added + ((d & m) >> s);
+                                               });
         });
 }
 

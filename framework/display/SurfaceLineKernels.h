@@ -3,6 +3,7 @@
 #include "framework/display/SurfaceColor.h"
 #include "framework/display/SurfaceLineWalk.h"
 #include "framework/display/SurfacePixels.h"
+#include "framework/display/SurfaceSaturation.h"
 
 #include <cstdint>
 
@@ -76,23 +77,8 @@ void Additive(const SurfaceTarget& target, const SurfaceChannels& channels, doub
 {
     using Pixel = typename Format::Pixel;
     const Format format(target, channels);
-    uint32_t add[3];
-    for (int c = 0; c < 3; ++c)
-        add[c] = color.mWeighted[c] >> (8 - format.Bits(c));
-    Draw<Format>(
-        target, x1, y1, x2, y2,
-        [&](Pixel d)
-        {
-            uint32_t result = 0;
-            for (int c = 0; c < 3; ++c)
-            {
-                const int32_t s = format.Shift(c);
-                result |=
-                    static_cast<uint32_t>(format.Table(c)[((d & format.Mask(c)) >> s) + add[c]])
-                    << s;
-            }
-            return static_cast<Pixel>(result);
-        });
+    const SurfaceSaturation::ConstantAdd<Format> add(format, color);
+    Draw<Format>(target, x1, y1, x2, y2, [&](Pixel d) { return static_cast<Pixel>(add(d)); });
 }
 
 } // namespace Vela::SurfaceLine

@@ -60,18 +60,9 @@ void DDImage::FreeMemoryCopies()
     // Without a surface the memory copies are the picture itself.
     if (!mSurface)
         return;
-    delete[] mBits;
-    mBits = nullptr;
-    delete[] mNativeAlpha;
-    mNativeAlpha = nullptr;
-    delete[] mRLAdditive;
-    mRLAdditive = nullptr;
-    delete[] mRLAlpha;
-    mRLAlpha = nullptr;
-    delete[] mColorTable;
-    mColorTable = nullptr;
-    delete[] mColorIndices;
-    mColorIndices = nullptr;
+    FreeArray(mBits);
+    FreeDerivedCaches();
+    FreePalette();
 }
 
 bool DDImage::LockSurface()
@@ -146,12 +137,8 @@ void DDImage::PurgeBits()
     if (mSurfaceHoldsPixels && CreateSurface())
     {
         // The surface holds the picture.
-        delete[] mBits;
-        mBits = nullptr;
-        delete[] mColorIndices;
-        mColorIndices = nullptr;
-        delete[] mColorTable;
-        mColorTable = nullptr;
+        FreeArray(mBits);
+        FreePalette();
         return;
     }
     MemoryImage::PurgeBits();
@@ -205,13 +192,9 @@ bool DDImage::Create(int32_t width, int32_t height)
 {
     if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension)
         return false;
-    delete[] mBits;
-    mBits = nullptr;
+    FreeArray(mBits);
     // A palettized form of the old size no longer fits.
-    delete[] mColorIndices;
-    mColorIndices = nullptr;
-    delete[] mColorTable;
-    mColorTable = nullptr;
+    FreePalette();
     mWidth = width;
     mHeight = height;
     NoteBitsChanged();

@@ -100,10 +100,15 @@ NativeDisplay* MemoryImage::GetAppDisplay() const
 
 void MemoryImage::FreePalette()
 {
-    delete[] mColorIndices;
-    mColorIndices = nullptr;
-    delete[] mColorTable;
-    mColorTable = nullptr;
+    FreeArray(mColorIndices);
+    FreeArray(mColorTable);
+}
+
+void MemoryImage::FreeDerivedCaches()
+{
+    FreeArray(mNativeAlpha);
+    FreeArray(mRLAlpha);
+    FreeArray(mRLAdditive);
 }
 
 void MemoryImage::DecodePixelsInto(uint32_t* out) const
@@ -159,8 +164,7 @@ uint32_t* MemoryImage::GetBits()
     {
         // The palettized form and its palette-layout native cache are gone now.
         FreePalette();
-        delete[] mNativeAlpha;
-        mNativeAlpha = nullptr;
+        FreeArray(mNativeAlpha);
     }
     return mBits;
 }
@@ -169,12 +173,7 @@ void MemoryImage::NoteBitsChanged()
 {
     ++mChangeCount;
     mAlphaFlagsStale = true;
-    delete[] mNativeAlpha;
-    mNativeAlpha = nullptr;
-    delete[] mRLAlpha;
-    mRLAlpha = nullptr;
-    delete[] mRLAdditive;
-    mRLAdditive = nullptr;
+    FreeDerivedCaches();
 }
 
 void MemoryImage::UpdateAlphaFlags()
@@ -255,8 +254,7 @@ bool MemoryImage::Create(int32_t width, int32_t height)
         return false;
     // The old palettized form no longer matches the size: drop it with the pixels.
     FreePalette();
-    delete[] mBits;
-    mBits = nullptr;
+    FreeArray(mBits);
     mHasTrans = true;
     mHasAlpha = true;
     mWidth = width;

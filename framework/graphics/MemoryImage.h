@@ -111,12 +111,20 @@ protected:
     const uint8_t* GetSaturationTable() const;
     // The display the native caches are made for; null without one.
     NativeDisplay* GetAppDisplay() const;
+    // Frees an owned array and forgets it.
+    template <class T> static void FreeArray(T*& array)
+    {
+        delete[] array;
+        array = nullptr;
+    }
+    // Drops the premultiplied display copy and both run tables.
+    void FreeDerivedCaches();
+    void FreePalette();
 
 private:
     // Fills out (GetPixelCount() words) from the palette, the native cache or
     // zeros, in that order of preference; the image is not changed.
     void DecodePixelsInto(uint32_t* out) const;
-    void FreePalette();
 };
 
 } // namespace Vela

@@ -12,18 +12,11 @@ void MemoryImage::PurgeBits()
     {
         if (!mTextureData)
             return;
-        delete[] mBits;
-        mBits = nullptr;
+        FreeArray(mBits);
+        // A native cache in palette layout means nothing without the palette.
         if (mColorTable)
-        {
-            // A native cache in palette layout means nothing without the palette.
-            delete[] mNativeAlpha;
-            mNativeAlpha = nullptr;
-        }
-        delete[] mColorIndices;
-        mColorIndices = nullptr;
-        delete[] mColorTable;
-        mColorTable = nullptr;
+            FreeArray(mNativeAlpha);
+        FreePalette();
         return;
     }
     if (!mBits && !mColorIndices)
@@ -31,30 +24,22 @@ void MemoryImage::PurgeBits()
     // Keep the premultiplied display copy; without one the pixels must stay.
     if (!GetNativeAlphaData(GetAppDisplay()))
         return;
-    delete[] mBits;
-    mBits = nullptr;
+    FreeArray(mBits);
 }
 
 void MemoryImage::FreeSoftwareCaches()
 {
     if (!mBits && !mColorIndices)
         GetBits();
-    delete[] mNativeAlpha;
-    mNativeAlpha = nullptr;
-    delete[] mRLAdditive;
-    mRLAdditive = nullptr;
-    delete[] mRLAlpha;
-    mRLAlpha = nullptr;
+    FreeDerivedCaches();
 }
 
 void MemoryImage::FreeNativeCaches()
 {
     if (!mBits && !mColorIndices)
         GetBits();
-    delete[] mNativeAlpha;
-    mNativeAlpha = nullptr;
-    delete[] mRLAdditive;
-    mRLAdditive = nullptr;
+    FreeArray(mNativeAlpha);
+    FreeArray(mRLAdditive);
 }
 
 void MemoryImage::FreeTexture()

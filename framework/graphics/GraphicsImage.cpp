@@ -24,28 +24,30 @@ Rect WholeImage(const Image* image)
     return Rect(0, 0, image->GetWidth(), image->GetHeight());
 }
 
+// Where srcRect drawn at (destX, destY) lands inside the clip; false when
+// nothing of it does.
+bool ClipDestination(int32_t destX, int32_t destY, const Rect& srcRect, const Rect& clip,
+                     Rect& clipped)
+{
+    clipped = Rect(destX, destY, srcRect.mWidth, srcRect.mHeight).Intersection(clip);
+    return clipped.mWidth > 0 && clipped.mHeight > 0;
+}
+
 } // namespace
 
 void Graphics::DrawImage(Image* image, int32_t x, int32_t y)
 {
-    int32_t destX = TranslateX(x);
-    int32_t destY = TranslateY(y);
-    Rect clipped =
-        Rect(destX, destY, image->GetWidth(), image->GetHeight()).Intersection(mClipRect);
-    if (clipped.mWidth < 1 || clipped.mHeight < 1)
-        return;
-    Rect srcRect(clipped.mX - destX, clipped.mY - destY, clipped.mWidth, clipped.mHeight);
-    mDestImage->Blt(image, clipped.mX, clipped.mY, srcRect, GetImageColor(), mDrawMode);
+    DrawImage(image, x, y, WholeImage(image));
 }
 
 void Graphics::DrawImage(Image* image, int32_t x, int32_t y, const Rect& srcRect)
 {
     if (!IsInsideImage(srcRect, image))
         return;
-    int32_t destX = TranslateX(x);
-    int32_t destY = TranslateY(y);
-    Rect clipped = Rect(destX, destY, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
-    if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
+    const int32_t destX = TranslateX(x);
+    const int32_t destY = TranslateY(y);
+    Rect clipped;
+    if (!ClipDestination(destX, destY, srcRect, mClipRect, clipped))
         return;
     Rect window(srcRect.mX + clipped.mX - destX, srcRect.mY + clipped.mY - destY, clipped.mWidth,
                 clipped.mHeight);
@@ -66,10 +68,10 @@ void Graphics::DrawImageMirror(Image* image, int32_t x, int32_t y, const Rect& s
     }
     if (!IsInsideImage(srcRect, image))
         return;
-    int32_t destX = TranslateX(x);
-    int32_t destY = TranslateY(y);
-    Rect clipped = Rect(destX, destY, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
-    if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
+    const int32_t destX = TranslateX(x);
+    const int32_t destY = TranslateY(y);
+    Rect clipped;
+    if (!ClipDestination(destX, destY, srcRect, mClipRect, clipped))
         return;
     // Columns cut on the left come off the source's right edge.
     Rect window(srcRect.mX + srcRect.mWidth + destX - clipped.mX - clipped.mWidth,

@@ -8,12 +8,11 @@
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/registry/RegistryStorage.h"
 #include "platform/window/WindowInspect.h"
+#include "tests/support/EventLog.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,35 +20,13 @@
 namespace Vela::Test
 {
 
-// Events in the order they happened, across the application and its widgets.
-struct AppLog
-{
-    std::vector<std::string> mEvents;
-
-    [[gnu::format(printf, 2, 3)]] void Add(const char* format, ...)
-    {
-        char text[160];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        mEvents.push_back(text);
-    }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> events;
-        events.swap(mEvents);
-        return events;
-    }
-};
-
 // A widget that logs the input it is given.
 class InputWidget : public Widget
 {
 public:
-    AppLog* mLog;
+    EventLog* mLog;
 
-    explicit InputWidget(AppLog* log) : mLog(log) { mWantsFocus = true; }
+    explicit InputWidget(EventLog* log) : mLog(log) { mWantsFocus = true; }
 
     void KeyDown(int32_t key) override { mLog->Add("key down %d", key); }
     void KeyUp(int32_t key) override { mLog->Add("key up %d", key); }
@@ -71,9 +48,9 @@ public:
 class LoggingApp : public VelaAppBase
 {
 public:
-    AppLog* mLog;
+    EventLog* mLog;
 
-    explicit LoggingApp(AppLog* log) : mLog(log) {}
+    explicit LoggingApp(EventLog* log) : mLog(log) {}
 
     void GotFocus() override { mLog->Add("app got focus"); }
     void LostFocus() override { mLog->Add("app lost focus"); }

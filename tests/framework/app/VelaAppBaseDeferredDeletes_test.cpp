@@ -15,11 +15,11 @@ namespace
 class DoomedWidget : public Widget
 {
 public:
-    DoomedWidget(AppLog* log, const char* name) : mLog(log), mName(name) {}
+    DoomedWidget(EventLog* log, const char* name) : mLog(log), mName(name) {}
     ~DoomedWidget() override { mLog->Add("%s deleted", mName); }
 
 private:
-    AppLog* mLog;
+    EventLog* mLog;
     const char* mName;
 };
 
@@ -27,7 +27,7 @@ private:
 class WaitingWidget : public Widget
 {
 public:
-    AppLog* mLog = nullptr;
+    EventLog* mLog = nullptr;
     Widget* mOuter = nullptr;
     Widget* mInner = nullptr;
     bool mWaiting = false;
@@ -79,7 +79,7 @@ TEST(AppDeferredDeletes, WidgetsAreDeletedBackAtTheDepthThatQueuedThem)
     PlatformUseFakeClock(true);
     PlatformSetFakeTime(200000);
     {
-        AppLog log;
+        EventLog log;
         VelaAppBase app;
         app.Init();
         WaitingWidget waiter;

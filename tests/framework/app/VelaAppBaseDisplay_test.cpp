@@ -78,7 +78,7 @@ protected:
     }
 
     std::unique_ptr<AppEnvironment> mEnvironment;
-    AppLog mLog;
+    EventLog mLog;
     std::unique_ptr<LoggingApp> mApp;
 };
 

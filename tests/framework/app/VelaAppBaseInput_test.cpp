@@ -50,7 +50,7 @@ protected:
     bool KeyHeld(int32_t key) const { return mApp->mWidgetManager->mKeyDown[key]; }
 
     AppEnvironment mEnvironment;
-    AppLog mLog;
+    EventLog mLog;
     std::unique_ptr<LoggingApp> mApp;
     InputWidget mWidget{&mLog};
 };

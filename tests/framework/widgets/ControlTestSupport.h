@@ -12,11 +12,10 @@
 #include "framework/widgets/ScrollListener.h"
 #include "framework/widgets/SliderListener.h"
 #include "framework/widgets/WidgetManager.h"
+#include "tests/support/EventLog.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,20 +29,13 @@ class RecordingListener : public Vela::ButtonListener,
                           public Vela::ScrollListener,
                           public Vela::SliderListener,
                           public Vela::CheckboxListener,
-                          public Vela::DialogListener
+                          public Vela::DialogListener,
+                          public EventLog
 {
 public:
-    Events mEvents;
     // Vetoes of the edit listener.
     std::string mRefusedChars;
     std::string mRefusedText = "\x01never";
-
-    Events Take()
-    {
-        Events events;
-        events.swap(mEvents);
-        return events;
-    }
 
     void ButtonPressWithCount(int32_t id, int32_t clickCode) override
     {
@@ -91,17 +83,6 @@ public:
     void DialogButtonDepress(int32_t dialogId, int32_t buttonId) override
     {
         Add("dialog depress %d %d", dialogId, buttonId);
-    }
-
-private:
-    [[gnu::format(printf, 2, 3)]] void Add(const char* format, ...)
-    {
-        char text[200];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        mEvents.push_back(text);
     }
 };
 

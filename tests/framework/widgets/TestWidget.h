@@ -2,35 +2,11 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
+#include "tests/support/EventLog.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
-
-// One log shared by the widgets of a test, so the order of events across
-// widgets can be checked.
-struct EventLog
-{
-    std::vector<std::string> mEvents;
-
-    [[gnu::format(printf, 2, 3)]] void Add(const char* format, ...)
-    {
-        char text[200];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        mEvents.push_back(text);
-    }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> events;
-        events.swap(mEvents);
-        return events;
-    }
-};
 
 // A widget that logs every event it receives under its name, then runs the
 // base behaviour. Its Draw fills its rectangle with its fill colour.

@@ -34,15 +34,10 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
         MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
         return;
     }
-    if (!LineGeometry::UsableCoordinates(startX, startY, endX, endY))
-        return;
     // Straight lines are rectangle fills.
-    Rect straight;
-    if (LineGeometry::StraightLineRect(startX, startY, endX, endY, straight))
-    {
-        FillRect(straight, color, drawMode);
+    if (LineGeometry::DoneWithoutWalk(startX, startY, endX, endY,
+                                      [&](const Rect& rect) { FillRect(rect, color, drawMode); }))
         return;
-    }
     if (drawMode == DrawMode_Normal)
         DrawLineOnSurface(startX, startY, endX, endY, color);
     else if (drawMode == DrawMode_Additive)

@@ -46,4 +46,18 @@ inline bool StraightLineRect(double startX, double startY, double endX, double e
     return false;
 }
 
+// The start of every line drawer: unusable coordinates draw nothing and a
+// straight line goes to fill(rect); true when the line needs no walk.
+template <class Fill>
+inline bool DoneWithoutWalk(double startX, double startY, double endX, double endY, Fill fill)
+{
+    if (!UsableCoordinates(startX, startY, endX, endY))
+        return true;
+    Rect straight;
+    if (!StraightLineRect(startX, startY, endX, endY, straight))
+        return false;
+    fill(straight);
+    return true;
+}
+
 } // namespace Vela::LineGeometry

@@ -76,20 +76,30 @@ void WalkLine(double x1, double y1, double x2, double y2, bool fractionalStart, 
         WalkMajorAxis(x1, y1, x2, y2, fractionalStart, plot);
 }
 
+// Walks the line over a width x height pixel array; op gets each pixel of it
+// that lies inside.
+template <typename PixelOp>
+void WalkLinePixels(uint32_t* bits, int32_t width, int32_t height, double x1, double y1, double x2,
+                    double y2, bool fractionalStart, PixelOp op)
+{
+    WalkLine(x1, y1, x2, y2, fractionalStart,
+             [&](int32_t x, int32_t y)
+             {
+                 if (x < 0 || y < 0 || x >= width || y >= height)
+                     return;
+                 op(bits[static_cast<int64_t>(y) * width + x]);
+             });
+}
+
 } // namespace
 
 void MemoryImage::DrawLine(double startX, double startY, double endX, double endY,
                            const Color& color, int32_t drawMode)
 {
-    if (!LineGeometry::UsableCoordinates(startX, startY, endX, endY))
-        return;
     // Straight lines are fills, which blend normally in either mode.
-    Rect straight;
-    if (LineGeometry::StraightLineRect(startX, startY, endX, endY, straight))
-    {
-        FillRect(straight, color, drawMode);
+    if (LineGeometry::DoneWithoutWalk(startX, startY, endX, endY,
+                                      [&](const Rect& rect) { FillRect(rect, color, drawMode); }))
         return;
-    }
     if (drawMode == DrawMode_Normal)
         DrawLineNormal(startX, startY, endX, endY, color);
     else if (drawMode == DrawMode_Additive)
@@ -117,25 +127,20 @@ void MemoryImage::DrawLineNormal(double startX, double startY, double endX, doub
     }
     const uint32_t opaqueWord = PixelMath::Pack(255, add[0], add[1], add[2]);
     const uint32_t keep = 256 - alpha;
-    const int32_t width = mWidth;
-    const int32_t height = mHeight;
-    WalkLine(startX, startY, endX, endY, true,
-             [&](int32_t x, int32_t y)
-             {
-                 if (x < 0 || y < 0 || x >= width || y >= height)
-                     return;
-                 uint32_t& pixel = bits[static_cast<int64_t>(y) * width + x];
-                 if (alpha == 255)
-                 {
-                     pixel = opaqueWord;
-                     return;
-                 }
-                 const uint32_t d = pixel;
-                 pixel =
-                     PixelMath::Pack(255, ((PixelMath::Channel(d, 16) * keep + 127) >> 8) + add[0],
-                                     ((PixelMath::Channel(d, 8) * keep + 127) >> 8) + add[1],
-                                     ((PixelMath::Channel(d, 0) * keep + 127) >> 8) + add[2]);
-             });
+    WalkLinePixels(bits, mWidth, mHeight, startX, startY, endX, endY, true,
+                   [&](uint32_t& pixel)
+                   {
+                       if (alpha == 255)
+                       {
+                           pixel = opaqueWord;
+                           return;
+                       }
+                       const uint32_t d = pixel;
+                       pixel = PixelMath::Pack(
+                           255, ((PixelMath::Channel(d, 16) * keep + 127) >> 8) + add[0],
+                           ((PixelMath::Channel(d, 8) * keep + 127) >> 8) + add[1],
+                           ((PixelMath::Channel(d, 0) * keep + 127) >> 8) + add[2]);
+                   });
 }
 
 void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, double endY,
@@ -150,16 +155,11 @@ void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, do
     const uint32_t addGreen = alpha * PixelMath::Channel(packed, 8) / 255;
     const uint32_t addBlue = alpha * PixelMath::Channel(packed, 0) / 255;
     const uint8_t* t = GetSaturationTable();
-    const int32_t width = mWidth;
-    const int32_t height = mHeight;
-    WalkLine(startX, startY, endX, endY, false,
-             [&](int32_t x, int32_t y)
-             {
-                 if (x < 0 || y < 0 || x >= width || y >= height)
-                     return;
-                 uint32_t& pixel = bits[static_cast<int64_t>(y) * width + x];
-                 pixel = PixelMath::AddChannels(pixel, addRed, addGreen, addBlue, t) | 0xff000000;
-             });
+    WalkLinePixels(bits, mWidth, mHeight, startX, startY, endX, endY, false,
+                   [&](uint32_t& pixel) {
+                       pixel =
+                           PixelMath::AddChannels(pixel, addRed, addGreen, addBlue, t) | 0xff000000;
+                   });
 }
 
 } // namespace Vela

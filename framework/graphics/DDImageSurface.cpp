@@ -53,6 +53,17 @@ public:
     }
     int32_t Depth() const { return mDepth; }
 
+    // Visits every pixel the surface shares with a width x height image.
+    template <class Visit> void ForEachShared(int32_t width, int32_t height, Visit visit) const
+    {
+        if (!IsUsable())
+            return;
+        const int32_t columns = Columns(width);
+        for (int32_t y = 0; y < Rows(height); ++y)
+            for (int32_t x = 0; x < columns; ++x)
+                visit(x, y);
+    }
+
 private:
     uint8_t* mBits;
     int32_t mDepth;
@@ -137,16 +148,13 @@ bool DDImage::CreateSurface()
             const bool keyed = mHasTrans;
             const uint32_t key =
                 keyed ? ChooseColorKey(mBits, GetPixelCount(), rows.Depth(), converter) : 0;
-            const int32_t columns = rows.Columns(mWidth);
-            for (int32_t y = 0; y < rows.Rows(mHeight); ++y)
-            {
-                const uint32_t* row = mBits + int64_t{y} * mWidth;
-                for (int32_t x = 0; x < columns; ++x)
+            rows.ForEachShared(
+                mWidth, mHeight,
+                [&](int32_t x, int32_t y)
                 {
-                    const uint32_t p = row[x];
+                    const uint32_t p = mBits[int64_t{y} * mWidth + x];
                     rows.Set(x, y, keyed && (p >> 24) < 255 ? key : converter.ToSurface(p));
-                }
-            }
+                });
             if (keyed)
             {
                 DDCOLORKEY colorKey = {key, key};
@@ -164,13 +172,9 @@ void DDImage::WritePixelsToSurface()
         return;
     LockedRows rows(mLockedSurfaceDesc);
     const SurfacePixelConverter converter = ConverterFor(*mDDInterface, mLockedSurfaceDesc);
-    if (rows.IsUsable())
-    {
-        const int32_t columns = rows.Columns(mWidth);
-        for (int32_t y = 0; y < rows.Rows(mHeight); ++y)
-            for (int32_t x = 0; x < columns; ++x)
-                rows.Set(x, y, converter.ToSurface(mBits[int64_t{y} * mWidth + x]));
-    }
+    rows.ForEachShared(mWidth, mHeight,
+                       [&](int32_t x, int32_t y)
+                       { rows.Set(x, y, converter.ToSurface(mBits[int64_t{y} * mWidth + x])); });
     UnlockSurface();
 }
 
@@ -190,13 +194,11 @@ uint32_t* DDImage::GetBits()
         std::fill(mBits, mBits + count, 0xff000000u);
         LockedRows rows(mLockedSurfaceDesc);
         const SurfacePixelConverter converter = ConverterFor(*mDDInterface, mLockedSurfaceDesc);
-        if (rows.IsUsable())
-        {
-            const int32_t columns = rows.Columns(mWidth);
-            for (int32_t y = 0; y < rows.Rows(mHeight); ++y)
-                for (int32_t x = 0; x < columns; ++x)
-                    mBits[int64_t{y} * mWidth + x] = converter.FromSurface(rows.Get(x, y));
-        }
+        rows.ForEachShared(mWidth, mHeight,
+                           [&](int32_t x, int32_t y) {
+                               mBits[int64_t{y} * mWidth + x] =
+                                   converter.FromSurface(rows.Get(x, y));
+                           });
     }
     UnlockSurface();
     return mBits;

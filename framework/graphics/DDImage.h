@@ -102,6 +102,8 @@ private:
     // Locks the surface for a kernel and describes it; false when there is
     // nothing to draw on (video only, no surface, the lock failed).
     bool BeginSurfaceDraw(SurfaceTarget& target);
+    // Runs draw(target, channels) on the locked surface when there is one to draw on.
+    template <class Draw> void DrawOnSurface(Draw draw);
     // Draws a memory image through the blit kernel of the mode.
     void BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                             const Color& color, SurfaceDraw::BlitMode mode);

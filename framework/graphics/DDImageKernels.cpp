@@ -25,44 +25,41 @@ bool DDImage::BeginSurfaceDraw(SurfaceTarget& target)
     return true;
 }
 
-void DDImage::FillRectOnSurface(const Rect& rect, const Color& color)
+template <class Draw> void DDImage::DrawOnSurface(Draw draw)
 {
     SurfaceTarget target;
     if (!BeginSurfaceDraw(target))
         return;
-    SurfaceDraw::FillRect(target, mDDInterface->GetSurfaceChannels(), rect, color, false);
+    draw(target, mDDInterface->GetSurfaceChannels());
     UnlockSurface();
+}
+
+void DDImage::FillRectOnSurface(const Rect& rect, const Color& color)
+{
+    DrawOnSurface([&](const SurfaceTarget& target, const SurfaceChannels& channels)
+                  { SurfaceDraw::FillRect(target, channels, rect, color, false); });
 }
 
 void DDImage::FillRectOnSurfaceAdditive(const Rect& rect, const Color& color)
 {
-    SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
-        return;
-    SurfaceDraw::FillRect(target, mDDInterface->GetSurfaceChannels(), rect, color, true);
-    UnlockSurface();
+    DrawOnSurface([&](const SurfaceTarget& target, const SurfaceChannels& channels)
+                  { SurfaceDraw::FillRect(target, channels, rect, color, true); });
 }
 
 void DDImage::DrawLineOnSurface(double startX, double startY, double endX, double endY,
                                 const Color& color)
 {
-    SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
-        return;
-    SurfaceDraw::DrawLine(target, mDDInterface->GetSurfaceChannels(), startX, startY, endX, endY,
-                          color, false);
-    UnlockSurface();
+    DrawOnSurface(
+        [&](const SurfaceTarget& target, const SurfaceChannels& channels)
+        { SurfaceDraw::DrawLine(target, channels, startX, startY, endX, endY, color, false); });
 }
 
 void DDImage::DrawLineOnSurfaceAdditive(double startX, double startY, double endX, double endY,
                                         const Color& color)
 {
-    SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
-        return;
-    SurfaceDraw::DrawLine(target, mDDInterface->GetSurfaceChannels(), startX, startY, endX, endY,
-                          color, true);
-    UnlockSurface();
+    DrawOnSurface(
+        [&](const SurfaceTarget& target, const SurfaceChannels& channels)
+        { SurfaceDraw::DrawLine(target, channels, startX, startY, endX, endY, color, true); });
 }
 
 void DDImage::BltOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,

@@ -20,6 +20,12 @@ void NativePlacement::MovedByProgram(POINT client)
     mFirstReportDue = false;
 }
 
+void NativePlacement::PlacedAfresh(POINT client)
+{
+    mClient = client;
+    mFirstReportDue = true;
+}
+
 NativePlacement::Verdict NativePlacement::Reported(POINT reported, const Frame* frame,
                                                    bool fullScreen)
 {

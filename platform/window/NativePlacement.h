@@ -32,6 +32,9 @@ public:
     POINT CreatePosition() const;
     // The program moved the window.
     void MovedByProgram(POINT client);
+    // The window manager places the window afresh (as on leaving full screen), and may put its
+    // frame where the client area was asked for.
+    void PlacedAfresh(POINT client);
     // The system reports the client area at `reported`; `frame` is null when the frame around
     // this window is unknown.
     Verdict Reported(POINT reported, const Frame* frame, bool fullScreen);

@@ -71,11 +71,12 @@ void SdlWindow::EnterFullScreen()
     SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlWindow::LeaveFullScreen()
+void SdlWindow::LeaveFullScreen(POINT client)
 {
     SDL_SetWindowFullscreen(mWindow, 0);
     SDL_SetWindowSize(mWindow, mWidth, mHeight);
-    MoveNative(mPlacement.Client());
+    SDL_SetWindowPosition(mWindow, client.x, client.y);
+    mPlacement.PlacedAfresh(client);
 }
 
 void SdlWindow::MoveNative(POINT client)
@@ -107,11 +108,15 @@ void SdlWindow::Sync(const WindowRecord& record)
     if (record.fullScreen != mFullScreen)
     {
         mFullScreen = record.fullScreen;
-        mPlacement.MovedByProgram(client);
         if (mFullScreen)
+        {
+            mPlacement.MovedByProgram(client);
             EnterFullScreen();
+        }
         else
-            LeaveFullScreen();
+        {
+            LeaveFullScreen(client);
+        }
     }
     else if (mFullScreen)
     {

@@ -39,7 +39,7 @@ private:
     bool Create(const WindowRecord& record);
     void ApplyIcon(const WindowRecord& record);
     void EnterFullScreen();
-    void LeaveFullScreen();
+    void LeaveFullScreen(POINT client);
     void CoverDisplay();
     void MoveNative(POINT client);
 

@@ -2,6 +2,7 @@
 // display interface and shows what the mouse and keyboard send. Options:
 //   --fullscreen      exclusive full screen at 640x480x16
 //   --seconds N       close by itself after N seconds
+// F2 gives up or takes back exclusive full screen on the same window.
 #include "platform/cursor/CursorApi.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/gdi/DeviceContextApi.h"
@@ -51,6 +52,22 @@ void Log(const char* format, int32_t a, int32_t b)
     std::fflush(stdout);
 }
 
+void ToggleExclusive()
+{
+    if (gDemo.directDraw == nullptr)
+        return;
+    gDemo.fullScreen = !gDemo.fullScreen;
+    if (gDemo.fullScreen)
+    {
+        gDemo.directDraw->SetCooperativeLevel(gDemo.window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+        gDemo.directDraw->SetDisplayMode(kWidth, kHeight, 16, 0, 0);
+    }
+    else
+    {
+        gDemo.directDraw->SetCooperativeLevel(gDemo.window, DDSCL_NORMAL);
+    }
+}
+
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
@@ -85,6 +102,8 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 static_cast<int32_t>(wParam), static_cast<int32_t>((lParam >> 30) & 1));
             if (wParam == 0x1B)
                 SendMessageA(window, WM_CLOSE, 0, 0);
+            if (wParam == 0x71)
+                ToggleExclusive();
             return message == WM_SYSKEYDOWN ? DefWindowProcA(window, message, wParam, lParam) : 0;
         case WM_CHAR:
             if (wParam == 8 && !gDemo.typed.empty())

@@ -8,9 +8,11 @@
 #include "platform/desktop/EmulatedScreen.h"
 #include "platform/window/WindowApi.h"
 #include "platform/window/WindowControl.h"
+#include "platform/window/WindowDestroyWatch.h"
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace Platform
@@ -20,8 +22,10 @@ namespace
 constexpr DWORD kLargestSide = 16384;
 constexpr uint64_t kLargestSurfaceBytes = 512ull << 20;
 
-// The one display object that owns the screen in exclusive mode.
-std::atomic<DirectDrawObject*> gExclusiveOwner{nullptr};
+// The one display object that owns the screen in exclusive mode. Held while the owner changes,
+// so that a window going away and the owner's release do not cross.
+std::recursive_mutex gOwnerMutex;
+DirectDrawObject* gExclusiveOwner = nullptr;
 
 DDPIXELFORMAT ModeFormat(const DisplayMode& mode)
 {
@@ -63,7 +67,25 @@ DDSURFACEDESC2 Newer(const DDSURFACEDESC& old)
 }
 } // namespace
 
-DirectDrawObject::DirectDrawObject() : mDisplay(std::make_shared<DisplayState>()) {}
+DirectDrawObject::DirectDrawObject() : mDisplay(std::make_shared<DisplayState>())
+{
+    WatchWindowDestroy(&DirectDrawObject::WindowDestroyed);
+}
+
+void DirectDrawObject::WindowDestroyed(HWND window)
+{
+    // The screen is given back when the exclusive window goes, whoever forgets to ask.
+    std::lock_guard<std::recursive_mutex> owner(gOwnerMutex);
+    if (gExclusiveOwner == nullptr)
+        return;
+    bool owned = false;
+    {
+        std::lock_guard<std::mutex> lock(gExclusiveOwner->mDisplay->mutex);
+        owned = gExclusiveOwner->mDisplay->exclusive && gExclusiveOwner->mDisplay->window == window;
+    }
+    if (owned)
+        gExclusiveOwner->LeaveExclusive();
+}
 
 DirectDrawObject::~DirectDrawObject()
 {
@@ -324,6 +346,7 @@ HRESULT DirectDrawObject::RestoreDisplayMode()
 
 void DirectDrawObject::LeaveExclusive()
 {
+    std::lock_guard<std::recursive_mutex> owner(gOwnerMutex);
     HWND window = nullptr;
     {
         std::lock_guard<std::mutex> lock(mDisplay->mutex);
@@ -332,8 +355,8 @@ void DirectDrawObject::LeaveExclusive()
         mDisplay->exclusive = false;
         window = mDisplay->window;
     }
-    DirectDrawObject* self = this;
-    gExclusiveOwner.compare_exchange_strong(self, nullptr);
+    if (gExclusiveOwner == this)
+        gExclusiveOwner = nullptr;
     RestoreDisplayMode();
     SetWindowFullScreen(window, false);
 }
@@ -353,14 +376,16 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags)
         mDisplay->cooperativeLevelSet = true;
         return DD_OK;
     }
+    const HRESULT hooked = GetDirectDrawHooks().exclusiveLevelResult;
+    // Checked under the owner lock: a window destroyed from now on finds this object its owner.
+    std::lock_guard<std::recursive_mutex> owner(gOwnerMutex);
     if (window == nullptr || !IsWindow(window))
         return DDERR_INVALIDPARAMS;
-    const HRESULT hooked = GetDirectDrawHooks().exclusiveLevelResult;
     if (FAILED(hooked))
         return hooked;
-    DirectDrawObject* expected = nullptr;
-    if (!gExclusiveOwner.compare_exchange_strong(expected, this) && expected != this)
+    if (gExclusiveOwner != nullptr && gExclusiveOwner != this)
         return DDERR_EXCLUSIVEMODEALREADYSET;
+    gExclusiveOwner = this;
     {
         std::lock_guard<std::mutex> lock(mDisplay->mutex);
         mDisplay->window = window;

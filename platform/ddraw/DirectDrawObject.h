@@ -47,6 +47,7 @@ private:
     HRESULT Make(const DDSURFACEDESC2& desc, class DirectDrawSurfaceObject** surface);
     HRESULT MakePrimary(const DDSURFACEDESC2& desc, DirectDrawSurfaceObject** surface);
     void LeaveExclusive();
+    static void WindowDestroyed(HWND window);
     template <typename Desc> void DescribeMode(Desc* desc);
 
     std::atomic<ULONG> mReferences{1};

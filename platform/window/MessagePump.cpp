@@ -223,7 +223,7 @@ void MessagePump::PresentWindow(const WindowRecord& record)
         return;
     std::vector<uint32_t> pixels;
     EmulatedScreen::Instance().CopyRegion(record.client, pixels);
-    Video().Present(record.handle, width, height, pixels.data(), record.fullScreen);
+    Video().Present(record.handle, width, height, pixels.data());
     PresentedFrames::Instance().Store(record.handle, width, height, std::move(pixels));
 }
 

@@ -26,8 +26,7 @@ public:
     // Video thread: makes, shows, moves, names or drops the native window of a record.
     virtual void SyncWindow(const WindowRecord& record) = 0;
     virtual void DestroyWindow(HWND window) = 0;
-    virtual void Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels,
-                         bool fullScreen) = 0;
+    virtual void Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels) = 0;
     virtual void Raise(HWND window) = 0;
     virtual bool HasNativeWindow(HWND window) = 0;
     virtual void CaptureMouse(bool capture) = 0;

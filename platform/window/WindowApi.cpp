@@ -8,6 +8,7 @@
 #include "platform/window/PresentedFrames.h"
 #include "platform/window/TimerTable.h"
 #include "platform/window/VideoBackend.h"
+#include "platform/window/WindowDestroyWatch.h"
 #include "platform/window/WindowFrame.h"
 #include "platform/window/WindowManager.h"
 
@@ -108,6 +109,7 @@ BOOL DestroyWindow(HWND window)
     Platform::MessageQueue::Instance().RemoveWindow(window);
     Platform::PresentedFrames::Instance().Forget(window);
     WindowManager::Instance().Remove(window);
+    Platform::NotifyWindowDestroyed(window);
     return TRUE;
 }
 

@@ -90,15 +90,14 @@ void SdlVideo::DestroyWindow(HWND window)
     mWindows.erase(window);
 }
 
-void SdlVideo::Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels,
-                       bool fullScreen)
+void SdlVideo::Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels)
 {
     if (!IsVideoThread())
         return;
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     auto found = mWindows.find(window);
     if (found != mWindows.end())
-        found->second->Present(width, height, pixels, fullScreen);
+        found->second->Present(width, height, pixels);
 }
 
 void SdlVideo::Raise(HWND window)
@@ -166,12 +165,19 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& events)
         if (!SdlEventConverter::ToInput(
                 event, [this](uint32_t id) { return WindowOfId(id); }, mKeyModifiers, &input))
             continue;
-        if (input.type == InputEventType::Moved)
+        if (input.type == InputEventType::Moved || input.type == InputEventType::MouseWheel)
         {
             std::lock_guard<std::recursive_mutex> lock(mMutex);
             auto found = mWindows.find(input.window);
             if (found != mWindows.end())
-                found->second->NoteMoved(input.x, input.y);
+            {
+                if (input.type == InputEventType::Moved &&
+                    !found->second->NoteMoved(input.x, input.y))
+                    continue;
+                // The library maps motion and buttons to the picture itself, but not this.
+                if (input.type == InputEventType::MouseWheel)
+                    found->second->MouseToPicture(&input.x, &input.y);
+            }
         }
         events.push_back(input);
     }
@@ -207,8 +213,16 @@ bool SdlVideo::GlobalMouse(POINT* point)
 
 void SdlVideo::WarpMouse(POINT screenPoint)
 {
-    if (IsVideoThread() && !mHeadless)
-        SDL_WarpMouseGlobal(screenPoint.x, screenPoint.y);
+    if (!IsVideoThread() || mHeadless)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    // A full-screen window shows the program's screen scaled: the point is somewhere else.
+    for (const auto& entry : mWindows)
+    {
+        if (entry.second->WarpIfFullScreen(screenPoint))
+            return;
+    }
+    SDL_WarpMouseGlobal(screenPoint.x, screenPoint.y);
 }
 
 } // namespace Platform

@@ -24,8 +24,7 @@ public:
 
     void SyncWindow(const WindowRecord& record) override;
     void DestroyWindow(HWND window) override;
-    void Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels,
-                 bool fullScreen) override;
+    void Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels) override;
     void Raise(HWND window) override;
     bool HasNativeWindow(HWND window) override;
     void CaptureMouse(bool capture) override;

@@ -1,7 +1,22 @@
 #include "platform/window/sdl/SdlWindow.h"
 
+#include "platform/window/WindowStyles.h"
+
+#include <cmath>
+
 namespace Platform
 {
+namespace
+{
+// The frame the window manager last drew around a framed window; new framed windows allow for
+// it, since a window manager places the frame where a new window asks to be.
+NativePlacement::Frame gLastFrame;
+
+bool HasNativeFrame(DWORD style)
+{
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
+} // namespace
 
 SdlWindow::SdlWindow(HWND handle) : mHandle(handle) {}
 
@@ -17,24 +32,57 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::Create(const WindowRecord& record)
 {
-    mX = record.client.left;
-    mY = record.client.top;
+    const bool framed = HasNativeFrame(record.style);
+    mPlacement = NativePlacement({record.client.left, record.client.top}, framed, gLastFrame);
     mWidth = record.client.right - record.client.left;
     mHeight = record.client.bottom - record.client.top;
     mTitle = record.title;
     mFullScreen = record.fullScreen;
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (mFullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    mWindow = SDL_CreateWindow(mTitle.c_str(), mX, mY, mWidth, mHeight, flags);
+    if (!framed)
+        flags |= SDL_WINDOW_BORDERLESS;
+    const POINT position = mPlacement.CreatePosition();
+    mWindow = SDL_CreateWindow(mTitle.c_str(), position.x, position.y, mWidth, mHeight, flags);
     if (mWindow == nullptr)
         return false;
     mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
     if (mRenderer == nullptr)
         mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (mRenderer != nullptr && mFullScreen)
-        SDL_RenderSetLogicalSize(mRenderer, mWidth, mHeight);
+    if (mFullScreen)
+        EnterFullScreen();
     return true;
+}
+
+void SdlWindow::CoverDisplay()
+{
+    // Without a window manager nobody honours the full-screen request, and the library would
+    // still take the window for display-sized: make it so beforehand.
+    const int display = SDL_GetWindowDisplayIndex(mWindow);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+        return;
+    SDL_SetWindowPosition(mWindow, bounds.x, bounds.y);
+    SDL_SetWindowSize(mWindow, bounds.w, bounds.h);
+}
+
+void SdlWindow::EnterFullScreen()
+{
+    CoverDisplay();
+    SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::LeaveFullScreen(POINT client)
+{
+    SDL_SetWindowFullscreen(mWindow, 0);
+    SDL_SetWindowSize(mWindow, mWidth, mHeight);
+    SDL_SetWindowPosition(mWindow, client.x, client.y);
+    mPlacement.PlacedAfresh(client);
+}
+
+void SdlWindow::MoveNative(POINT client)
+{
+    mPlacement.MovedByProgram(client);
+    SDL_SetWindowPosition(mWindow, client.x, client.y);
 }
 
 void SdlWindow::Sync(const WindowRecord& record)
@@ -53,25 +101,34 @@ void SdlWindow::Sync(const WindowRecord& record)
         mTitle = record.title;
         SDL_SetWindowTitle(mWindow, mTitle.c_str());
     }
+    const bool sizeChanged = width != mWidth || height != mHeight;
+    mWidth = width;
+    mHeight = height;
+    const POINT client = {record.client.left, record.client.top};
     if (record.fullScreen != mFullScreen)
     {
         mFullScreen = record.fullScreen;
-        SDL_SetWindowFullscreen(mWindow, mFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (mFullScreen)
+        {
+            mPlacement.MovedByProgram(client);
+            EnterFullScreen();
+        }
+        else
+        {
+            LeaveFullScreen(client);
+        }
     }
-    if (width != mWidth || height != mHeight)
+    else if (mFullScreen)
     {
-        mWidth = width;
-        mHeight = height;
-        if (!mFullScreen)
+        mPlacement.MovedByProgram(client);
+    }
+    else
+    {
+        if (sizeChanged)
             SDL_SetWindowSize(mWindow, mWidth, mHeight);
-    }
-    if (mRenderer != nullptr)
-        SDL_RenderSetLogicalSize(mRenderer, mFullScreen ? mWidth : 0, mFullScreen ? mHeight : 0);
-    if (!mFullScreen && (record.client.left != mX || record.client.top != mY))
-    {
-        mX = record.client.left;
-        mY = record.client.top;
-        SDL_SetWindowPosition(mWindow, mX, mY);
+        const POINT placed = mPlacement.Client();
+        if (client.x != placed.x || client.y != placed.y)
+            MoveNative(client);
     }
     if (record.iconSerial != mIconSerial)
         ApplyIcon(record);
@@ -107,7 +164,7 @@ void SdlWindow::ApplyIcon(const WindowRecord& record)
     SDL_FreeSurface(surface);
 }
 
-void SdlWindow::Present(int32_t width, int32_t height, const uint32_t* pixels, bool fullScreen)
+void SdlWindow::Present(int32_t width, int32_t height, const uint32_t* pixels)
 {
     if (mRenderer == nullptr || width <= 0 || height <= 0)
         return;
@@ -123,7 +180,10 @@ void SdlWindow::Present(int32_t width, int32_t height, const uint32_t* pixels, b
             return;
     }
     SDL_UpdateTexture(mTexture, nullptr, pixels, width * 4);
-    SDL_RenderSetLogicalSize(mRenderer, fullScreen ? width : 0, fullScreen ? height : 0);
+    // The picture keeps its proportions inside whatever the window really is (the whole display
+    // in full screen, or less than asked when the system would not size it); the library maps
+    // the mouse back through the same scale.
+    SDL_RenderSetLogicalSize(mRenderer, width, height);
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
     SDL_RenderClear(mRenderer);
     SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
@@ -136,10 +196,53 @@ void SdlWindow::Raise()
         SDL_RaiseWindow(mWindow);
 }
 
-void SdlWindow::NoteMoved(int32_t x, int32_t y)
+bool SdlWindow::NoteMoved(int32_t x, int32_t y)
 {
-    mX = x;
-    mY = y;
+    NativePlacement::Frame frame;
+    int top = 0;
+    int left = 0;
+    const bool frameKnown = mPlacement.Framed() &&
+                            SDL_GetWindowBordersSize(mWindow, &top, &left, nullptr, nullptr) == 0;
+    if (frameKnown && (top != 0 || left != 0))
+    {
+        frame.left = left;
+        frame.top = top;
+        gLastFrame = frame;
+    }
+    switch (mPlacement.Reported({x, y}, frameKnown ? &frame : nullptr, mFullScreen))
+    {
+        case NativePlacement::Verdict::Report:
+            return true;
+        case NativePlacement::Verdict::PutBack:
+            MoveNative(mPlacement.Client());
+            return false;
+        default:
+            return false;
+    }
+}
+
+void SdlWindow::MouseToPicture(int32_t* x, int32_t* y) const
+{
+    if (mRenderer == nullptr || mTexture == nullptr)
+        return;
+    float pictureX = 0;
+    float pictureY = 0;
+    SDL_RenderWindowToLogical(mRenderer, *x, *y, &pictureX, &pictureY);
+    *x = static_cast<int32_t>(std::floor(pictureX));
+    *y = static_cast<int32_t>(std::floor(pictureY));
+}
+
+bool SdlWindow::WarpIfFullScreen(POINT screenPoint)
+{
+    if (!mFullScreen || mRenderer == nullptr || mTexture == nullptr)
+        return false;
+    const POINT origin = mPlacement.Client();
+    int windowX = 0;
+    int windowY = 0;
+    SDL_RenderLogicalToWindow(mRenderer, static_cast<float>(screenPoint.x - origin.x),
+                              static_cast<float>(screenPoint.y - origin.y), &windowX, &windowY);
+    SDL_WarpMouseInWindow(mWindow, windowX, windowY);
+    return true;
 }
 
 } // namespace Platform

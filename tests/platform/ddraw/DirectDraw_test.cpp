@@ -343,6 +343,34 @@ TEST_P(DirectDraw, FullScreenFlipsAndRestoresTheDesktop)
     EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, static_cast<DWORD>(GetParam().bits));
 }
 
+TEST_P(DirectDraw, DestroyingTheExclusiveWindowGivesTheScreenBack)
+{
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(640, 480, 16), DD_OK);
+    ASSERT_TRUE(DestroyWindow(mWindow));
+    DDSURFACEDESC mode = {};
+    mode.dwSize = sizeof(mode);
+    ASSERT_EQ(mDraw->GetDisplayMode(&mode), DD_OK);
+    EXPECT_EQ(mode.dwWidth, 800u);
+    EXPECT_EQ(mDraw->SetDisplayMode(640, 480, 16), DDERR_NOEXCLUSIVEMODE);
+
+    // Another display object may own the screen now; an unrelated window going leaves it so.
+    auto create = reinterpret_cast<LPDIRECTDRAWCREATEEX>(
+        GetProcAddress(LoadLibraryA("ddraw.dll"), "DirectDrawCreateEx"));
+    IDirectDraw7* other = nullptr;
+    ASSERT_EQ(create(nullptr, reinterpret_cast<void**>(&other), IID_IDirectDraw7, nullptr), DD_OK);
+    HWND owner = CreateWindowExA(0, "MainWindow", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32,
+                                 nullptr, nullptr, nullptr, nullptr);
+    HWND bystander = CreateWindowExA(0, "MainWindow", "Other", WS_POPUP, 0, 0, 64, 32, nullptr,
+                                     nullptr, nullptr, nullptr);
+    ASSERT_EQ(other->SetCooperativeLevel(owner, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(other->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
+    DestroyWindow(bystander);
+    ASSERT_EQ(mDraw->GetDisplayMode(&mode), DD_OK);
+    EXPECT_EQ(mode.dwWidth, 640u);
+    other->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, DirectDraw,
                          ::testing::Values(Depth{16, false, 0xF800, 0x7E0, 0x1F},
                                            Depth{16, true, 0x7C00, 0x3E0, 0x1F},

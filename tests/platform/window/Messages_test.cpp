@@ -4,7 +4,9 @@
 #include "platform/input/KeyboardApi.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/MessageApi.h"
+#include "platform/window/VideoBackend.h"
 #include "platform/window/WindowApi.h"
+#include "platform/window/WindowControl.h"
 #include "platform/window/WindowInspect.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +253,48 @@ TEST_F(Messages, InjectedInputArrivesAsMessages)
     GetCursorPos(&cursor);
     EXPECT_EQ(cursor.x, 43 + 12);
     EXPECT_EQ(cursor.y, 52 + 34);
+}
+
+TEST_F(Messages, FullScreenScalesThePictureAndTheMouseToTheDisplay)
+{
+    RECT display = {0, 0, 0, 0};
+    RECT usable = display;
+    int32_t refresh = 0;
+    Video().DisplayBounds(&display, &usable, &refresh);
+    SetWindowFullScreen(mWindow, true);
+    Drain(); // shows the 320x240 picture over the whole display
+    gSeen.clear();
+    InputEvent event;
+    event.window = mWindow;
+    event.type = InputEventType::MouseMove;
+    event.x = (display.right - display.left) / 2;
+    event.y = (display.bottom - display.top) / 2;
+    InjectInput(event);
+    event.type = InputEventType::MouseWheel;
+    event.wheelY = 1.0f;
+    InjectInput(event);
+    Drain();
+    SetWindowFullScreen(mWindow, false);
+    Drain();
+    event.type = InputEventType::MouseMove;
+    event.x = 10;
+    event.y = 20;
+    InjectInput(event);
+    Drain();
+
+    std::vector<POINT> points;
+    for (const Seen& seen : gSeen)
+    {
+        if (seen.message == WM_MOUSEMOVE || seen.message == WM_MOUSEWHEEL)
+            points.push_back({GET_X_LPARAM(seen.lParam), GET_Y_LPARAM(seen.lParam)});
+    }
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[0].x, 160, 1); // the middle of the display is the middle of the picture
+    EXPECT_NEAR(points[0].y, 120, 1);
+    EXPECT_NEAR(points[1].x, 43 + 160, 1); // the wheel reports the screen position
+    EXPECT_NEAR(points[1].y, 52 + 120, 1);
+    EXPECT_EQ(points[2].x, 10); // back in a window, one to one
+    EXPECT_EQ(points[2].y, 20);
 }
 
 TEST_F(Messages, WindowStateEventsUpdateTheWindow)

@@ -30,6 +30,8 @@ inline bool operator!=(REFGUID a, REFGUID b)
     return !IsEqualGUID(a, b);
 }
 
+inline constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
 struct IUnknown
 {
     virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;

@@ -5,31 +5,6 @@
 namespace Platform
 {
 
-HRESULT DirectDrawClipperObject::QueryInterface(REFIID iid, void** object)
-{
-    if (object == nullptr)
-        return E_INVALIDARG;
-    *object = nullptr;
-    if (iid != IID_IUnknown)
-        return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IDirectDrawClipper*>(this);
-    return S_OK;
-}
-
-ULONG DirectDrawClipperObject::AddRef()
-{
-    return ++mReferences;
-}
-
-ULONG DirectDrawClipperObject::Release()
-{
-    const ULONG left = --mReferences;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT DirectDrawClipperObject::SetHWnd(DWORD /*flags*/, HWND window)
 {
     if (window != nullptr && !IsWindow(window))

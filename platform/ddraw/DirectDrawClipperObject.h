@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/com/CountedObject.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <atomic>
@@ -8,12 +9,9 @@ namespace Platform
 {
 
 // Limits blits onto the screen to the client area of its window.
-class DirectDrawClipperObject : public IDirectDrawClipper
+class DirectDrawClipperObject : public CountedObject<IDirectDrawClipper>
 {
 public:
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT SetHWnd(DWORD flags, HWND window) override;
     HRESULT GetHWnd(HWND* window) override;
 
@@ -21,7 +19,6 @@ public:
     bool ClipRect(RECT* rect) const;
 
 private:
-    std::atomic<ULONG> mReferences{1};
     std::atomic<HWND> mWindow{nullptr};
 };
 

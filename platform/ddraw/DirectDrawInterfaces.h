@@ -5,7 +5,6 @@
 // The display interfaces: the display object in its two versions, surfaces in their two
 // versions, clippers and palettes. One object answers both versions of its interface.
 
-inline constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr GUID IID_IDirectDraw = {
     0x56454C41, 0x4444, 0x0001, {0x8A, 0x11, 0x00, 0x00, 0x56, 0x45, 0x4C, 0x41}};
 inline constexpr GUID IID_IDirectDraw7 = {

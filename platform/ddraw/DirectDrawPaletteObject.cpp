@@ -9,31 +9,6 @@ DirectDrawPaletteObject::DirectDrawPaletteObject(const PALETTEENTRY* entries)
         mEntries[i] = entries[i];
 }
 
-HRESULT DirectDrawPaletteObject::QueryInterface(REFIID iid, void** object)
-{
-    if (object == nullptr)
-        return E_INVALIDARG;
-    *object = nullptr;
-    if (iid != IID_IUnknown)
-        return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IDirectDrawPalette*>(this);
-    return S_OK;
-}
-
-ULONG DirectDrawPaletteObject::AddRef()
-{
-    return ++mReferences;
-}
-
-ULONG DirectDrawPaletteObject::Release()
-{
-    const ULONG left = --mReferences;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT DirectDrawPaletteObject::GetEntries(DWORD /*flags*/, DWORD base, DWORD count,
                                             LPPALETTEENTRY entries)
 {

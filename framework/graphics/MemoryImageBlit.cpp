@@ -86,8 +86,18 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
         const BlitRowFn blend = kernels.mBlit[BlitKernel_BlendOntoOpaque];
         const BlitRowFn copy = kernels.mBlit[BlitKernel_Copy];
         const KernelColor kernelColor;
+        // When the scan of the source found only opaque pixels, every run is
+        // an opaque one and each row is a single copy; walking the runs
+        // would only add a string of dependent reads.
+        const bool onlyOpaqueRuns = !source->mForced && !source->mHasAlpha && !source->mHasTrans;
         for (int32_t j = 0; j < area.mHeight; ++j)
         {
+            if (onlyOpaqueRuns)
+            {
+                copy(bits + static_cast<int64_t>(y + j) * mWidth + x,
+                     rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, kernelColor);
+                continue;
+            }
             uint32_t* dest = bits + static_cast<int64_t>(y + j) * mWidth + x;
             const uint32_t* src = rows.Row(area.mX, area.mY + j, area.mWidth);
             const uint8_t* rowRuns =

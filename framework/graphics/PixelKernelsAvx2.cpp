@@ -50,6 +50,7 @@ struct Avx2Isa
     static R AddSatU8(R a, R b) { return _mm256_adds_epu8(a, b); }
     static bool AllSet(R mask) { return _mm256_movemask_epi8(mask) == -1; }
     static bool AllAlphaZero(R p) { return _mm256_testz_si256(p, Splat32(0xff000000)); }
+    static bool AllColorZero(R p) { return _mm256_testz_si256(p, Splat32(0x00ffffff)); }
     static bool AllAlphaFull(R p) { return _mm256_testc_si256(p, Splat32(0xff000000)); }
     static R MaxSmall(R a, R b) { return _mm256_max_epi32(a, b); }
     static R DivideTruncate(R n, R d)

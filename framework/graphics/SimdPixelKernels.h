@@ -65,6 +65,26 @@ template <typename Isa> class SimdPixelKernels
             __builtin_prefetch(ahead, 0);
     }
 
+    // Calls group(i) for each whole register of the row, two a step with the
+    // pixels ahead prefetched, then pixel(i) for the pixels left over.
+    template <typename Group, typename Pixel>
+    static void ForEachGroup(uint32_t* dest, const uint32_t* src, int32_t count, Group group,
+                             Pixel pixel)
+    {
+        int32_t i = 0;
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
+        {
+            PrefetchAhead(src + i, false);
+            PrefetchAhead(dest + i, true);
+            group(i);
+            group(i + kPixels);
+        }
+        for (; i + kPixels <= count; i += kPixels)
+            group(i);
+        for (; i < count; ++i)
+            pixel(i);
+    }
+
     // x * y for 32-bit lanes whose product stays below 2^16.
     static R MulSmall(R x, R y) { return Isa::MulLo16(x, y); }
 
@@ -201,14 +221,12 @@ public:
         const R cRedBlue =
             Splat(static_cast<uint32_t>(color.mRed) << 16 | static_cast<uint32_t>(color.mBlue));
         const R cGreen = Splat(static_cast<uint32_t>(color.mGreen));
-        int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
+        auto group = [&](int32_t i)
         {
             const R s = Isa::Load(src + i);
             const R u = DivideBy255(MulSmall(ca, Alpha(s)));
-            const R skip = Isa::CmpEq32(u, zero);
-            if (Isa::AllSet(skip))
-                continue;
+            if (Isa::AllSet(Isa::CmpEq32(u, zero)))
+                return;
             const R d = Isa::Load(dest + i);
             R a, w2;
             BlendOverWeights(u, d, a, w2);
@@ -231,24 +249,26 @@ public:
             const R qGreen = Isa::MulLo16(Green(d), iw2);
             const R green = Isa::And(Isa::Add16(swcGreen, qGreen), Splat(0xff00));
             Isa::Store(dest + i, Isa::Or(Isa::Or(redBlue, green), Isa::template Sll32<24>(a)));
-        }
-        for (; i < count; ++i)
-            dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color);
+        };
+        ForEachGroup(dest, src, count, group,
+                     [&](int32_t i)
+                     { dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color); });
     }
 
     static void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count,
                                    const KernelColor&)
     {
         const R opaque = Splat(0xff000000);
-        int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
-        {
-            const R s = Isa::Load(src + i);
-            const R w2 = BothHalves(Alpha(s));
-            Isa::Store(dest + i, Isa::Or(Mix(Products(s, w2), Isa::Load(dest + i), w2), opaque));
-        }
-        for (; i < count; ++i)
-            dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]);
+        ForEachGroup(
+            dest, src, count,
+            [&](int32_t i)
+            {
+                const R s = Isa::Load(src + i);
+                const R w2 = BothHalves(Alpha(s));
+                Isa::Store(dest + i,
+                           Isa::Or(Mix(Products(s, w2), Isa::Load(dest + i), w2), opaque));
+            },
+            [&](int32_t i) { dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]); });
     }
 
     static void CopyRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
@@ -261,43 +281,64 @@ public:
             return;
         }
         int32_t i = 0;
+        // Only the source is fetched ahead: the destination lines are
+        // overwritten whole, and fetching them too measures slower.
         for (; i + 2 * kPixels <= count; i += 2 * kPixels)
         {
+            PrefetchAhead(src + i, false);
             const R a = Isa::Load(src + i);
             const R b = Isa::Load(src + i + kPixels);
             Isa::Store(dest + i, a);
             Isa::Store(dest + i + kPixels, b);
         }
-        for (; i < count; ++i)
-            dest[i] = src[i];
+        for (; i + kPixels <= count; i += kPixels)
+            Isa::Store(dest + i, Isa::Load(src + i));
+        // The last pixels as one register ending at the row's end, copying
+        // some pixels a second time; not where the rows overlap, as the
+        // source of those may have been written already.
+        if (i < count && count >= kPixels && (src + count <= dest || dest + count <= src))
+            Isa::Store(dest + count - kPixels, Isa::Load(src + count - kPixels));
+        else
+            for (; i < count; ++i)
+                dest[i] = src[i];
     }
 
     // Additive writes: t[D + add] with t[i] = min(i, 255) is a saturating
     // byte add, and an add of 0 in the alpha byte keeps the destination alpha.
+    // Where every add of a register is 0 (no colour, or no alpha when it
+    // weighs) the destination is left untouched.
 
     static void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count,
                             const KernelColor& color)
     {
-        int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
-            Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i),
-                                               Isa::And(Isa::Load(src + i), Splat(0x00ffffff))));
-        for (; i < count; ++i)
-            dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
+        const R channels = Splat(0x00ffffff);
+        ForEachGroup(
+            dest, src, count,
+            [&](int32_t i)
+            {
+                const R s = Isa::Load(src + i);
+                if (!Isa::AllColorZero(s))
+                    Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i), Isa::And(s, channels)));
+            },
+            [&](int32_t i) { dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation); });
     }
 
     static void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
                                  const KernelColor& color)
     {
-        int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
-        {
-            const R s = Isa::Load(src + i);
-            const R sa2 = BothHalves(Alpha(s));
-            Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i), ScaleChannels(s, sa2, sa2)));
-        }
-        for (; i < count; ++i)
-            dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation);
+        ForEachGroup(
+            dest, src, count,
+            [&](int32_t i)
+            {
+                const R s = Isa::Load(src + i);
+                if (Isa::AllAlphaZero(s))
+                    return;
+                const R sa2 = BothHalves(Alpha(s));
+                Isa::Store(dest + i,
+                           Isa::AddSatU8(Isa::Load(dest + i), ScaleChannels(s, sa2, sa2)));
+            },
+            [&](int32_t i)
+            { dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation); });
     }
 
     static void AddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
@@ -305,13 +346,16 @@ public:
     {
         const R kRedBlue = AddRedBlue(color);
         const R kGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
-        int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
-            Isa::Store(dest + i,
-                       Isa::AddSatU8(Isa::Load(dest + i),
-                                     ScaleChannels(Isa::Load(src + i), kRedBlue, kGreen)));
-        for (; i < count; ++i)
-            dest[i] = PixelMath::AddColored(src[i], dest[i], color);
+        ForEachGroup(
+            dest, src, count,
+            [&](int32_t i)
+            {
+                const R s = Isa::Load(src + i);
+                if (!Isa::AllColorZero(s))
+                    Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i),
+                                                       ScaleChannels(s, kRedBlue, kGreen)));
+            },
+            [&](int32_t i) { dest[i] = PixelMath::AddColored(src[i], dest[i], color); });
     }
 
     static void AddColoredAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
@@ -320,10 +364,11 @@ public:
         const R kRedBlue = AddRedBlue(color);
         const R kGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
         const R blueLanes = Splat(0x0000ffff);
-        int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
+        auto group = [&](int32_t i)
         {
             const R s = Isa::Load(src + i);
+            if (Isa::AllAlphaZero(s))
+                return;
             const R sa2 = BothHalves(Alpha(s));
             // Red and green (S k sa) >> 16; blue (sa ((S k) >> 8)) >> 8.
             const R skRedBlue = Isa::MulLo16(RedBlue(s), kRedBlue);
@@ -334,9 +379,10 @@ public:
                 Isa::template Sll16<8>(Isa::MulHiU16(Isa::MulLo16(Green(s), kGreen), sa2));
             const R add = Isa::Or(Select(blueLanes, blue, red), green);
             Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i), add));
-        }
-        for (; i < count; ++i)
-            dest[i] = PixelMath::AddColoredAlpha(src[i], dest[i], color);
+        };
+        ForEachGroup(dest, src, count, group,
+                     [&](int32_t i)
+                     { dest[i] = PixelMath::AddColoredAlpha(src[i], dest[i], color); });
     }
 
     static void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
@@ -351,6 +397,7 @@ public:
         // Two registers a step, so that independent work overlaps.
         for (; i + 2 * kPixels <= count; i += 2 * kPixels)
         {
+            PrefetchAhead(dest + i, true);
             const R d0 = Isa::Load(dest + i);
             const R d1 = Isa::Load(dest + i + kPixels);
             if (Isa::AllSet(Isa::CmpEq32(Isa::And(Isa::And(d0, d1), opaque), opaque)))

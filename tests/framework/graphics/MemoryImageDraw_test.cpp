@@ -306,6 +306,31 @@ TEST_F(MemoryImageDraw, LongRunsAreWalkedInPieces)
     }
 }
 
+TEST_F(MemoryImageDraw, OpaqueRunsFollowTheRunBytesEvenWhenTheFlagsSayOpaque)
+{
+    // Flags forced to "no transparency" do not turn the transparent run into
+    // a copy; a scanned opaque source is copied whole, palettized or not.
+    auto dest = MakeImage(3, 1, std::vector<uint32_t>(3, 0xff0000ff));
+    dest->SetForcedAlphaFlags(false, false);
+    auto forced = MakeImage(3, 1, {0xff102030, 0x00ffffff, 0xff405060});
+    forced->SetForcedAlphaFlags(false, false);
+    dest->Blt(forced.get(), 0, 0, Rect(0, 0, 3, 1), Color::White, DrawMode_Normal);
+    EXPECT_EQ(Pixels(*dest), (std::vector<uint32_t>{0xff102030, 0xff0000ff, 0xff405060}));
+
+    auto opaque = MakeImage(3, 1, {0xff010203, 0xff040506, 0xff070809});
+    for (bool palettized : {false, true})
+    {
+        if (palettized)
+            ASSERT_TRUE(opaque->Palettize());
+        auto target = MakeImage(4, 1, std::vector<uint32_t>(4, 0xff0000ff));
+        target->SetForcedAlphaFlags(false, false);
+        target->Blt(opaque.get(), 1, 0, Rect(0, 0, 3, 1), Color::White, DrawMode_Normal);
+        EXPECT_EQ(Pixels(*target),
+                  (std::vector<uint32_t>{0xff0000ff, 0xff010203, 0xff040506, 0xff070809}));
+        EXPECT_NE(opaque->GetRLAlphaData(), nullptr);
+    }
+}
+
 TEST_F(MemoryImageDraw, AdditiveBlit)
 {
     struct Case

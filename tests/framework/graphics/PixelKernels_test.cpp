@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -20,24 +21,31 @@ const uint8_t* SaturationTable()
     return table;
 }
 
-// Random pixels whose alphas favour the values the kernels treat specially.
+// Random pixels whose alphas favour the values the kernels treat specially,
+// in stretches long enough to fill whole registers with one kind: alpha 0,
+// alpha 255, black with any alpha, or anything.
 std::vector<uint32_t> RandomPixels(std::mt19937& random, size_t count)
 {
     std::vector<uint32_t> pixels(count);
-    for (uint32_t& p : pixels)
+    size_t stretchEnd = 0;
+    uint32_t kind = 0;
+    for (size_t i = 0; i < count; ++i)
     {
-        p = random();
-        switch (random() % 4)
+        if (i == stretchEnd)
         {
-            case 0:
-                p &= 0x00ffffff;
-                break;
-            case 1:
-                p |= 0xff000000;
-                break;
-            default:
-                break;
+            stretchEnd = i + 1 + random() % 40;
+            kind = random() % 5;
         }
+        uint32_t p = random();
+        if (kind == 0)
+            p &= 0x00ffffff;
+        else if (kind == 1)
+            p |= 0xff000000;
+        else if (kind == 2)
+            p &= 0xff000000;
+        else if (kind == 3 && random() % 2)
+            p = random() % 2 ? p & 0x00ffffff : p | 0xff000000;
+        pixels[i] = p;
     }
     return pixels;
 }
@@ -84,6 +92,27 @@ TEST(PixelKernels, FastBlitsMatchTheReferenceOnRandomRows)
                 ASSERT_EQ(actual, expected) << "count " << count;
             }
         }
+}
+
+TEST(PixelKernels, CopiesBetweenOverlappingRowsAsMemmoveWould)
+{
+    for (auto [name, table] : VectorTables())
+        for (int32_t shift : {-3, -1, 1, 3, 9})
+            for (int32_t count : {7, 8, 21, 40})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << " shift " << shift << " count " << count);
+                std::vector<uint32_t> expected(64);
+                for (size_t i = 0; i < expected.size(); ++i)
+                    expected[i] = static_cast<uint32_t>(i) * 0x01010101u;
+                std::vector<uint32_t> actual = expected;
+                const int32_t from = 12;
+                std::memmove(expected.data() + from + shift, expected.data() + from,
+                             static_cast<size_t>(count) * 4);
+                table->mBlit[BlitKernel_Copy](actual.data() + from + shift, actual.data() + from,
+                                              count, KernelColor());
+                EXPECT_EQ(actual, expected);
+            }
 }
 
 TEST(PixelKernels, FastBlendOverMatchesForEveryAlphaPair)

@@ -43,8 +43,8 @@ template <typename Isa> class SimdPixelKernels
     // floor(n / d) for 0 <= n <= 65025 and 0 <= d <= 255 (n = 0 where d = 0),
     // in both halves of each lane. Single precision is exact here: n and d
     // are exact, an integer quotient comes out exact, and a fractional one
-    // lies at least 1/d >= 1/255 below the next integer while the rounding
-    // moves it by at most half a unit in the last place, 2^-9 below 65536.
+    // lies at least 1/d >= 1/255 below the next integer while rounding moves
+    // a quotient below 2^16 by at most half a unit in the last place, 2^-9.
     // This measures faster than a table of reciprocals, whose look-ups and
     // 64-bit products take more instructions than the divide.
     static R QuotientBothHalves(R n, R d)

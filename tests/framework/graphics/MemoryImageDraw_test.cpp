@@ -321,7 +321,9 @@ TEST_F(MemoryImageDraw, OpaqueRunsFollowTheRunBytesEvenWhenTheFlagsSayOpaque)
     for (bool palettized : {false, true})
     {
         if (palettized)
+        {
             ASSERT_TRUE(opaque->Palettize());
+        }
         auto target = MakeImage(4, 1, std::vector<uint32_t>(4, 0xff0000ff));
         target->SetForcedAlphaFlags(false, false);
         target->Blt(opaque.get(), 1, 0, Rect(0, 0, 3, 1), Color::White, DrawMode_Normal);

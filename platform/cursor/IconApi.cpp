@@ -10,7 +10,12 @@ namespace
 std::string IconKey(LPCSTR name)
 {
     if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    {
+        // Appended rather than concatenated: GCC 12 misreports "#" + string as overlapping.
+        std::string key = "#";
+        key += std::to_string(reinterpret_cast<uintptr_t>(name));
+        return key;
+    }
     std::string key = name;
     for (char& c : key)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -105,7 +105,7 @@ TEST(DescParser, Tokenizes)
         {"(1", "error Unterminated List"},
         {"'a", "error Unterminated Single Quotes"},
         {"\"a", "error Unterminated Double Quotes"},
-        {Nested(64), "(" + Nested(64) + ")"},
+        {Nested(64), std::string("(").append(Nested(64)).append(")")},
         {Nested(65), "error List Nesting Too Deep"},
     };
     for (const auto& [text, expected] : cases)

@@ -336,10 +336,10 @@ HRESULT DirectDrawSurfaceObject::LockPixels(LPRECT rect, DWORD flags, LONG* pitc
     return DD_OK;
 }
 
-HRESULT DirectDrawSurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags,
-                                      HANDLE /*event*/)
+template <typename Desc>
+HRESULT DirectDrawSurfaceObject::LockInto(LPRECT rect, Desc* desc, DWORD flags)
 {
-    if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC))
+    if (desc == nullptr || desc->dwSize != sizeof(Desc))
         return DDERR_INVALIDPARAMS;
     LONG pitch = 0;
     LPVOID bits = nullptr;
@@ -347,26 +347,23 @@ HRESULT DirectDrawSurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD f
     if (FAILED(result))
         return result;
     Describe(desc);
+    if constexpr (requires { desc->ddsCaps.dwCaps2; })
+        desc->ddsCaps.dwCaps2 = mCaps2;
     desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface = bits;
     return DD_OK;
 }
 
+HRESULT DirectDrawSurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags,
+                                      HANDLE /*event*/)
+{
+    return LockInto(rect, desc, flags);
+}
+
 HRESULT DirectDrawSurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags,
                                       HANDLE /*event*/)
 {
-    if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC2))
-        return DDERR_INVALIDPARAMS;
-    LONG pitch = 0;
-    LPVOID bits = nullptr;
-    const HRESULT result = LockPixels(rect, flags, &pitch, &bits);
-    if (FAILED(result))
-        return result;
-    Describe(desc);
-    desc->ddsCaps.dwCaps2 = mCaps2;
-    desc->dwFlags |= DDSD_LPSURFACE;
-    desc->lpSurface = bits;
-    return DD_OK;
+    return LockInto(rect, desc, flags);
 }
 
 HRESULT DirectDrawSurfaceObject::Unlock(LPVOID /*surfaceData*/)

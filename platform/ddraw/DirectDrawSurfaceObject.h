@@ -69,6 +69,7 @@ private:
     HRESULT FlipWith(DWORD flags);
     HRESULT LockPixels(LPRECT rect, DWORD flags, LONG* pitch, LPVOID* bits);
     template <typename Desc> void Describe(Desc* desc);
+    template <typename Desc> HRESULT LockInto(LPRECT rect, Desc* desc, DWORD flags);
     // Tells the screen that its picture changed; presents at once on the video thread.
     void Changed();
 

@@ -1,4 +1,5 @@
 #include "framework/app/VelaAppBase.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -28,6 +29,10 @@ bool WidgetManager::DrawScreen()
     Graphics g(mImage);
     mCurrentGraphics = &g;
 
+    // Drawing on a display image goes straight to its surface: keep it locked throughout.
+    DDImage* surfaceImage = dynamic_cast<DDImage*>(mImage);
+    const bool surfaceLocked = surfaceImage != nullptr && surfaceImage->LockSurface();
+
     if (dirtyCount > 0)
     {
         bool accelerated = mApp != nullptr && mApp->Is3DAccelerated();
@@ -53,6 +58,8 @@ bool WidgetManager::DrawScreen()
     }
 
     FlushDeferredOverlayWidgets(kNoOverlayPriority);
+    if (surfaceLocked)
+        surfaceImage->UnlockSurface();
     mCurrentGraphics = nullptr;
     return dirtyCount > 0;
 }

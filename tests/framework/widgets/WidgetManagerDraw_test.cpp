@@ -1,3 +1,6 @@
+#include "framework/app/VelaAppBase.h"
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/widgets/WidgetFlag.h"
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/graphics/RecordingImage.h"
@@ -160,3 +163,53 @@ TEST_F(WidgetManagerDraw, ModalFlagsReachTheDrawPass)
 }
 
 } // namespace
+
+namespace
+{
+// A display image that only records when its surface is locked and unlocked.
+class LockRecordingImage : public DDImage
+{
+public:
+    LockRecordingImage(DDInterface* display, EventLog* log) : DDImage(display), mLog(log) {}
+    bool LockSurface() override
+    {
+        mLog->Add("%s", "lock");
+        return mLockSucceeds;
+    }
+    bool UnlockSurface() override
+    {
+        mLog->Add("%s", "unlock");
+        return true;
+    }
+
+    EventLog* mLog;
+    bool mLockSucceeds = true;
+};
+} // namespace
+
+TEST(WidgetManagerSurface, KeepsTheScreenSurfaceLockedWhileItDraws)
+{
+    EventLog log;
+    VelaAppBase app;
+    DDInterface display(&app);
+    WidgetManager manager(nullptr);
+    manager.SetSize(100, 100);
+    for (bool lockSucceeds : {true, false})
+    {
+        LockRecordingImage screen(&display, &log);
+        screen.mLockSucceeds = lockSucceeds;
+        manager.mImage = &screen;
+        TestWidget widget("W", &log, 0, 0, 10, 10);
+        manager.AddWidget(&widget);
+        log.Take();
+        manager.DrawScreen();
+        std::vector<std::string> expected = {"lock", "W Draw"};
+        if (lockSucceeds)
+        {
+            expected.push_back("unlock");
+        }
+        EXPECT_EQ(log.Take(), expected);
+        manager.RemoveAllWidgets(false, true);
+        manager.mImage = nullptr;
+    }
+}

@@ -112,17 +112,19 @@ bool GIFDecoder::DecodeNextCode()
             code = mPrefix[code];
         }
         mFirstChar = mSuffix[code];
-        if (mNextFree >= kTableSize)
-            return false;
         if (!Push(mFirstChar))
             return false;
-        mPrefix[mNextFree] = static_cast<uint16_t>(mPrevCode);
-        mSuffix[mNextFree] = static_cast<uint8_t>(mFirstChar);
-        ++mNextFree;
-        if (mNextFree < kTableSize && (mNextFree & mCodeMask) == 0)
+        // A full table stays as it is until the next clear code; decoding goes on.
+        if (mNextFree < kTableSize)
         {
-            ++mCodeSize;
-            mCodeMask += mNextFree;
+            mPrefix[mNextFree] = static_cast<uint16_t>(mPrevCode);
+            mSuffix[mNextFree] = static_cast<uint8_t>(mFirstChar);
+            ++mNextFree;
+            if (mNextFree < kTableSize && (mNextFree & mCodeMask) == 0)
+            {
+                ++mCodeSize;
+                mCodeMask += mNextFree;
+            }
         }
         mPrevCode = incoming;
         return true;

@@ -68,6 +68,11 @@ public:
     }
 
     // Raw (code, width in bits) pairs packed into sub-blocks.
+    GifBuilder& PixelsWithoutClear(const std::vector<uint8_t>& indexes, int minCodeSize)
+    {
+        return Codes(Encode(indexes, minCodeSize, false), minCodeSize);
+    }
+
     GifBuilder& Codes(const std::vector<std::pair<int, int>>& codes, int minCodeSize)
     {
         mBytes.push_back(static_cast<uint8_t>(minCodeSize));
@@ -104,8 +109,10 @@ public:
     }
 
     // Codes with the width the decoder reads them at.
+    // Without clearWhenFull the encoder keeps going with a full table, as some
+    // encoders do, and the decoder must keep decoding with the table it has.
     static std::vector<std::pair<int, int>> Encode(const std::vector<uint8_t>& indexes,
-                                                   int minCodeSize)
+                                                   int minCodeSize, bool clearWhenFull = true)
     {
         const int clear = 1 << minCodeSize;
         std::vector<std::pair<int, int>> codes;
@@ -134,9 +141,10 @@ public:
                 current = found->second;
                 continue;
             }
-            table[{current, index}] = nextFree++;
+            if (nextFree < 4096)
+                table[{current, index}] = nextFree++;
             emit(current);
-            if (nextFree == 4096)
+            if (nextFree == 4096 && clearWhenFull)
             {
                 codes.push_back({clear, width});
                 table.clear();
@@ -147,7 +155,8 @@ public:
         }
         if (current >= 0)
         {
-            ++nextFree; // the decoder still adds an entry for the last code
+            if (nextFree < 4096)
+                ++nextFree; // the decoder still adds an entry for the last code
             emit(current);
         }
         codes.push_back({clear + 1, width});

@@ -76,6 +76,19 @@ TEST(ImageLibGIF, DecodesWhatTheEncoderWrote)
     }
 }
 
+TEST(ImageLibGIF, KeepsDecodingWithAFullTable)
+{
+    // Enough pixels to fill the 4096-entry table several times over without a clear code.
+    TempFolder folder;
+    std::vector<uint8_t> indexes = Pattern(300 * 200, 8);
+    GifBuilder gif;
+    gif.Screen(300, 200, kColors, 3).Descriptor(300, 200, false);
+    gif.PixelsWithoutClear(indexes, 3).Trailer();
+    ImagePtr image = Load(folder, gif.mBytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(Pixels(*image), Colored(indexes, kColors));
+}
+
 TEST(ImageLibGIF, InterlacedRowsComeInFourPasses)
 {
     TempFolder folder;

@@ -53,6 +53,22 @@ struct PixelKernelTable
     FillRowFn mFillBlend;
 };
 
+// The table of a set of kernels that names each slot's function as a static member.
+template <class Kernels> PixelKernelTable MakePixelKernelTable()
+{
+    PixelKernelTable kernels{};
+    kernels.mBlit[BlitKernel_BlendOver] = Kernels::BlendOverRow;
+    kernels.mBlit[BlitKernel_BlendOverColored] = Kernels::BlendOverColoredRow;
+    kernels.mBlit[BlitKernel_BlendOntoOpaque] = Kernels::BlendOntoOpaqueRow;
+    kernels.mBlit[BlitKernel_Copy] = Kernels::CopyRow;
+    kernels.mBlit[BlitKernel_AddWhite] = Kernels::AddWhiteRow;
+    kernels.mBlit[BlitKernel_AddWhiteAlpha] = Kernels::AddWhiteAlphaRow;
+    kernels.mBlit[BlitKernel_AddColored] = Kernels::AddColoredRow;
+    kernels.mBlit[BlitKernel_AddColoredAlpha] = Kernels::AddColoredAlphaRow;
+    kernels.mFillBlend = Kernels::FillBlendRow;
+    return kernels;
+}
+
 // The reference kernels, one pixel at a time exactly as the formulas read.
 const PixelKernelTable& ScalarPixelKernels();
 // The kernels of one instruction set, with results identical to the

@@ -24,80 +24,74 @@ KernelColor KernelColor::FromPacked(uint32_t packed, const uint8_t* saturation)
 namespace
 {
 
-void BlendOverRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+struct ScalarKernels
 {
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::BlendOver(src[i], dest[i]);
-}
+    static void BlendOverRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::BlendOver(src[i], dest[i]);
+    }
 
-void BlendOverColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                         const KernelColor& color)
-{
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color);
-}
+    static void BlendOverColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                    const KernelColor& color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color);
+    }
 
-void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
-{
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]);
-}
+    static void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                   const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]);
+    }
 
-void CopyRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
-{
-    if (count > 0)
-        std::memmove(dest, src, static_cast<size_t>(count) * sizeof(uint32_t));
-}
+    static void CopyRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
+    {
+        if (count > 0)
+            std::memmove(dest, src, static_cast<size_t>(count) * sizeof(uint32_t));
+    }
 
-void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
-{
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
-}
+    static void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                            const KernelColor& color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation);
+    }
 
-void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
-{
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation);
-}
+    static void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                 const KernelColor& color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation);
+    }
 
-void AddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor& color)
-{
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::AddColored(src[i], dest[i], color);
-}
+    static void AddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                              const KernelColor& color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::AddColored(src[i], dest[i], color);
+    }
 
-void AddColoredAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                        const KernelColor& color)
-{
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::AddColoredAlpha(src[i], dest[i], color);
-}
+    static void AddColoredAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                   const KernelColor& color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::AddColoredAlpha(src[i], dest[i], color);
+    }
 
-void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
-{
-    for (int32_t i = 0; i < count; ++i)
-        dest[i] = PixelMath::BlendOver(color, dest[i]);
-}
+    static void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::BlendOver(color, dest[i]);
+    }
+};
 
 } // namespace
 
 const PixelKernelTable& ScalarPixelKernels()
 {
-    static const PixelKernelTable table = []
-    {
-        PixelKernelTable kernels{};
-        kernels.mBlit[BlitKernel_BlendOver] = BlendOverRow;
-        kernels.mBlit[BlitKernel_BlendOverColored] = BlendOverColoredRow;
-        kernels.mBlit[BlitKernel_BlendOntoOpaque] = BlendOntoOpaqueRow;
-        kernels.mBlit[BlitKernel_Copy] = CopyRow;
-        kernels.mBlit[BlitKernel_AddWhite] = AddWhiteRow;
-        kernels.mBlit[BlitKernel_AddWhiteAlpha] = AddWhiteAlphaRow;
-        kernels.mBlit[BlitKernel_AddColored] = AddColoredRow;
-        kernels.mBlit[BlitKernel_AddColoredAlpha] = AddColoredAlphaRow;
-        kernels.mFillBlend = FillBlendRow;
-        return kernels;
-    }();
+    static const PixelKernelTable table = MakePixelKernelTable<ScalarKernels>();
     return table;
 }
 

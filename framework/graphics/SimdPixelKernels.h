@@ -417,20 +417,7 @@ public:
             dest[i] = PixelMath::BlendOver(color, dest[i]);
     }
 
-    static PixelKernelTable Table()
-    {
-        PixelKernelTable kernels{};
-        kernels.mBlit[BlitKernel_BlendOver] = BlendOverRow;
-        kernels.mBlit[BlitKernel_BlendOverColored] = BlendOverColoredRow;
-        kernels.mBlit[BlitKernel_BlendOntoOpaque] = BlendOntoOpaqueRow;
-        kernels.mBlit[BlitKernel_Copy] = CopyRow;
-        kernels.mBlit[BlitKernel_AddWhite] = AddWhiteRow;
-        kernels.mBlit[BlitKernel_AddWhiteAlpha] = AddWhiteAlphaRow;
-        kernels.mBlit[BlitKernel_AddColored] = AddColoredRow;
-        kernels.mBlit[BlitKernel_AddColoredAlpha] = AddColoredAlphaRow;
-        kernels.mFillBlend = FillBlendRow;
-        return kernels;
-    }
+    static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
 };
 
 } // namespace Vela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/app/Buffer.h"
+#include "framework/app/CriticalSection.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
 #include "framework/widgets/ButtonListener.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -400,6 +402,8 @@ private:
     // A new empty image for the display: a surface image once there is a
     // display, a memory image before.
     MemoryImage* NewDisplayImage();
+    // The display lock for the caller's scope; nothing to hold while there is no display.
+    std::optional<CritSectGuard> LockDisplay();
     // Every dialog leaves the widget manager and is deleted.
     void FreeDialogs();
     // The key path of a value under the settings key, and the value's own name.

@@ -11,28 +11,23 @@
 namespace Vela
 {
 
+std::optional<CritSectGuard> VelaAppBase::LockDisplay()
+{
+    if (!mDDInterface)
+        return std::nullopt;
+    return std::optional<CritSectGuard>(std::in_place, mDDInterface->mCritSect);
+}
+
 void VelaAppBase::AddMemoryImage(MemoryImage* image)
 {
-    if (mDDInterface)
-    {
-        CritSectGuard guard(mDDInterface->mCritSect);
-        mMemoryImageSet.insert(image);
-    }
-    else
-    {
-        mMemoryImageSet.insert(image);
-    }
+    const auto guard = LockDisplay();
+    mMemoryImageSet.insert(image);
 }
 
 void VelaAppBase::RemoveMemoryImage(MemoryImage* image)
 {
-    if (mDDInterface)
     {
-        CritSectGuard guard(mDDInterface->mCritSect);
-        mMemoryImageSet.erase(image);
-    }
-    else
-    {
+        const auto guard = LockDisplay();
         mMemoryImageSet.erase(image);
     }
     RemoveImageTexture(image);
@@ -58,13 +53,7 @@ void VelaAppBase::FreeAllImageNativeCaches()
 
 void VelaAppBase::FreeAllImageCaches()
 {
-    if (!mDDInterface)
-    {
-        for (MemoryImage* image : mMemoryImageSet)
-            image->FreeAllCaches();
-        return;
-    }
-    CritSectGuard guard(mDDInterface->mCritSect);
+    const auto guard = LockDisplay();
     for (MemoryImage* image : mMemoryImageSet)
         image->FreeAllCaches();
 }

@@ -6,7 +6,6 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include <memory>
-#include <optional>
 
 namespace Vela
 {
@@ -32,9 +31,7 @@ SharedImageRef VelaAppBase::GetSharedImage(const std::string& fileName, const st
     SharedImageRef ref;
     bool created = false;
     {
-        std::optional<CritSectGuard> guard;
-        if (mDDInterface)
-            guard.emplace(mDDInterface->mCritSect);
+        const auto guard = LockDisplay();
         auto [entry, inserted] = mSharedImageMap.try_emplace(key);
         created = inserted;
         ref = &entry->second;
@@ -56,9 +53,7 @@ SharedImageRef VelaAppBase::GetSharedImage(const std::string& fileName, const st
 
 void VelaAppBase::PurgeSharedImages()
 {
-    std::optional<CritSectGuard> guard;
-    if (mDDInterface)
-        guard.emplace(mDDInterface->mCritSect);
+    const auto guard = LockDisplay();
     if (!mSharedImagesChanged)
         return;
     for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();)

@@ -9,9 +9,9 @@
 #include "platform/gdi/FontApi.h"
 #include "platform/gdi/TextApi.h"
 #include "platform/module/Module.h"
+#include "platform/window/LiveWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
-#include "platform/window/WindowInspect.h"
 
 #include <chrono>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "platform/ddraw/DirectDrawHooks.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/registry/RegistryStorage.h"
-#include "platform/window/WindowInspect.h"
+#include "platform/window/LiveWindows.h"
 #include "tests/support/EventLog.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/ddraw/DirectDrawHooks.h"
-#include "platform/ddraw/DirectDrawInspect.h"
+#include "platform/ddraw/LiveSurfaces.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"

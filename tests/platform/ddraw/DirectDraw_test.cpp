@@ -1,14 +1,14 @@
 #include "platform/ddraw/DirectDrawHooks.h"
-#include "platform/ddraw/DirectDrawInspect.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/ddraw/LiveSurfaces.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/gdi/DeviceContextApi.h"
 #include "platform/gdi/FontApi.h"
 #include "platform/gdi/TextApi.h"
 #include "platform/module/Module.h"
+#include "platform/window/LiveWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
-#include "platform/window/WindowInspect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "platform/instance/NotifyChannel.h"
 #include "platform/process/Handle.h"
 #include "platform/process/LastError.h"
+#include "platform/window/LiveWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
-#include "platform/window/WindowInspect.h"
 
 #include <gtest/gtest.h>
 

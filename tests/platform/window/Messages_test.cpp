@@ -3,11 +3,11 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/input/KeyboardApi.h"
 #include "platform/input/VirtualKeys.h"
+#include "platform/window/LiveWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/VideoBackend.h"
 #include "platform/window/WindowApi.h"
 #include "platform/window/WindowControl.h"
-#include "platform/window/WindowInspect.h"
 
 #include <gtest/gtest.h>
 

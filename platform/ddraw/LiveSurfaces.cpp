@@ -1,4 +1,4 @@
-#include "platform/ddraw/DirectDrawInspect.h"
+#include "platform/ddraw/LiveSurfaces.h"
 
 #include "platform/ddraw/DirectDrawSurfaceObject.h"
 #include "platform/ddraw/SurfaceRegistry.h"

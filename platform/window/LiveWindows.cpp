@@ -1,4 +1,4 @@
-#include "platform/window/WindowInspect.h"
+#include "platform/window/LiveWindows.h"
 
 #include "platform/window/MessagePump.h"
 #include "platform/window/MessageQueue.h"

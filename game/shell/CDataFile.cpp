@@ -104,11 +104,14 @@ bool CDataFile::CheckMagic()
     return false;
 }
 
-void CDataFile::Adopt(uint8_t* buffer, int32_t size)
+void CDataFile::Assign(const uint8_t* bytes, int32_t size)
 {
     Free();
-    mBuffer = buffer;
+    if (size <= 0)
+        return;
+    mBuffer = new uint8_t[size];
     mSize = size;
+    std::memcpy(mBuffer, bytes, static_cast<size_t>(size));
 }
 
 FILE* CDataFile::Open(const char* path, int32_t mode)

@@ -63,8 +63,8 @@ struct CDataFile
     void Free();
     bool CheckMagic();
 
-    // Takes the buffer's bytes over; the buffer must come from new[].
-    void Adopt(uint8_t* buffer, int32_t size);
+    // The buffer becomes a copy of the bytes.
+    void Assign(const uint8_t* bytes, int32_t size);
 
     static FILE* Open(const char* path, int32_t mode);
     // -1 when the size cannot be taken or does not fit an int32.

@@ -21,10 +21,7 @@ bool SaveWithMagic(const char* path, const std::vector<uint8_t>& bytes)
     CDataFile file;
     if (!file.SetPath(path))
         return false;
-    const int32_t size = static_cast<int32_t>(bytes.size());
-    file.Adopt(new uint8_t[bytes.size()], size);
-    if (!bytes.empty())
-        std::memcpy(file.mBuffer, bytes.data(), bytes.size());
+    file.Assign(bytes.data(), static_cast<int32_t>(bytes.size()));
     return file.Save(true);
 }
 

@@ -40,8 +40,7 @@ bool CProfileList::Save()
     const std::vector<uint8_t> bytes = Encode();
     CDataFile file;
     file.SetPath(mPath);
-    file.Adopt(new uint8_t[bytes.size()], static_cast<int32_t>(bytes.size()));
-    std::memcpy(file.mBuffer, bytes.data(), bytes.size());
+    file.Assign(bytes.data(), static_cast<int32_t>(bytes.size()));
     return file.SaveWhole();
 }
 

@@ -24,8 +24,8 @@ protected:
     void Point(const std::string& name) { ASSERT_TRUE(mFile.SetPath(mFolder.Path(name).c_str())); }
     void Fill(const std::string& bytes)
     {
-        mFile.Adopt(new uint8_t[bytes.size()], static_cast<int32_t>(bytes.size()));
-        std::memcpy(mFile.mBuffer, bytes.data(), bytes.size());
+        mFile.Assign(reinterpret_cast<const uint8_t*>(bytes.data()),
+                     static_cast<int32_t>(bytes.size()));
     }
     std::string Buffer() const
     {

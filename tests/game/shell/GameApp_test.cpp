@@ -1,0 +1,336 @@
+#include "framework/widgets/Dialog.h"
+#include "game/screens/CDecorParallax.h"
+#include "game/screens/CDialogExit.h"
+#include "game/screens/CHelpMenu.h"
+#include "game/screens/CLoadingMenu.h"
+#include "game/screens/CLoadingMenuGame.h"
+#include "game/screens/CMainMenu.h"
+#include "game/screens/COptionsMenu.h"
+#include "game/shell/CEngineImageBase.h"
+#include "platform/shell/ShellApi.h"
+#include "tests/framework/app/AppTestSupport.h"
+#include "tests/support/GameDataFolder.h"
+#include "tests/support/TestGameApp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Vela;
+using namespace Vela::Testing;
+
+namespace
+{
+
+constexpr const char* kCorrupt =
+    "Some files are corrupt. The game may not run. Please reinstall the game";
+
+class GameStart : public ::testing::Test
+{
+protected:
+    Vela::Test::AppEnvironment mEnvironment;
+    GameDataFolder mData;
+
+    GameStart()
+    {
+        ResetGameGlobals();
+        Platform::ClearShellOpenedAddresses();
+    }
+    ~GameStart() override { ResetGameGlobals(); }
+
+    // Writes "profile.dat" with one player whose options and adventure stage are given.
+    void WriteProfile(const char* name, uint8_t fullScreen, int32_t stage)
+    {
+        CProfileList profiles;
+        profiles.Load(mData.Path("profile.dat").c_str());
+        ASSERT_TRUE(profiles.Create(name));
+        CPlayerProfile* profile = profiles.GetCurrent();
+        profile->mFullScreen = fullScreen;
+        profile->mOwnCursor = 0;
+        profile->mAcceleration = 0;
+        profile->mMusicVolume = 0.25f;
+        profile->mSoundVolume = 0.5f;
+        profile->mCurrentStage[0] = stage;
+        ASSERT_TRUE(profiles.Save());
+    }
+
+    // Runs the start-up until the main menu stands in place.
+    static void ReachMainMenu(TestGameApp& app)
+    {
+        app.LoadNow();
+        ASSERT_GT(app.StepUntil(
+                      [&] {
+                          return app.mMainMenu && app.mMainMenu->mSlideOffset == 0 &&
+                                 !app.mDecorParallax->IsBusy();
+                      }),
+                  0);
+    }
+};
+
+TEST_F(GameStart, WithoutTheShortcutItStopsBeforeItsMainLoop)
+{
+    mData.Remove("play.url");
+    TestGameApp app;
+    app.Init();
+    ASSERT_EQ(app.mFatalTexts, std::vector<std::string>{kCorrupt});
+    EXPECT_TRUE(app.mShutdown);
+    // Init went on with its steps.
+    EXPECT_NE(app.mLoadingMenu, nullptr);
+    app.Run();
+    EXPECT_EQ(app.mUpdateCount, 0);
+    EXPECT_FALSE(app.mLoadingThreadStarted);
+}
+
+TEST_F(GameStart, TheWindowComesFromTheDescriptorAndTheOptionsFromTheProfile)
+{
+    {
+        TestGameApp app;
+        EXPECT_EQ(app.mWidth, 800);
+        EXPECT_EQ(app.mHeight, 600);
+        EXPECT_EQ(app.mTitle, "Plumeline - 1.0");
+        EXPECT_EQ(app.mRegKey, "VelaTests\\Plumeline");
+        EXPECT_FALSE(app.mDebugKeysEnabled);
+        EXPECT_TRUE(app.mAutoEnable3D);
+        app.Init();
+        EXPECT_TRUE(app.mFatalTexts.empty());
+        // No profile: full screen, acceleration, the game's cursor, default volumes.
+        EXPECT_FALSE(app.mIsWindowed);
+        EXPECT_EQ(OptionCustomCursor, 1);
+        EXPECT_EQ(Option3D, 1);
+        EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.5);
+        EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.7);
+        EXPECT_EQ(app.mCurrentStage, 0);
+        EXPECT_NE(app.mDecorParallax, nullptr);
+        EXPECT_EQ(app.mWidgetManager->mWidgets.front(), app.mDecorParallax);
+    }
+    ResetGameGlobals();
+    WriteProfile("Ann", 0, 3);
+    TestGameApp app;
+    app.Init();
+    EXPECT_TRUE(app.mIsWindowed);
+    EXPECT_EQ(OptionCustomCursor, 0);
+    EXPECT_EQ(Option3D, 0);
+    EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.25);
+    EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.5);
+    EXPECT_EQ(app.mCurrentStage, 2);
+    EXPECT_TRUE(app.mStageImages[2].IsLoaded());
+    EXPECT_FALSE(app.mStageImages[0].IsLoaded());
+}
+
+TEST_F(GameStart, AMissingStagePictureIsNamedAndNoBackgroundIsMade)
+{
+    mData.Remove("data/images/layer/stage0/el/connector5.png");
+    mData.Remove("data/images/layer/stage0/palm_leaf.png");
+    TestGameApp app;
+    app.Init();
+    ASSERT_EQ(app.mFatalTexts, std::vector<std::string>{"data/images/layer/stage0/el/connector5"});
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_EQ(app.mDecorParallax, nullptr);
+    const StageImages& stage = app.mStageImages[0];
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_NE(stage.mConnectors[i], nullptr) << i;
+    EXPECT_EQ(stage.mConnectors[4], nullptr);
+    EXPECT_EQ(stage.mWarning, nullptr) << "nothing after the missing picture is loaded";
+}
+
+TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
+{
+    for (const char* palm : {"palm_leaf", "palm_leafs_back", "palm_leafs_front", "palm_shadow"})
+        mData.Remove(std::string("data/images/layer/stage1/") + palm + ".png");
+    TestGameApp app;
+    app.Init();
+    app.ChangeStage(1);
+    const StageImages& stage = app.mStageImages[1];
+    ASSERT_TRUE(stage.IsLoaded());
+    EXPECT_EQ(stage.mPalmLeaf, nullptr);
+    EXPECT_EQ(stage.mPalmShadow, nullptr);
+    CDecorParallax* background = app.mDecorParallax;
+    EXPECT_EQ(background->mStageSwitching, 1);
+    EXPECT_NE(app.mStageImages[0].mLayers[StageImages::kSnapshotLayer], nullptr);
+
+    // Neither a second change nor a slide starts while the switch runs.
+    app.ChangeStage(2);
+    EXPECT_FALSE(app.mStageImages[2].IsLoaded());
+    EXPECT_EQ(app.StepUntil([&] { return !background->mStageSwitching; }), 255);
+    EXPECT_EQ(app.mCurrentStage, 1);
+    EXPECT_FALSE(app.mStageImages[0].IsLoaded());
+    EXPECT_EQ(app.mStageImages[0].mLayers[StageImages::kSnapshotLayer], nullptr);
+
+    // The stage shown is not loaded again.
+    MemoryImage* layer = stage.mLayers[0];
+    app.ChangeStage(1);
+    EXPECT_EQ(stage.mLayers[0], layer);
+    EXPECT_EQ(background->mStageSwitching, 0);
+}
+
+TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)
+{
+    TestGameApp app;
+    app.Init();
+    app.LoadNow();
+    ASSERT_TRUE(LoadingThreadDone && GameResourcesLoaded);
+    EXPECT_NE(FONT_GENERAL, nullptr);
+    EXPECT_NE(GameImages.mFeatherSmall, nullptr);
+    EXPECT_NE(BoardImage1, nullptr);
+    EXPECT_EQ(app.GetLoadingThreadProgress(), 1.0);
+
+    CLoadingMenu* startup = app.mLoadingMenu;
+    ASSERT_NE(startup, nullptr);
+    EXPECT_EQ(ScreenFadeState, 3);
+    // The first logo fades in over 255 updates, is held 100 with the cover on, then 100 more.
+    EXPECT_EQ(app.StepUntil([&] { return startup->mAlpha == 255; }), 255);
+    EXPECT_EQ(app.StepUntil([&] { return ScreenFadeState != 3; }), 100);
+    EXPECT_EQ(ScreenFadeState, 2);
+    EXPECT_EQ(app.StepUntil([&] { return startup->mState == 2; }), 100);
+    EXPECT_EQ(ScreenFadeState, 0) << "the cover lifted meanwhile";
+    EXPECT_EQ(app.StepUntil([&] { return startup->mState == 4; }), 255);
+    EXPECT_EQ(app.StepUntil([&] { return startup->mState == 5; }), 255);
+    EXPECT_EQ(app.StepUntil([&] { return app.mLoadingMenuGame != nullptr; }), 100);
+    EXPECT_EQ(startup->mState, 7);
+    app.Draw();
+
+    // The game-logo screen slides in with the background, which closes the start-up screen
+    // in its last update. A screen opened during an update takes its first step at once.
+    CLoadingMenuGame* logo = app.mLoadingMenuGame;
+    EXPECT_EQ(logo->mSlideOffset, 1600 - 20);
+    EXPECT_EQ(app.StepUntil([&] { return logo->mSlideOffset == 0; }), 79);
+    EXPECT_EQ(app.StepUntil([&] { return app.mLoadingMenu == nullptr; }), 1);
+    EXPECT_EQ(MenuMusicStarted, 1) << "no start sound was playing";
+    EXPECT_EQ(app.StepUntil([&] { return app.mMainMenu != nullptr; }), 200 - 1);
+    EXPECT_EQ(logo->mOpened, 1);
+    EXPECT_EQ(app.StepUntil([&] { return app.mMainMenu->mSlideOffset == 0; }), 79);
+    app.Step(400);
+    app.Draw();
+    // The game-logo screen waits off-screen for the rest of the run.
+    EXPECT_EQ(app.mLoadingMenuGame, logo);
+    EXPECT_EQ(logo->mSlideOffset, -1600);
+    EXPECT_EQ(logo->mOpened, 1);
+}
+
+TEST_F(GameStart, TheMainMenuKeepsItselfUnderTheScreensItOpens)
+{
+    TestGameApp app;
+    app.Init();
+    ReachMainMenu(app);
+    CMainMenu* menu = app.mMainMenu;
+
+    menu->ButtonDepress(CMainMenu::kOptions);
+    COptionsMenu* options = app.mOptionsMenu;
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(app.mDecorParallax->mScreenToClose, -1);
+    // The background turns round and needs one update less than the screens.
+    EXPECT_EQ(app.StepUntil([&] { return !app.mDecorParallax->IsBusy(); }), 79);
+    EXPECT_EQ(app.StepUntil([&] { return options->mSlideOffset == 0; }), 1);
+    EXPECT_EQ(app.mMainMenu, menu);
+    EXPECT_EQ(menu->mSlideOffset, 1600);
+
+    // Back: the same main menu slides in, and the options close in the slide's last update.
+    options->ButtonDepress(CStandInMenu::kBackButton);
+    EXPECT_EQ(app.mDecorParallax->mScreenToClose, GameApp::kScreenOptions);
+    EXPECT_EQ(app.StepUntil([&] { return app.mOptionsMenu == nullptr; }), 79);
+    EXPECT_FALSE(app.mDecorParallax->IsBusy());
+    EXPECT_EQ(app.mMainMenu, menu);
+    EXPECT_EQ(app.StepUntil([&] { return menu->mSlideOffset == 0; }), 1);
+
+    // A mode never played opens the difficulty screen and closes the main menu.
+    menu->ButtonDepress(CMainMenu::kStartArcade);
+    EXPECT_EQ(GameMode, 1);
+    ASSERT_NE(app.mDiffMenu, nullptr);
+    app.StepUntil([&] { return !app.mDecorParallax->IsBusy(); });
+    EXPECT_EQ(app.mMainMenu, nullptr);
+}
+
+TEST_F(GameStart, ASwitchWhileTheBackgroundIsBusyLeavesTheOldScreenOpen)
+{
+    TestGameApp app;
+    app.Init();
+    ReachMainMenu(app);
+    CMainMenu* menu = app.mMainMenu;
+    app.ChangeStage(1);
+    ASSERT_TRUE(app.mDecorParallax->IsBusy());
+    // A mode never played opens the difficulty screen; the main menu would be closed.
+    menu->ButtonDepress(CMainMenu::kStartAdventure);
+    ASSERT_NE(app.mDiffMenu, nullptr);
+    EXPECT_EQ(app.mDecorParallax->mSlideDirection, 0);
+    app.Step(300);
+    EXPECT_EQ(app.mMainMenu, menu);
+    EXPECT_EQ(menu->mSlideOffset, -2 * 800);
+
+    // A closed screen asks for nothing.
+    app.KillHelpMenu();
+    app.SwitchScreen(2, GameApp::kScreenOptions, GameApp::kScreenHelp, -1);
+    EXPECT_EQ(app.mOptionsMenu, nullptr);
+    EXPECT_FALSE(app.mDecorParallax->IsBusy());
+}
+
+TEST_F(GameStart, TheExitDialogAsksAndYesEndsTheProgram)
+{
+    TestGameApp app;
+    app.Init();
+    ReachMainMenu(app);
+    app.mMainMenu->ButtonDepress(CMainMenu::kExit);
+    auto* dialog = dynamic_cast<CDialogExit*>(app.GetDialog(2));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mX, (800 - 431) / 2);
+    EXPECT_EQ(dialog->mY, (600 - 249) / 2);
+    EXPECT_EQ(dialog->mDialogHeader, "Leaving?");
+    EXPECT_EQ(app.StepUntil([&] { return dialog->mFade == 100; }), 25);
+    app.Draw();
+
+    dialog->ButtonDepress(CDialogExit::kNo);
+    EXPECT_EQ(app.GetDialog(2), nullptr);
+    EXPECT_FALSE(app.mShutdown);
+
+    app.mMainMenu->ButtonDepress(CMainMenu::kExit);
+    static_cast<CDialogExit*>(app.GetDialog(2))->ButtonDepress(CDialogExit::kYes);
+    EXPECT_TRUE(app.mShutdown);
+}
+
+TEST_F(GameStart, ExitSavesTheProfilesWithTheWindowModeAndOpensOnlyAWebAddress)
+{
+    WriteProfile("Ann", 0, 1);
+    mData.WriteShortcut("[InternetShortcut]\r\nURL=https://example.org/birds\r\n");
+    {
+        TestGameApp app;
+        app.Init();
+        ReachMainMenu(app);
+        ASSERT_TRUE(app.mIsWindowed);
+        // Switched to full screen during the run.
+        app.mIsWindowed = false;
+    }
+    CProfileList saved;
+    ASSERT_TRUE(saved.Load(mData.Path("profile.dat").c_str()));
+    EXPECT_STREQ(saved.GetCurrent()->mName, "Ann");
+    EXPECT_EQ(saved.GetCurrent()->mFullScreen, 1);
+    EXPECT_EQ(Platform::ShellOpenedAddresses(),
+              std::vector<std::string>{"https://example.org/birds"});
+
+    const char* const refused[] = {"[InternetShortcut]\r\nURL=\r\n",
+                                   "[InternetShortcut]\r\nURL=file:///etc/passwd\r\n",
+                                   "[InternetShortcut]\r\nURL=-x http://example.org\r\n"};
+    for (const char* shortcut : refused)
+    {
+        ResetGameGlobals();
+        Platform::ClearShellOpenedAddresses();
+        mData.WriteShortcut(shortcut);
+        {
+            TestGameApp app;
+            app.Init();
+        }
+        EXPECT_TRUE(Platform::ShellOpenedAddresses().empty()) << shortcut;
+    }
+}
+
+TEST_F(GameStart, DestroyingAnAppWithNoScreenStillSavesAndHandsOverTheShortcut)
+{
+    mData.WriteShortcut("URL=http://example.org/\n");
+    ProfileList.Load(mData.Path("profile.dat").c_str());
+    ProfileList.Create("Bo");
+    {
+        TestGameApp app;
+    }
+    EXPECT_TRUE(std::filesystem::exists(mData.Path("profile.dat")));
+    EXPECT_EQ(Platform::ShellOpenedAddresses(), std::vector<std::string>{"http://example.org/"});
+}
+
+} // namespace

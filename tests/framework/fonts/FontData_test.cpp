@@ -119,6 +119,21 @@ TEST_F(FontDataTest, RunsEveryCommand)
 TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
 {
     const std::string layer = "CreateLayer Main;\n";
+    // Each define repeats the one before eight times: the sixth would copy
+    // over 299,000 elements, more than a descriptor may make.
+    std::string growing = "Define L0 (1, 1, 1, 1, 1, 1, 1, 1);";
+    std::string sixth;
+    for (int i = 1; i <= 8; ++i)
+    {
+        std::string previous = "L" + std::to_string(i - 1);
+        std::string line = "Define L" + std::to_string(i) + " (" + previous;
+        for (int n = 1; n < 8; ++n)
+            line += ", " + previous;
+        line += ")";
+        growing += "\n" + line + ";";
+        if (i == 5)
+            sixth = line;
+    }
     struct Case
     {
         std::string descriptor;
@@ -146,8 +161,13 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
          "LayerSetImage Main 'missing.png'"},
         {layer + "LayerSetCharWidths Main ('a', 'b') (1);", "List Size Mismatch", 2,
          "LayerSetCharWidths Main ('a', 'b') (1)"},
+        {layer + "LayerSetCharWidths Main (' ') (2147483647);", "Invalid Paramater Type", 2,
+         "LayerSetCharWidths Main (' ') (2147483647)"},
+        {layer + "LayerSetCharWidths Main ('a') (-65537);", "Invalid Paramater Type", 2,
+         "LayerSetCharWidths Main ('a') (-65537)"},
         {"Define X 'open;", "Unterminated Single Quotes", 1, "Define X 'open;\nCreateLayer After;"},
         {"(x) 1;", "Missing Command", 1, "(x) 1"},
+        {growing, "List Too Large", 6, sixth},
     };
     for (const Case& c : cases)
     {
@@ -235,6 +255,8 @@ TEST_F(FontDataTest, ReadsWidthsFiles)
         {"5 10 A 3 b 4 c 2 \0 d 7"s, true},
         {"5 10 A 3 b -4", false},
         {"5 10 A 3 b 4 c 3", false}, // beyond the strip
+        {"65536 10 A 3", true},
+        {"2147483647 10 A 3", false}, // a space no font needs
         {"", false},
     };
     for (const Case& c : cases)

@@ -24,8 +24,9 @@ public:
     // Deeper lists are refused: descriptor files are outside input.
     static constexpr int kMaxListDepth = 64;
     // Copies of defines a descriptor may make in all, counted in elements:
-    // defines of defines grow geometrically, so their size is bounded too.
-    static constexpr size_t kMaxElements = 100000;
+    // defines of defines grow geometrically, so their size is bounded too. A
+    // layer of 256 glyphs with widths and offsets copies about 3,000.
+    static constexpr size_t kMaxElements = 32768;
 
     int mCmdSep = CMDSEP_SEMICOLON;
     std::string mError;

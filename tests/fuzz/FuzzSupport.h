@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/app/VelaAppBase.h"
+#include "framework/sound/NullSoundManager.h"
 
 #include <unistd.h>
 
@@ -62,6 +63,30 @@ inline std::string WriteFile(const std::string& name, const std::string& text)
     return WriteFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
+// Makes the folder the working folder for its lifetime.
+class WorkIn
+{
+public:
+    WorkIn()
+    {
+        char* previous = getcwd(nullptr, 0);
+        mPrevious = previous != nullptr ? previous : ".";
+        std::free(previous);
+        if (chdir(Folder().c_str()) != 0)
+            std::abort();
+    }
+    ~WorkIn()
+    {
+        if (chdir(mPrevious.c_str()) != 0)
+            std::abort();
+    }
+    WorkIn(const WorkIn&) = delete;
+    WorkIn& operator=(const WorkIn&) = delete;
+
+private:
+    std::string mPrevious;
+};
+
 // An application whose error boxes are kept quiet: they are expected here.
 class QuietApp : public VelaAppBase
 {
@@ -78,7 +103,10 @@ inline QuietApp& App()
         setenv("VELA_HEADLESS", "1", 0);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        return new QuietApp(); // lives to the end: images register with it
+        auto* app = new QuietApp(); // lives to the end: images register with it
+        // What the application's start-up would give it.
+        app->mSoundManager = new NullSoundManager();
+        return app;
     }();
     return *app;
 }

@@ -8,23 +8,12 @@
 #include "framework/resources/ResourceManagerBaseRes.h"
 #include "tests/fuzz/FuzzFixtures.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <set>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = []
-    {
-        Vela::Fuzz::WriteFixtures();
-        // Paths in the manifest are taken from the working folder.
-        if (chdir(Vela::Fuzz::Folder().c_str()) != 0)
-            std::abort();
-        return true;
-    }();
-    (void)ready;
+    Vela::Fuzz::WriteFixtures();
     std::string text(reinterpret_cast<const char*>(data), size);
     // Device files never end: the game's own data folder holds none.
     if (text.find("/dev") != std::string::npos || text.find("/proc") != std::string::npos ||
@@ -32,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::string path = Vela::Fuzz::WriteFile("input.xml", data, size);
 
+    // Paths in the manifest are taken from the working folder; the fuzzer's
+    // own paths from the one it started in.
+    Vela::Fuzz::WorkIn folder;
     Vela::ResourceManager manager(&Vela::Fuzz::App());
     if (!manager.ReadManifestFile(path))
         return 0;

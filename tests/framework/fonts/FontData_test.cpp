@@ -119,10 +119,10 @@ TEST_F(FontDataTest, RunsEveryCommand)
 TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
 {
     const std::string layer = "CreateLayer Main;\n";
-    // Each define repeats the one before eight times: the sixth would copy
-    // over 299,000 elements, more than a descriptor may make.
+    // Each define repeats the one before eight times: the fifth would copy
+    // over 37,000 elements, more than a descriptor may make.
     std::string growing = "Define L0 (1, 1, 1, 1, 1, 1, 1, 1);";
-    std::string sixth;
+    std::string fifth;
     for (int i = 1; i <= 8; ++i)
     {
         std::string previous = "L" + std::to_string(i - 1);
@@ -131,8 +131,8 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
             line += ", " + previous;
         line += ")";
         growing += "\n" + line + ";";
-        if (i == 5)
-            sixth = line;
+        if (i == 4)
+            fifth = line;
     }
     struct Case
     {
@@ -167,7 +167,7 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
          "LayerSetCharWidths Main ('a') (-65537)"},
         {"Define X 'open;", "Unterminated Single Quotes", 1, "Define X 'open;\nCreateLayer After;"},
         {"(x) 1;", "Missing Command", 1, "(x) 1"},
-        {growing, "List Too Large", 6, sixth},
+        {growing, "List Too Large", 5, fifth},
     };
     for (const Case& c : cases)
     {
@@ -185,6 +185,38 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
         EXPECT_EQ(app.mFatalErrors.back(), Report(c.message, c.line, c.command)) << c.descriptor;
         data->DeRef();
     }
+}
+
+// Eight layers of 200 glyphs, each with its map, widths and offsets from
+// defines, stay within what a descriptor may copy.
+TEST_F(FontDataTest, LargeFontsFitTheCopyBound)
+{
+    std::string chars;
+    std::string widths;
+    std::string offsets;
+    for (int c = 48, count = 0; count < 200; ++c)
+    {
+        if (c == '\\')
+            continue;
+        std::string sep = count++ == 0 ? "" : ", ";
+        chars += sep + "'" + static_cast<char>(c) + "'";
+        widths += sep + "0"; // glyphs of no width fit any atlas
+        offsets += sep + "(1, 2)";
+    }
+    std::string descriptor = "Define Chars (" + chars + ");\nDefine Widths (" + widths +
+                             ");\nDefine Offsets (" + offsets +
+                             ");\nCreateHorzSpanRectList Rects (0, 0, 0, 4) Widths;\n";
+    for (int layer = 0; layer < 8; ++layer)
+    {
+        std::string name = "L" + std::to_string(layer);
+        descriptor += "CreateLayer " + name + "; LayerSetImage " + name + " 'atlas.png';\n" +
+                      "LayerSetImageMap " + name + " Chars Rects;\n" + "LayerSetCharWidths " +
+                      name + " Chars Widths;\n" + "LayerSetCharOffsets " + name +
+                      " Chars Offsets;\n";
+    }
+    EXPECT_TRUE(Load(descriptor));
+    EXPECT_GT(mData->mElementsMade, 15000u);
+    EXPECT_TRUE(mApp.mFatalErrors.empty()) << mApp.mFatalErrors.front();
 }
 
 TEST_F(FontDataTest, UndefinedLayerIsReportedTwice)

@@ -122,8 +122,8 @@ private:
 
     bool ParseVariant(CLevelVariant& variant, uint32_t k)
     {
-        if (!Take("variant", k, 1, CLevelVariant::kFileSize, "records"))
-            return false;
+        if (!mCursor.Has(1, CLevelVariant::kFileSize))
+            return FailAt("variant", k, "the record runs past the end of the file");
         variant.mTargetScore = mCursor.Uint();
         variant.mPathCount = mCursor.Uint();
         variant.mGunQueueLength = mCursor.Int();
@@ -192,8 +192,8 @@ private:
 
     bool ParsePath(CLevelPath& path, uint32_t i, bool readMarkers)
     {
-        if (!Take("path", i, 1, CLevelPath::kFileSize, "records"))
-            return false;
+        if (!mCursor.Has(1, CLevelPath::kFileSize))
+            return FailAt("path", i, "the record runs past the end of the file");
         const uint32_t pointCount = mCursor.Uint();
         const uint32_t spareCount = mCursor.Uint();
         const uint32_t pieceCount = mCursor.Uint();

@@ -60,9 +60,13 @@ void Canvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint3
 
 void Canvas::FillEllipse(double cx, double cy, double rx, double ry, uint32_t color)
 {
-    for (int32_t j = 0; j < mImage.mHeight; ++j)
+    const int32_t top = std::max(0, static_cast<int32_t>(cy - ry) - 1);
+    const int32_t bottom = std::min(mImage.mHeight, static_cast<int32_t>(cy + ry) + 2);
+    const int32_t left = std::max(0, static_cast<int32_t>(cx - rx) - 1);
+    const int32_t right = std::min(mImage.mWidth, static_cast<int32_t>(cx + rx) + 2);
+    for (int32_t j = top; j < bottom; ++j)
     {
-        for (int32_t i = 0; i < mImage.mWidth; ++i)
+        for (int32_t i = left; i < right; ++i)
         {
             const double dx = (i + 0.5 - cx) / rx;
             const double dy = (j + 0.5 - cy) / ry;

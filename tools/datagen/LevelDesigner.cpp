@@ -4,6 +4,7 @@
 #include "tools/datagen/Shapes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -203,25 +204,42 @@ struct Point
 // spread out: each next one the farthest from those taken.
 std::vector<Point> OpenPlaces(const std::vector<CLevelPath>& paths, int32_t count, Rng& rng)
 {
-    std::vector<Point> candidates;
-    for (float y = kFieldTop + 20; y <= kFieldBottom - 20; y += 20)
+    // A grid of places 20 pixels apart; the points of each path close them
+    // off around themselves (wider around the start and the end).
+    constexpr float kStep = 20;
+    const int32_t columns = static_cast<int32_t>((kFieldRight - kFieldLeft - 40) / kStep) + 1;
+    const int32_t rows = static_cast<int32_t>((kFieldBottom - kFieldTop - 40) / kStep) + 1;
+    std::vector<bool> closed(static_cast<size_t>(columns * rows), false);
+    for (const CLevelPath& path : paths)
     {
-        for (float x = kFieldLeft + 20; x <= kFieldRight - 20; x += 20)
+        for (size_t i = 0; i < path.mPoints.size(); ++i)
         {
-            bool open = true;
-            for (const CLevelPath& path : paths)
+            const bool endPoint = i == 0 || i + 1 == path.mPoints.size();
+            const float keep = endPoint ? 90.0f : 48.0f;
+            const float px = path.mPoints[i].mX;
+            const float py = path.mPoints[i].mY;
+            for (int32_t r = 0; r < rows; ++r)
             {
-                for (size_t i = 0; open && i < path.mPoints.size(); ++i)
+                const float y = kFieldTop + 20 + kStep * static_cast<float>(r);
+                if (std::fabs(y - py) >= keep)
+                    continue;
+                for (int32_t c = 0; c < columns; ++c)
                 {
-                    const float dx = path.mPoints[i].mX - x;
-                    const float dy = path.mPoints[i].mY - y;
-                    const bool endPoint = i == 0 || i + 1 == path.mPoints.size();
-                    const float keep = endPoint ? 90.0f : 48.0f;
-                    open = dx * dx + dy * dy >= keep * keep;
+                    const float x = kFieldLeft + 20 + kStep * static_cast<float>(c);
+                    if ((x - px) * (x - px) + (y - py) * (y - py) < keep * keep)
+                        closed[static_cast<size_t>(r * columns + c)] = true;
                 }
             }
-            if (open)
-                candidates.push_back({x, y});
+        }
+    }
+    std::vector<Point> candidates;
+    for (int32_t r = 0; r < rows; ++r)
+    {
+        for (int32_t c = 0; c < columns; ++c)
+        {
+            if (!closed[static_cast<size_t>(r * columns + c)])
+                candidates.push_back({kFieldLeft + 20 + kStep * static_cast<float>(c),
+                                      kFieldTop + 20 + kStep * static_cast<float>(r)});
         }
     }
     std::vector<Point> chosen;
@@ -360,6 +378,13 @@ CLevelData DesignListLevel(int32_t mode, int32_t fileNumber, int32_t level)
         data.mPaths.push_back(path);
     }
 
+    // A chain must fit well inside its path, or its head would reach the
+    // end before its last bird has rolled in.
+    uint32_t shortest = UINT32_MAX;
+    for (const CLevelPath& path : data.mPaths)
+        shortest = std::min(shortest, path.GetPointCount());
+    const int32_t longestChain = std::max(12, static_cast<int32_t>(shortest * 55 / 100 / 9));
+
     Rng placesRng(static_cast<uint32_t>(mode * 1000 + q));
     const int32_t coinCount = 4 + q % 3;
     const int32_t deflectorCount =
@@ -381,9 +406,9 @@ CLevelData DesignListLevel(int32_t mode, int32_t fileNumber, int32_t level)
                                                                                 : 3000 + 200 * d);
         v.mGunQueueLength = d < 30 ? 5 : d < 60 ? 4 : 3;
         // Action chains are always 41 birds; the field is kept for the record.
-        v.mChainLength = mode == LevelDesigner::ADVENTURE ? 22 + d / 3 : 41;
+        v.mChainLength = mode == LevelDesigner::ADVENTURE ? std::min(22 + d / 3, longestChain) : 41;
         v.mBonusInterval = 1800 - 8 * d;
-        SetColors(v, std::min(4 + d / 20, 7), fileNumber + level);
+        SetColors(v, std::min(4 + d / 20, 6), fileNumber + level);
 
         std::vector<std::string> tips = {"tip_aim",   "tip_swap", "tip_chain",
                                          "tip_combo", "tip_gap",  "tip_coins"};

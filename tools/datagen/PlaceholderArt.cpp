@@ -215,7 +215,9 @@ bool PlaceholderArt::WriteFont(const std::string& folder, const FontStyle& style
             return "\"'\"";
         if (c == '\\')
             return "'\\\\'";
-        return "'" + std::string(1, static_cast<char>(c)) + "'";
+        std::string quoted(3, '\'');
+        quoted[1] = static_cast<char>(c);
+        return quoted;
     };
     std::ostringstream chars, rects, offsets, advances;
     int32_t x = 0;
@@ -251,12 +253,18 @@ std::vector<uint8_t> PlaceholderArt::SilentWav(int32_t milliseconds)
     constexpr uint32_t kRate = 22050;
     const uint32_t samples = kRate * static_cast<uint32_t>(milliseconds) / 1000;
     const uint32_t dataSize = samples * 2;
-    std::vector<uint8_t> bytes;
-    auto text = [&](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
+    // The 44-byte header, then silence.
+    std::vector<uint8_t> bytes(44 + dataSize, 0);
+    size_t at = 0;
+    auto text = [&](const char* four)
+    {
+        for (int32_t i = 0; i < 4; ++i)
+            bytes[at++] = static_cast<uint8_t>(four[i]);
+    };
     auto word = [&](uint32_t value, int32_t size)
     {
         for (int32_t i = 0; i < size; ++i)
-            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+            bytes[at++] = static_cast<uint8_t>(value >> (8 * i));
     };
     text("RIFF");
     word(36 + dataSize, 4);
@@ -271,7 +279,6 @@ std::vector<uint8_t> PlaceholderArt::SilentWav(int32_t milliseconds)
     word(16, 2);
     text("data");
     word(dataSize, 4);
-    bytes.insert(bytes.end(), dataSize, 0);
     return bytes;
 }
 

@@ -153,6 +153,13 @@ void DataChecker::CheckLevels()
                         Problem(item, "counts other paths than the file holds");
                     for (const CLevelPath& path : data.mPaths)
                     {
+                        // The head must not reach the end before the chain has rolled in.
+                        if (mode == 0 && v.mChainLength * 9.0f > path.GetPointCount() * 0.6f)
+                            Problem(item,
+                                    "a chain too long for path " + std::to_string(path.mIndex));
+                    }
+                    for (const CLevelPath& path : data.mPaths)
+                    {
                         const std::string problem = PathProblem(path);
                         if (!problem.empty())
                             Problem(item + " path " + std::to_string(path.mIndex), problem);

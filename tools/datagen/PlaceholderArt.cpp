@@ -172,7 +172,7 @@ bool PlaceholderArt::WriteFont(const std::string& folder, const FontStyle& style
     Vela::SysFont font(nullptr, "Sans", style.points, 0, style.bold);
     const int32_t ascent = font.GetAscent();
     const int32_t height = font.GetHeight();
-    constexpr int32_t kPad = 1; // room for glyphs that overhang their advance
+    constexpr int32_t kPad = 2; // room for glyphs that overhang their advance
     int32_t atlasWidth = 0;
     std::vector<int32_t> widths;
     for (int32_t c = 32; c < 127; ++c)

@@ -16,13 +16,32 @@ struct Size
 };
 
 // The play field in which every path point lies, whatever mirroring a level
-// variant applies (x to 800 - x, y to 520 - y): symmetric under both.
+// variant applies (x to 800 - x, y to 520 - y): symmetric under both. The
+// list modes' poles ("stolb_left", "stolb_right", 101 wide) stand outside it,
+// at about x 0 and 699, and the gun below it from y 510.
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 constexpr float kFieldLeft = 120;
 constexpr float kFieldRight = 680;
 constexpr float kFieldTop = 50;
 constexpr float kFieldBottom = 470;
+
+// The stage map screen: the centres of the five stage pictures (the app
+// image list's entries "map1" to "map5" must stand there), which entry each
+// stage's picture takes on each map (as the map screen places them), and the
+// spot cells: "map_sm" holds four 16-pixel cells, "map_big" four of 48x22
+// (drawn 16 left of and 3 above the spot). Each stage's ten spots circle its
+// picture at 74 pixels.
+struct MapPoint
+{
+    float x;
+    float y;
+};
+constexpr MapPoint kMapAnchors[5] = {{360, 190}, {560, 170}, {690, 330}, {540, 450}, {360, 400}};
+constexpr int32_t kMapPicturePlacement[5][5] = {
+    {0, 1, 2, 3, 4}, {2, 3, 4, 0, 1}, {2, 1, 0, 3, 4}, {0, 4, 3, 2, 1}, {2, 1, 0, 4, 3}};
+constexpr Size kMapSpotSize = {16, 16};
+constexpr Size kMapBigSpotSize = {48, 22};
 
 constexpr int32_t kModeCount = 3;
 constexpr const char* kModeFolders[kModeCount] = {"adventure", "arcade", "action"};

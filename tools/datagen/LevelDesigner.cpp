@@ -472,14 +472,6 @@ CLevelData DesignArcadeLevel(int32_t fileNumber, int32_t level)
     return data;
 }
 
-// Centres of the five stage pictures of the map screen (the app image list's
-// entries "map1" to "map5"), and which entry each stage's picture takes on
-// each map.
-constexpr Point kMapAnchors[kStageCount] = {
-    {360, 190}, {560, 170}, {690, 330}, {540, 450}, {360, 400}};
-constexpr int32_t kMapPicturePlacement[kMapCount][kStageCount] = {
-    {0, 1, 2, 3, 4}, {2, 3, 4, 0, 1}, {2, 1, 0, 3, 4}, {0, 4, 3, 2, 1}, {2, 1, 0, 4, 3}};
-
 } // namespace
 
 CLevelData LevelDesigner::DesignLevel(int32_t mode, int32_t fileNumber, int32_t level)
@@ -491,7 +483,7 @@ CLevelData LevelDesigner::DesignLevel(int32_t mode, int32_t fileNumber, int32_t 
 CLevelData LevelDesigner::DesignMap(int32_t map)
 {
     constexpr float kPi = 3.14159265f;
-    constexpr float kSpotHalf = 8; // the spots' cells are 16 pixels square
+    constexpr float kSpotHalf = kMapSpotSize.width / 2;
     CLevelData data;
     CLevelPath path;
     // The stage's spots circle the picture that stands for it on this map,
@@ -502,7 +494,7 @@ CLevelData LevelDesigner::DesignMap(int32_t map)
         int32_t entry = 0;
         while (kMapPicturePlacement[map][entry] != stage)
             ++entry;
-        anchors[stage] = kMapAnchors[entry];
+        anchors[stage] = {kMapAnchors[entry].x, kMapAnchors[entry].y};
     }
     auto angleTo = [](Point from, Point to) { return std::atan2(to.y - from.y, to.x - from.x); };
     std::vector<Point> centres;

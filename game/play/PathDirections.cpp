@@ -1,6 +1,6 @@
 #include "game/play/PathDirections.h"
 
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "tools/datagen/DataGenerator.h"
 
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
+#include "game/shell/GameResources.h"
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/LevelDesigner.h"
 #include "tools/datagen/PlaceholderArt.h"
@@ -77,12 +78,22 @@ void DataGenerator::WriteManifest()
     xml += "  </Resources>\n"
            "  <Resources id=\"Game\">\n"
            "    <SetDefaults path=\"data/fonts\" idprefix=\"\"/>\n";
-    for (const PlaceholderArt::FontStyle& style : PlaceholderArt::FontStyles())
-        xml += std::string("    <Font id=\"") + style.id + "\" path=\"" + style.file + ".txt\"/>\n";
+    for (const Vela::GameResourceId& id : Vela::GameResourceIds)
+    {
+        if (id.mFont == nullptr)
+            continue;
+        const PlaceholderArt::FontStyle* style = PlaceholderArt::FindFontStyle(id.mId);
+        if (!mOut.Check(style != nullptr, std::string("data/fonts: no style for ") + id.mId))
+            return;
+        xml += std::string("    <Font id=\"") + id.mId + "\" path=\"" + style->file + ".txt\"/>\n";
+    }
     xml += "    <SetDefaults path=\"data/sound\" idprefix=\"\"/>\n";
-    for (const char* id : kSoundIds)
-        xml +=
-            std::string("    <Sound id=\"") + id + "\" path=\"" + SoundFileName(id) + ".wav\"/>\n";
+    for (const Vela::GameResourceId& id : Vela::GameResourceIds)
+    {
+        if (id.mSound != nullptr)
+            xml += std::string("    <Sound id=\"") + id.mId + "\" path=\"" + SoundFileName(id.mId) +
+                   ".wav\"/>\n";
+    }
     xml += "  </Resources>\n"
            "</ResourceManifest>\n";
     mOut.WriteText("data/data.xml", xml);
@@ -99,8 +110,11 @@ void DataGenerator::WriteSounds()
 {
     const std::vector<uint8_t> silence = PlaceholderArt::SilentWav(kSoundMilliseconds);
     mOut.WriteBytes("data/sound/" + SoundFileName(kLoadingSound) + ".wav", silence);
-    for (const char* id : kSoundIds)
-        mOut.WriteBytes("data/sound/" + SoundFileName(id) + ".wav", silence);
+    for (const Vela::GameResourceId& id : Vela::GameResourceIds)
+    {
+        if (id.mSound != nullptr)
+            mOut.WriteBytes("data/sound/" + SoundFileName(id.mId) + ".wav", silence);
+    }
 }
 
 void DataGenerator::WriteStages()
@@ -138,12 +152,16 @@ void DataGenerator::WriteLevels()
                 const std::string name = std::string("data/levels/") + kModeFolders[mode] +
                                          "/level" + std::to_string(file) + "-" +
                                          std::to_string(level) + ".lev";
-                mOut.Check(Vela::CLevelData::Write(mOut.Path(name),
-                                                   LevelDesigner::DesignLevel(mode, file, level)),
-                           name);
+                WriteLevel(name, LevelDesigner::DesignLevel(mode, file, level));
             }
         }
     }
+}
+
+void DataGenerator::WriteLevel(const std::string& name, const Vela::CLevelData& level)
+{
+    if (mOut.Check(level.mPaths.size() == level.mVariants[0].mPathCount, name))
+        mOut.WriteBytes(name, Vela::CLevelData::Serialize(level));
 }
 
 void DataGenerator::WriteMaps()
@@ -151,7 +169,7 @@ void DataGenerator::WriteMaps()
     for (int32_t map = 0; map < kMapCount; ++map)
     {
         const std::string name = "data/levels/map" + std::to_string(map) + ".lev";
-        mOut.Check(Vela::CLevelData::Write(mOut.Path(name), LevelDesigner::DesignMap(map)), name);
+        WriteLevel(name, LevelDesigner::DesignMap(map));
     }
 }
 

@@ -4,6 +4,11 @@
 
 #include <string>
 
+namespace Vela
+{
+class CLevelData;
+}
+
 namespace DataGen
 {
 
@@ -31,6 +36,7 @@ private:
     void WriteCursors();
     void WriteLevels();
     void WriteMaps();
+    void WriteLevel(const std::string& name, const Vela::CLevelData& level);
     void WriteShortcut();
 
     OutputFolder mOut;

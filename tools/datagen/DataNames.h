@@ -67,32 +67,9 @@ constexpr int32_t StageOfFile(int32_t mode, int32_t map, int32_t fileNumber)
     return fileNumber;
 }
 
-// Resource manifest ids.
+// The one sound of the manifest's group "Loading"; the group "Game" holds
+// the game's font and sound ids (GameResourceIds).
 constexpr const char* kLoadingSound = "SOUND_START_GAME";
-constexpr const char* kFontIds[] = {"FONT_GENERAL",         "FONT_GENERAL_BLACK", "FONT_MINI_SCORE",
-                                    "FONT_NUMBER_SMALL",    "FONT_STAGE",         "FONT_STAGE_NAME",
-                                    "FONT_STAT_SCORES_BIG", "FONT_STAT_TEXT",     "FONT_STAT_WHITE",
-                                    "FONT_STAT_YELOW",      "FONT_TUTORIAL"};
-constexpr const char* kSoundIds[] = {
-    "SOUND_BACK_TR",    "SOUND_BLACK_KAPUT",   "SOUND_BOMB",
-    "SOUND_BOMB_TR",    "SOUND_BRULIK",        "SOUND_BUTTON",
-    "SOUND_CBOMB_TR",   "SOUND_CICI",          "SOUND_CLOSE_MUND",
-    "SOUND_DBOMB",      "SOUND_DBOMB_TR",      "SOUND_DEFEAT",
-    "SOUND_FENIX",      "SOUND_FENIX_TR",      "SOUND_FULL_BAR",
-    "SOUND_GUIDE_TR",   "SOUND_GUN_MOVE",      "SOUND_INTER_0",
-    "SOUND_INTER_1",    "SOUND_INTER_2",       "SOUND_NINJA",
-    "SOUND_NINJA_TR",   "SOUND_NON_SL",        "SOUND_OPEN_MUND",
-    "SOUND_OUT_SCREEN", "SOUND_PAUSE_TR",      "SOUND_RAINBOW",
-    "SOUND_RAINBOW_TR", "SOUND_RECOLOR_FENIX", "SOUND_RECOLOR_FENIX_TR",
-    "SOUND_ROCKETB_TR", "SOUND_ROCKET_TR",     "SOUND_SHOT",
-    "SOUND_SL0_0",      "SOUND_SL0_1",         "SOUND_SL0_2",
-    "SOUND_SL1",        "SOUND_SL2",           "SOUND_SL3",
-    "SOUND_SL4",        "SOUND_SLIDE",         "SOUND_SLOW_TR",
-    "SOUND_START",      "SOUND_STOLB_0",       "SOUND_STOLB_1",
-    "SOUND_STOLB_2",    "SOUND_SWAP",          "SOUND_TRIPLE_ROCK_TR",
-    "SOUND_UP_TR",      "SOUND_WARNING",       "SOUND_WIN"};
-static_assert(sizeof(kFontIds) / sizeof(kFontIds[0]) == 11);
-static_assert(sizeof(kSoundIds) / sizeof(kSoundIds[0]) == 51);
 
 // The pictures of each stage folder "images/layer/stage%d", by path inside the
 // folder (no extension), with their placeholder sizes. The stage background

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "tools/datagen/LevelPreview.h"
 
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 #include "tools/datagen/Canvas.h"
 #include "tools/datagen/DataNames.h"
 
@@ -61,8 +61,7 @@ void DrawBoard(Canvas& canvas, int32_t ox, int32_t oy, const Vela::CLevelData& l
 
 } // namespace
 
-bool LevelPreview::Write(const std::string& data, const std::string& out, int32_t variant,
-                         std::string* error)
+bool LevelPreview::Write(const std::string& out, int32_t variant, std::string* error)
 {
     std::filesystem::create_directories(out);
     for (int32_t mode = 0; mode < kModeCount; ++mode)
@@ -72,9 +71,9 @@ bool LevelPreview::Write(const std::string& data, const std::string& out, int32_
             Canvas sheet(5 * kCellWidth, 2 * kCellHeight);
             for (int32_t level = 1; level <= kLevelsPerStage; ++level)
             {
-                const std::string name = data + "/data/levels/" + kModeFolders[mode] + "/level" +
-                                         std::to_string(file) + "-" + std::to_string(level) +
-                                         ".lev";
+                const std::string name = std::string("data/levels/") + kModeFolders[mode] +
+                                         "/level" + std::to_string(file) + "-" +
+                                         std::to_string(level) + ".lev";
                 Vela::CLevelData board;
                 if (!Vela::CLevelData::Read(name, board, variant, kScreenWidth, kScreenHeight,
                                             false, error))
@@ -90,8 +89,8 @@ bool LevelPreview::Write(const std::string& data, const std::string& out, int32_
     for (int32_t map = 0; map < kMapCount; ++map)
     {
         Vela::CLevelData board;
-        if (!Vela::CLevelData::Read(data + "/data/levels/map" + std::to_string(map) + ".lev", board,
-                                    0, kScreenWidth, kScreenHeight, true, error))
+        if (!Vela::CLevelData::Read("data/levels/map" + std::to_string(map) + ".lev", board, 0,
+                                    kScreenWidth, kScreenHeight, true, error))
             return false;
         DrawBoard(maps, map * kCellWidth, 0, board, 0);
     }

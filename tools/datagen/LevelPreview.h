@@ -12,9 +12,9 @@ namespace DataGen
 class LevelPreview
 {
 public:
-    // data is the folder holding data/; false with a reason on failure.
-    static bool Write(const std::string& data, const std::string& out, int32_t variant,
-                      std::string* error);
+    // Run from the folder holding data/ (the data file paths are relative);
+    // false with a reason on failure.
+    static bool Write(const std::string& out, int32_t variant, std::string* error);
 };
 
 } // namespace DataGen

@@ -7,14 +7,18 @@
 namespace DataGen
 {
 
-// The folder the data set is written into; paths below it use '/'. Keeps
+// The folder the data set is written into (empty: the working folder);
+// paths below it use '/'. Keeps
 // the first failure so the generator can report it and stop.
 class OutputFolder
 {
 public:
     explicit OutputFolder(const std::string& root) : mRoot(root) {}
 
-    std::string Path(const std::string& relative) const { return mRoot + "/" + relative; }
+    std::string Path(const std::string& relative) const
+    {
+        return mRoot.empty() ? relative : mRoot + "/" + relative;
+    }
     bool MakeFolder(const std::string& relative);
     bool WriteBytes(const std::string& relative, const std::vector<uint8_t>& bytes);
     bool WriteText(const std::string& relative, const std::string& text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/play/LevelPath.h"
+#include "game/play/CLevelPath.h"
 
 #include <cstdint>
 #include <vector>

@@ -103,6 +103,16 @@ const std::vector<PlaceholderArt::FontStyle>& PlaceholderArt::FontStyles()
     return kStyles;
 }
 
+const PlaceholderArt::FontStyle* PlaceholderArt::FindFontStyle(const std::string& id)
+{
+    for (const FontStyle& style : FontStyles())
+    {
+        if (id == style.id)
+            return &style;
+    }
+    return nullptr;
+}
+
 bool PlaceholderArt::WriteStagePicture(const std::string& file, const std::string& name, Size size,
                                        int32_t stage)
 {

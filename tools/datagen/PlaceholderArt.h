@@ -24,6 +24,7 @@ public:
         float color[4]; // layer colour multiply, 0 to 1
     };
     static const std::vector<FontStyle>& FontStyles();
+    static const FontStyle* FindFontStyle(const std::string& id);
 
     // A picture of a stage folder, by its path inside the folder.
     static bool WriteStagePicture(const std::string& file, const std::string& name, Size size,

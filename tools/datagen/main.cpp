@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 // birds_datagen FOLDER: writes the game's data set below FOLDER (the folder
@@ -16,8 +17,11 @@ int main(int argc, char** argv)
     {
         std::string error;
         const int32_t variant = argc >= 5 ? std::atoi(argv[4]) : 0;
-        if (variant < 0 || variant > 4 ||
-            !DataGen::LevelPreview::Write(argv[2], argv[3], variant, &error))
+        // The game's data file paths are short: they are read from the program's folder.
+        const std::string out = std::filesystem::absolute(argv[3]).string();
+        std::error_code ignored;
+        std::filesystem::current_path(argv[2], ignored);
+        if (variant < 0 || variant > 4 || !DataGen::LevelPreview::Write(out, variant, &error))
         {
             std::fprintf(stderr, "birds_datagen: %s\n",
                          error.empty() ? "no such variant" : error.c_str());
@@ -30,7 +34,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: birds_datagen FOLDER\n");
         return 2;
     }
-    DataGen::DataGenerator generator(argv[1]);
+    // Written from inside the folder, as the game reads it: the paths of its
+    // data files are short, relative ones.
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
+    std::filesystem::current_path(argv[1], error);
+    if (error)
+    {
+        std::fprintf(stderr, "birds_datagen: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    DataGen::DataGenerator generator("");
     if (!generator.Generate())
     {
         std::fprintf(stderr, "birds_datagen: %s\n", generator.GetError().c_str());

@@ -7,6 +7,8 @@
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/resources/ResourceManagerSoundRes.h"
 #include "game/play/LevelFileBytes.h"
+#include "game/shell/CDataFile.h"
+#include "game/shell/GameResources.h"
 #include "platform/cursor/CursorFileReader.h"
 #include "tools/datagen/DataNames.h"
 
@@ -19,11 +21,21 @@ namespace DataGen
 namespace
 {
 
+// A file read whole, as the game reads its data files.
+bool LoadFile(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    Vela::CDataFile file;
+    if (!file.SetPath(path.c_str()) || !file.Load(false))
+        return false;
+    bytes->assign(file.mBuffer, file.mBuffer + file.mSize);
+    return true;
+}
+
 // A sound file the game can play: RIFF WAVE with a PCM format chunk and data.
 std::string WaveProblem(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!Vela::LevelFileBytes::Load(path, &bytes))
+    if (!LoadFile(path, &bytes))
         return "cannot be read";
     auto tag = [&](size_t at, const char* four)
     { return bytes.size() >= at + 4 && std::equal(four, four + 4, bytes.begin() + at); };
@@ -111,10 +123,11 @@ void DataChecker::CheckManifest()
         }
     };
     bind(kLoadingSound, false);
-    for (const char* id : kFontIds)
-        bind(id, true);
-    for (const char* id : kSoundIds)
-        bind(id, false);
+    for (const Vela::GameResourceId& id : Vela::GameResourceIds)
+        bind(id.mId, id.mFont != nullptr);
+    // And bound as the game binds them.
+    if (!Vela::BindLoadingResources(resources) || !Vela::BindGameResources(resources))
+        Problem("resource ids", "the game's binding fails");
     // The sound manager of a headless run takes any file, so the files are
     // checked here as the sound loader will read them.
     for (const auto& [id, res] : resources->mSoundMap)
@@ -165,7 +178,7 @@ void DataChecker::CheckCursors()
         std::vector<uint8_t> bytes;
         Platform::CursorImage image;
         std::string error;
-        if (!Vela::LevelFileBytes::Load(path, &bytes))
+        if (!LoadFile(path, &bytes))
             Problem(path, "missing");
         else if (!Platform::CursorFileReader::Read(bytes, &image, &error))
             Problem(path, error);
@@ -177,7 +190,7 @@ void DataChecker::CheckPlayFolder()
     mItems += 2;
     std::vector<uint8_t> bytes;
     // The game refuses to start without it; its address may be empty.
-    if (!Vela::LevelFileBytes::Load("play.url", &bytes))
+    if (!LoadFile("play.url", &bytes))
         Problem("play.url", "missing");
     std::error_code error;
     if (!std::filesystem::is_directory("save", error))

@@ -1,6 +1,6 @@
 #include "tools/datagen/check/DataChecker.h"
 
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 #include "tools/datagen/DataNames.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 #include "game/play/LevelFileBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -265,7 +265,7 @@ TEST(LevelData, FilesFromDiskAndTheBestResultWrittenBack)
     TempFolder folder;
     const std::string path = folder.Path("level1-1.lev");
     CLevelData level = MakeLevel();
-    ASSERT_TRUE(CLevelData::Write(path, level));
+    folder.Write("level1-1.lev", CLevelData::Serialize(level));
     const std::vector<uint8_t> before = folder.ReadBytes("level1-1.lev");
 
     CLevelData read;

@@ -1,4 +1,4 @@
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 #include "game/play/PathDirections.h"
 
 #include <gtest/gtest.h>

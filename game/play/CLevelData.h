@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/play/LevelPath.h"
-#include "game/play/LevelVariant.h"
+#include "game/play/CLevelPath.h"
+#include "game/play/CLevelVariant.h"
 
 #include <cstdint>
 #include <string>
@@ -66,13 +66,11 @@ public:
     // temporary file and a rename, so a failure leaves it as it was.
     static bool StoreBestResult(const std::string& path, const CLevelData& level, uint32_t value);
 
-    // The file bytes of a record as authored: counts come from the arrays,
-    // paths are written as they stand (the reader's mirroring and end-figure
-    // move are not undone), marker points always. The one writer of the format.
+    // The file bytes of a record as authored: counts come from the arrays
+    // (variant 0's path count must match the paths), paths are written as
+    // they stand (the reader's mirroring and end-figure move are not undone),
+    // marker points always. The one writer of the format.
     static std::vector<uint8_t> Serialize(const CLevelData& level);
-    // Serialize, written through a temporary file and a rename.
-    static bool Write(const std::string& path, const CLevelData& level,
-                      std::string* error = nullptr);
 };
 
 } // namespace Vela

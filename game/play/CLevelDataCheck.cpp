@@ -1,4 +1,4 @@
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 
 namespace Vela
 {

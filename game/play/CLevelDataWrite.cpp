@@ -1,6 +1,7 @@
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 
 #include "game/play/LevelFileBytes.h"
+#include "game/shell/CDataFile.h"
 
 #include <cstring>
 
@@ -122,30 +123,17 @@ std::vector<uint8_t> CLevelData::Serialize(const CLevelData& level)
     return std::move(writer.mBytes);
 }
 
-bool CLevelData::Write(const std::string& path, const CLevelData& level, std::string* error)
-{
-    if (level.mPaths.size() != level.mVariants[0].mPathCount)
-    {
-        if (error != nullptr)
-            *error = path + ": variant 0 must count the paths written";
-        return false;
-    }
-    if (LevelFileBytes::Store(path, Serialize(level)))
-        return true;
-    if (error != nullptr)
-        *error = path + ": cannot be written";
-    return false;
-}
-
 bool CLevelData::StoreBestResult(const std::string& path, const CLevelData& level, uint32_t value)
 {
     if (value <= level.mBestResult)
         return false;
-    std::vector<uint8_t> bytes;
-    if (!LevelFileBytes::Load(path, &bytes) || bytes.size() < kBestResultSize)
+    // The whole file is rewritten through a temporary file, so a failure
+    // leaves the old one as it was.
+    CDataFile file;
+    if (!file.SetPath(path.c_str()) || !file.Load(false) || file.mSize < kBestResultSize)
         return false;
-    LevelFileBytes::PutUint(bytes.data() + bytes.size() - kBestResultSize, value);
-    return LevelFileBytes::Store(path, bytes);
+    LevelFileBytes::PutUint(file.mBuffer + file.mSize - kBestResultSize, value);
+    return file.SaveWhole();
 }
 
 } // namespace Vela

@@ -1,6 +1,7 @@
-#include "game/play/LevelData.h"
+#include "game/play/CLevelData.h"
 
 #include "game/play/LevelFileBytes.h"
+#include "game/shell/CDataFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -363,17 +364,15 @@ bool CLevelData::ReadFromMemory(const uint8_t* bytes, size_t size, const std::st
 bool CLevelData::Read(const std::string& path, CLevelData& level, int32_t variant, int32_t width,
                       int32_t height, bool readMarkers, std::string* error)
 {
-    // Later: read through the game's whole-file buffer once it exists; the
-    // checks above stay the same.
-    std::vector<uint8_t> bytes;
-    if (!LevelFileBytes::Load(path, &bytes) || bytes.empty())
+    CDataFile file;
+    if (!file.SetPath(path.c_str()) || !file.Load(false) || file.mSize <= 0)
     {
         if (error != nullptr)
             *error = path + ": cannot be read";
         return false;
     }
-    return ReadFromMemory(bytes.data(), bytes.size(), path, level, variant, width, height,
-                          readMarkers, error);
+    return ReadFromMemory(file.mBuffer, static_cast<size_t>(file.mSize), path, level, variant,
+                          width, height, readMarkers, error);
 }
 
 } // namespace Vela

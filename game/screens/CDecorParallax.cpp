@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
+#include "game/screens/StageDecorLists.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameImages.h"
 #include "game/shell/GameOptions.h"
@@ -96,7 +97,9 @@ void CDecorParallax::BeginStageSwitch(int32_t newStage)
         mApp->mStageImages[mApp->mCurrentStage].mLayers[StageImages::kSnapshotLayer];
     delete snapshot;
     snapshot = mApp->SnapshotScreen();
-    // Later: the four decor lists are emptied here.
+    for (StageDecorList* list :
+         {&DecorBackList, &DecorFrontList, &DecorBackLeaving, &DecorFrontLeaving})
+        list->Clear();
 }
 
 void CDecorParallax::FinishStageSwitch()
@@ -171,13 +174,19 @@ void CDecorParallax::SlideStep()
             CloseRecordedScreen();
             mSlideDirection = 0;
             RotateLayersForward();
-            // Later: the level decor's offsets and its mode follow the end of the slide.
+            DecorOffsetFast = near;
+            if (DecorOffsetSlow <= -(2 * kTileWidth - near))
+                DecorOffsetSlow = 0;
+            if (DecorMode == 3)
+                DecorMode = 1;
         }
         else if (x2 <= -kTileWidth)
         {
             ++mWrapsDone;
             RotateLayersForward();
-            // Later: the decor of the level being left is dropped here.
+            DecorOffsetFast = 0;
+            DecorBackLeaving.Clear();
+            DecorFrontLeaving.Clear();
         }
         for (int32_t& x : mLayer0X)
             x = (x <= -2 * kTileWidth ? 2 * kTileWidth : x) - speeds[0];
@@ -185,6 +194,8 @@ void CDecorParallax::SlideStep()
             x = (x <= -kTileWidth ? 2 * kTileWidth : x) - middle;
         for (int32_t& x : mLayer2X)
             x = (x <= -kTileWidth ? 2 * kTileWidth : x) - near;
+        DecorOffsetFast -= near;
+        DecorOffsetSlow -= middle;
         return;
     }
 
@@ -195,11 +206,19 @@ void CDecorParallax::SlideStep()
         CloseRecordedScreen();
         mSlideDirection = 0;
         RotateLayersBack();
+        DecorOffsetFast = -near;
+        if (DecorOffsetSlow >= 2 * kTileWidth - near)
+            DecorOffsetSlow = 0;
+        if (DecorMode == 3)
+            DecorMode = 1;
     }
     else if (x2 >= right)
     {
         ++mWrapsDone;
         RotateLayersBack();
+        DecorOffsetFast = 0;
+        DecorBackLeaving.Clear();
+        DecorFrontLeaving.Clear();
     }
     for (int32_t& x : mLayer0X)
         x = (x >= 2 * kTileWidth ? -2 * kTileWidth : x) + speeds[0];
@@ -207,6 +226,8 @@ void CDecorParallax::SlideStep()
         x = (x >= 2 * kTileWidth ? -kTileWidth : x) + middle;
     for (int32_t& x : mLayer2X)
         x = (x >= 2 * kTileWidth ? -kTileWidth : x) + near;
+    DecorOffsetFast += near;
+    DecorOffsetSlow += middle;
 }
 
 void CDecorParallax::DrawLayer(Graphics* g, int32_t stage, int32_t layer, int32_t y)
@@ -292,7 +313,7 @@ void CDecorParallax::Draw(Graphics* g)
     else
     {
         DrawLayer(g, stage, 0, y[0]);
-        // Later: the level's back decor is drawn here.
+        DrawBackDecor(g, stage);
     }
 
     if (stage == 1 || stage == 3)
@@ -300,14 +321,66 @@ void CDecorParallax::Draw(Graphics* g)
         DrawLayer(g, stage, 0, y[0]);
         if (stage == 1)
             DrawIslands(g);
-        // Later: the level's back decor is drawn here.
+        DrawBackDecor(g, stage);
     }
     else
     {
         DrawLayer(g, stage, 1, y[1]);
     }
     DrawLayer(g, stage, 2, y[2]);
-    // Later: the level's front decor is drawn here.
+    DrawFrontDecor(g, stage);
+}
+
+void CDecorParallax::DrawBackDecor(Graphics* g, int32_t stage)
+{
+    if (DecorMode == 1 || stage == 3)
+    {
+        DrawDecor(g, DecorBackList, 0, true, false);
+    }
+    else if (DecorMode == 3)
+    {
+        // The new level's objects come in from beyond the right edge.
+        DrawDecor(g, DecorBackList, (2 - mWrapsDone) * 2 * kTileWidth, true, true);
+        DrawDecor(g, DecorBackLeaving, 0, true, true);
+    }
+}
+
+void CDecorParallax::DrawFrontDecor(Graphics* g, int32_t stage)
+{
+    if (DecorMode == 0 || DecorFrontList.Empty())
+        return;
+    const bool slow = DecorFrontList.mOffsets.front() == &DecorOffsetSlow;
+    const int32_t width = 2 * kTileWidth;
+    if (slow)
+    {
+        // Three copies a screen apart tile the width while they move.
+        for (int32_t shift : {0, width, -width})
+            DrawDecor(g, DecorFrontList, shift, false, true);
+    }
+    else
+    {
+        DrawDecor(g, DecorFrontList, 0, true, true);
+        if (mSlideDirection == 1)
+            DrawDecor(g, DecorFrontList, width, true, true);
+        else if (mSlideDirection == 2)
+            DrawDecor(g, DecorFrontList, -width, true, true);
+    }
+    if (DecorMode == 3 && !slow && stage != 3)
+        DrawDecor(g, DecorFrontLeaving, 0, true, true);
+}
+
+void CDecorParallax::DrawDecor(Graphics* g, const StageDecorList& list, int32_t shift,
+                               bool mirrored, bool withOffset)
+{
+    for (size_t i = 0; i < list.Size(); ++i)
+    {
+        MemoryImage* image = list.mImages[i];
+        if (!image)
+            continue;
+        const CDecorItem& item = list.mItems[i];
+        const int32_t offset = withOffset && list.mOffsets[i] ? *list.mOffsets[i] : 0;
+        g->DrawImageMirror(image, item.mX + shift + offset, item.mY, mirrored && item.mMirror != 0);
+    }
 }
 
 } // namespace Vela

@@ -11,6 +11,7 @@ namespace Vela
 class GameApp;
 class Graphics;
 class MemoryImage;
+struct StageDecorList;
 
 // The y and the speed (pixels per update) of each background layer: far, middle, near.
 struct ParallaxMotion
@@ -66,6 +67,12 @@ private:
     void DrawLayer(Graphics* g, int32_t stage, int32_t layer, int32_t y);
     void DrawIslands(Graphics* g);
     void DrawWater(Graphics* g, MemoryImage* setA, MemoryImage* setB);
+    void DrawBackDecor(Graphics* g, int32_t stage);
+    void DrawFrontDecor(Graphics* g, int32_t stage);
+    // Every object of the list at its place moved right by shift (and by its offset when
+    // asked), mirrored as its item says when mirrored is set.
+    void DrawDecor(Graphics* g, const StageDecorList& list, int32_t shift, bool mirrored,
+                   bool withOffset);
 };
 
 // The water of stages 1 and 3: two sets of tiles drifting in different directions, laid

@@ -4,6 +4,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CParticleSystem.h"
+#include "game/screens/StageDecorLists.h"
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/CEngineResource.h"
 #include "game/shell/CProfileList.h"
@@ -131,6 +132,10 @@ GameApp::~GameApp()
     ProfileList.Clear();
 
     GameImages.Clear();
+    for (StageDecorList* list :
+         {&DecorBackList, &DecorFrontList, &DecorBackLeaving, &DecorFrontLeaving})
+        list->Clear();
+    DecorMode = 0;
     mAppImages->ReleaseAll();
     delete mAppImages;
     mAppImages = nullptr;

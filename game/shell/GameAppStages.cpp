@@ -4,10 +4,18 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
+#include "game/play/CLevelData.h"
+#include "game/play/LevelFileNumbers.h"
 #include "game/screens/CDecorParallax.h"
+#include "game/screens/StageDecorLists.h"
+#include "game/shell/CEngineImageBase.h"
+#include "game/shell/CProfileList.h"
+#include "game/shell/GameState.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace Vela
@@ -126,7 +134,39 @@ MemoryImage* GameApp::SnapshotScreen()
 
 void GameApp::PreloadAdventureLevel()
 {
-    // Later: the decor of the current adventure level is read from its level file here.
+    const CPlayerProfile* profile = ProfileList.GetCurrent();
+    if (!profile)
+        return;
+    const int32_t mode = std::clamp(GameMode, 0, CPlayerProfile::kModes - 1);
+    const int32_t map = std::clamp(profile->mCurrentMap[mode], 0, CPlayerProfile::kMaps - 1);
+    const int32_t stage = std::clamp(profile->mCurrentStage[mode], 1, CPlayerProfile::kStages);
+    char path[64];
+    std::snprintf(path, sizeof(path), "data/levels/adventure/level%d-%d.lev",
+                  LevelFileNumbers[map][stage - 1], 1);
+    CLevelData level;
+    // A level that cannot be read leaves the background without decor.
+    if (!CLevelData::Read(path, level, map, mWidth, mHeight, false))
+        return;
+    const std::vector<CDecorItem>& items = level.mVariants[map].mDecor;
+    if (items.empty())
+        return;
+    DecorBackList.Clear();
+    DecorFrontList.Clear();
+    for (const CDecorItem& item : items)
+    {
+        MemoryImage* image = mAppImages->GetImage(item.mName);
+        if (item.mBack)
+        {
+            DecorBackList.Add(image, item, &DecorOffsetFast);
+            continue;
+        }
+        const bool drifting =
+            stage == 3 &&
+            (std::strcmp(item.mName, "dekor1_2") == 0 || std::strcmp(item.mName, "dekor2_2") == 0 ||
+             std::strcmp(item.mName, "dekor3_2") == 0 || std::strcmp(item.mName, "dekor4_2") == 0);
+        DecorFrontList.Add(image, item, drifting ? &DecorOffsetSlow : &DecorOffsetFast);
+    }
+    DecorMode = 1;
 }
 
 } // namespace Vela

@@ -6,6 +6,7 @@
 #include "game/play/CParticleSystem.h"
 #include "game/screens/CBaseMenu.h"
 #include "game/screens/CLoadingMenu.h"
+#include "game/screens/StageDecorLists.h"
 #include "game/shell/CHighScoreTable.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/FormatScore.h"
@@ -52,6 +53,11 @@ inline void ResetGameGlobals()
     PlayFlyingBirds = CFlyingBonusList();
     GlobalParticles.Clear();
     GameImages.Clear();
+    for (StageDecorList* list :
+         {&DecorBackList, &DecorFrontList, &DecorBackLeaving, &DecorFrontLeaving})
+        list->Clear();
+    DecorMode = 0;
+    DecorOffsetFast = DecorOffsetSlow = 0;
     SetDigitGroupSeparator(",");
     SeedRand(1);
 }

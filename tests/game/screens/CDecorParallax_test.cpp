@@ -1,5 +1,6 @@
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/COptionsMenu.h"
+#include "game/screens/StageDecorLists.h"
 #include "tests/game/screens/ScreenTestApp.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,28 @@ TEST_F(StageBackground, SlidesLastEightyUpdatesOrSeventyNineWhenTheyTurn)
 
     CDecorParallax turning(&mApp);
     EXPECT_EQ(Slide(turning, 2), Result(79, 79)) << "the first slide to the right";
+}
+
+TEST_F(StageBackground, DecorOffsetsComeBackAfterEverySlide)
+{
+    CDecorParallax background(&mApp);
+    DecorMode = 3;
+    CDecorItem item;
+    DecorBackLeaving.Add(nullptr, item, &DecorOffsetFast);
+    const int32_t slowAfter[] = {-400, -5, -405, -5};
+    for (int32_t slow : slowAfter)
+    {
+        Slide(background, 1);
+        EXPECT_EQ(DecorOffsetFast, 0);
+        EXPECT_EQ(DecorOffsetSlow, slow);
+        EXPECT_EQ(DecorMode, 1) << "the level change ends with the slide";
+        EXPECT_TRUE(DecorBackLeaving.Empty());
+    }
+    DecorOffsetSlow = 0;
+    Slide(background, 2);
+    Slide(background, 2);
+    EXPECT_EQ(DecorOffsetFast, 0);
+    EXPECT_EQ(DecorOffsetSlow, 5);
 }
 
 TEST_F(StageBackground, TheLayerTilesRotateInBothDirections)

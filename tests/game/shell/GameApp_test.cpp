@@ -1,4 +1,5 @@
 #include "framework/widgets/Dialog.h"
+#include "game/play/CLevelData.h"
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogExit.h"
 #include "game/screens/CHelpMenu.h"
@@ -6,6 +7,7 @@
 #include "game/screens/CLoadingMenuGame.h"
 #include "game/screens/CMainMenu.h"
 #include "game/screens/COptionsMenu.h"
+#include "game/screens/StageDecorLists.h"
 #include "game/shell/CEngineImageBase.h"
 #include "platform/shell/ShellApi.h"
 #include "tests/framework/app/AppTestSupport.h"
@@ -161,6 +163,61 @@ TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
     app.ChangeStage(1);
     EXPECT_EQ(stage.mLayers[0], layer);
     EXPECT_EQ(background->mStageSwitching, 0);
+}
+
+TEST_F(GameStart, TheLoadingThreadPreloadsTheDecorOfTheCurrentAdventureLevel)
+{
+    // Level 3-1 is the file of stage 3 on map 0 and of stage 1 on map 4; each variant of it
+    // (the map's) holds decor of its own.
+    CLevelData level;
+    for (int32_t k = 0; k < CLevelData::kVariantCount; ++k)
+    {
+        CLevelVariant& variant = level.mVariants[k];
+        variant.mTargetScore = 1000;
+        variant.mGunQueueLength = 4;
+        variant.mChainLength = 12;
+        variant.mBonusInterval = 900;
+        variant.mColorFlags[0] = 1;
+        const char* const names[] = {"dekor1_1", "dekor1_2", "dekor2_1"};
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            CDecorItem item;
+            std::snprintf(item.mName, sizeof(item.mName), "%s", names[i]);
+            item.mX = 10 * k + i;
+            item.mBack = i == 0;
+            variant.mDecor.push_back(item);
+        }
+    }
+    mData.mFolder.Write("data/levels/adventure/level3-1.lev", CLevelData::Serialize(level));
+
+    struct Case
+    {
+        int32_t map, stage;
+        bool drifting;
+    };
+    for (const Case& c : {Case{0, 3, true}, Case{4, 1, false}})
+    {
+        ResetGameGlobals();
+        std::filesystem::remove(mData.Path("profile.dat"));
+        WriteProfile("Ann", 1, 1);
+        CProfileList profiles;
+        profiles.Load(mData.Path("profile.dat").c_str());
+        profiles.GetCurrent()->mCurrentMap[0] = c.map;
+        profiles.GetCurrent()->mCurrentStage[0] = c.stage;
+        profiles.Save();
+
+        TestGameApp app;
+        app.Init();
+        app.LoadNow();
+        ASSERT_EQ(DecorMode, 1) << c.map;
+        ASSERT_EQ(DecorBackList.Size(), 1u);
+        EXPECT_EQ(DecorBackList.mItems[0].mX, 10 * c.map) << "the map's variant";
+        EXPECT_EQ(DecorBackList.mOffsets[0], &DecorOffsetFast);
+        ASSERT_EQ(DecorFrontList.Size(), 2u);
+        EXPECT_EQ(DecorFrontList.mOffsets[0], c.drifting ? &DecorOffsetSlow : &DecorOffsetFast);
+        EXPECT_EQ(DecorFrontList.mOffsets[1], &DecorOffsetFast);
+        app.Draw();
+    }
 }
 
 TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)

@@ -47,6 +47,8 @@ void GameApp::Init()
     ApplyProfileOptions();
     HighScoreTable.Load("highscore.dat");
     SwitchScreenMode(!OptionFullScreen, Option3D != 0, false);
+    // A window made again for the mode takes the icon again.
+    SetWindowIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(kIconId)));
 
     LoadResourceManifest("data/data.xml");
     if (!mResourceManager->LoadResources("Loading") || !BindLoadingResources(mResourceManager))

@@ -9,6 +9,10 @@
 #include "game/screens/COptionsMenu.h"
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CEngineImageBase.h"
+#include "game/shell/GameIcon.h"
+#include "platform/cursor/IconApi.h"
+#include "platform/window/MessageApi.h"
+#include "platform/window/WindowMessages.h"
 #include "platform/shell/ShellApi.h"
 #include "tests/framework/app/AppTestSupport.h"
 #include "tests/support/GameDataFolder.h"
@@ -35,6 +39,7 @@ protected:
 
     GameStart()
     {
+        RegisterGameIcons();
         ResetGameGlobals();
         Platform::ClearShellOpenedAddresses();
     }
@@ -104,6 +109,18 @@ TEST_F(GameStart, TheWindowComesFromTheDescriptorAndTheOptionsFromTheProfile)
         EXPECT_EQ(app.mCurrentStage, 0);
         EXPECT_NE(app.mDecorParallax, nullptr);
         EXPECT_EQ(app.mWidgetManager->mWidgets.front(), app.mDecorParallax);
+
+        // The window shows the game's icon.
+        const HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(GameApp::kIconId));
+        ASSERT_NE(icon, nullptr);
+        const LRESULT shown = SendMessageA(app.mHWnd, WM_SETICON, ICON_BIG, 0);
+        EXPECT_EQ(reinterpret_cast<HICON>(shown), icon);
+
+        // Every mouse position handed on reaches the game's cursor.
+        Vela::Test::Deliver(app, WM_MOUSEMOVE, 0, MAKELPARAM(123, 45));
+        app.ProcessDeferredMessages(false);
+        EXPECT_EQ(GameMouseX, 123);
+        EXPECT_EQ(GameMouseY, 45);
     }
     ResetGameGlobals();
     WriteProfile("Ann", 0, 3);

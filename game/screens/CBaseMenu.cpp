@@ -261,7 +261,7 @@ void CBaseMenu::Update()
 
     // Later: the birds on the screen's wires are updated here with the count.
 
-    if (OptionCustomCursor && GameCursorIndex >= kFirstAnimatedCursor &&
+    if (OptionCustomCursor && GameResourcesLoaded && GameCursorIndex >= kFirstAnimatedCursor &&
         GameCursorIndex < kGameCursorCount && count % kCursorFramePeriod == 0)
     {
         const MemoryImage* cursor = GameCursorImages[GameCursorIndex];

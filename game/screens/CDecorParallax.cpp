@@ -7,6 +7,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameImages.h"
 #include "game/shell/GameOptions.h"
+#include "game/shell/GameState.h"
 
 #include <algorithm>
 
@@ -247,10 +248,10 @@ void CDecorParallax::DrawLayer(Graphics* g, int32_t stage, int32_t layer, int32_
     }
 }
 
-void CDecorParallax::DrawIslands(Graphics* g)
+void CDecorParallax::DrawIslands(Graphics* g, const CGameImages& images)
 {
-    DrawImageAt(g, GameImages.mIslandRight, 657, 234);
-    DrawImageAt(g, GameImages.mIslandLeft, 0, 230);
+    DrawImageAt(g, images.mIslandRight, 657, 234);
+    DrawImageAt(g, images.mIslandLeft, 0, 230);
 }
 
 void CDecorParallax::DrawWater(Graphics* g, MemoryImage* setA, MemoryImage* setB)
@@ -270,6 +271,10 @@ void CDecorParallax::DrawWater(Graphics* g, MemoryImage* setA, MemoryImage* setB
 
 void CDecorParallax::Draw(Graphics* g)
 {
+    // The loading thread binds the pictures and fills the decor; they are used once it is done.
+    static const CGameImages kNone;
+    const bool loaded = GameResourcesLoaded;
+    const CGameImages& images = loaded ? GameImages : kNone;
     const int32_t* y = mMotion->mY;
     if (mStageSwitching)
     {
@@ -278,7 +283,7 @@ void CDecorParallax::Draw(Graphics* g)
         DrawLayer(g, stage, 1, y[1]);
         DrawLayer(g, stage, 2, y[2]);
         if (stage == 1)
-            DrawIslands(g);
+            DrawIslands(g, images);
         MemoryImage* snapshot =
             mApp->mStageImages[mApp->mCurrentStage].mLayers[StageImages::kSnapshotLayer];
         if (snapshot)
@@ -296,8 +301,8 @@ void CDecorParallax::Draw(Graphics* g)
     {
         DrawLayer(g, stage, 1, y[1] - 26);
         if (Option3D)
-            DrawWater(g, GameImages.mWater0, GameImages.mWater1);
-        if (MemoryImage* alpha = GameImages.mWaterAlpha)
+            DrawWater(g, images.mWater0, images.mWater1);
+        if (MemoryImage* alpha = images.mWaterAlpha)
         {
             g->DrawImage(alpha, 0, kWaterY);
             g->DrawImage(alpha, alpha->mWidth, kWaterY);
@@ -307,28 +312,31 @@ void CDecorParallax::Draw(Graphics* g)
     {
         DrawImageAt(g, mApp->mStageImages[stage].mLayers[1], 0, 310);
         if (Option3D)
-            DrawWater(g, GameImages.mWater2, GameImages.mWater3);
-        DrawImageAt(g, GameImages.mWaterAlpha2, 0, 320);
+            DrawWater(g, images.mWater2, images.mWater3);
+        DrawImageAt(g, images.mWaterAlpha2, 0, 320);
     }
     else
     {
         DrawLayer(g, stage, 0, y[0]);
-        DrawBackDecor(g, stage);
+        if (loaded)
+            DrawBackDecor(g, stage);
     }
 
     if (stage == 1 || stage == 3)
     {
         DrawLayer(g, stage, 0, y[0]);
         if (stage == 1)
-            DrawIslands(g);
-        DrawBackDecor(g, stage);
+            DrawIslands(g, images);
+        if (loaded)
+            DrawBackDecor(g, stage);
     }
     else
     {
         DrawLayer(g, stage, 1, y[1]);
     }
     DrawLayer(g, stage, 2, y[2]);
-    DrawFrontDecor(g, stage);
+    if (loaded)
+        DrawFrontDecor(g, stage);
 }
 
 void CDecorParallax::DrawBackDecor(Graphics* g, int32_t stage)

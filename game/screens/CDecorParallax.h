@@ -10,6 +10,7 @@ namespace Vela
 
 class GameApp;
 class Graphics;
+struct CGameImages;
 class MemoryImage;
 struct StageDecorList;
 
@@ -65,7 +66,7 @@ public:
 private:
     void SlideStep();
     void DrawLayer(Graphics* g, int32_t stage, int32_t layer, int32_t y);
-    void DrawIslands(Graphics* g);
+    void DrawIslands(Graphics* g, const CGameImages& images);
     void DrawWater(Graphics* g, MemoryImage* setA, MemoryImage* setB);
     void DrawBackDecor(Graphics* g, int32_t stage);
     void DrawFrontDecor(Graphics* g, int32_t stage);

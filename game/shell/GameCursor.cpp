@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/shell/GameOptions.h"
+#include "game/shell/GameState.h"
 #include "platform/cursor/CursorApi.h"
 
 #include <cstdio>
@@ -68,7 +69,8 @@ void SetGameCursorPos(int32_t x, int32_t y)
 
 void DrawGameCursor(Graphics* g)
 {
-    if (!OptionCustomCursor || MouseOutsideWindow)
+    // The pictures are bound by the loading thread.
+    if (!OptionCustomCursor || MouseOutsideWindow || !GameResourcesLoaded)
         return;
     const int32_t index = GameCursorIndex;
     if (index < 0 || index >= kGameCursorCount)

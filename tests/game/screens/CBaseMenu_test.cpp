@@ -171,6 +171,7 @@ TEST_F(ScreenBase, TheGameCursorAnimatesEveryTwentyUpdatesAndIsDrawnAtThePointer
     GameCursorImages[9] = &strip;
 
     auto screen = Screen(0);
+    GameResourcesLoaded = true;
     GameCursorIndex = 9;
     std::vector<int32_t> frames;
     for (int32_t i = 1; i <= 80; ++i)

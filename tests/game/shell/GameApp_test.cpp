@@ -41,6 +41,8 @@ protected:
     {
         RegisterGameIcons();
         ResetGameGlobals();
+        // Addresses are recorded, never opened.
+        Platform::SetShellLaunching(false);
         Platform::ClearShellOpenedAddresses();
     }
     ~GameStart() override { ResetGameGlobals(); }

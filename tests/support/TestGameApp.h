@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/app/MersenneTwister.h"
+#include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CParticleSystem.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -62,13 +64,61 @@ inline void ResetGameGlobals()
     SeedRand(1);
 }
 
-// The game's application with its fatal boxes recorded instead of shown, kept in the
-// working folder the test chose.
+// A music player that records what it is asked; the tracks listed in mPlaying play.
+class RecordingMusic : public MusicInterface
+{
+public:
+    std::vector<std::string> mCalls;
+    std::vector<int> mPlaying;
+    std::mutex mMutex;
+
+    bool LoadMusic(int track, const std::string& file) override
+    {
+        Record("load " + std::to_string(track) + " " + file);
+        return true;
+    }
+    void FadeIn(int track, int offset, double speed, bool noLoop) override
+    {
+        Record("fade in " + std::to_string(track) + " " + std::to_string(offset) + " " +
+               std::to_string(speed) + (noLoop ? " once" : " loop"));
+    }
+    void FadeOut(int track, bool stop, double speed) override
+    {
+        Record("fade out " + std::to_string(track) + (stop ? " stop " : " ") +
+               std::to_string(speed));
+    }
+    bool IsPlaying(int track) override
+    {
+        return std::find(mPlaying.begin(), mPlaying.end(), track) != mPlaying.end();
+    }
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::vector<std::string> calls;
+        calls.swap(mCalls);
+        return calls;
+    }
+
+private:
+    void Record(const std::string& call)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back(call);
+    }
+};
+
+// The game's application with its fatal boxes recorded instead of shown, its sounds and
+// music recorded, kept in the working folder the test chose.
 class TestGameApp : public GameApp
 {
 public:
     std::vector<std::string> mFatalTexts;
     std::mutex mFatalMutex;
+    RecordingMusic* mMusic = nullptr;
+    std::vector<int32_t> mPlayed;
+    std::mutex mPlayedMutex;
+    // The sound reported as playing, or -1.
+    int32_t mSoundPlaying = -1;
 
     void FatalErrorBox(const std::string& text) override
     {
@@ -76,6 +126,27 @@ public:
         mFatalTexts.push_back(text);
     }
     bool ChangeDirHook(const std::string& /*folder*/) override { return true; }
+    MusicInterface* CreateMusicInterface(HWND /*window*/) override
+    {
+        mMusic = new RecordingMusic();
+        return mMusic;
+    }
+    void PlaySample(int32_t soundId, bool onlyWhenNotPlaying = false) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mPlayedMutex);
+            mPlayed.push_back(soundId);
+        }
+        GameApp::PlaySample(soundId, onlyWhenNotPlaying);
+    }
+    bool IsSamplePlaying(int32_t soundId) override { return soundId == mSoundPlaying; }
+    std::vector<int32_t> TakePlayed()
+    {
+        std::lock_guard<std::mutex> lock(mPlayedMutex);
+        std::vector<int32_t> played;
+        played.swap(mPlayed);
+        return played;
+    }
 
     // Runs the loading thread and waits for it, as Run would while the logos play.
     void LoadNow()

@@ -1,3 +1,4 @@
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "game/play/CLevelData.h"
 #include "game/screens/CDecorParallax.h"
@@ -11,9 +12,9 @@
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/GameIcon.h"
 #include "platform/cursor/IconApi.h"
+#include "platform/shell/ShellApi.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowMessages.h"
-#include "platform/shell/ShellApi.h"
 #include "tests/framework/app/AppTestSupport.h"
 #include "tests/support/GameDataFolder.h"
 #include "tests/support/TestGameApp.h"
@@ -283,6 +284,46 @@ TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)
     EXPECT_EQ(logo->mOpened, 1);
 }
 
+TEST_F(GameStart, SoundsAndMusicFollowTheScreens)
+{
+    TestGameApp app;
+    app.Init();
+    EXPECT_EQ(app.TakePlayed(), std::vector<int32_t>{SOUND_START_GAME});
+    EXPECT_EQ(app.mMusic->Take(), std::vector<std::string>{"load 0 data/sound/menu_sample.ogg"});
+    app.LoadNow();
+    EXPECT_EQ(app.TakePlayed(), std::vector<int32_t>{SOUND_START});
+    EXPECT_EQ(app.mMusic->Take(), (std::vector<std::string>{
+                                      "load 1 data/sound/game_sample.ogg",
+                                      "load 2 data/sound/game_sample2.ogg",
+                                      "load 3 data/sound/game_sample3.ogg",
+                                      "load 4 data/sound/game_sample4.ogg",
+                                      "load 5 data/sound/game_sample5.ogg",
+                                  }));
+
+    // The game-logo screen opens without the slide sound; while the start sound plays the
+    // menu music waits for it, even once the main menu is open.
+    app.mSoundPlaying = SOUND_START_GAME;
+    ASSERT_GT(app.StepUntil([&] { return app.mLoadingMenuGame != nullptr; }), 0);
+    EXPECT_TRUE(app.TakePlayed().empty());
+    // A play track still playing gives way to the menu music when the main menu opens.
+    app.mMusic->mPlaying = {3};
+    ASSERT_GT(app.StepUntil([&] { return app.mMainMenu != nullptr; }), 0);
+    EXPECT_EQ(app.TakePlayed(), std::vector<int32_t>{SOUND_SLIDE});
+    EXPECT_EQ(app.mMusic->Take(),
+              (std::vector<std::string>{"fade out 3 stop 0.004000", "fade in 0 0 0.001000 loop"}));
+    app.Step(300);
+    EXPECT_TRUE(app.mMusic->Take().empty());
+    app.mSoundPlaying = -1;
+    app.Step(1);
+    EXPECT_EQ(app.mMusic->Take(), std::vector<std::string>{"fade in 0 0 0.020000 loop"});
+    app.Step(100);
+    EXPECT_TRUE(app.mMusic->Take().empty()) << "started once";
+
+    // Buttons click before they act.
+    app.mMainMenu->ButtonDepress(CMainMenu::kHighScore);
+    EXPECT_EQ(app.TakePlayed(), (std::vector<int32_t>{SOUND_BUTTON, SOUND_SLIDE}));
+}
+
 TEST_F(GameStart, TheMainMenuKeepsItselfUnderTheScreensItOpens)
 {
     TestGameApp app;
@@ -307,6 +348,16 @@ TEST_F(GameStart, TheMainMenuKeepsItselfUnderTheScreensItOpens)
     EXPECT_FALSE(app.mDecorParallax->IsBusy());
     EXPECT_EQ(app.mMainMenu, menu);
     EXPECT_EQ(app.StepUntil([&] { return menu->mSlideOffset == 0; }), 1);
+
+    // A screen opened again replaces its first instance.
+    app.ShowOptionsMenu(0);
+    COptionsMenu* first = app.mOptionsMenu;
+    app.ShowOptionsMenu(0);
+    EXPECT_NE(app.mOptionsMenu, first);
+    EXPECT_EQ(first->mWidgetManager, nullptr);
+    EXPECT_EQ(first->mBack->mWidgetManager, nullptr);
+    app.ProcessDeferredDeletes();
+    app.KillOptionsMenu();
 
     // A mode never played opens the difficulty screen and closes the main menu.
     menu->ButtonDepress(CMainMenu::kStartArcade);

@@ -124,6 +124,13 @@ bool MixWith(const uint8_t* data, uint32_t frameCount, bool looping, uint64_t& p
             ++done;
         }
     }
+    // A voice that reached its end with the last frame ends now, not a block later.
+    if (position >= length)
+    {
+        if (!looping)
+            return false;
+        position %= length;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Writes an Ogg Vorbis file of sine tones, for test fixtures and benchmarks:
 //   vela_oggenc OUT.ogg SECONDS RATE CHANNELS HERTZ
-// The left (or only) channel holds HERTZ, the right one 1.5 x HERTZ, at half scale.
+// The left (or only) channel holds HERTZ, the right one 1.5 x HERTZ, at half scale; every
+// packet gets a page of its own.
 // Built against the reference encoder alone, never beside the game's decoder.
 
 #include <vorbis/vorbisenc.h>
@@ -93,7 +94,8 @@ int main(int argc, char** argv)
             while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0)
             {
                 ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0)
+                // A page per packet: small files still have several pages.
+                while (ogg_stream_flush(&stream, &page) != 0)
                 {
                     ok = ok && WritePage(file, page);
                     if (ogg_page_eos(&page))

@@ -1,12 +1,14 @@
 // Writes an Ogg Vorbis file of sine tones, for test fixtures and benchmarks:
 //   vela_oggenc OUT.ogg SECONDS RATE CHANNELS HERTZ
 // The left (or only) channel holds HERTZ, the right one 1.5 x HERTZ, at half scale; every
-// packet gets a page of its own.
+// packet gets a page of its own. HERTZ 0 writes a busier signal, closer to music for the
+// decoder: a moving chord over noise.
 // Built against the reference encoder alone, never beside the game's decoder.
 
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
     const long rate = std::atol(argv[3]);
     const int channels = std::atoi(argv[4]);
     const double hertz = std::atof(argv[5]);
-    if (seconds <= 0 || rate <= 0 || (channels != 1 && channels != 2))
+    if (seconds <= 0 || rate <= 0 || hertz < 0 || (channels != 1 && channels != 2))
         return 2;
     std::FILE* file = std::fopen(argv[1], "wb");
     if (!file)
@@ -64,6 +66,7 @@ int main(int argc, char** argv)
         ok = ok && WritePage(file, page);
 
     const long total = static_cast<long>(seconds * rate);
+    uint32_t noise = 12345;
     long done = 0;
     bool ended = false;
     while (!ended)
@@ -75,9 +78,21 @@ int main(int argc, char** argv)
             for (long i = 0; i < count; ++i)
             {
                 const double t = static_cast<double>(done + i) / rate;
-                buffer[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * hertz * t));
-                if (channels == 2)
-                    buffer[1][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * hertz * 1.5 * t));
+                for (int channel = 0; channel < channels; ++channel)
+                {
+                    const double pitch = channel == 0 ? 1.0 : 1.5;
+                    double value = 0.5 * std::sin(2 * M_PI * hertz * pitch * t);
+                    if (hertz <= 0)
+                    {
+                        const double root = 110.0 * (1 + static_cast<int>(t * 2) % 5) * pitch;
+                        value = 0.2 * (std::sin(2 * M_PI * root * t) +
+                                       std::sin(2 * M_PI * root * 1.26 * t) +
+                                       std::sin(2 * M_PI * root * 1.5 * t));
+                        noise = noise * 1664525u + 1013904223u;
+                        value += 0.1 * (static_cast<double>(noise >> 8) / (1u << 24) - 0.5);
+                    }
+                    buffer[channel][i] = static_cast<float>(value);
+                }
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             done += count;

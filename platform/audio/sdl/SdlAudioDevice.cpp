@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace Platform
 {
@@ -14,6 +15,10 @@ bool StartAudioLibrary(bool silent)
 {
     if (silent)
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Without sound hardware only a sound server can play; asking the hardware driver
+    // would just fill the error output.
+    else if (access("/dev/snd", F_OK) != 0)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }

@@ -81,10 +81,10 @@ void MemoryImage::StretchBltFast(Image* image, const Rect& destRect, const FRect
     uint32_t* bits = GetBits();
     if (!sourceBits || !bits || destRect.mWidth <= 0 || destRect.mHeight <= 0)
         return;
-    // A colour other than white modulates the texels: alpha by its alpha,
-    // channels by its channels.
+    // A colour other than white modulates as the coloured blits do: the
+    // weight by the colour's alpha, the channels by its channels.
     const bool white = color == Color::White;
-    const uint32_t packed = color.ToInt();
+    const KernelColor kernelColor = KernelColor::FromPacked(color.ToInt(), GetSaturationTable());
     const double stepX = window.mWidth / destRect.mWidth;
     const double stepY = window.mHeight / destRect.mHeight;
     double sourceY = window.mY;
@@ -100,15 +100,11 @@ void MemoryImage::StretchBltFast(Image* image, const Rect& destRect, const FRect
         {
             const int64_t column =
                 std::clamp<int64_t>(static_cast<int64_t>(sourceX), 0, source->mWidth - 1);
-            uint32_t texel = sourceRow[column];
-            if (!white)
-                texel = PixelMath::Pack(
-                    (texel >> 24) * (packed >> 24) / 255,
-                    PixelMath::Channel(texel, 16) * PixelMath::Channel(packed, 16) / 255,
-                    PixelMath::Channel(texel, 8) * PixelMath::Channel(packed, 8) / 255,
-                    PixelMath::Channel(texel, 0) * PixelMath::Channel(packed, 0) / 255);
-            if ((texel >> 24) != 0)
-                destRow[j] = PixelMath::BlendOver(texel, destRow[j]);
+            const uint32_t texel = sourceRow[column];
+            if ((texel >> 24) == 0)
+                continue;
+            destRow[j] = white ? PixelMath::BlendOver(texel, destRow[j])
+                               : PixelMath::BlendOverColored(texel, destRow[j], kernelColor);
         }
     }
     NoteBitsChanged();

@@ -111,8 +111,8 @@ TEST_F(TriangleStripTest, TheSlotFollowsTheFeaturesAndTheFormat)
     const Case cases[] = {
         {"untextured, no vertex colour", nullptr, Color(1, 2, 3, 4), 0x8888, false, false, 2},
         {"white is no colour", opaque.get(), Color::White, 0x8888, false, false, T},
-        {"almost white is a colour", opaque.get(), Color(255, 255, 255, 254), 0x8888, false,
-         false, T | C},
+        {"almost white is a colour", opaque.get(), Color(255, 255, 255, 254), 0x8888, false, false,
+         T | C},
         {"bilinear blends with texture alpha", opaque.get(), Color::White, 0x888, true, false,
          32 + (T | A | F)},
         {"a translucent texture blends", translucent.get(), Color::White, 0x555, false, false,
@@ -123,9 +123,8 @@ TEST_F(TriangleStripTest, TheSlotFollowsTheFeaturesAndTheFormat)
     };
     for (const Case& c : cases)
     {
-        const std::vector<FillCall> calls =
-            Calls({At(10, 10), At(20, 10), At(10, 20)}, c.mTexture, c.mColor, c.mFormat,
-                  c.mBilinear, c.mVertexColor);
+        const std::vector<FillCall> calls = Calls({At(10, 10), At(20, 10), At(10, 20)}, c.mTexture,
+                                                  c.mColor, c.mFormat, c.mBilinear, c.mVertexColor);
         ASSERT_EQ(calls.size(), 1u) << c.mName;
         EXPECT_EQ(calls[0].mSlot, c.mSlot) << c.mName;
     }
@@ -153,16 +152,17 @@ TEST_F(TriangleStripTest, ClippingKeepsWhatIsInsideTheRectangle)
 {
     const Rect clip(10, 10, 11, 11); // limits 10 .. 20
     const std::vector<TriVertex> outside[] = {
-        {At(0, 12), At(9, 12), At(5, 18)},     {At(21, 12), At(30, 12), At(25, 18)},
-        {At(12, 0), At(18, 0), At(15, 9.9f)},  {At(12, 21), At(18, 21), At(15, 30)},
+        {At(0, 12), At(9, 12), At(5, 18)},
+        {At(21, 12), At(30, 12), At(25, 18)},
+        {At(12, 0), At(18, 0), At(15, 9.9f)},
+        {At(12, 21), At(18, 21), At(15, 30)},
     };
     for (const auto& triangle : outside)
         EXPECT_TRUE(Calls(triangle, nullptr, Color::White, 0x8888, false, true, clip).empty());
 
     // Inside, the triangle reaches the fill unchanged.
-    std::vector<FillCall> calls =
-        Calls({At(10, 10), At(20, 10), At(10, 20)}, nullptr, Color::White, 0x8888, false, true,
-              clip);
+    std::vector<FillCall> calls = Calls({At(10, 10), At(20, 10), At(10, 20)}, nullptr, Color::White,
+                                        0x8888, false, true, clip);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(SamePosition(calls[0].mVertices[0], 10, 10));
     EXPECT_TRUE(SamePosition(calls[0].mVertices[1], 20, 10));
@@ -276,8 +276,8 @@ TEST_F(TriangleStripPixels, HostileVerticesNeverWriteOutsideTheClip)
     auto texture = Texture(3, 3, 0xC0FF8040);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {nan,     inf,     -inf, 1e30f, -1e30f, 3e9f, -3e9f, 1e7f, -1e7f,
-                            0.0f,    5.5f,    11.0f, 12.0f, -0.5f,  1e-30f, 65535.9f, 7.25f};
+    const float values[] = {nan,  inf,  -inf,  1e30f, -1e30f, 3e9f,   -3e9f,    1e7f, -1e7f,
+                            0.0f, 5.5f, 11.0f, 12.0f, -0.5f,  1e-30f, 65535.9f, 7.25f};
     std::mt19937 random(11);
     auto pick = [&] { return values[random() % std::size(values)]; };
     const Rect clip(4, 4, 12, 12);
@@ -285,8 +285,8 @@ TEST_F(TriangleStripPixels, HostileVerticesNeverWriteOutsideTheClip)
     {
         std::vector<TriVertex> strip;
         for (int k = 0; k < 4; ++k)
-            strip.push_back(TriVertex{pick(), pick(), pick(), pick(),
-                                      static_cast<uint32_t>(random())});
+            strip.push_back(
+                TriVertex{pick(), pick(), pick(), pick(), static_cast<uint32_t>(random())});
         const int32_t formats[] = {0x8888, 0x888, 0x565, 0x555};
         const int32_t format = formats[round % 4];
         const int32_t bytes = format == 0x565 || format == 0x555 ? 2 : 4;

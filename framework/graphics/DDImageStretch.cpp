@@ -7,6 +7,7 @@
 #include "framework/graphics/DDImageStretchKernels.h"
 #include "framework/graphics/DDImageSurfaceFormat.h"
 #include "framework/graphics/ImageClipping.h"
+#include "framework/graphics/SmoothStretchRows.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <cstring>
@@ -64,12 +65,38 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
             return;
         }
         // Smoothed into a picture of the destination's size, which is then
-        // drawn with the colour and the mode.
-        MemoryImage scaled(mApp);
-        scaled.Create(clipped.mWidth, clipped.mHeight);
-        const Rect whole(0, 0, clipped.mWidth, clipped.mHeight);
-        scaled.StretchBltSmooth(image, whole, window, color, drawMode);
-        Blt(&scaled, clipped.mX, clipped.mY, whole, color, drawMode);
+        // drawn with the colour and the mode. Its rows are drawn one by one:
+        // each pixel's outcome depends on that pixel alone.
+        SmoothStretchRows stretch;
+        if (source && stretch.Begin(*source, window, clipped.mWidth, clipped.mHeight))
+        {
+            MemoryImage row(mApp);
+            row.Create(clipped.mWidth, 1);
+            const Rect whole(0, 0, clipped.mWidth, 1);
+            const bool locked = LockSurface();
+            stretch.Rows(
+                [&](int32_t i, const uint32_t* values)
+                {
+                    uint32_t* bits = row.GetBits();
+                    if (!bits)
+                        return;
+                    // Over the transparent picture a pixel keeps its alpha and
+                    // takes 255 / 256 of its colour.
+                    for (int32_t j = 0; j < clipped.mWidth; ++j)
+                    {
+                        const uint32_t s = values[j];
+                        bits[j] = (s >> 24) == 0
+                                      ? 0
+                                      : (s & 0xff000000) | ((((s >> 16) & 0xff) * 255) >> 8) << 16 |
+                                            ((((s >> 8) & 0xff) * 255) >> 8) << 8 |
+                                            (((s & 0xff) * 255) >> 8);
+                    }
+                    row.NoteBitsChanged();
+                    Blt(&row, clipped.mX, clipped.mY + i, whole, color, drawMode);
+                });
+            if (locked)
+                UnlockSurface();
+        }
         FreeMemoryCopies();
         return;
     }

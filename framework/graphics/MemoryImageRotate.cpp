@@ -58,34 +58,31 @@ void RotateRows(uint32_t* bits, int32_t width, const Texels& texels, int64_t bas
         [&](const RotatedSpan& span)
         {
             uint32_t* row = bits + int64_t{span.mY} * width + span.mX;
-            int32_t u = span.mU;
-            int32_t v = span.mV;
-            for (int32_t k = 0; k < span.mCount; ++k, u += du, v += dv)
-            {
-                const RotatedFootprint f =
-                    RotatedFootprint::At<Texels, Write == RotateWrite::NormalColored>(
-                        texels, base, stride, u, v, c.mAlpha);
-                if (f.mEmpty)
-                    continue;
-                // Each channel's sum of weight x channel.
-                const uint32_t red = f.mRedBlue >> 16;
-                const uint32_t green = f.mGreen >> 8;
-                const uint32_t blue = f.Blue();
-                uint32_t& pixel = row[k];
-                if constexpr (Write == RotateWrite::NormalWhite)
-                    pixel = WriteNormal(red >> 8, green >> 8, blue >> 8, f.mWeight, pixel);
-                else if constexpr (Write == RotateWrite::NormalColored)
-                    pixel = WriteNormal((red * (c.mChannel[0] + 1)) >> 16,
-                                        (green * (c.mChannel[1] + 1)) >> 16,
-                                        ((blue >> 8) * (c.mChannel[2] + 1)) >> 8, f.mWeight, pixel);
-                else if constexpr (Write == RotateWrite::AddWhite)
-                    pixel = PixelMath::AddChannels(pixel, red >> 8, green >> 8, blue >> 8,
-                                                   c.mSaturation);
-                else
-                    pixel = PixelMath::AddChannels(pixel, ((red >> 8) * c.mAdd[0]) >> 8,
-                                                   (green * c.mAdd[1]) >> 16,
-                                                   (blue * c.mAdd[2]) >> 16, c.mSaturation);
-            }
+            ForEachFootprint<Texels, Write == RotateWrite::NormalColored>(
+                texels, base, stride, span.mU, span.mV, span.mCount, du, dv, c.mAlpha,
+                [&](int32_t k, const RotatedFootprint& f)
+                {
+                    if (f.mEmpty)
+                        return;
+                    // Each channel's sum of weight x channel.
+                    const uint32_t red = f.mRedBlue >> 16;
+                    const uint32_t green = f.mGreen >> 8;
+                    const uint32_t blue = f.Blue();
+                    uint32_t& pixel = row[k];
+                    if constexpr (Write == RotateWrite::NormalWhite)
+                        pixel = WriteNormal(red >> 8, green >> 8, blue >> 8, f.mWeight, pixel);
+                    else if constexpr (Write == RotateWrite::NormalColored)
+                        pixel = WriteNormal(
+                            (red * (c.mChannel[0] + 1)) >> 16, (green * (c.mChannel[1] + 1)) >> 16,
+                            ((blue >> 8) * (c.mChannel[2] + 1)) >> 8, f.mWeight, pixel);
+                    else if constexpr (Write == RotateWrite::AddWhite)
+                        pixel = PixelMath::AddChannels(pixel, red >> 8, green >> 8, blue >> 8,
+                                                       c.mSaturation);
+                    else
+                        pixel = PixelMath::AddChannels(pixel, ((red >> 8) * c.mAdd[0]) >> 8,
+                                                       (green * c.mAdd[1]) >> 16,
+                                                       (blue * c.mAdd[2]) >> 16, c.mSaturation);
+                });
         });
 }
 

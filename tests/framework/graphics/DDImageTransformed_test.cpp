@@ -324,6 +324,51 @@ TEST_F(DDImageTransformedTest, WhatIsLeftAndFreedWhenNothingOrMemoryDraws)
     EXPECT_EQ(Word(*opaque, 5, 5) & 0xffffff, 0xfefefeu);
 }
 
+TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
+{
+    // Drawn row by row, it matches the stretched picture blitted whole.
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 20; ++i)
+        pixels.push_back((i % 3 == 0   ? 0u
+                          : i % 3 == 1 ? 255u
+                                       : 40 + i * 9)
+                             << 24 |
+                         (i * 37 & 0xff) << 16 | (i * 71 & 0xff) << 8 | (i * 113 & 0xff));
+    struct Case
+    {
+        Rect mDest;
+        Color mColor;
+        int32_t mMode;
+    };
+    const Case cases[] = {
+        {Rect(1, 1, 9, 7), Color::White, DrawMode_Normal},
+        {Rect(1, 1, 9, 7), Color(200, 120, 60, 150), DrawMode_Normal},
+        {Rect(2, 3, 3, 2), Color::White, DrawMode_Additive},
+        {Rect(0, 2, 11, 3), Color(90, 255, 30, 255), DrawMode_Additive},
+    };
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto source = Source(pixels, 5);
+        for (const Case& c : cases)
+        {
+            auto byRows = OnSurface(0xff406080);
+            byRows->StretchBlt(source.get(), c.mDest, Rect(0, 0, 5, 4), Rect(0, 0, kSide, kSide),
+                               c.mColor, c.mMode, false);
+            auto whole = OnSurface(0xff406080);
+            MemoryImage picture(mApp.get());
+            picture.Create(c.mDest.mWidth, c.mDest.mHeight);
+            const Rect all(0, 0, c.mDest.mWidth, c.mDest.mHeight);
+            picture.StretchBltSmooth(source.get(), all, FRect(0, 0, 5, 4), c.mColor, c.mMode);
+            whole->Blt(&picture, c.mDest.mX, c.mDest.mY, all, c.mColor, c.mMode);
+            for (int32_t y = 0; y < kSide; ++y)
+                for (int32_t x = 0; x < kSide; ++x)
+                    ASSERT_EQ(Word(*byRows, x, y), Word(*whole, x, y)) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(DDImageTransformedTest, OpaqueSurfaceSourcesAreStretchedByTheDisplay)
 {
     Start({16, false});

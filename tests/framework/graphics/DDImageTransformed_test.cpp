@@ -4,6 +4,8 @@
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
 // Rotated, stretched, mirrored and matrix blits onto surface images: drawn
@@ -154,6 +156,52 @@ TEST_F(DDImageTransformedTest, RotatedWritesByModeAndColour)
                          c.mMode, 0.0, 0, 0);
         EXPECT_EQ(Word(*dest, 2, 1), c.mExpected) << c.mName;
         EXPECT_EQ(Word(*dest, 1, 1), 0xA0A0A0u) << c.mName;
+    }
+}
+
+TEST_F(DDImageTransformedTest, EveryKernelOfARotationDrawsAlike)
+{
+    // Plain texels go through the vector kernels where the processor has
+    // them; a palettized copy of the same picture always through the
+    // per-pixel ones. Both must draw the same words.
+    std::mt19937 random(17);
+    std::vector<uint32_t> colors;
+    for (int i = 0; i < 40; ++i)
+        colors.push_back(static_cast<uint32_t>(random()) | (i % 4 == 0 ? 0xff000000u : 0));
+    std::vector<uint32_t> pixels(41 * 29);
+    for (uint32_t& p : pixels)
+        p = colors[random() % colors.size()];
+    struct Case
+    {
+        float mX, mY;
+        double mAngle;
+        Color mColor;
+    };
+    const Case cases[] = {
+        {3.25f, 2.75f, 0.0, Color::White},        {3.25f, 2.75f, 0.0, Color(30, 160, 250, 170)},
+        {5.5f, -4.0f, 0.3, Color::White},         {-6.0f, 8.5f, 2.0, Color(255, 10, 200, 255)},
+        {10.0f, 10.0f, -1.2, Color(0, 0, 0, 90)}, {0.0f, 0.0f, 3.14159, Color::White},
+    };
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto plain = Source(pixels, 41);
+        auto palettized = Source(pixels, 41);
+        ASSERT_TRUE(palettized->Palettize());
+        for (const Case& c : cases)
+        {
+            auto first = OnSurface(0xff5a3c1e, 48, 40);
+            auto second = OnSurface(0xff5a3c1e, 48, 40);
+            for (auto [dest, source] :
+                 {std::pair(first.get(), plain.get()), std::pair(second.get(), palettized.get())})
+                dest->BltRotated(source, c.mX, c.mY, Rect(0, 0, 41, 29), Rect(0, 0, 48, 40),
+                                 c.mColor, DrawMode_Normal, c.mAngle, 20, 14);
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 48; ++x)
+                    ASSERT_EQ(Word(*first, x, y), Word(*second, x, y))
+                        << c.mAngle << " at " << x << ", " << y;
+        }
     }
 }
 

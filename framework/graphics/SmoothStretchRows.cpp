@@ -11,9 +11,54 @@ namespace Vela
 namespace
 {
 
-inline uint32_t Value(uint32_t accumulator)
+// The row loops below are compiled for AVX2 as well, and the processor's
+// best form is picked when the program starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VELA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELA_VECTOR_CLONES
+#endif
+
+// count accumulators: weightA x a + weightB x b.
+VELA_VECTOR_CLONES void MixRows(uint32_t* sums, const uint32_t* a, uint32_t weightA,
+                                const uint32_t* b, uint32_t weightB, size_t count)
 {
-    return std::min<uint32_t>(accumulator >> 16, 255);
+    for (size_t i = 0; i < count; ++i)
+        sums[i] = weightA * a[i] + weightB * b[i];
+}
+
+VELA_VECTOR_CLONES void ScaleRow(uint32_t* sums, const uint32_t* a, uint32_t weight, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        sums[i] = weight * a[i];
+}
+
+// Each accumulator >> 16, at most 255, into its byte: the cells' order
+// blue, green, red, alpha is the byte order of a 0xAARRGGBB word.
+VELA_VECTOR_CLONES void PackValues(uint8_t* out, const uint32_t* sums, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<uint8_t>(std::min<uint32_t>(sums[i] >> 16, 255));
+}
+
+// Growing across: every cell mixes its column and the right neighbour; a
+// cell without one reads its own column again at weight 0.
+VELA_VECTOR_CLONES void MixColumns(uint32_t* cells, const uint32_t* row, const int32_t* columns,
+                                   const uint32_t* leftWeights, const uint32_t* rightWeights,
+                                   size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t left = row[columns[i]];
+        const uint32_t right = row[columns[i] + (rightWeights[i] != 0 ? 1 : 0)];
+        const uint32_t l = leftWeights[i];
+        const uint32_t r = rightWeights[i];
+        uint32_t* cell = cells + i * 4;
+        cell[0] = l * (left & 0xff) + r * (right & 0xff);
+        cell[1] = l * ((left >> 8) & 0xff) + r * ((right >> 8) & 0xff);
+        cell[2] = l * ((left >> 16) & 0xff) + r * ((right >> 16) & 0xff);
+        cell[3] = l * (left >> 24) + r * (right >> 24);
+    }
 }
 
 } // namespace
@@ -54,8 +99,8 @@ bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t 
 
     // Horizontal pass: the cells and weights depend on the column only.
     mShares.clear();
-    mLeft.clear();
     mGrowingAcross = width > window.mWidth;
+    mColumns = static_cast<int32_t>(columns);
     auto share = [&](int64_t column, int64_t cell, uint32_t weight)
     {
         // Positions come from floating point: a cell outside the row is dropped.
@@ -85,18 +130,23 @@ bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t 
     {
         // A single destination column takes the position of the first texel.
         const double step = width > 1 ? (window.mWidth - 1) / (width - 1) : 0.0;
+        mColumnOf.assign(static_cast<size_t>(width), 0);
+        mLeftWeight.assign(static_cast<size_t>(width), 0);
+        mRightWeight.assign(static_cast<size_t>(width), 0);
         for (int32_t i = 1; i <= width; ++i)
         {
             const double o = step * (i - 1) + window.mX;
             const int64_t column = static_cast<int64_t>(o) - areaX;
             const double f = o - static_cast<int64_t>(o);
             const uint32_t g = static_cast<uint32_t>((1 - f) * 257);
+            // A column outside the area leaves its cell 0.
             if (column < 0 || column >= columns)
                 continue;
+            const size_t at = static_cast<size_t>(i - 1);
+            mColumnOf[at] = static_cast<int32_t>(column);
+            mLeftWeight[at] = g;
             // A right neighbour outside the area has weight 0 and is not read.
-            mLeft.push_back({static_cast<int32_t>(column), i, g});
-            mShares.push_back(
-                {static_cast<int32_t>(column + 1), i, column + 1 < columns ? 257 - g : 0});
+            mRightWeight[at] = column + 1 < columns ? 257 - g : 0;
         }
     }
 
@@ -121,7 +171,7 @@ bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t 
         }
         for (int k = 0; k < 2; ++k)
         {
-            mAcross[k].resize(rowSize);
+            mAcross[k].assign(rowSize, 0);
             mAcrossRow[k] = -1;
         }
         return true;
@@ -156,42 +206,35 @@ bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t 
     return true;
 }
 
-template <class Texel>
-void SmoothStretchRows::MakeAcrossWith(int32_t row, uint32_t* cells, Texel texel) const
+void SmoothStretchRows::MakeAcross(int32_t row, uint32_t* cells)
 {
     const int64_t base = (mAreaY + row) * mStride + mAreaX;
-    auto add = [&](uint32_t* cell, uint32_t weight, uint32_t t)
+    // The texels of the area's row, through the palette when there is one.
+    const uint32_t* texels = mBits ? mBits + base : nullptr;
+    if (!texels)
     {
-        cell[0] += weight * (t & 0xff);
-        cell[1] += weight * ((t >> 8) & 0xff);
-        cell[2] += weight * ((t >> 16) & 0xff);
-        cell[3] += weight * (t >> 24);
-    };
-    std::fill(cells, cells + static_cast<size_t>(mCells) * kChannels, 0u);
-    if (!mGrowingAcross)
+        mRowTexels.resize(static_cast<size_t>(mColumns));
+        for (int32_t i = 0; i < mColumns; ++i)
+            mRowTexels[static_cast<size_t>(i)] = mTable[mIndices[base + i]];
+        texels = mRowTexels.data();
+    }
+    if (mGrowingAcross)
     {
-        for (const Share& s : mShares)
-            add(cells + static_cast<size_t>(s.mCell) * kChannels, s.mWeight,
-                texel(base + s.mColumn));
+        // Cell 0 and the guards after the last cell stay 0.
+        MixColumns(cells + kChannels, texels, mColumnOf.data(), mLeftWeight.data(),
+                   mRightWeight.data(), static_cast<size_t>(mWidth));
         return;
     }
-    for (size_t i = 0; i < mLeft.size(); ++i)
+    std::fill(cells, cells + static_cast<size_t>(mCells) * kChannels, 0u);
+    for (const Share& s : mShares)
     {
-        const Share& left = mLeft[i];
-        const Share& right = mShares[i];
-        uint32_t* cell = cells + static_cast<size_t>(left.mCell) * kChannels;
-        add(cell, left.mWeight, texel(base + left.mColumn));
-        if (right.mWeight != 0)
-            add(cell, right.mWeight, texel(base + right.mColumn));
+        const uint32_t t = texels[s.mColumn];
+        uint32_t* cell = cells + static_cast<size_t>(s.mCell) * kChannels;
+        cell[0] += s.mWeight * (t & 0xff);
+        cell[1] += s.mWeight * ((t >> 8) & 0xff);
+        cell[2] += s.mWeight * ((t >> 16) & 0xff);
+        cell[3] += s.mWeight * (t >> 24);
     }
-}
-
-void SmoothStretchRows::MakeAcross(int32_t row, uint32_t* cells) const
-{
-    if (mBits)
-        MakeAcrossWith(row, cells, [&](int64_t i) { return mBits[i]; });
-    else
-        MakeAcrossWith(row, cells, [&](int64_t i) { return mTable[mIndices[i]]; });
 }
 
 const uint32_t* SmoothStretchRows::Across(int32_t row)
@@ -246,25 +289,12 @@ void SmoothStretchRows::OutputRow(int32_t row)
         }
     }
     if (a && b)
-    {
-        for (size_t i = 0; i < count; ++i)
-            sums[i] = weightA * a[i] + weightB * b[i];
-    }
+        MixRows(sums, a, weightA, b, weightB, count);
     else if (a)
-    {
-        for (size_t i = 0; i < count; ++i)
-            sums[i] = weightA * a[i];
-    }
+        ScaleRow(sums, a, weightA, count);
     else
-    {
         std::fill(sums, sums + count, 0u);
-    }
-    uint32_t* out = mValues.data();
-    for (int32_t j = 0; j < mWidth; ++j)
-    {
-        const uint32_t* cell = sums + static_cast<size_t>(j) * kChannels;
-        out[j] = Value(cell[3]) << 24 | Value(cell[2]) << 16 | Value(cell[1]) << 8 | Value(cell[0]);
-    }
+    PackValues(reinterpret_cast<uint8_t*>(mValues.data()), sums, count);
 }
 
 } // namespace Vela

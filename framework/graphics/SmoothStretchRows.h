@@ -58,11 +58,17 @@ private:
     // Cells per buffer row: the destination's width and four guards; cell 0
     // is a guard and destination pixel j is cell j + 1.
     int32_t mCells = 0;
+    int32_t mColumns = 0;
+    // Shrinking across: what each column adds where.
     std::vector<Share> mShares;
     // Growing across: each destination cell mixes a column and its right
-    // neighbour (weight 0 when there is none), so the row is written, not summed.
+    // neighbour, so the row is written, not summed.
     bool mGrowingAcross = false;
-    std::vector<Share> mLeft;
+    std::vector<int32_t> mColumnOf;
+    std::vector<uint32_t> mLeftWeight;
+    std::vector<uint32_t> mRightWeight;
+    // One row of a palettized source's texels.
+    std::vector<uint32_t> mRowTexels;
     bool mGrowingDown = false;
     // Growing down: the first of the two rows mixed and its weight, per
     // destination row, and the last two horizontal rows made.
@@ -76,8 +82,7 @@ private:
     std::vector<uint32_t> mValues;
 
     // The horizontal pass of one source row of the area.
-    void MakeAcross(int32_t row, uint32_t* cells) const;
-    template <class Texel> void MakeAcrossWith(int32_t row, uint32_t* cells, Texel texel) const;
+    void MakeAcross(int32_t row, uint32_t* cells);
     // The horizontal row of a source row, made when not at hand.
     const uint32_t* Across(int32_t row);
     void OutputRow(int32_t row);

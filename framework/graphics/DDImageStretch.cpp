@@ -11,6 +11,7 @@
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <cstring>
+#include <memory>
 
 namespace Vela
 {
@@ -67,6 +68,16 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
         // Smoothed into a picture of the destination's size, which is then
         // drawn with the colour and the mode. Its rows are drawn one by one:
         // each pixel's outcome depends on that pixel alone.
+        // Rows are read as they are needed: an image stretched onto itself
+        // is read from a copy.
+        std::unique_ptr<MemoryImage> copy;
+        if (source == this)
+        {
+            // The surface may hold the only picture.
+            GetBits();
+            copy = std::make_unique<MemoryImage>(*source);
+            source = copy.get();
+        }
         SmoothStretchRows stretch;
         if (source && stretch.Begin(*source, window, clipped.mWidth, clipped.mHeight))
         {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace Vela
 {
@@ -70,6 +71,14 @@ void MemoryImage::StretchBltSmooth(Image* image, const Rect& destRect, const FRe
                                    const Color&, int32_t)
 {
     MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    // Rows are read as they are needed: an image stretched onto itself is
+    // read from a copy.
+    std::unique_ptr<MemoryImage> copy;
+    if (source == this)
+    {
+        copy = std::make_unique<MemoryImage>(*source);
+        source = copy.get();
+    }
     SmoothStretchRows stretch;
     if (!source || !stretch.Begin(*source, window, destRect.mWidth, destRect.mHeight))
         return;

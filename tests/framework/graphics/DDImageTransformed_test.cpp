@@ -417,6 +417,44 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
     }
 }
 
+TEST_F(DDImageTransformedTest, AnImageSmoothlyStretchedOntoItselfReadsItsOldPicture)
+{
+    // Columns 0 1 2 3 are black, white, black, white; doubled onto the image's
+    // right half, the left half is read as it was before the draw began.
+    std::vector<uint32_t> pixels;
+    for (int32_t i = 0; i < 8 * 4; ++i)
+        pixels.push_back(i % 2 ? 0xffffffff : 0xff000000);
+    for (bool onSurface : {false, true})
+    {
+        Start({32, false});
+        auto image = Picture(pixels, 8);
+        auto reference = Picture(pixels, 8);
+        auto copy = Source(pixels, 8);
+        if (onSurface)
+        {
+            ASSERT_TRUE(image->CreateSurface());
+            image->FreeMemoryCopies();
+            ASSERT_TRUE(reference->CreateSurface());
+        }
+        else
+        {
+            image->SetForcedAlphaFlags(true, false);
+            reference->SetForcedAlphaFlags(true, false);
+        }
+        image->StretchBlt(image.get(), Rect(2, 0, 6, 4), Rect(0, 0, 3, 2), Rect(0, 0, 8, 4),
+                          Color::White, DrawMode_Normal, false);
+        reference->StretchBlt(copy.get(), Rect(2, 0, 6, 4), Rect(0, 0, 3, 2), Rect(0, 0, 8, 4),
+                              Color::White, DrawMode_Normal, false);
+        const uint32_t* drawn = image->GetBits();
+        const uint32_t* expected = reference->GetBits();
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(std::vector<uint32_t>(drawn, drawn + 32),
+                  std::vector<uint32_t>(expected, expected + 32))
+            << (onSurface ? "on the surface" : "in memory");
+    }
+}
+
 TEST_F(DDImageTransformedTest, OpaqueSurfaceSourcesAreStretchedByTheDisplay)
 {
     Start({16, false});

@@ -419,13 +419,16 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
 
 TEST_F(DDImageTransformedTest, AnImageSmoothlyStretchedOntoItselfReadsItsOldPicture)
 {
-    // Columns 0 1 2 3 are black, white, black, white; doubled onto the image's
-    // right half, the left half is read as it was before the draw began.
+    // Source rows 0 to 3 grown onto rows 2 to 7: rows 2 and 3 are drawn
+    // before they are read, and must be read as they were.
+    const uint32_t colors[] = {0xff000000, 0xffffffff, 0xff3080c0};
     std::vector<uint32_t> pixels;
-    for (int32_t i = 0; i < 8 * 4; ++i)
-        pixels.push_back(i % 2 ? 0xffffffff : 0xff000000);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            pixels.push_back(colors[(x + 2 * y) % 3]);
     for (bool onSurface : {false, true})
     {
+        SCOPED_TRACE(onSurface ? "on the surface" : "in memory");
         Start({32, false});
         auto image = Picture(pixels, 8);
         auto reference = Picture(pixels, 8);
@@ -441,17 +444,16 @@ TEST_F(DDImageTransformedTest, AnImageSmoothlyStretchedOntoItselfReadsItsOldPict
             image->SetForcedAlphaFlags(true, false);
             reference->SetForcedAlphaFlags(true, false);
         }
-        image->StretchBlt(image.get(), Rect(2, 0, 6, 4), Rect(0, 0, 3, 2), Rect(0, 0, 8, 4),
+        image->StretchBlt(image.get(), Rect(2, 2, 6, 6), Rect(0, 0, 3, 4), Rect(0, 0, 8, 8),
                           Color::White, DrawMode_Normal, false);
-        reference->StretchBlt(copy.get(), Rect(2, 0, 6, 4), Rect(0, 0, 3, 2), Rect(0, 0, 8, 4),
+        reference->StretchBlt(copy.get(), Rect(2, 2, 6, 6), Rect(0, 0, 3, 4), Rect(0, 0, 8, 8),
                               Color::White, DrawMode_Normal, false);
         const uint32_t* drawn = image->GetBits();
         const uint32_t* expected = reference->GetBits();
         ASSERT_NE(drawn, nullptr);
         ASSERT_NE(expected, nullptr);
-        EXPECT_EQ(std::vector<uint32_t>(drawn, drawn + 32),
-                  std::vector<uint32_t>(expected, expected + 32))
-            << (onSurface ? "on the surface" : "in memory");
+        EXPECT_EQ(std::vector<uint32_t>(drawn, drawn + 64),
+                  std::vector<uint32_t>(expected, expected + 64));
     }
 }
 

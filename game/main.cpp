@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/rasterizer/TriangleFillTable.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/process/CommandLine.h"
@@ -76,6 +77,8 @@ public:
         mProductName = "Birds";
         mTitle = "Birds";
         mRegKey = "Birds";
+        // Before anything is drawn.
+        Vela::InitTriangleFillers();
     }
     ~StandInApp() override
     {

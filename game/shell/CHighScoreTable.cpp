@@ -50,7 +50,8 @@ int32_t CHighScoreTable::Insert(int32_t mode)
     if (!profile || mode < 0 || mode >= kModes || profile->mScore[mode] == 0)
         return 0;
     CHighScoreEntry entry;
-    std::strncpy(entry.mName, profile->mName, CHighScoreEntry::kNameSize - 1);
+    // The entry is zeroed, so the copied name stays terminated.
+    std::memcpy(entry.mName, profile->mName, strnlen(profile->mName, CHighScoreEntry::kNameSize - 1));
     entry.mScore = profile->mScore[mode];
 
     std::vector<CHighScoreEntry>& list = mLists[mode];

@@ -1,6 +1,7 @@
 #include "game/shell/GameApp.h"
 
 #include "framework/graphics/DDImage.h"
+#include "framework/rasterizer/TriangleFillTable.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CParticleSystem.h"
@@ -101,8 +102,8 @@ GameApp::GameApp()
     mTitle = mResource->GetWindowTitle();
     mRegKey = mResource->GetRegistryKey();
 
-    // Later: the software rasterizer's table of span fillers is filled here, before
-    // anything is drawn (InitTriangleFillers).
+    // Before anything is drawn.
+    InitTriangleFillers();
 
     LoadGameCursors();
     GameCursorIndex = 3;

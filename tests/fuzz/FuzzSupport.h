@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/app/VelaAppBase.h"
-#include "framework/sound/NullSoundManager.h"
+#include "framework/sound/DSoundManager.h"
 
 #include <unistd.h>
 
@@ -105,7 +105,7 @@ inline QuietApp& App()
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         auto* app = new QuietApp(); // lives to the end: images register with it
         // What the application's start-up would give it.
-        app->mSoundManager = new NullSoundManager();
+        app->mSoundManager = new DSoundManager(nullptr, false);
         return app;
     }();
     return *app;

@@ -11,6 +11,7 @@
 #include "platform/registry/RegistryFileWriter.h"
 #include "tests/framework/graphics/GifBuilder.h"
 #include "tests/framework/graphics/TgaBytes.h"
+#include "tests/framework/sound/SoundFileBytes.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -357,6 +358,33 @@ void BinarySeeds()
     Put("buffer", "every-read.bin", bytes);
 }
 
+// Sound files as the tests build them, and the Ogg fixtures of the sound tests.
+void SoundSeeds(const fs::path& soundFixtures)
+{
+    using namespace Vela::Test;
+    Put("wav", "16-bit-stereo.wav", Wave(2, 44100, 16, Samples16({100, -100, 200, -200})));
+    Put("wav", "8-bit-mono-with-list.wav",
+        Riff({{"LIST", Bytes(9, 'x')},
+              {"fmt ", FormatChunkBody(1, 1, 11025, 8)},
+              {"data", Bytes{1, 2, 3, 4}}}));
+    Put("wav", "data-before-format.wav",
+        Riff({{"data", Samples16({1, 2})}, {"fmt ", FormatChunkBody(1, 2, 22050, 16)}}));
+    Bytes dep;
+    PutU16(dep, 5);
+    PutText(dep, "a.ogg");
+    PutU32(dep, 7);
+    PutU32(dep, 0);
+    Put("wav", "cache-with-source.wav",
+        Riff({{"fmt ", FormatChunkBody(1, 1, 22050, 16)},
+              {"dep ", dep},
+              {"data", Samples16({5, 6})}}));
+    Put("au", "mu-law.au", Au(24, 6, 1, 8000, 1, Bytes{0xFF, 0xF0, 0x81, 0x01, 0x80, 0x7F}));
+    Put("au", "linear-annotated.au", Au(32, 4, 2, 8000, 2, Bytes{0, 0x80, 0x7F, 1}, Bytes(8, 'n')));
+    Put("au", "unknown-size.au", Au(24, 0xFFFFFFFF, 1, 8000, 1, Bytes(16, 0x10)));
+    for (const char* name : {"tone_mono_22050.ogg", "tone_stereo_44100.ogg"})
+        Put("ogg", name, ReadBack(soundFixtures / name));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -371,5 +399,6 @@ int main(int argc, char** argv)
     ImageSeeds();
     TextSeeds();
     BinarySeeds();
+    SoundSeeds(gRoot / ".." / "framework" / "sound" / "data");
     return 0;
 }

@@ -73,8 +73,9 @@ void DataGenerator::WriteManifest()
                       "<ResourceManifest>\n"
                       "  <Resources id=\"Loading\">\n"
                       "    <SetDefaults path=\"data/sound\" idprefix=\"\"/>\n";
+    // Sound names carry no extension: the sound loader tries each format in turn.
     xml += std::string("    <Sound id=\"") + kLoadingSound + "\" path=\"" +
-           SoundFileName(kLoadingSound) + ".wav\"/>\n";
+           SoundFileName(kLoadingSound) + "\"/>\n";
     xml += "  </Resources>\n"
            "  <Resources id=\"Game\">\n"
            "    <SetDefaults path=\"data/fonts\" idprefix=\"\"/>\n";
@@ -92,7 +93,7 @@ void DataGenerator::WriteManifest()
     {
         if (id.mSound != nullptr)
             xml += std::string("    <Sound id=\"") + id.mId + "\" path=\"" + SoundFileName(id.mId) +
-                   ".wav\"/>\n";
+                   "\"/>\n";
     }
     xml += "  </Resources>\n"
            "</ResourceManifest>\n";

@@ -1,5 +1,5 @@
 #include "framework/app/VelaAppBase.h"
-#include "framework/sound/NullSoundManager.h"
+#include "framework/sound/DSoundManager.h"
 #include "tools/datagen/check/DataChecker.h"
 
 #include <cstdio>
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         app.mChecker = &checker;
         // Init, which would open the sound device, is not run: sounds are
         // loaded by a manager that takes them without playing.
-        app.mSoundManager = new Vela::NullSoundManager();
+        app.mSoundManager = new Vela::DSoundManager(nullptr, false);
         ok = checker.Run(&app);
     }
     for (const std::string& problem : checker.GetProblems())

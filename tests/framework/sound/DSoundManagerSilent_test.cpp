@@ -1,5 +1,5 @@
+#include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/sound/NullSoundManager.h"
 #include "framework/sound/SoundInstance.h"
 #include "platform/time/FakeClock.h"
 
@@ -12,7 +12,7 @@ using namespace Vela;
 namespace
 {
 
-class NullSoundManagerTest : public testing::Test
+class SilentSoundManagerTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -22,12 +22,13 @@ protected:
     }
     void TearDown() override { PlatformUseFakeClock(false); }
 
-    NullSoundManager mManager;
+    // No window: no device.
+    DSoundManager mManager{nullptr, false};
 };
 
 } // namespace
 
-TEST_F(NullSoundManagerTest, LoadsNothingButAnswersAsADevicelessManager)
+TEST_F(SilentSoundManagerTest, WithoutAWindowLoadsNothingButAnswers)
 {
     EXPECT_FALSE(mManager.Initialized());
     EXPECT_TRUE(mManager.LoadSound(0, "sounds/click"));
@@ -46,7 +47,7 @@ TEST_F(NullSoundManagerTest, LoadsNothingButAnswersAsADevicelessManager)
     EXPECT_EQ(mManager.GetSoundInstance(256), nullptr);
 }
 
-TEST_F(NullSoundManagerTest, InstancesAreSilentAndDistinct)
+TEST_F(SilentSoundManagerTest, InstancesAreSilentAndDistinct)
 {
     SoundInstance* first = mManager.GetSoundInstance(3);
     SoundInstance* second = mManager.GetSoundInstance(3);
@@ -65,7 +66,7 @@ TEST_F(NullSoundManagerTest, InstancesAreSilentAndDistinct)
     EXPECT_TRUE(second->IsReleased());
 }
 
-TEST_F(NullSoundManagerTest, ChannelsFillUpAndFinishedAutoReleaseInstancesAreRecycled)
+TEST_F(SilentSoundManagerTest, ChannelsFillUpAndFinishedAutoReleaseInstancesAreRecycled)
 {
     std::vector<SoundInstance*> held;
     for (int i = 0; i < SoundManager::kMaxChannels; ++i)

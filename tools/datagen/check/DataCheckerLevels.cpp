@@ -131,6 +131,7 @@ void DataChecker::CheckLevels()
                                           "\", not \"" + key + "\"");
                     if (!KnownTip(v.mTipKey))
                         Problem(item, std::string("unknown tip key \"") + v.mTipKey + "\"");
+                    CheckLevelTexts(item, v.mLevelNameKey, v.mTipKey);
                     for (const Vela::CDecorItem& decor : v.mDecor)
                     {
                         if (!KnownDecor(decor.mName))

@@ -13,6 +13,7 @@
 #include "tools/datagen/TextFits.h"
 #include "tools/datagen/TextTable.h"
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -24,13 +25,16 @@ namespace
 
 std::string SizeText(int32_t width, int32_t height)
 {
-    return std::to_string(width) + "x" + std::to_string(height);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%dx%d", width, height);
+    return text;
 }
 
 std::string RectText(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + SizeText(width, height) +
-           ")";
+    char text[64];
+    std::snprintf(text, sizeof(text), "(%d, %d, %dx%d)", x, y, width, height);
+    return text;
 }
 
 // What differs between an entry as read and as the screens expect it.

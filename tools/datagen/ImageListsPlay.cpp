@@ -28,8 +28,8 @@ ImageList StageMap()
     ImageList list{"map", "CMenuMap", {}};
     list.entries = {
         ImageLists::Place("map_tit", {232, 540, 360, 20}, "CMenuMap"),
-        ImageLists::Place("ok", {625, 432, 171, 48}, "CMenuMap"),
-        ImageLists::Place("back", {625, 484, 171, 48}, "CMenuMap"),
+        ImageLists::Place("ok", {629, 440, 171, 48}, "CMenuMap"),
+        ImageLists::Place("back", {629, 490, 171, 48}, "CMenuMap"),
     };
     return list;
 }

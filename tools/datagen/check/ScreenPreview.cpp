@@ -8,6 +8,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerException.h"
+#include "game/play/CLevelData.h"
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/CEngineResource.h"
 #include "tools/datagen/DataNames.h"
@@ -91,6 +92,28 @@ void DrawScreen(Graphics& g, Vela::VelaAppBase* app, Vela::CEngineResource* reso
         DrawAppAtEntry(g, game, "map_general");
         for (int32_t k = 1; k <= kStageCount; ++k)
             DrawAppAtEntry(g, game, ("map" + std::to_string(k)).c_str());
+        // The spots of the first map, open.
+        Vela::CLevelData map;
+        std::string error;
+        const int32_t small = game.FindEntry("map_sm");
+        const int32_t big = game.FindEntry("map_big");
+        if (small >= 0 && big >= 0 && game.mImages[small] != nullptr &&
+            game.mImages[big] != nullptr &&
+            Vela::CLevelData::Read("data/levels/map0.lev", map, 0, kScreenWidth, kScreenHeight,
+                                   true, &error) &&
+            !map.mPaths.empty())
+        {
+            for (size_t i = 0; i < map.mPaths[0].mMarkers.size(); ++i)
+            {
+                const Vela::CMarkerPoint& spot = map.mPaths[0].mMarkers[i];
+                const bool isBig = (i + 1) % 10 == 0;
+                const int32_t slot = isBig ? big : small;
+                const int32_t cell = game.mEntries[slot].mWidth / 4;
+                g.DrawImage(game.mImages[slot], isBig ? spot.mX - 16 : spot.mX,
+                            isBig ? spot.mY - 3 : spot.mY,
+                            Vela::Rect(cell, 0, cell, game.mEntries[slot].mHeight));
+            }
+        }
     }
     if (name == "game_st")
     {

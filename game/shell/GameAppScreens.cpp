@@ -2,8 +2,10 @@
 
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/play/CGame.h"
 #include "game/screens/CContinueMenu.h"
 #include "game/screens/CDecorParallax.h"
+#include "game/screens/CDialogLoading.h"
 #include "game/screens/CDiffMenu.h"
 #include "game/screens/CHelpMenu.h"
 #include "game/screens/CLoadingMenu.h"
@@ -12,6 +14,7 @@
 #include "game/screens/CMenuScore.h"
 #include "game/screens/COptionsMenu.h"
 #include "game/screens/CPlayerMenu.h"
+#include "game/shell/CEngineResource.h"
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
 
@@ -158,6 +161,27 @@ void GameApp::KillContinueMenu()
     VELA_KILL_SCREEN(mContinueMenu);
 }
 
+bool GameApp::ShowGame(int32_t direction, int32_t oldId)
+{
+    if (mMusicInterface)
+        mMusicInterface->FadeOut(0, true, 0.02);
+    KillGame();
+    mGame = new CGame(this, direction, "game_st");
+    AddScreen(mGame);
+    const char* title = mResource ? mResource->GetText("loading") : nullptr;
+    const char* text = mResource ? mResource->GetText("wait") : nullptr;
+    auto* dialog = new CDialogLoading(title, text, this, oldId);
+    dialog->Resize((mWidth - CDialogLoading::kWidth) / 2, (mHeight - CDialogLoading::kHeight) / 2,
+                   CDialogLoading::kWidth, CDialogLoading::kHeight);
+    AddDialog(CDialogLoading::kDialogId, dialog);
+    return true;
+}
+
+void GameApp::KillGame()
+{
+    VELA_KILL_SCREEN(mGame);
+}
+
 bool GameApp::ShowDecorParallax()
 {
     KillDecorParallax();
@@ -202,8 +226,10 @@ CBaseMenu* GameApp::GetScreen(int32_t id) const
             return mMenuScore;
         case kScreenContinue:
             return mContinueMenu;
+        case kScreenGame:
+            return mGame;
         default:
-            // Later: the stage map, play screen, credits, in-game options, level result and
+            // Later: the stage map, credits, in-game options, level result and
             // stage complete screens.
             return nullptr;
     }
@@ -256,8 +282,12 @@ int32_t GameApp::SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, i
         case kScreenContinue:
             ShowContinueMenu(direction);
             break;
+        case kScreenGame:
+            // The loading dialog closes the old screen once the level has started.
+            ShowGame(direction, oldId);
+            return 0;
         default:
-            // Later: the stage map, play screen (behind its loading dialog), credits,
+            // Later: the stage map, credits,
             // in-game options, level result and stage complete screens open here.
             break;
     }
@@ -306,8 +336,11 @@ void GameApp::CloseScreen(int32_t id)
         case kScreenContinue:
             KillContinueMenu();
             break;
+        case kScreenGame:
+            KillGame();
+            break;
         default:
-            // Later: the stage map, play screen, credits, in-game options, level result and
+            // Later: the stage map, credits, in-game options, level result and
             // stage complete screens close here.
             break;
     }
@@ -328,7 +361,7 @@ void GameApp::CloseAllScreens()
     KillHelpMenu();
     KillDiffMenu();
     KillContinueMenu();
-    // Later: the play screen closes here.
+    KillGame();
 }
 
 void GameApp::ChangeToMenuMusic()

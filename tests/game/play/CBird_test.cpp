@@ -3,6 +3,7 @@
 #include "game/play/CGun.h"
 #include "game/play/PathDirections.h"
 #include "game/play/PlayState.h"
+#include "tests/game/play/PlayFixture.h"
 #include "tests/game/screens/ScreenTestApp.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ namespace
 class Birds : public ScreenTest
 {
 protected:
+    Birds() { NumberSoundIds(true); }
+    ~Birds() override { NumberSoundIds(false); }
+
     static CBird Flying(float x, float y, float vx)
     {
         CBird bird;

@@ -4,6 +4,7 @@
 #include "game/play/CGame.h"
 #include "game/play/CLevelData.h"
 #include "game/play/PlayState.h"
+#include "tests/framework/app/AppTestSupport.h"
 #include "tests/support/GameDataFolder.h"
 #include "tests/support/TestGameApp.h"
 
@@ -51,11 +52,24 @@ inline CLevelData PlayableLevel(std::vector<CLevelPath> paths, int32_t columns =
     return level;
 }
 
+// Gives every sound id a number of its own, so that the sounds played can be told apart
+// without loading them (an id without a sound plays nothing).
+inline void NumberSoundIds(bool number)
+{
+    int32_t id = 1;
+    for (const GameResourceId& resource : GameResourceIds)
+    {
+        if (resource.mSound)
+            *resource.mSound = number ? id++ : 0;
+    }
+}
+
 // The game's data set of the start-up with the play screen's layout and texts, a player,
 // and the application made in it (not started).
 class PlayScreenTest : public ::testing::Test
 {
 protected:
+    Vela::Test::AppEnvironment mEnvironment;
     GameDataFolder mData;
     std::unique_ptr<TestGameApp> mApp;
     CGame* mGame = nullptr;
@@ -91,12 +105,14 @@ protected:
         mApp->mHeight = 600;
         mApp->mWidgetManager->SetSize(800, 600);
         ProfileList.Create("Tester");
+        NumberSoundIds(true);
     }
     ~PlayScreenTest() override
     {
         delete mGame;
         mApp.reset();
         ResetGameGlobals();
+        NumberSoundIds(false);
     }
 
     CPlayerProfile& Profile() { return *ProfileList.GetCurrent(); }
@@ -129,9 +145,10 @@ protected:
         return game;
     }
 
-    // Steps the play screen until play runs (past the introduction).
+    // Puts the play screen in place and steps it until play runs (past the introduction).
     static void SkipIntro(CGame& game)
     {
+        game.mSlideOffset = 0;
         while (!game.PlayRuns() && game.mUpdateCount < 1000)
             game.Update();
     }

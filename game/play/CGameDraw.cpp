@@ -191,7 +191,8 @@ void CGame::DrawListBoard(Graphics* g)
                                 static_cast<int32_t>(mEndRunnerTrail[j].y + 10), j);
         }
     }
-    if (BoardImage2)
+    // Without tubes the board over the birds stays empty: drawing it would change nothing.
+    if (BoardImage2 && !mTubeParts.empty())
         g->DrawImage(BoardImage2, s, 0);
 }
 

@@ -1,3 +1,5 @@
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/screens/CDecorParallax.h"
@@ -140,6 +142,53 @@ TEST_F(PlayScreen, TheWatchersEyesFollowThePointerWithinFourPixels)
     watcher.mState = DangerWatcher::kOn;
     game.MouseMove(0, 0);
     EXPECT_FLOAT_EQ(watcher.mEye1OffsetX, -2.4f) << "an alarmed watcher keeps its eyes";
+}
+
+TEST_F(PlayScreen, TheAimGuideTurnsAtDeflectorsAndStopsAtADiamond)
+{
+    CLevelData level = PlayableLevel({StraightPath(100, 200, 4, 0, 150)});
+    for (CLevelVariant& v : level.mVariants)
+        v.mDeflectors = {{3.0f, 0.0f, 418, 316, 0, 1.0f}};
+    CGame& game = StartedGame(CGame::kAdventure, level);
+    game.mSlideOffset = 0;
+    game.mTimers[CGame::kTimerHelp].Set(2000, 2000);
+    MemoryImage screen;
+    screen.Create(800, 600);
+    auto draw = [&]
+    {
+        Graphics g(&screen);
+        game.Draw(&g);
+    };
+
+    // Straight up from below the deflector, now at (400, 300).
+    AimGuideBird = CBird();
+    AimGuideBird.x = 396;
+    AimGuideBird.y = 500;
+    AimGuideBird.vy = -4;
+    draw();
+    EXPECT_EQ(AimGuideBird.angle, 1.0f) << "turned by the deflector";
+    EXPECT_GT(AimGuideBird.x, 396.0f);
+
+    AimGuideBird = CBird();
+    AimGuideBird.x = 396;
+    AimGuideBird.y = 500;
+    AimGuideBird.vy = -4;
+    AimGuideBird.angle = 1.0f;
+    draw();
+    EXPECT_EQ(AimGuideBird.x, 396.0f) << "the deflector's own angle passes";
+
+    Diamond diamond;
+    diamond.mX = 396;
+    diamond.mY = 420;
+    game.mDiamonds.push_back(diamond);
+    AimGuideBird = CBird();
+    AimGuideBird.x = 396;
+    AimGuideBird.y = 500;
+    AimGuideBird.vy = -4;
+    AimGuideBird.angle = 1.0f;
+    draw();
+    // 64 pixels up on step 16: 16 from the diamond, within reach (256 < 300).
+    EXPECT_EQ(AimGuideBird.y, 436.0f) << "stopped on the first dot step within reach";
 }
 
 // The game started as a player starts it: the main menu opens the play screen, which the

@@ -8,6 +8,7 @@
 namespace Vela
 {
 
+class CGame;
 class Graphics;
 
 // One chain of birds on one path, pushed from behind by its black last bird: the first
@@ -36,9 +37,26 @@ public:
     void Draw(Graphics* g) const;
     void DrawPlain(Graphics* g) const;
 
-    // Later: the chain rules (building, movement, contacts, hits and insertion, merging,
-    // dying) land here and in the play screen (UpdateChains, HitByShot, PushAhead,
-    // PullBehind, BuildChain, BuildVariantChain, AppendChain, MergeSegment, RestoreChain).
+    using BirdRef = std::list<CBird>::iterator;
+
+    // Passes the bird's speed forward to the birds in contact ahead of it.
+    static void PushAhead(BirdRef bird);
+    // The same backward, to the birds in contact behind it.
+    static void PullBehind(BirdRef bird);
+
+    // The ends of the run of the bird's colour, counting its other birds into count.
+    BirdRef RunEndAhead(BirdRef bird, int32_t& count);
+    BirdRef RunEndBehind(BirdRef bird, int32_t& count) const;
+    // The run test of a bird on the path: removes its run of three or more and returns
+    // the number of other birds in the run.
+    int32_t RemoveMatchAt(CGame& game, BirdRef bird);
+
+    // Tests a flying shot (or, with kAimProbe, the aim guide's bird) against the birds and
+    // applies a real shot's hit: true when it touched a bird.
+    static constexpr int32_t kAimProbe = -100;
+    bool HitByShot(CGame& game, int32_t shotIndex);
+
+    // Later: a chain rebuilt from its saved form (RestoreChain) comes with saved games.
 };
 
 } // namespace Vela

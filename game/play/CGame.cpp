@@ -325,9 +325,7 @@ void CGame::StepDiamonds()
         {
             if (++diamond.mFrame >= FrameCountOf(diamond.mImage))
                 diamond.mFrame = 0;
-            static const int32_t kSparkle[4][3] = {
-                {255, 255, 255}, {255, 107, 225}, {255, 0, 0}, {0, 255, 0}};
-            const int32_t* rgb = kSparkle[diamond.mKind & 3];
+            const int32_t* rgb = Diamond::kSparkle[diamond.mKind & 3];
             CParticleEmitter* emitter = GlobalParticles.AddEmitter();
             emitter->mSpawnX = static_cast<int32_t>(diamond.mX);
             emitter->mSpawnY = static_cast<int32_t>(diamond.mY);
@@ -380,9 +378,7 @@ void CGame::StepRandomMarks()
         ++MarkCounter;
         return;
     }
-    const int32_t bonus = PickBonusType();
-    // Later: the chosen bonus marks a random chain bird (list modes only).
-    (void)bonus;
+    MarkRandomChainBird(PickBonusType());
     MarkCounter = 0;
 }
 
@@ -408,14 +404,15 @@ void CGame::StepFlyingBirds()
     }
 }
 
-void CGame::ModeStep()
+bool CGame::ModeStep()
 {
-    // Later: the list-mode step (shots meeting chains, deflectors, the coin and diamonds,
-    // the chain step, the loss, colour removal, reverse birds, the end runner, the win and
-    // the danger watchers) and the arcade step (idle marks, sinking rows, new rows, shots
-    // attaching to the grid, the deadline, the watcher and runner, the win) take over from
-    // the flight of the shots below.
+    if (mMode != kArcade)
+        return ListModeStep();
+    // Later: the arcade step (idle marks, sinking rows, new rows, shots attaching to the
+    // grid, the deadline, the watcher and runner, the win) takes over from the flight of the
+    // shots below.
     StepFlyingBirds();
+    return false;
 }
 
 void CGame::Update()
@@ -431,7 +428,7 @@ void CGame::Update()
         StepAimGuideBird();
     if (mLosing && mMode == kArcade && mTimers[kTimerLoss].Elapsed() == 399)
     {
-        // Later: the level result after a loss (a life less and a restart, or game over).
+        ShowLevelResult();
         return;
     }
     StepLossSnapshot();
@@ -482,7 +479,8 @@ void CGame::Update()
     if (!(mRunning && intro.Elapsed() >= kPlayStart))
         return;
 
-    ModeStep();
+    if (ModeStep())
+        return;
     StepProgress();
     for (Timer timer :
          {kTimerBack, kTimerSlow, kTimerStop, kTimerHelp, kTimerAlcoSway, kTimerIdleMark})

@@ -159,6 +159,8 @@ public:
     int32_t mCombo = 0;
     std::string mScoreText;
     bool mLosing = false;
+    // The loss timer and texts have started since losing was set.
+    bool mLossStarted = false;
     bool mRunning = false;
     bool mRunnerAlphaRising = false;
     bool mInactive = false;
@@ -206,6 +208,43 @@ public:
     int32_t PickLevelColor();
     int32_t PickBonusType();
 
+    // Chains (CGameChains.cpp).
+    using BirdRef = std::list<CBird>::iterator;
+    void BuildChain(int32_t pathIndex);
+    void BuildVariantChain(int32_t pathIndex, bool keepPathCursor);
+    void AppendChain(int32_t pathIndex);
+    void UpdateChains(CChain& chain);
+    void MergeSegment(CChain& chain);
+    // Empties a chain's bird list, forgetting its pending removals.
+    void EmptyChain(CChain& chain);
+    // Erases the birds removed from the chains in this update.
+    void ErasePendingBirds();
+
+    // Runs, chain reactions and bonuses (CGameMatch.cpp).
+    void RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last);
+    // A bird inserted by a shot has settled: its run is tested.
+    void SettleBird(CChain& chain, BirdRef bird);
+    // A part pulled back has met the part behind it.
+    void ReactChain(CChain& chain, BirdRef bird);
+    void ApplyBirdBonus(const CBird& bird);
+    void MarkRandomChainBird(int32_t bonusType);
+    void SpawnReverseBird(int32_t kind);
+    void BurstIntoRockets(size_t flyingIndex);
+    void SpawnDiamond(int32_t x, int32_t y);
+    void LoadAlcoBird();
+    void RebuildModeLists();
+
+    // Area effects (CGameExplode.cpp): the number of birds taken.
+    int32_t ExplodeAt(const CBird& centre);
+    int32_t RemoveColorEverywhere(int32_t colour);
+
+    // Level end (CGameLevelEnd.cpp).
+    void StartWin();
+    // The loss timer and the texts for the lives left.
+    void StartLoss();
+    // After a loss: a life less and the level again, or the end of the game.
+    void ShowLevelResult();
+
     // The level variant of the profile's map, and the profile.
     const CLevelVariant& CurrentVariant() const;
     static CPlayerProfile* CurrentProfile();
@@ -225,7 +264,23 @@ private:
     void StepRandomMarks();
     // The birds in flight: they move, bounce off the side walls and leave the field.
     void StepFlyingBirds();
-    void ModeStep();
+    // True when the update ends with the mode's step.
+    bool ModeStep();
+
+    // The list-mode step (CGameListStep.cpp). The parts return true when the update ends.
+    bool ListModeStep();
+    bool StepListFlight();
+    bool StepReverseBird(bool busy);
+    void StepEndRunner();
+    void StepWatchers(bool busy);
+    // Chain step helpers (CGameChains.cpp).
+    void FillChain(CChain& chain, int32_t pathIndex, int32_t count);
+    bool KillChain(CChain& chain);
+    void StepChainBirds(CChain& chain, bool& gap);
+    void DriveChain(CChain& chain, bool gap);
+    void MoveChainBirds(CChain& chain);
+    bool CheckChainEnd(CChain& chain);
+    void StartEndRunner(const CChain& chain);
 
     void SetUpWatchers();
     void SetUpListMode(bool retry);

@@ -213,8 +213,15 @@ void CGame::SetUpListMode(bool retry)
     if (mMode == kAdventure)
     {
         mEndRunsLeft = static_cast<uint8_t>(pathCount <= 2 ? pathCount : 1);
-        // Later: the first chains roll in here (one per path with at most two paths, else
-        // one on the path PathCursor names).
+        if (pathCount > 2)
+        {
+            BuildVariantChain(PathCursor, false);
+        }
+        else
+        {
+            for (uint32_t path = 0; path < pathCount; ++path)
+                BuildVariantChain(static_cast<int32_t>(path), false);
+        }
         mTimers[kTimerBack].Set(150, 0);
         mTimers[kTimerStop].Set(600, 0);
         mTimers[kTimerHelp].Set(2000, 0);
@@ -224,7 +231,8 @@ void CGame::SetUpListMode(bool retry)
     else
     {
         mEndRunsLeft = static_cast<uint8_t>(pathCount > 2 ? 1 : pathCount);
-        // Later: the chain of every path is built here.
+        for (size_t path = 0; path < PlayLevel.mPaths.size(); ++path)
+            BuildChain(static_cast<int32_t>(path));
         mTimers[kTimerBack].Set(150, 0);
         mTimers[kTimerStop].Set(600, 0);
         mTimers[kTimerHelp].Set(2000, 0);
@@ -304,6 +312,12 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     if (!retry)
         DecorMode = 255;
     mLosing = false;
+    mLossStarted = false;
+    mFlyingBirds.clear();
+    mReverseBirds.clear();
+    mLeadingChain = nullptr;
+    mEatenCount = 0;
+    mEndRunner = CBird();
     mHitAnchors.clear();
     mCombo = 0;
     PlayFlyingBirds.mBirds.clear();
@@ -374,7 +388,7 @@ bool CGame::StartLevel(int32_t mode, bool retry)
         }
     }
     mGun.Setup(variant.mGunQueueLength);
-    // Later: the colours in play and the preferred colours are rebuilt from the board here.
+    RebuildModeLists();
 
     mTimers[kTimerAlcoSway].Set(40, 0);
     mTimers[kTimerCoinWait].Set(2500, 0);

@@ -70,6 +70,10 @@ struct DangerWatcher
 // A diamond falling where a chain died; a shot that touches it scores.
 struct Diamond
 {
+    // The colour of its sparkle and its splash, by kind.
+    static constexpr int32_t kSparkle[4][3] = {
+        {255, 255, 255}, {255, 107, 225}, {255, 0, 0}, {0, 255, 0}};
+
     float mX = 0;
     float mY = 0;
     float mSpeedX = 0;

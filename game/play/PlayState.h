@@ -37,6 +37,10 @@ extern int32_t PendingColorBombY;
 // The slot and path of the next adventure chain.
 extern int32_t ChainSlotCursor;
 extern int32_t PathCursor;
+// The sway of a drunk bird in flight: direction flag and drift per update.
+extern uint8_t AlcoSwayFlag;
+extern float AlcoSwayX;
+extern float AlcoSwayY;
 // Updates since the last random bonus mark on a chain bird.
 extern int32_t MarkCounter;
 extern int32_t GridMatchCount;

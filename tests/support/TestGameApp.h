@@ -74,6 +74,8 @@ inline void ResetGameGlobals()
     PlayLevel = CLevelData();
     GoldPointIndex = PendingColorBomb = -1;
     GoldFrame = ChainSlotCursor = PathCursor = MarkCounter = GridMatchCount = 0;
+    AlcoSwayFlag = 0;
+    AlcoSwayX = AlcoSwayY = 0;
     MostDangerousChain = nullptr;
     delete LossSnapshot;
     LossSnapshot = nullptr;

@@ -63,6 +63,9 @@ TEST_F(PlayScreen, ShotsFlyBounceOffTheWallsAndLeaveTheField)
 {
     CGame& game = Started();
     SkipIntro(game);
+    // Over a board without chains the shot meets nothing.
+    for (CChain& chain : game.mChains)
+        chain.mInUse = 0;
     game.MouseMove(700, 460);
     game.MouseDown(700, 460, 1);
     ASSERT_EQ(game.mFlyingBirds.size(), 1u);

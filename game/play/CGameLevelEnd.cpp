@@ -1,0 +1,95 @@
+#include "game/play/CGame.h"
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/sound/MusicInterface.h"
+#include "game/play/PlayState.h"
+#include "game/shell/CHighScoreTable.h"
+#include "game/shell/CPlayerProfile.h"
+#include "game/shell/CProfileList.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameResources.h"
+#include "game/shell/GameState.h"
+
+#include <cstring>
+
+// How a level ends: the win texts and the way to the level result, the loss texts, and
+// after a loss a life less and the level again, or the end of the game.
+
+namespace Vela
+{
+
+namespace
+{
+
+constexpr int32_t kWinTextTime = 480;
+constexpr int32_t kLossTextTime = 400;
+
+} // namespace
+
+void CGame::StartWin()
+{
+    mFadingText.Set(mHudRects[kRectFadingText], GetText("level_up"), GetText("congra"), true,
+                    kWinTextTime);
+    mTimers[kTimerNext].Start();
+    if (mApp && mApp->mMusicInterface)
+        mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+    // Arcade waits for its win-sound delay, and sounds the win once.
+    if (mMode != kArcade || (!mTimers[kTimerWinSound].IsRunning() && !mWinSoundPlayed))
+    {
+        PlayGameSound(SOUND_WIN);
+        mWinSoundPlayed = true;
+    }
+}
+
+void CGame::StartLoss()
+{
+    mTimers[kTimerLoss].Start();
+    mLossStarted = true;
+    const CPlayerProfile* profile = CurrentProfile();
+    const int32_t lives = profile ? profile->mLives[mMode] : 0;
+    const char* first = GetText("try_again");
+    const char* second = GetText("lost_live");
+    if (lives == 0)
+    {
+        first = GetText("game_over");
+        second = "";
+    }
+    else if (lives == 1 && mMode != kArcade)
+    {
+        second = GetText("last_life");
+    }
+    mFadingText.Set(mHudRects[kRectFadingText], first, second, true, kLossTextTime);
+}
+
+void CGame::ShowLevelResult()
+{
+    CPlayerProfile* profile = CurrentProfile();
+    if (!profile)
+        return;
+    if (profile->mLives[mMode] > 0)
+    {
+        std::memset(profile->mSavedGame, 0, sizeof(profile->mSavedGame));
+        --profile->mLives[mMode];
+        StartLevel(mMode, true);
+        return;
+    }
+
+    delete LossSnapshot;
+    LossSnapshot = nullptr;
+    const int32_t place = HighScoreTable.Insert(GameMode);
+    CProfileList::ResetModeProgress(profile, GameMode);
+    profile->mRunUnderWay[GameMode] = 0;
+    mRunning = false;
+    if (!mApp)
+        return;
+    if (place > 0)
+    {
+        // Later: the congratulation dialog (dialog 1) names the place and the score, and its
+        // button leads to the high-score table; until then the table opens at once.
+        mApp->SwitchScreen(2, GameApp::kScreenScores, GameApp::kScreenGame, -1);
+        return;
+    }
+    mApp->SwitchScreen(2, GameApp::kScreenMainMenu, GameApp::kScreenGame, -1);
+}
+
+} // namespace Vela

@@ -238,6 +238,13 @@ public:
     int32_t ExplodeAt(const CBird& centre);
     int32_t RemoveColorEverywhere(int32_t colour);
 
+    // The list-mode step (CGameListStep.cpp). The parts return true when the update ends.
+    bool ListModeStep();
+    bool StepListFlight();
+    bool StepReverseBird(bool busy);
+    void StepEndRunner();
+    void StepWatchers(bool busy);
+
     // Level end (CGameLevelEnd.cpp).
     void StartWin();
     // The loss timer and the texts for the lives left.
@@ -267,12 +274,6 @@ private:
     // True when the update ends with the mode's step.
     bool ModeStep();
 
-    // The list-mode step (CGameListStep.cpp). The parts return true when the update ends.
-    bool ListModeStep();
-    bool StepListFlight();
-    bool StepReverseBird(bool busy);
-    void StepEndRunner();
-    void StepWatchers(bool busy);
     // Chain step helpers (CGameChains.cpp).
     void FillChain(CChain& chain, int32_t pathIndex, int32_t count);
     bool KillChain(CChain& chain);

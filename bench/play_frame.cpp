@@ -5,12 +5,15 @@
 // one draw, the share of one core that 100 of each take, and the memory resident.
 //
 // Run from anywhere: the program reads the data set beside it in the build folder.
-// Later: the chains of the list modes and the grid of the arcade mode fill the boards.
+// The list modes run with their chains rolling; the "Full" variants first roll the chains
+// in until they fill the paths, and start the level again (untimed) before one is lost.
+// Later: the grid of the arcade mode fills its board.
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "game/play/CGame.h"
+#include "game/play/CLevelPath.h"
 #include "game/play/CParticleSystem.h"
 #include "game/play/ParticleBursts.h"
 #include "game/play/PlayState.h"
@@ -116,7 +119,29 @@ void KeepBusy(CGame& game)
     }
 }
 
-void PlayFrame(benchmark::State& state, int32_t mode)
+bool ChainsFarAlong(const CGame& game, float share)
+{
+    for (const CChain& chain : game.mChains)
+    {
+        if (chain.mInUse && !chain.mBirds.empty() && chain.mHead->path &&
+            chain.mHead->pathPos > share * static_cast<float>(chain.mHead->path->GetPointCount()))
+            return true;
+    }
+    return false;
+}
+
+// The level from its start, with the chains rolled in for the given number of updates.
+void Restart(CGame& game, int32_t mode, int32_t rollIn)
+{
+    game.StartLevel(mode, true);
+    game.mSlideOffset = 0;
+    while (!game.PlayRuns())
+        game.Update();
+    for (int32_t i = 0; i < rollIn && !game.mLosing; ++i)
+        game.Update();
+}
+
+void PlayFrame(benchmark::State& state, int32_t mode, bool full)
 {
     BenchApp* app = StartedApp();
     if (!app->mDDInterface || !app->mDDInterface->GetScreenImage())
@@ -138,9 +163,9 @@ void PlayFrame(benchmark::State& state, int32_t mode)
         state.SkipWithError("the level did not start");
         return;
     }
-    game->mSlideOffset = 0;
-    while (!game->PlayRuns())
-        game->Update();
+    // Far enough along to fill the board, and back before a chain is lost.
+    const int32_t rollIn = full ? 600 : 0;
+    Restart(*game, mode, rollIn);
 
     DDImage* screen = app->mDDInterface->GetScreenImage();
     double updateSeconds = 0;
@@ -149,6 +174,8 @@ void PlayFrame(benchmark::State& state, int32_t mode)
     for (auto _ : state)
     {
         state.PauseTiming();
+        if (mode != CGame::kArcade && (game->mLosing || ChainsFarAlong(*game, 0.8f)))
+            Restart(*game, mode, rollIn);
         KeepBusy(*game);
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
@@ -178,19 +205,29 @@ void PlayFrame(benchmark::State& state, int32_t mode)
 
 void BM_PlayFrameAdventure(benchmark::State& state)
 {
-    PlayFrame(state, CGame::kAdventure);
+    PlayFrame(state, CGame::kAdventure, false);
 }
 void BM_PlayFrameArcade(benchmark::State& state)
 {
-    PlayFrame(state, CGame::kArcade);
+    PlayFrame(state, CGame::kArcade, false);
 }
 void BM_PlayFrameAction(benchmark::State& state)
 {
-    PlayFrame(state, CGame::kAction);
+    PlayFrame(state, CGame::kAction, false);
+}
+void BM_PlayFrameAdventureFull(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kAdventure, true);
+}
+void BM_PlayFrameActionFull(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kAction, true);
 }
 
 BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameAdventureFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
 
 } // namespace

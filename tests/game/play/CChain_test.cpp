@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -493,6 +494,124 @@ TEST_F(Chains, AnAdventureChainWithoutColouredBirdsDiesAndLaunchesItsSuccessor)
     EXPECT_EQ(game.mEndRunner.color, CBird::kLastBirdColor);
     EXPECT_FLOAT_EQ(game.mEndRunner.pathPos, 146);
     EXPECT_FLOAT_EQ(game.mEndRunnerTargets[0], 20);
+}
+
+} // namespace
+
+namespace
+{
+
+class LevelEnd : public Chains
+{
+};
+
+TEST_F(LevelEnd, AChainAtThePathEndLosesAfterTheChainsRestAndALifeIsSpent)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    Profile().mLives[CGame::kAdventure] = 2;
+    std::strcpy(Profile().mSavedGame[CGame::kAction], "saved");
+    // The bird behind the head is at the end of the path.
+    CChain& chain = Lay(game, 0, {{8, 132}, {1, 141}, {2, 149.95f}, {3, 149.99f}});
+    int32_t updates = 0;
+    while (!game.mLosing && updates < 100)
+    {
+        game.Update();
+        ++updates;
+    }
+    ASSERT_TRUE(game.mLosing);
+    EXPECT_EQ(Count(SOUND_DEFEAT), 1);
+    int32_t wait = 0;
+    while (!game.mTimers[CGame::kTimerLoss].IsRunning() && wait < 1000)
+    {
+        game.Update();
+        ++wait;
+    }
+    ASSERT_TRUE(game.mTimers[CGame::kTimerLoss].IsRunning());
+    EXPECT_FALSE(chain.mInUse) << "the black bird rolled to the end first";
+    EXPECT_GT(wait, 20) << "the loss waits while a chain moves";
+    int32_t loss = 0;
+    while (game.mLosing && loss < 1000)
+    {
+        game.Update();
+        ++loss;
+    }
+    EXPECT_EQ(loss, 399) << "the level again at 399 elapsed";
+    EXPECT_EQ(Profile().mLives[CGame::kAdventure], 1);
+    EXPECT_EQ(Profile().mSavedGame[CGame::kAction][0], 0);
+    EXPECT_TRUE(game.mRunning);
+}
+
+TEST_F(LevelEnd, ALossWhoseResultUpdateWasMissedStillEnds)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    Profile().mLives[CGame::kAdventure] = 1;
+    game.mLosing = true;
+    game.Update();
+    ASSERT_TRUE(game.mTimers[CGame::kTimerLoss].IsRunning());
+    // Updates without focus count the timer down past 399.
+    game.SetInactive(true);
+    for (int32_t i = 0; i < 450; ++i)
+        game.Update();
+    game.SetInactive(false);
+    game.Update();
+    EXPECT_FALSE(game.mLosing);
+    EXPECT_EQ(Profile().mLives[CGame::kAdventure], 0);
+}
+
+TEST_F(LevelEnd, AGameOverResetsTheModeAndReturnsToTheMainMenu)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    Profile().mLives[CGame::kAdventure] = 0;
+    Profile().mRunUnderWay[CGame::kAdventure] = 1;
+    Profile().mGold[CGame::kAdventure] = 12;
+    Profile().mScore[CGame::kAdventure] = 0; // no place in the table
+    mApp->mGame = &game;
+    game.mLosing = true;
+    game.mLossStarted = true;
+    game.mTimers[CGame::kTimerLoss].Set(400, 1);
+    game.Update();
+    EXPECT_FALSE(game.mRunning);
+    EXPECT_EQ(Profile().mRunUnderWay[CGame::kAdventure], 0);
+    EXPECT_EQ(Profile().mGold[CGame::kAdventure], 0);
+    EXPECT_EQ(Profile().mLives[CGame::kAdventure], 3) << "a new game of the mode";
+    EXPECT_NE(mApp->mMainMenu, nullptr);
+    mApp->mGame = nullptr;
+}
+
+TEST_F(LevelEnd, AWonLevelWaitsForTheEndRunAndOpensTheResultAfter498Updates)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    game.mFinished = true;
+    game.mEndRunsLeft = 1;
+    // The end runner on its way back from the path's end to where the chain died.
+    game.mEndRunnerTargets[0] = 100;
+    game.mEndRunner.path = &PlayLevel.mPaths[0];
+    game.mEndRunner.pathIndex = 0;
+    game.mEndRunner.pathPos = 146;
+    game.mEndRunner.pathSpeed = -1.6f;
+    game.mEndRunner.state = CBird::kOnBoard;
+    int32_t updates = 0;
+    while (game.mEndRunsLeft > 0 && updates < 100)
+    {
+        game.Update();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 30) << "46 units at 1.6, then the check";
+    // Scored by path 0's length: (146 - position) x 10000 / 146, the position near 99.6.
+    EXPECT_NEAR(LevelStats.mPoints, 3178, 2);
+    EXPECT_EQ(Count(SOUND_WIN), 1);
+    ASSERT_TRUE(game.mTimers[CGame::kTimerNext].IsRunning());
+    int32_t next = 0;
+    while (game.mRunning && next < 1000)
+    {
+        game.Update();
+        ++next;
+    }
+    EXPECT_EQ(next, 498);
 }
 
 } // namespace

@@ -347,7 +347,11 @@ void CGame::DrawAimGuide(Graphics* g)
             }
             if (GameMode != kArcade)
             {
-                // Later: the guide stops at the first chain it would hit.
+                for (CChain& chain : mChains)
+                {
+                    if (chain.mInUse && chain.HitByShot(*this, CChain::kAimProbe))
+                        return;
+                }
                 for (const Diamond& diamond : mDiamonds)
                 {
                     if (Squared(diamond.mX - guide.x, diamond.mY - guide.y) < kGuideReachChain)

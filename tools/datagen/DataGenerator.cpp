@@ -5,6 +5,7 @@
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/LevelDesigner.h"
 #include "tools/datagen/PlaceholderArt.h"
+#include "tools/datagen/art/StageArt.h"
 
 #include <cctype>
 #include <cstdio>
@@ -126,8 +127,8 @@ void DataGenerator::WriteStages()
         {
             const std::string name = picture.path;
             const Size size = stage == 3 && name == "layer1" ? kStage3Layer1 : picture.size;
-            const std::string file = StageFolder(stage) + "/" + name + ".png";
-            mOut.Check(PlaceholderArt::WriteStagePicture(mOut.Path(file), name, size, stage), file);
+            const std::string file = StageFolder(stage) + "/" + name;
+            mOut.Check(StageArt::Write(mOut.Path(file), name, size, stage), file);
         }
     }
 }

@@ -1,8 +1,14 @@
 # The game's data set: birds_datagen writes data/, play.url and save/ beside
 # the birds program at build time; birds_datacheck loads it as the game does.
+# The drawing, font rendering and sound synthesis of the data set; FreeType
+# renders the fonts' glyphs here at generation time, as in the platform layer.
+file(GLOB DATAGEN_ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/art/*.cpp)
+add_library(datagen_art STATIC ${DATAGEN_ART_SOURCES})
+target_link_libraries(datagen_art PUBLIC game PRIVATE PkgConfig::FREETYPE)
+
 file(GLOB DATAGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/*.cpp)
 add_executable(birds_datagen ${DATAGEN_SOURCES})
-target_link_libraries(birds_datagen PRIVATE game)
+target_link_libraries(birds_datagen PRIVATE datagen_art game)
 
 file(GLOB DATACHECK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/check/*.cpp)
 add_executable(birds_datacheck ${DATACHECK_SOURCES})

@@ -26,9 +26,6 @@ public:
     static const std::vector<FontStyle>& FontStyles();
     static const FontStyle* FindFontStyle(const std::string& id);
 
-    // A picture of a stage folder, by its path inside the folder.
-    static bool WriteStagePicture(const std::string& file, const std::string& name, Size size,
-                                  int32_t stage);
     // A font descriptor "<file>.txt" and its atlas "<file>.png" in folder:
     // printable ASCII drawn from the system font.
     static bool WriteFont(const std::string& folder, const FontStyle& style);

@@ -1,0 +1,192 @@
+#include "tools/datagen/art/ArtPreview.h"
+
+#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/ImageLibImage.h"
+#include "tools/datagen/DataNames.h"
+#include "tools/datagen/art/Path.h"
+#include "tools/datagen/art/Picture.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace DataGen
+{
+
+namespace
+{
+
+class Loader
+{
+public:
+    explicit Loader(std::string* error) : mError(error) {}
+
+    // A picture by its path without extension, with its alpha file applied.
+    const Picture& Get(const std::string& path)
+    {
+        auto found = mCache.find(path);
+        if (found != mCache.end())
+            return found->second;
+        std::unique_ptr<Vela::ImageLib::Image> image(Vela::ImageLib::GetImage(path, true));
+        Picture picture;
+        if (image)
+            picture = Picture::FromImage(*image);
+        else if (mError->empty())
+            *mError = path + ": missing or unreadable";
+        return mCache.emplace(path, std::move(picture)).first->second;
+    }
+
+private:
+    std::string* mError;
+    std::map<std::string, Picture> mCache;
+};
+
+void DrawF(Picture& sheet, const Picture& picture, double x, double y)
+{
+    sheet.Draw(picture, Affine::Translate(x, y));
+}
+
+// The board of a level: track pieces and tubes placed as the level start
+// places them, at the offsets the board drawing adds.
+void DrawTrackSample(Picture& sheet, Loader& load, const std::string& folder)
+{
+    auto el = [&](const std::string& name) -> const Picture&
+    { return load.Get(folder + "el/" + name); };
+    // A track tile at a path point P: the record holds P - 18, the drawing adds (13, 31).
+    auto tile = [&](const std::string& name, double px, double py)
+    { DrawF(sheet, el(name), px - 18 + 13, py - 18 + 31); };
+    for (int32_t k = 0; k < 24; ++k)
+        tile(k < 12 ? "ballss" : "ballss_1", 140 + k * 5.2, 90);
+    for (int32_t k = 0; k < 14; ++k)
+        tile(k < 7 ? "h" : "h_1", 290 + k * 10, 90);
+    for (int32_t k = 0; k < 8; ++k)
+        tile(k < 4 ? "v" : "v_1", 450, 60 + k * 10);
+    // Diagonals: each kind climbing from its start, moving as the layout moves.
+    const char* names[6] = {"part1", "part2", "part3", "part4", "part5", "part6"};
+    const double steps[6][2] = {{2.5, -6}, {4.5, -4.5}, {6, -2.5}, {6, 2.5}, {4.5, 4.5}, {2.5, 6}};
+    for (int32_t kind = 0; kind < 6; ++kind)
+    {
+        for (int32_t k = 0; k < 8; ++k)
+        {
+            const std::string name = k < 4 ? names[kind] : "part1_" + std::to_string(kind + 1);
+            tile(name, 500 + kind * 40 + k * steps[kind][0],
+                 (kind < 3 ? 120 : 70) + k * steps[kind][1]);
+        }
+    }
+    for (int32_t n = 1; n <= 8; ++n)
+        DrawF(sheet, el("connector" + std::to_string(n)), 140 + n * 24 - 18 + 13, 120 - 18 + 30.5);
+    // Tubes of two bodies, by the level start's formulas (T and the offsets
+    // of the board drawing), on a path running down, right, down-left and
+    // down-right.
+    const int32_t c = 2;
+    {
+        const double sx = 180 - 18, sy = 200 - 18, tx = sx, ty = sy + 18;
+        DrawF(sheet, el("tube_vertical_t"), tx - 5, ty - 26 + 13);
+        DrawF(sheet, el("tube_vertical_b"), tx - 5, ty + 46 * c + 4 + 13);
+        for (int32_t k = 0; k < 20; ++k)
+            tile("v", 180, 190 + k * 10);
+        for (int32_t k = 0; k < c; ++k)
+            DrawF(sheet, el("tube_vertical_c"), tx - 5, ty + 45 * k + 13);
+        DrawF(sheet, el("tube_vertical_tt"), tx - 5, ty - 16 + 13);
+        DrawF(sheet, el("tube_vertical_bt"), tx - 5, ty + 45 * c + 4 + 13);
+    }
+    {
+        const double sx = 260 - 18, sy = 260 - 18, tx = sx, ty = sy - 12;
+        DrawF(sheet, el("tube_horizontal_l"), tx - 32 + 13, ty);
+        DrawF(sheet, el("tube_horizontal_r"), tx + 44 * (c - 1) + 40 + 13, ty);
+        for (int32_t k = 0; k < 20; ++k)
+            tile("h", 220 + k * 10, 260);
+        for (int32_t k = 0; k < c; ++k)
+            DrawF(sheet, el("tube_horizontal_c"), tx + 43 * k + 13, ty);
+        DrawF(sheet, el("tube_horizontal_lt"), tx - 18 + 13, ty);
+        DrawF(sheet, el("tube_horizontal_rt"), tx + 43 * c + 13, ty);
+    }
+    {
+        // Kind 20, down and to the left.
+        const double sx = 560 - 18, sy = 180 - 18, tx = sx + 4, ty = sy - 8, r = 31.5 * c;
+        DrawF(sheet, el("tube_45_t"), tx + 1 - 13, ty - 3 + 5);
+        DrawF(sheet, el("tube_45_b"), tx - r - 19 - 13, ty + r + 18 + 5);
+        for (int32_t k = 0; k < 16; ++k)
+            tile("part2", 560 - k * 4.5, 170 + k * 4.5);
+        for (int32_t k = 1; k <= c; ++k)
+            DrawF(sheet, el("tube_45_c"), tx - 31.5 * k - 13, ty + 31.5 * k - 13);
+        DrawF(sheet, el("tube_45_tt"), tx + 1 - 13, ty + 3 + 5);
+        DrawF(sheet, el("tube_45_bt"), tx - r - 12 - 13, ty + r + 15 + 5);
+    }
+    {
+        // Kind 21, down and to the right.
+        const double sx = 620 - 18, sy = 180 - 18, tx = sx - 4, ty = sy - 8, q = 31.5 * (c + 1);
+        DrawF(sheet, el("tube_135_t"), tx + 15 - 13, ty + 15 - 13);
+        DrawF(sheet, el("tube_135_b"), tx + q + 1 - 13, ty + q + 1 - 13);
+        for (int32_t k = 0; k < 16; ++k)
+            tile("part5", 620 + k * 4.5, 170 + k * 4.5);
+        for (int32_t k = 1; k <= c; ++k)
+            DrawF(sheet, el("tube_135_c"), tx + 31.5 * k - 13, ty + 31.5 * k - 13);
+        DrawF(sheet, el("tube_135_tt"), tx + 22 - 13, ty + 22 - 13);
+        DrawF(sheet, el("tube_135_bt"), tx + q + 1 - 13, ty + q + 1 - 13);
+    }
+}
+
+// The arcade deadline between the poles, as the play screen draws it.
+void DrawDeadlineSample(Picture& sheet, Loader& load, const std::string& folder)
+{
+    const Picture& tile = load.Get(folder + "deadline");
+    const Picture& end = load.Get(folder + "deadline_connector");
+    const Picture& warning = load.Get(folder + "warning");
+    if (tile.Width() == 0)
+        return;
+    const double xL = 0, wL = kPoleWidth, xR = 699, eyeY = 470;
+    const int32_t count = static_cast<int32_t>((xR - wL / 2 - xL + 7) / tile.Width());
+    for (int32_t i = 0; i < count; ++i)
+        DrawF(sheet, tile, i * tile.Width() + static_cast<int32_t>(wL) / 2 + xL + 15, eyeY + 14);
+    Picture mirrored(end.Width(), end.Height());
+    mirrored.Draw(end, Affine::Scale(-1, 1).Then(Affine::Translate(end.Width(), 0)));
+    DrawF(sheet, mirrored, static_cast<int32_t>(wL) / 2 + xL + 8, eyeY + 5);
+    DrawF(sheet, end, static_cast<int32_t>(wL) / 4 + xR - 8, eyeY + 5);
+    DrawF(sheet, warning, 30 + 7, eyeY + 7);
+    DrawF(sheet, warning, 730 + 7, eyeY + 7);
+}
+
+} // namespace
+
+bool ArtPreview::Write(const std::string& out, std::string* error)
+{
+    std::filesystem::create_directories(out);
+    Loader load(error);
+    for (int32_t s = 0; s < kStageCount; ++s)
+    {
+        const std::string folder = "data/images/layer/stage" + std::to_string(s) + "/";
+        Picture sheet(kScreenWidth, kScreenHeight);
+        const Picture& layer0 = load.Get(folder + "layer0");
+        const Picture& layer1 = load.Get(folder + "layer1");
+        const Picture& layer2 = load.Get(folder + "layer2");
+        if (s == 1)
+            for (int32_t x : {0, 400, 800})
+                DrawF(sheet, layer1, x, 274);
+        if (s == 3)
+            DrawF(sheet, layer1, 0, 310);
+        DrawF(sheet, layer0, 0, 0);
+        if (s != 1 && s != 3)
+            for (int32_t x : {0, 400, 800})
+                DrawF(sheet, layer1, x, 300);
+        for (int32_t x : {0, 400, 800})
+            DrawF(sheet, layer2, x, 465);
+        DrawF(sheet, load.Get(folder + "stolb/stolb0"), 0, 40);
+        DrawF(sheet, load.Get(folder + "stolb/stolb1"), 699, 40);
+        DrawTrackSample(sheet, load, folder);
+        DrawDeadlineSample(sheet, load, folder);
+        if (!sheet.WritePng(out + "/stage" + std::to_string(s) + ".png"))
+            return false;
+        // The five poles side by side.
+        Picture poles(5 * kPoleWidth + 40, kPoleHeight);
+        poles.Clear(Rgba::Hex(0x808890));
+        for (int32_t k = 0; k < 5; ++k)
+            DrawF(poles, load.Get(folder + "stolb/stolb" + std::to_string(k)),
+                  k * (kPoleWidth + 10), 0);
+        if (!poles.WritePng(out + "/poles" + std::to_string(s) + ".png"))
+            return false;
+    }
+    return error->empty();
+}
+
+} // namespace DataGen

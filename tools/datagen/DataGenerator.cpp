@@ -5,6 +5,7 @@
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/LevelDesigner.h"
 #include "tools/datagen/PlaceholderArt.h"
+#include "tools/datagen/art/FontArt.h"
 #include "tools/datagen/art/StageArt.h"
 
 #include <cctype>
@@ -84,7 +85,7 @@ void DataGenerator::WriteManifest()
     {
         if (id.mFont == nullptr)
             continue;
-        const PlaceholderArt::FontStyle* style = PlaceholderArt::FindFontStyle(id.mId);
+        const FontArt::Look* style = FontArt::Find(id.mId);
         if (!mOut.Check(style != nullptr, std::string("data/fonts: no style for ") + id.mId))
             return;
         xml += std::string("    <Font id=\"") + id.mId + "\" path=\"" + style->file + ".txt\"/>\n";
@@ -103,9 +104,12 @@ void DataGenerator::WriteManifest()
 
 void DataGenerator::WriteFonts()
 {
-    for (const PlaceholderArt::FontStyle& style : PlaceholderArt::FontStyles())
-        mOut.Check(PlaceholderArt::WriteFont(mOut.Path("data/fonts"), style),
-                   std::string("data/fonts/") + style.file);
+    for (const FontArt::Look& look : FontArt::Looks())
+    {
+        std::string error;
+        if (!FontArt::Write(mOut.Path("data/fonts"), look, &error))
+            mOut.Check(false, error);
+    }
 }
 
 void DataGenerator::WriteSounds()

@@ -15,20 +15,6 @@ namespace DataGen
 class PlaceholderArt
 {
 public:
-    struct FontStyle
-    {
-        const char* id;   // resource id
-        const char* file; // base name of the descriptor and its atlas
-        int32_t points;
-        bool bold;
-        float color[4]; // layer colour multiply, 0 to 1
-    };
-    static const std::vector<FontStyle>& FontStyles();
-    static const FontStyle* FindFontStyle(const std::string& id);
-
-    // A font descriptor "<file>.txt" and its atlas "<file>.png" in folder:
-    // printable ASCII drawn from the system font.
-    static bool WriteFont(const std::string& folder, const FontStyle& style);
     // A short silent 16-bit mono sound.
     static std::vector<uint8_t> SilentWav(int32_t milliseconds);
     // Cursor file 0 to 13: the eight bird colours, then the special birds.

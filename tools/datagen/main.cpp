@@ -17,6 +17,10 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--sheets") == 0)
     {
+        // Fonts are drawn by the game's code, which needs no window.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("VELA_HEADLESS", "1", 0);
         std::string error;
         const std::string out = std::filesystem::absolute(argv[3]).string();
         std::error_code ignored;

@@ -1,8 +1,13 @@
 #include "tools/datagen/art/ArtPreview.h"
 
+#include "framework/app/VelaAppBase.h"
+#include "framework/fonts/ImageFont.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageLibImage.h"
+#include "framework/graphics/MemoryImage.h"
 #include "tools/datagen/DataNames.h"
+#include "tools/datagen/art/FontArt.h"
 #include "tools/datagen/art/Path.h"
 #include "tools/datagen/art/Picture.h"
 
@@ -147,11 +152,61 @@ void DrawDeadlineSample(Picture& sheet, Loader& load, const std::string& folder)
     DrawF(sheet, warning, 730 + 7, eyeY + 7);
 }
 
+// Every font of the manifest drawn by the game's font code, on a dark and a
+// light ground.
+bool WriteFontSheet(const std::string& out, std::string* error)
+{
+    constexpr int32_t kWidth = 900;
+    Vela::VelaAppBase app;
+    std::vector<std::unique_ptr<Vela::ImageFont>> fonts;
+    int32_t height = 10;
+    for (const FontArt::Look& look : FontArt::Looks())
+    {
+        fonts.push_back(std::make_unique<Vela::ImageFont>(&app, std::string("data/fonts/") +
+                                                                    look.file + ".txt"));
+        if (fonts.back()->GetHeight() <= 0)
+        {
+            *error = std::string("data/fonts/") + look.file + ".txt: draws nothing";
+            return false;
+        }
+        height += fonts.back()->GetLineSpacing() + 8;
+    }
+    std::vector<uint32_t> ground(static_cast<size_t>(kWidth) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            ground[static_cast<size_t>(y) * kWidth + x] =
+                x < kWidth / 2 ? 0xFF4A6A8Au : 0xFFF2E2C0u;
+    Vela::MemoryImage image(&app);
+    image.SetBits(ground.data(), kWidth, height);
+    {
+        Vela::Graphics g(&image);
+        int32_t y = 8;
+        for (size_t i = 0; i < fonts.size(); ++i)
+        {
+            Vela::ImageFont& font = *fonts[i];
+            g.SetFont(&font);
+            g.SetColor(Vela::Color(255, 255, 255));
+            const std::string sample =
+                std::string(FontArt::Looks()[i].id).substr(5) + " Wavy Tiles 0123456789 AV";
+            g.DrawString(sample, 6, y + font.GetAscent());
+            g.DrawString("Quick birds jump! 12,345", kWidth / 2 + 6, y + font.GetAscent());
+            y += font.GetLineSpacing() + 8;
+        }
+    }
+    Vela::ImageLib::Image result;
+    result.Create(kWidth, height);
+    const uint32_t* bits = image.GetBits();
+    std::copy(bits, bits + static_cast<size_t>(kWidth) * height, result.mBits);
+    return Picture::FromImage(result).WritePng(out + "/fonts.png");
+}
+
 } // namespace
 
 bool ArtPreview::Write(const std::string& out, std::string* error)
 {
     std::filesystem::create_directories(out);
+    if (!WriteFontSheet(out, error))
+        return false;
     Loader load(error);
     for (int32_t s = 0; s < kStageCount; ++s)
     {

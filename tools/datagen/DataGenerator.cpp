@@ -7,6 +7,7 @@
 #include "tools/datagen/PlaceholderArt.h"
 #include "tools/datagen/art/FontArt.h"
 #include "tools/datagen/art/StageArt.h"
+#include "tools/datagen/synth/SoundEffects.h"
 
 #include <cctype>
 #include <cstdio>
@@ -19,7 +20,6 @@ namespace
 {
 
 constexpr const char* kStamp = "data/.generated";
-constexpr int32_t kSoundMilliseconds = 50;
 
 std::string StageFolder(int32_t stage)
 {
@@ -114,12 +114,18 @@ void DataGenerator::WriteFonts()
 
 void DataGenerator::WriteSounds()
 {
-    const std::vector<uint8_t> silence = PlaceholderArt::SilentWav(kSoundMilliseconds);
-    mOut.WriteBytes("data/sound/" + SoundFileName(kLoadingSound) + ".wav", silence);
+    std::vector<std::string> names = {SoundFileName(kLoadingSound)};
     for (const Vela::GameResourceId& id : Vela::GameResourceIds)
     {
         if (id.mSound != nullptr)
-            mOut.WriteBytes("data/sound/" + SoundFileName(id.mId) + ".wav", silence);
+            names.push_back(SoundFileName(id.mId));
+    }
+    for (const std::string& name : names)
+    {
+        const std::string file = "data/sound/" + name + ".wav";
+        Sound sound(SoundEffects::kRate, 0);
+        if (mOut.Check(SoundEffects::Make(name, &sound), file + " (no such effect)"))
+            mOut.WriteBytes(file, sound.ToWav());
     }
 }
 

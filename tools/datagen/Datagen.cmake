@@ -1,10 +1,16 @@
 # The game's data set: birds_datagen writes data/, play.url and save/ beside
 # the birds program at build time; birds_datacheck loads it as the game does.
-# The drawing, font rendering and sound synthesis of the data set; FreeType
+# Sound synthesis, shared by the effects and the music; it needs nothing of
+# the game.
+file(GLOB DATAGEN_SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/synth/*.cpp)
+add_library(datagen_synth STATIC ${DATAGEN_SYNTH_SOURCES})
+target_include_directories(datagen_synth PUBLIC ${CMAKE_SOURCE_DIR})
+
+# The drawing and font rendering of the data set; FreeType
 # renders the fonts' glyphs here at generation time, as in the platform layer.
 file(GLOB DATAGEN_ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/art/*.cpp)
 add_library(datagen_art STATIC ${DATAGEN_ART_SOURCES})
-target_link_libraries(datagen_art PUBLIC game PRIVATE PkgConfig::FREETYPE)
+target_link_libraries(datagen_art PUBLIC game datagen_synth PRIVATE PkgConfig::FREETYPE)
 
 file(GLOB DATAGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/*.cpp)
 add_executable(birds_datagen ${DATAGEN_SOURCES})

@@ -15,40 +15,6 @@
 namespace DataGen
 {
 
-std::vector<uint8_t> PlaceholderArt::SilentWav(int32_t milliseconds)
-{
-    constexpr uint32_t kRate = 22050;
-    const uint32_t samples = kRate * static_cast<uint32_t>(milliseconds) / 1000;
-    const uint32_t dataSize = samples * 2;
-    // The 44-byte header, then silence.
-    std::vector<uint8_t> bytes(44 + dataSize, 0);
-    size_t at = 0;
-    auto text = [&](const char* four)
-    {
-        for (int32_t i = 0; i < 4; ++i)
-            bytes[at++] = static_cast<uint8_t>(four[i]);
-    };
-    auto word = [&](uint32_t value, int32_t size)
-    {
-        for (int32_t i = 0; i < size; ++i)
-            bytes[at++] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    text("RIFF");
-    word(36 + dataSize, 4);
-    text("WAVE");
-    text("fmt ");
-    word(16, 4);
-    word(1, 2); // PCM
-    word(1, 2); // mono
-    word(kRate, 4);
-    word(kRate * 2, 4);
-    word(2, 2);
-    word(16, 2);
-    text("data");
-    word(dataSize, 4);
-    return bytes;
-}
-
 std::vector<uint8_t> PlaceholderArt::Cursor(int32_t index)
 {
     // The bird colours of the cursors 0 to 7; the special birds are grey

@@ -15,8 +15,6 @@ namespace DataGen
 class PlaceholderArt
 {
 public:
-    // A short silent 16-bit mono sound.
-    static std::vector<uint8_t> SilentWav(int32_t milliseconds);
     // Cursor file 0 to 13: the eight bird colours, then the special birds.
     static std::vector<uint8_t> Cursor(int32_t index);
 };

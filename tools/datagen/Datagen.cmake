@@ -16,6 +16,12 @@ file(GLOB DATAGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/*.
 add_executable(birds_datagen ${DATAGEN_SOURCES})
 target_link_libraries(birds_datagen PRIVATE datagen_art game)
 
+# The music tracks, encoded with the reference Ogg Vorbis encoder; linked
+# apart from the game, whose decoder shares its function names.
+file(GLOB MUSICGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/music/*.cpp)
+add_executable(birds_musicgen ${MUSICGEN_SOURCES})
+target_link_libraries(birds_musicgen PRIVATE datagen_synth PkgConfig::VORBISENC Threads::Threads m)
+
 file(GLOB DATACHECK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/check/*.cpp)
 add_executable(birds_datacheck ${DATACHECK_SOURCES})
 target_link_libraries(birds_datacheck PRIVATE game)
@@ -26,12 +32,18 @@ add_custom_command(OUTPUT ${DATAGEN_STAMP}
     COMMAND birds_datagen ${CMAKE_BINARY_DIR}
     DEPENDS birds_datagen
     COMMENT "Generating the data set in ${CMAKE_BINARY_DIR}/data")
-add_custom_target(birds_data ALL DEPENDS ${DATAGEN_STAMP})
+set(MUSICGEN_STAMP ${CMAKE_BINARY_DIR}/data/.music)
+add_custom_command(OUTPUT ${MUSICGEN_STAMP}
+    COMMAND birds_musicgen ${CMAKE_BINARY_DIR}
+    DEPENDS birds_musicgen
+    COMMENT "Generating the music tracks in ${CMAKE_BINARY_DIR}/data/sound")
+add_custom_target(birds_data ALL DEPENDS ${DATAGEN_STAMP} ${MUSICGEN_STAMP})
 add_dependencies(birds birds_data)
 
 if(VELA_TESTS)
     add_test(NAME datagen_same_bytes_every_run
         COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:birds_datagen>
+                -DMUSIC=$<TARGET_FILE:birds_musicgen>
                 -DWORK=${CMAKE_BINARY_DIR}/datagen_twice
                 -P ${CMAKE_SOURCE_DIR}/tools/datagen/GenerateTwice.cmake)
     add_test(NAME datagen_check COMMAND birds_datacheck ${CMAKE_BINARY_DIR})

@@ -1,10 +1,17 @@
-# Generates the data set twice into fresh folders and fails unless both runs
+# Generates the data set (and the music, when MUSIC names its generator)
+# twice into fresh folders and fails unless both runs
 # wrote the same files with the same bytes.
 file(REMOVE_RECURSE ${WORK})
 foreach(run a b)
     execute_process(COMMAND ${GENERATOR} ${WORK}/${run} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "birds_datagen failed in run ${run}")
+    endif()
+    if(MUSIC)
+        execute_process(COMMAND ${MUSIC} ${WORK}/${run} RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "birds_musicgen failed in run ${run}")
+        endif()
     endif()
     file(GLOB_RECURSE files_${run} RELATIVE ${WORK}/${run} LIST_DIRECTORIES true ${WORK}/${run}/*)
     list(SORT files_${run})

@@ -4,7 +4,7 @@
 #include "game/shell/GameResources.h"
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/LevelDesigner.h"
-#include "tools/datagen/PlaceholderArt.h"
+#include "tools/datagen/art/CursorArt.h"
 #include "tools/datagen/art/FontArt.h"
 #include "tools/datagen/art/StageArt.h"
 #include "tools/datagen/synth/SoundEffects.h"
@@ -147,10 +147,10 @@ void DataGenerator::WriteCursors()
 {
     const std::string folder = "data/images/interface/cursors/";
     for (int32_t i = 0; i < kNumberedCursors; ++i)
-        mOut.WriteBytes(folder + std::to_string(i) + ".cur", PlaceholderArt::Cursor(i));
+        mOut.WriteBytes(folder + std::to_string(i) + ".cur", CursorArt::File(i));
     int32_t index = kNumberedCursors;
     for (const char* name : kNamedCursors)
-        mOut.WriteBytes(folder + name + ".cur", PlaceholderArt::Cursor(index++));
+        mOut.WriteBytes(folder + name + ".cur", CursorArt::File(index++));
 }
 
 void DataGenerator::WriteLevels()

@@ -6,11 +6,13 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/MemoryImage.h"
+#include "platform/cursor/CursorFileReader.h"
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/art/FontArt.h"
 #include "tools/datagen/art/Path.h"
 #include "tools/datagen/art/Picture.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -200,12 +202,58 @@ bool WriteFontSheet(const std::string& out, std::string* error)
     return Picture::FromImage(result).WritePng(out + "/fonts.png");
 }
 
+// The cursor files as the cursor loader reads them, three times their size,
+// on a light and a dark ground.
+bool WriteCursorSheet(const std::string& out, std::string* error)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < kNumberedCursors; ++i)
+        names.push_back(std::to_string(i));
+    for (const char* name : kNamedCursors)
+        names.push_back(name);
+    const int32_t cell = 3 * 32 + 8;
+    Picture sheet(cell * static_cast<int32_t>(names.size()), 2 * cell);
+    sheet.Fill(Path().AddRect(0, 0, sheet.Width(), cell), Rgba::Hex(0xE8E4DA));
+    sheet.Fill(Path().AddRect(0, cell, sheet.Width(), cell), Rgba::Hex(0x3A4A5E));
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const std::string path = "data/images/interface/cursors/" + names[i] + ".cur";
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::vector<uint8_t> bytes;
+        if (file)
+        {
+            int c;
+            while ((c = std::fgetc(file)) != EOF)
+                bytes.push_back(static_cast<uint8_t>(c));
+            std::fclose(file);
+        }
+        Platform::CursorImage image;
+        std::string why;
+        if (!Platform::CursorFileReader::Read(bytes, &image, &why))
+        {
+            *error = path + ": " + why;
+            return false;
+        }
+        Picture cursor(image.width, image.height);
+        for (int32_t y = 0; y < image.height; ++y)
+            for (int32_t x = 0; x < image.width; ++x)
+            {
+                const Rgba c = Rgba::FromArgb(image.pixels[y * image.width + x]);
+                cursor.At(x, y) = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+            }
+        for (int32_t row = 0; row < 2; ++row)
+            sheet.Draw(cursor,
+                       Affine::Scale(3).Then(Affine::Translate(i * cell + 4.0, row * cell + 4.0)));
+    }
+    return sheet.WritePng(out + "/cursors.png");
+}
+
 } // namespace
 
 bool ArtPreview::Write(const std::string& out, std::string* error)
 {
     std::filesystem::create_directories(out);
-    if (!WriteFontSheet(out, error))
+    if (!WriteFontSheet(out, error) || !WriteCursorSheet(out, error))
         return false;
     Loader load(error);
     for (int32_t s = 0; s < kStageCount; ++s)

@@ -40,13 +40,25 @@ add_custom_command(OUTPUT ${MUSICGEN_STAMP}
 add_custom_target(birds_data ALL DEPENDS ${DATAGEN_STAMP} ${MUSICGEN_STAMP})
 add_dependencies(birds birds_data)
 
+# The generators draw and synthesise millions of pixels and samples at
+# every build: their own code is optimised in every build type (the
+# sanitizers, when on, still check it), so that test builds make their data
+# in seconds too.
+foreach(generator_target datagen_synth datagen_art birds_datagen birds_musicgen)
+    target_compile_options(${generator_target} PRIVATE -O2)
+endforeach()
+
 if(VELA_TESTS)
+    # Each generator runs once more and must write what the build wrote.
     add_test(NAME datagen_same_bytes_every_run
         COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:birds_datagen>
-                -DMUSIC=$<TARGET_FILE:birds_musicgen>
-                -DWORK=${CMAKE_BINARY_DIR}/datagen_twice
+                -DWORK=${CMAKE_BINARY_DIR}/datagen_again -DREFERENCE=${CMAKE_BINARY_DIR}
+                -P ${CMAKE_SOURCE_DIR}/tools/datagen/GenerateTwice.cmake)
+    add_test(NAME musicgen_same_bytes_every_run
+        COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:birds_musicgen>
+                -DWORK=${CMAKE_BINARY_DIR}/musicgen_again -DREFERENCE=${CMAKE_BINARY_DIR}
                 -P ${CMAKE_SOURCE_DIR}/tools/datagen/GenerateTwice.cmake)
     add_test(NAME datagen_check COMMAND birds_datacheck ${CMAKE_BINARY_DIR})
-    set_tests_properties(datagen_same_bytes_every_run datagen_check PROPERTIES
+    set_tests_properties(datagen_same_bytes_every_run musicgen_same_bytes_every_run datagen_check PROPERTIES
         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VELA_HEADLESS=1")
 endif()

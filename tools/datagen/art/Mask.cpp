@@ -35,8 +35,10 @@ void AccumulateLine(std::vector<double>& acc, int32_t width, int32_t rows, Vec2 
         const double dy = bottom - top;
         if (dy <= 0)
             continue;
-        const double xa = p0.x + (top - p0.y) * dxdy;
-        const double xb = p0.x + (bottom - p0.y) * dxdy;
+        // Rounding may take the ends a hair outside the row.
+        const double xa = std::clamp(p0.x + (top - p0.y) * dxdy, 0.0, static_cast<double>(width));
+        const double xb =
+            std::clamp(p0.x + (bottom - p0.y) * dxdy, 0.0, static_cast<double>(width));
         const double d = dy * dir;
         double* row = &acc[static_cast<size_t>(y) * stride];
         const double x0 = std::min(xa, xb), x1 = std::max(xa, xb);

@@ -9,38 +9,37 @@ namespace DataGen
 namespace
 {
 
-// A comb or all-pass line run twice round the loop; the second pass is kept,
-// by which time the first has filled the lines as a real loop would.
+// Comb and all-pass lines run round the loop: a lead-in over the loop's
+// last seconds fills the lines as the previous pass would have left them
+// (the room has died away long before), then the whole loop is computed.
+constexpr double kLeadIn = 3.0;
+
 void CircularComb(const std::vector<float>& in, size_t delay, float feedback, float damp,
-                  std::vector<float>& line)
+                  size_t leadIn, std::vector<float>& line)
 {
     const size_t n = in.size();
     std::fill(line.begin(), line.end(), 0.0f);
     float low = 0;
-    for (size_t pass = 0; pass < 2; ++pass)
+    for (size_t k = 0; k < leadIn + n; ++k)
     {
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float back = line[(i + n - delay % n) % n];
-            low = back * (1 - damp) + low * damp;
-            line[i] = in[i] + low * feedback;
-        }
+        const size_t i = (k + n - leadIn % n) % n;
+        const float back = line[(i + n - delay % n) % n];
+        low = back * (1 - damp) + low * damp;
+        line[i] = in[i] + low * feedback;
     }
 }
 
-std::vector<float> CircularAllPass(const std::vector<float>& in, size_t delay, float gain)
+void CircularAllPass(const std::vector<float>& in, size_t delay, float gain, size_t leadIn,
+                     std::vector<float>& out)
 {
     const size_t n = in.size();
-    std::vector<float> out(n, 0.0f);
-    for (size_t pass = 0; pass < 2; ++pass)
+    std::fill(out.begin(), out.end(), 0.0f);
+    for (size_t k = 0; k < leadIn + n; ++k)
     {
-        for (size_t i = 0; i < n; ++i)
-        {
-            const size_t j = (i + n - delay % n) % n;
-            out[i] = -gain * in[i] + in[j] + gain * out[j];
-        }
+        const size_t i = (k + n - leadIn % n) % n;
+        const size_t j = (i + n - delay % n) % n;
+        out[i] = -gain * in[i] + in[j] + gain * out[j];
     }
-    return out;
 }
 
 } // namespace
@@ -76,27 +75,30 @@ void LoopBuffer::Mix(const LoopBuffer& other, double gain)
 
 void LoopBuffer::Reverb(double size, double mix)
 {
+    // One room for both channels, fed by their sum; the last all-pass
+    // differs a little per side, for width.
     static const double kCombs[4] = {0.0297, 0.0371, 0.0411, 0.0437};
-    const double spread[2] = {1.0, 1.031};
-    std::vector<float>* channels[2] = {&mLeft, &mRight};
-    for (int32_t c = 0; c < 2; ++c)
+    const size_t n = mLeft.size();
+    const size_t leadIn = std::min(n, static_cast<size_t>(kLeadIn * mRate));
+    std::vector<float> sum(n);
+    for (size_t i = 0; i < n; ++i)
+        sum[i] = 0.5f * (mLeft[i] + mRight[i]);
+    std::vector<float> wet(n, 0.0f), comb(n);
+    for (double seconds : kCombs)
     {
-        std::vector<float>& dry = *channels[c];
-        std::vector<float> wet(dry.size(), 0.0f);
-        std::vector<float> comb(dry.size());
-        for (double seconds : kCombs)
-        {
-            const size_t delay = static_cast<size_t>(seconds * size * spread[c] * mRate);
-            CircularComb(dry, delay, 0.8f, 0.3f, comb);
-            const size_t n = dry.size();
-            for (size_t i = 0; i < n; ++i)
-                wet[i] += comb[(i + n - delay % n) % n] * 0.2f;
-        }
-        wet = CircularAllPass(wet, static_cast<size_t>(0.005 * mRate * spread[c]), 0.6f);
-        wet = CircularAllPass(wet, static_cast<size_t>(0.0017 * mRate * spread[c]), 0.6f);
-        for (size_t i = 0; i < dry.size(); ++i)
-            dry[i] += static_cast<float>(wet[i] * mix);
+        const size_t delay = static_cast<size_t>(seconds * size * mRate);
+        CircularComb(sum, delay, 0.8f, 0.3f, leadIn, comb);
+        for (size_t i = 0; i < n; ++i)
+            wet[i] += comb[(i + n - delay % n) % n] * 0.2f;
     }
+    // The buffers are used again: sum takes the diffused room, comb each side.
+    CircularAllPass(wet, static_cast<size_t>(0.005 * mRate), 0.6f, leadIn, sum);
+    CircularAllPass(sum, static_cast<size_t>(0.0017 * mRate), 0.6f, leadIn, comb);
+    for (size_t i = 0; i < n; ++i)
+        mLeft[i] += static_cast<float>(comb[i] * mix);
+    CircularAllPass(sum, static_cast<size_t>(0.0023 * mRate), 0.6f, leadIn, comb);
+    for (size_t i = 0; i < n; ++i)
+        mRight[i] += static_cast<float>(comb[i] * mix);
 }
 
 void LoopBuffer::Master(double loudness)

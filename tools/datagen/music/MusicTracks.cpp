@@ -4,6 +4,8 @@
 #include "tools/datagen/music/OggWriter.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace DataGen
 {
@@ -137,28 +139,43 @@ LoopBuffer MusicTracks::Render(const TrackStyle& style)
     const double samplesPerBeat = kRate * 60.0 / style.bpm;
     const size_t frames = static_cast<size_t>(
         std::lround(samplesPerBeat * style.beatsPerBar * Composer::Bars(style)));
-    LoopBuffer dry(kRate, frames), drums(kRate, frames);
+    LoopBuffer mix(kRate, frames);
     const std::vector<NoteEvent> notes = Composer::Compose(style);
-    uint32_t seed = style.seed;
-    for (const NoteEvent& note : notes)
+    // Sections repeat, and with them their notes: each different note is
+    // rendered once. Each takes the next of four noise seeds, so that the
+    // hits of a noisy voice differ a little.
+    std::map<std::tuple<Instrument, double, double, double>, std::vector<float>> rendered;
+    // The drums stay dry and close; the rest sits in a room, so it goes first.
+    for (bool drums : {false, true})
     {
-        // Swing delays the eighths between the beats.
-        double beat = note.beat;
-        const double within = beat - std::floor(beat);
-        if (std::fabs(within - 0.5) < 1e-6)
-            beat += style.swing * (1.0 / 6.0);
-        const size_t at = static_cast<size_t>(std::lround(beat * samplesPerBeat));
-        const double seconds = note.beats * 60.0 / style.bpm;
-        const std::vector<float> sound =
-            Instruments::Note(note.instrument, kRate, note.pitch, seconds, note.velocity, ++seed);
-        const bool drum = note.instrument >= Instrument::kKick;
-        (drum ? drums : dry).Add(sound, at, note.gain, note.pan);
+        for (const NoteEvent& note : notes)
+        {
+            if ((note.instrument >= Instrument::kKick) != drums)
+                continue;
+            // Swing delays the eighths between the beats.
+            double beat = note.beat;
+            const double within = beat - std::floor(beat);
+            if (std::fabs(within - 0.5) < 1e-6)
+                beat += style.swing * (1.0 / 6.0);
+            const size_t at = static_cast<size_t>(std::lround(beat * samplesPerBeat));
+            const double seconds = note.beats * 60.0 / style.bpm;
+            const auto key = std::make_tuple(note.instrument, note.pitch, seconds, note.velocity);
+            auto found = rendered.find(key);
+            if (found == rendered.end())
+            {
+                const uint32_t take = style.seed * 4 + static_cast<uint32_t>(rendered.size() % 4);
+                found = rendered
+                            .emplace(key, Instruments::Note(note.instrument, kRate, note.pitch,
+                                                            seconds, note.velocity, take))
+                            .first;
+            }
+            mix.Add(found->second, at, note.gain * (drums ? 0.85 : 1.0), note.pan);
+        }
+        if (!drums)
+            mix.Reverb(1.4, 0.22);
     }
-    // The drums stay dry and close; the rest sits in a room.
-    dry.Reverb(1.4, 0.22);
-    dry.Mix(drums, 0.85);
-    dry.Master(0.16);
-    return dry;
+    mix.Master(0.16);
+    return mix;
 }
 
 bool MusicTracks::Write(const std::string& folder, const TrackStyle& style)

@@ -3,6 +3,7 @@
 #include "framework/debug/CrashCatcher.h"
 #include "platform/file/FindFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -14,6 +15,7 @@ namespace
 {
 // A map file is outside input: every part of reading it is bounded.
 constexpr size_t kMaxLineLength = 4095;
+constexpr size_t kMaxMapBytes = 256 * 1024 * 1024;
 constexpr size_t kMaxLines = 8 * 1024 * 1024;
 constexpr size_t kMaxEntries = 4 * 1024 * 1024;
 constexpr size_t kMaxReplacements = 100000;
@@ -30,23 +32,49 @@ struct LineEntry
 using SymbolTable = std::map<Key, std::string>;
 using LineTable = std::map<Key, LineEntry>;
 
-// Reads one line without its line end; false at the end of the file, or when the line is
-// longer than a line may be (which ends the reading, as a failed read does).
-bool ReadLine(FILE* file, std::string& line)
+// The map file's lines, read from memory: one line without its line end per call; false at
+// the end, or at a line longer than a line may be (which ends the reading, as a failed read
+// does).
+class LineReader
 {
-    line.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n')
+public:
+    explicit LineReader(const std::string& bytes) : mBytes(bytes) {}
+
+    bool Next(std::string& line)
     {
-        if (line.size() >= kMaxLineLength + 1)
+        if (mPos >= mBytes.size())
             return false;
-        line.push_back(static_cast<char>(c));
+        size_t end = mBytes.find('\n', mPos);
+        if (end == std::string::npos)
+            end = mBytes.size();
+        size_t length = end - mPos;
+        if (length > 0 && mBytes[mPos + length - 1] == '\r')
+            --length;
+        if (length > kMaxLineLength)
+            return false;
+        line.assign(mBytes, mPos, length);
+        mPos = end + 1;
+        return true;
     }
-    if (c == EOF && line.empty())
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line.size() <= kMaxLineLength;
+
+private:
+    const std::string& mBytes;
+    size_t mPos = 0;
+};
+
+// The file's first bytes, up to the most a map file may hold.
+std::string ReadMapFile(const std::string& path)
+{
+    std::string bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    char block[65536];
+    size_t read;
+    while (bytes.size() < kMaxMapBytes && (read = std::fread(block, 1, sizeof(block), file)) > 0)
+        bytes.append(block, std::min(read, kMaxMapBytes - bytes.size()));
+    std::fclose(file);
+    return bytes;
 }
 
 // True when the text holds a section:offset address; such a text, put into the report,
@@ -112,9 +140,8 @@ void CrashCatcher::ApplyMapFileSymbols(std::string& report)
         return;
     const std::string mapName = found.cFileName;
     FindClose(search);
-    FILE* file = std::fopen(mapName.c_str(), "rb");
-    if (file == nullptr)
-        return;
+    const std::string bytes = ReadMapFile(mapName);
+    LineReader reader(bytes);
 
     SymbolTable symbols;
     LineTable lines;
@@ -131,7 +158,7 @@ void CrashCatcher::ApplyMapFileSymbols(std::string& report)
             return std::string(undecorated);
         return name;
     };
-    for (size_t count = 0; count < kMaxLines && ReadLine(file, line); ++count)
+    for (size_t count = 0; count < kMaxLines && reader.Next(line); ++count)
     {
         if (count == 0 && !(line.size() > 5 && line[5] == ':') &&
             Trim(line).find(' ') == std::string::npos)
@@ -146,8 +173,9 @@ void CrashCatcher::ApplyMapFileSymbols(std::string& report)
             const size_t blank = line.find(' ', 21);
             if (blank == std::string::npos || symbols.size() >= kMaxEntries)
                 continue;
+            // An undecorated C++ name has ':' only in pairs, which never read as an address.
             const std::string name = line.substr(21, blank - 21);
-            if (HoldsAddress(name) || HoldsAddress(undecorate(name)))
+            if (HoldsAddress(name))
                 continue;
             symbols[Key(section, offset)] = name;
             continue;
@@ -181,7 +209,6 @@ void CrashCatcher::ApplyMapFileSymbols(std::string& report)
             }
         }
     }
-    std::fclose(file);
     if (symbols.empty())
         return;
 

@@ -36,6 +36,12 @@ unsigned long long Wide(uintptr_t value)
 {
     return value;
 }
+
+// A word of a thread's stack, read past the guards the address sanitizer puts between frames.
+__attribute__((no_sanitize("address"))) uintptr_t StackWord(const uintptr_t* words, size_t index)
+{
+    return static_cast<const volatile uintptr_t*>(words)[index];
+}
 } // namespace
 
 bool CrashCatcher::LoadSymbolLibrary()
@@ -118,8 +124,8 @@ std::string CrashCatcher::FrameChainWalk(const CONTEXT* context)
         const uintptr_t* words = reinterpret_cast<const uintptr_t*>(frame);
         if (IsBadReadPtr(words, 2 * kWord))
             break;
-        pc = words[1];
-        const uintptr_t next = words[0];
+        pc = StackWord(words, 1);
+        const uintptr_t next = StackWord(words, 0);
         if (next % kWord != 0 || next <= frame ||
             IsBadWritePtr(reinterpret_cast<void*>(next), 2 * kWord))
             break;

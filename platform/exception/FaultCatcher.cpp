@@ -145,7 +145,7 @@ void KeepFramesFrom(const UnwoundFrame* all, size_t count, uintptr_t instruction
     {
         // The unwinder could not step through the signal: only the failing frame is known.
         gFrames[0].pc = instruction;
-        gFrames[0].cfa = stackPointer;
+        gFrames[0].stack = stackPointer;
         gFrames[0].faulted = true;
         gFrameCount = 1;
         return;

@@ -35,7 +35,8 @@ _Unwind_Reason_Code RecordOne(_Unwind_Context* context, void* argument)
         return _URC_END_OF_STACK;
     UnwoundFrame& frame = recording.out[recording.count++];
     frame.pc = pc;
-    frame.cfa = _Unwind_GetCFA(context);
+    // During a backtrace this is the frame's stack pointer: the address of the frame it called.
+    frame.stack = _Unwind_GetCFA(context);
     frame.faulted = beforeInstruction != 0;
     return _URC_NO_REASON;
 }

@@ -8,11 +8,12 @@ namespace Platform
 {
 
 // One frame as the unwinder saw it: the instruction (a return address for every frame but
-// a faulting one) and the canonical frame address, the stack pointer just before the call.
+// a faulting one) and the frame's stack pointer there (for a caller: its value once the call
+// returns, which is also the canonical frame address of the frame it called).
 struct UnwoundFrame
 {
     uintptr_t pc = 0;
-    uintptr_t cfa = 0;
+    uintptr_t stack = 0;
     bool faulted = false; // interrupted by a signal at pc itself
 };
 

@@ -29,6 +29,16 @@ using Platform::UnwoundFrame;
 
 std::atomic<DWORD> gOptions{0};
 
+// Copies words of a thread's stack, which the address sanitizer would take for overflows of
+// the frames it guards.
+__attribute__((no_sanitize("address"))) void CopyStackWords(DWORD64* out, const void* from,
+                                                            size_t count)
+{
+    const volatile uintptr_t* words = static_cast<const volatile uintptr_t*>(from);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = words[i];
+}
+
 // The walk a STACKFRAME record is at, kept per thread between calls.
 thread_local std::vector<UnwoundFrame> walkFrames;
 
@@ -125,8 +135,9 @@ BOOL SymGetSymFromAddr(HANDLE process, DWORD64 address, DWORD64* displacement,
 }
 
 // Follows the unwinder's frames: those recorded at the fault being reported, else the calling
-// thread's own. The first call finds the frame whose stack holds the record's stack pointer
-// and reports it with the record's instruction; each later call reports its caller.
+// thread's own. The first call finds the frame that runs on the record's stack pointer and
+// reports it with the record's instruction; each later call reports its caller. A frame's
+// address is its canonical frame address, the stack pointer of its caller.
 BOOL StackWalk(DWORD machine, HANDLE process, HANDLE /*thread*/, LPSTACKFRAME frame,
                void* /*context*/, PREAD_PROCESS_MEMORY_ROUTINE /*readMemory*/,
                PFUNCTION_TABLE_ACCESS_ROUTINE functionTableAccess,
@@ -149,7 +160,7 @@ BOOL StackWalk(DWORD machine, HANDLE process, HANDLE /*thread*/, LPSTACKFRAME fr
         size_t start = walkFrames.size();
         for (size_t i = 0; i < walkFrames.size() && start == walkFrames.size(); ++i)
         {
-            if (stack != 0 ? walkFrames[i].cfa > stack : walkFrames[i].pc == pc)
+            if (stack != 0 ? walkFrames[i].stack >= stack : walkFrames[i].pc == pc)
                 start = i;
         }
         if (start == walkFrames.size())
@@ -167,19 +178,19 @@ BOOL StackWalk(DWORD machine, HANDLE process, HANDLE /*thread*/, LPSTACKFRAME fr
         return FALSE;
     }
     const UnwoundFrame& current = walkFrames[index];
+    const uintptr_t frameAddress =
+        index + 1 < walkFrames.size() ? walkFrames[index + 1].stack : current.stack;
     frame->AddrPC = {current.pc, 0, AddrModeFlat};
-    frame->AddrFrame = {current.cfa, 0, AddrModeFlat};
-    if (index > 0)
-        frame->AddrStack = {walkFrames[index - 1].cfa, 0, AddrModeFlat};
+    frame->AddrFrame = {frameAddress, 0, AddrModeFlat};
+    frame->AddrStack = {current.stack, 0, AddrModeFlat};
     frame->AddrReturn = {index + 1 < walkFrames.size() ? walkFrames[index + 1].pc : 0, 0,
                          AddrModeFlat};
     frame->FuncTableEntry =
         functionTableAccess != nullptr ? functionTableAccess(process, current.pc) : nullptr;
     std::memset(frame->Params, 0, sizeof(frame->Params));
-    if (current.cfa != 0 &&
-        !IsBadReadPtr(reinterpret_cast<const void*>(current.cfa), sizeof(frame->Params)))
-        std::memcpy(frame->Params, reinterpret_cast<const void*>(current.cfa),
-                    sizeof(frame->Params));
+    if (frameAddress != 0 &&
+        !IsBadReadPtr(reinterpret_cast<const void*>(frameAddress), sizeof(frame->Params)))
+        CopyStackWords(frame->Params, reinterpret_cast<const void*>(frameAddress), 4);
     frame->Reserved[0] = index + 1;
     return TRUE;
 }

@@ -159,6 +159,14 @@ void PaintScrollBar(Canvas& canvas, const RECT& bar, const EditLayout& layout, i
     {
         canvas.Fill(box, GetSysColor(COLOR_BTNFACE));
         canvas.Bevel(box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        // A small arrow, pointing up in the top box and down in the bottom one.
+        const int32_t middle = (box.left + box.right) / 2;
+        const int32_t top = (box.top + box.bottom) / 2 - 2;
+        for (int32_t row = 0; row < 4; ++row)
+        {
+            const int32_t y = &box == &up ? top + row : top + 3 - row;
+            canvas.HLine(middle - row, middle + row + 1, y, GetSysColor(COLOR_BTNTEXT));
+        }
     }
     const int32_t total = static_cast<int32_t>(layout.lines.size());
     const int32_t track = down.top - up.bottom;

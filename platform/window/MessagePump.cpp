@@ -137,7 +137,9 @@ void MessagePump::Handle(const InputEvent& original)
     if (event.type == InputEventType::FocusGained)
     {
         WindowManager::Instance().SetForeground(record.handle);
-        WindowManager::Instance().SetFocus(record.handle);
+        // A child of the window that had the focus keeps it.
+        if (TopLevelOf(WindowManager::Instance().Focus()) != record.handle)
+            WindowManager::Instance().SetFocus(record.handle);
     }
 
     std::vector<TranslatedMessage> messages;

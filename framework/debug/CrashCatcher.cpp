@@ -293,8 +293,10 @@ void CrashCatcher::WriteReportFile(const std::string& report)
 
 void CrashCatcher::RaiseTestCrash()
 {
-    // A write to the first page, which is never mapped.
-    *reinterpret_cast<volatile int32_t*>(uintptr_t{16}) = 0;
+    // A write to the first page, which is never mapped; the address is read from a volatile
+    // so that the compiler cannot see through it.
+    volatile uintptr_t firstPage = 16;
+    *reinterpret_cast<volatile int32_t*>(firstPage) = 0;
     std::abort();
 }
 

@@ -96,7 +96,8 @@ void HTTPTransfer::ParseUrl(const std::string& url)
     else
     {
         mHost = url.substr(hostStart);
-        mPath = "/";
+        // Assigned as a character: GCC 12 misreports the literal's copy as overlapping.
+        mPath.assign(1, '/');
     }
     const size_t colon = mHost.find(':');
     if (colon != std::string::npos)

@@ -23,7 +23,8 @@ volatile bool gNeverTrue = false;
 
 __attribute__((noinline)) void WriteToFirstPage()
 {
-    *reinterpret_cast<volatile int32_t*>(uintptr_t{16}) = 1;
+    volatile uintptr_t firstPage = 16;
+    *reinterpret_cast<volatile int32_t*>(firstPage) = 1;
 }
 
 __attribute__((noinline)) int32_t Recurse(int32_t depth)

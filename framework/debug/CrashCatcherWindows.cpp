@@ -90,6 +90,17 @@ void UploadThread(void* /*unused*/)
 {
     CrashReportUpload();
 }
+
+// The session is ending (the process was asked to stop): the windows close. The message loop
+// looks at the closing flag after each message, so one more is posted.
+bool EndsSession(HWND window, UINT message, WPARAM wParam)
+{
+    if (message != WM_ENDSESSION || !wParam)
+        return false;
+    CrashCatcher::closing = true;
+    PostMessageA(window, WM_NULL, 0, 0);
+    return true;
+}
 } // namespace
 
 void CrashCatcher::StartUpload()
@@ -152,6 +163,8 @@ void CrashCatcher::ShowFatalErrorWindow(const std::string& title, const std::str
 
 LRESULT CrashCatcher::FatalErrorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (EndsSession(window, message, wParam))
+        return 0;
     if (message == WM_CLOSE)
     {
         closing = true;
@@ -187,6 +200,8 @@ void CrashCatcher::OpenDetailsWindow()
 
 LRESULT CrashCatcher::DetailsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (EndsSession(window, message, wParam))
+        return 0;
     if (message == WM_CLOSE)
     {
         closing = true;
@@ -224,6 +239,11 @@ void CrashCatcher::OpenProgressWindow()
 
 LRESULT CrashCatcher::ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (EndsSession(window, message, wParam))
+    {
+        gHTTPTransfer.Cancel();
+        return 0;
+    }
     switch (message)
     {
         case WM_CLOSE:

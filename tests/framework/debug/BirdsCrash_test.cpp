@@ -17,7 +17,7 @@ namespace
 // Runs the program in the folder with the environment variable added; the signal that ended
 // it, or minus its exit code.
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-        const std::string& folder, const std::string& script)
+               const std::string& folder, const std::string& script)
 {
     const pid_t child = fork();
     if (child == 0)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 
 namespace Vela
@@ -213,6 +214,16 @@ TEST_F(CrashWindows, AbortEndsTheUploadAtTheNextPoll)
                       }}));
     EXPECT_LT(std::chrono::steady_clock::now() - aborted, std::chrono::milliseconds(500));
     EXPECT_EQ(gHTTPTransfer.PollResult(), XFER_ABORTED);
+}
+
+TEST_F(CrashWindows, EndOfTheSessionClosesThem)
+{
+    ASSERT_TRUE(Show({[]
+                      {
+                          raise(SIGTERM);
+                          return true;
+                      }}));
+    EXPECT_TRUE(CrashCatcher::closing);
 }
 
 TEST_F(CrashWindows, ProgressTextCountsTheSeconds)

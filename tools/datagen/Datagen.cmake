@@ -6,15 +6,25 @@ file(GLOB DATAGEN_SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/data
 add_library(datagen_synth STATIC ${DATAGEN_SYNTH_SOURCES})
 target_include_directories(datagen_synth PUBLIC ${CMAKE_SOURCE_DIR})
 
-# The drawing and font rendering of the data set; FreeType
-# renders the fonts' glyphs here at generation time, as in the platform layer.
+# The tables both share: the image lists, the texts and where the texts go.
+file(GLOB DATAGEN_TABLE_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tools/datagen/ImageLists*.cpp
+    ${CMAKE_SOURCE_DIR}/tools/datagen/TextTable*.cpp
+    ${CMAKE_SOURCE_DIR}/tools/datagen/TextFits*.cpp)
+add_library(datagen_tables STATIC ${DATAGEN_TABLE_SOURCES})
+target_include_directories(datagen_tables PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(datagen_tables PUBLIC game)
+
+# The drawing and font rendering of the data set; FreeType renders the fonts'
+# glyphs here at generation time, as in the platform layer.
 file(GLOB DATAGEN_ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/art/*.cpp)
 add_library(datagen_art STATIC ${DATAGEN_ART_SOURCES})
-target_link_libraries(datagen_art PUBLIC game datagen_synth PRIVATE PkgConfig::FREETYPE)
+target_link_libraries(datagen_art PUBLIC datagen_tables datagen_synth PRIVATE PkgConfig::FREETYPE)
 
 file(GLOB DATAGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/*.cpp)
+list(REMOVE_ITEM DATAGEN_SOURCES ${DATAGEN_TABLE_SOURCES})
 add_executable(birds_datagen ${DATAGEN_SOURCES})
-target_link_libraries(birds_datagen PRIVATE datagen_art game)
+target_link_libraries(birds_datagen PRIVATE datagen_art datagen_tables)
 
 # The music tracks, encoded with the reference Ogg Vorbis encoder; linked
 # apart from the game, whose decoder shares its function names.
@@ -24,7 +34,7 @@ target_link_libraries(birds_musicgen PRIVATE datagen_synth PkgConfig::VORBISENC 
 
 file(GLOB DATACHECK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/check/*.cpp)
 add_executable(birds_datacheck ${DATACHECK_SOURCES})
-target_link_libraries(birds_datacheck PRIVATE game)
+target_link_libraries(birds_datacheck PRIVATE datagen_tables)
 
 # Runs again only when the generator was rebuilt (or the stamp, written last, is gone).
 set(DATAGEN_STAMP ${CMAKE_BINARY_DIR}/data/.generated)
@@ -59,6 +69,11 @@ if(VELA_TESTS)
                 -DWORK=${CMAKE_BINARY_DIR}/musicgen_again -DREFERENCE=${CMAKE_BINARY_DIR}
                 -P ${CMAKE_SOURCE_DIR}/tools/datagen/GenerateTwice.cmake)
     add_test(NAME datagen_check COMMAND birds_datacheck ${CMAKE_BINARY_DIR})
-    set_tests_properties(datagen_same_bytes_every_run musicgen_same_bytes_every_run datagen_check PROPERTIES
-        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VELA_HEADLESS=1")
+    add_test(NAME datagen_check_names_damage
+        COMMAND ${CMAKE_COMMAND} -DCHECKER=$<TARGET_FILE:birds_datacheck>
+                -DSOURCE=${CMAKE_BINARY_DIR} -DWORK=${CMAKE_BINARY_DIR}/datagen_damaged
+                -P ${CMAKE_SOURCE_DIR}/tools/datagen/DamagedData.cmake)
+    set_tests_properties(datagen_same_bytes_every_run musicgen_same_bytes_every_run datagen_check
+        datagen_check_names_damage
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VELA_HEADLESS=1")
 endif()

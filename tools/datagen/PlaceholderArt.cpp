@@ -1,21 +1,16 @@
 #include "tools/datagen/PlaceholderArt.h"
 
-#include "framework/fonts/SysFont.h"
-#include "framework/graphics/Graphics.h"
-#include "framework/graphics/MemoryImage.h"
 #include "platform/cursor/CursorFileWriter.h"
-#include "tools/datagen/Canvas.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace DataGen
 {
 
 std::vector<uint8_t> PlaceholderArt::Cursor(int32_t index)
+{
+    return Platform::CursorFileWriter::Write(CursorPicture(index), 32);
+}
+
+Platform::CursorImage PlaceholderArt::CursorPicture(int32_t index)
 {
     // The bird colours of the cursors 0 to 7; the special birds are grey
     // with a mark of their own.
@@ -49,7 +44,7 @@ std::vector<uint8_t> PlaceholderArt::Cursor(int32_t index)
             for (int32_t x = cx - 2; x <= cx + 2; ++x)
                 image.pixels[y * 32 + x] = kColors[index - 8];
     }
-    return Platform::CursorFileWriter::Write(image, 32);
+    return image;
 }
 
 } // namespace DataGen

@@ -57,9 +57,10 @@ struct Layer
 };
 
 // The paint is given in line coordinates: the pen at x 0, the baseline at y 0.
-Cell MakeCell(const Mask& mask, const Paint& paint)
+Cell MakeCell(const Mask& full, const Paint& paint)
 {
     Cell cell;
+    const Mask mask = full.Trimmed();
     if (mask.Empty())
         return cell;
     cell.picture = Picture(mask.Width() + 2, mask.Height() + 2);
@@ -194,12 +195,13 @@ bool FontArt::Write(const std::string& folder, const Look& look, std::string* er
         return false;
     }
 
-    // The line advances by the face's own height, whatever the outlines add.
-    int32_t layerHeight = 0;
-    for (const Layer& layer : layers)
-        for (const Cell& cell : layer.cells)
-            layerHeight = std::max(layerHeight, cell.picture.Height() + cell.offsetY + ascent);
-    const int32_t lineOffset = ascent + renderer->Descent() - layerHeight;
+    // The font's height is the fill's: the outline and shadow layers map
+    // their glyphs while their offsets still lift them out of the line, so
+    // that they do not make the line taller than the face.
+    int32_t fillHeight = 0;
+    for (const Cell& cell : layers.back().cells)
+        fillHeight = std::max(fillHeight, cell.picture.Height() + cell.offsetY + ascent);
+    const int32_t lineOffset = ascent + renderer->Descent() - fillHeight;
 
     std::ostringstream text;
     text << "# " << look.id << ": " << look.face << " at " << pixels << " pixels";
@@ -208,6 +210,9 @@ bool FontArt::Write(const std::string& folder, const Look& look, std::string* er
     if (look.shadowColor.a > 0)
         text << ", with a shadow";
     text << ".\n";
+    if (layers.size() > 1)
+        text << "# The outline and shadow glyphs are mapped while lifted out of the line, so that\n"
+                "# only the fill's glyphs set the height of a line.\n";
     auto list = [&](auto item)
     {
         std::ostringstream out;
@@ -249,34 +254,40 @@ bool FontArt::Write(const std::string& folder, const Look& look, std::string* er
             text << (i ? ", " : "") << kerns[i];
         text << ");\n";
     }
+    const bool lifted = layers.size() > 1;
+    if (lifted)
+        text << "Define Lifted " << list([](size_t) { return std::string("(0, -200)"); }) << ";\n";
     for (const Layer& layer : layers)
     {
         const std::string& n = layer.name;
+        const std::string rects = list(
+            [&](size_t i)
+            {
+                const Cell& c = layer.cells[i];
+                char rect[64];
+                std::snprintf(rect, sizeof(rect), "(%d, %d, %d, %d)", c.x, c.y,
+                              std::max(1, c.picture.Width()), std::max(1, c.picture.Height()));
+                return std::string(rect);
+            });
+        const std::string offsets = list(
+            [&](size_t i)
+            {
+                const Cell& c = layer.cells[i];
+                return "(" + std::to_string(c.offsetX) + ", " + std::to_string(c.offsetY + ascent) +
+                       ")";
+            });
+        const bool fill = layer.order == 0;
         text << "\nCreateLayer " << n << ";\n"
              << "LayerSetImage " << n << " '" << look.file << ".png';\n"
-             << "LayerSetAscent " << n << " " << ascent << ";\n"
-             << "LayerSetImageMap " << n << " Chars "
-             << list(
-                    [&](size_t i)
-                    {
-                        const Cell& c = layer.cells[i];
-                        char rect[64];
-                        std::snprintf(rect, sizeof(rect), "(%d, %d, %d, %d)", c.x, c.y,
-                                      std::max(1, c.picture.Width()),
-                                      std::max(1, c.picture.Height()));
-                        return std::string(rect);
-                    })
-             << ";\n"
-             << "LayerSetCharOffsets " << n << " Chars "
-             << list(
-                    [&](size_t i)
-                    {
-                        const Cell& c = layer.cells[i];
-                        return "(" + std::to_string(c.offsetX) + ", " +
-                               std::to_string(c.offsetY + ascent) + ")";
-                    })
-             << ";\n"
-             << "LayerSetCharWidths " << n << " Chars Widths;\n";
+             << "LayerSetAscent " << n << " " << ascent << ";\n";
+        if (!fill)
+            text << "LayerSetCharOffsets " << n << " Chars Lifted;\n";
+        else
+            text << "LayerSetCharOffsets " << n << " Chars " << offsets << ";\n";
+        text << "LayerSetImageMap " << n << " Chars " << rects << ";\n";
+        if (!fill)
+            text << "LayerSetCharOffsets " << n << " Chars " << offsets << ";\n";
+        text << "LayerSetCharWidths " << n << " Chars Widths;\n";
         if (!pairs.empty())
             text << "LayerSetKerningPairs " << n << " Pairs Kerns;\n";
         if (layer.order != 0)

@@ -319,6 +319,25 @@ Mask Mask::Shifted(int32_t dx, int32_t dy) const
     return out;
 }
 
+Mask Mask::Trimmed(float threshold) const
+{
+    int32_t x0 = mWidth, y0 = mHeight, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < mHeight; ++y)
+        for (int32_t x = 0; x < mWidth; ++x)
+            if (mCover[static_cast<size_t>(y) * mWidth + x] > threshold)
+            {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0)
+        return Mask();
+    Mask out(mX0 + x0, mY0 + y0, x1 - x0 + 1, y1 - y0 + 1);
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            out.Local(x - x0, y - y0) = mCover[static_cast<size_t>(y) * mWidth + x];
+    return out;
+}
+
 Mask Mask::Clipped(int32_t width, int32_t height) const
 {
     const int32_t x0 = std::max(0, mX0), y0 = std::max(0, mY0);

@@ -54,6 +54,9 @@ public:
     // The shape grown outward by the radius, with a soft edge.
     Mask Grown(double radius) const;
     Mask Shifted(int32_t dx, int32_t dy) const;
+    // The same coverage in the smallest rectangle that holds all of it
+    // above the threshold.
+    Mask Trimmed(float threshold = 1.0f / 512) const;
     // The parts of a mask inside the clip rectangle only.
     Mask Clipped(int32_t width, int32_t height) const;
 

@@ -11,6 +11,7 @@
 #include "tools/datagen/TextTable.h"
 #include "tools/datagen/art/CursorArt.h"
 #include "tools/datagen/art/FontArt.h"
+#include "tools/datagen/art/ListArt.h"
 #include "tools/datagen/art/StageArt.h"
 #include "tools/datagen/synth/SoundEffects.h"
 
@@ -155,8 +156,7 @@ void DataGenerator::WriteListPictures()
             if (e.file.empty() || !written.insert(e.file).second)
                 continue;
             mOut.MakeFolder(e.file.substr(0, e.file.rfind('/')));
-            const std::string file = e.file + ".png";
-            mOut.Check(PlaceholderArt::WriteListPicture(mOut.Path(file), e), file);
+            mOut.Check(ListArt::Write(mOut.Path(e.file), e), e.file);
         }
     }
 }

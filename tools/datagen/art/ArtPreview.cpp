@@ -8,6 +8,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "platform/cursor/CursorFileReader.h"
 #include "tools/datagen/DataNames.h"
+#include "tools/datagen/ImageLists.h"
 #include "tools/datagen/art/FontArt.h"
 #include "tools/datagen/art/Path.h"
 #include "tools/datagen/art/Picture.h"
@@ -248,6 +249,58 @@ bool WriteCursorSheet(const std::string& out, std::string* error)
     return sheet.WritePng(out + "/cursors.png");
 }
 
+// Strips of the list "game" whose names start with one of the prefixes, one
+// row each, every frame side by side, on a checked ground, at a scale.
+bool WriteStripSheet(const std::string& out, const std::string& name,
+                     const std::vector<std::string>& prefixes, double scale, Loader& load)
+{
+    const ImageList* game = ImageLists::Find("game");
+    std::vector<const ListEntry*> rows;
+    int32_t width = 0, height = 0;
+    for (const ListEntry& e : game->entries)
+    {
+        for (const std::string& prefix : prefixes)
+        {
+            // "name=" stands for that name alone.
+            const bool exact = prefix.back() == '=';
+            const bool match = exact ? e.name == prefix.substr(0, prefix.size() - 1)
+                                     : e.name.rfind(prefix, 0) == 0;
+            if (match && !e.file.empty())
+            {
+                rows.push_back(&e);
+                const int32_t frames = e.mode == ImageLists::kStatic ? 1 : e.frames;
+                width = std::max(width, static_cast<int32_t>(frames * (e.width + 2) * scale));
+                height += static_cast<int32_t>((e.height + 4) * scale);
+                break;
+            }
+        }
+    }
+    Picture sheet(std::max(width, 1), std::max(height, 1));
+    sheet.Paint(Mask::Fill(Path().AddRect(0, 0, sheet.Width(), sheet.Height()), {}, sheet.Width(),
+                           sheet.Height()),
+                Paint::Function(
+                    [](double x, double y)
+                    {
+                        return ((static_cast<int32_t>(x) / 12 + static_cast<int32_t>(y) / 12) % 2)
+                                   ? Rgba::Hex(0x9AB0C4)
+                                   : Rgba::Hex(0x7A90A8);
+                    }));
+    int32_t y = 0;
+    for (const ListEntry* e : rows)
+    {
+        const Picture& strip = load.Get(e->file);
+        const int32_t frames = e->mode == ImageLists::kStatic ? 1 : e->frames;
+        for (int32_t f = 0; f < frames; ++f)
+        {
+            const Picture cell = strip.Crop(0, f * e->height, e->width, e->height);
+            sheet.Draw(cell,
+                       Affine::Scale(scale).Then(Affine::Translate(f * (e->width + 2) * scale, y)));
+        }
+        y += static_cast<int32_t>((e->height + 4) * scale);
+    }
+    return sheet.WritePng(out + "/" + name + ".png");
+}
+
 } // namespace
 
 bool ArtPreview::Write(const std::string& out, std::string* error)
@@ -256,6 +309,14 @@ bool ArtPreview::Write(const std::string& out, std::string* error)
     if (!WriteFontSheet(out, error) || !WriteCursorSheet(out, error))
         return false;
     Loader load(error);
+    if (!WriteStripSheet(out, "birds_red", {"bird1", "bird1_"}, 2, load) ||
+        !WriteStripSheet(out, "birds_black", {"bird7", "bird8", "final_bird"}, 2, load) ||
+        !WriteStripSheet(out, "birds_white", {"bird0"}, 2, load) ||
+        !WriteStripSheet(
+            out, "birds_plain",
+            {"bird0=", "bird1=", "bird2=", "bird3=", "bird4=", "bird5=", "bird6=", "bird7="}, 3,
+            load))
+        return false;
     for (int32_t s = 0; s < kStageCount; ++s)
     {
         const std::string folder = "data/images/layer/stage" + std::to_string(s) + "/";

@@ -60,21 +60,16 @@ Path SpreadWing(Vec2 shoulder, double angle, double length)
     return wing;
 }
 
-struct Look
-{
-    Rgba body, belly, shade, outline, mark;
-    Rgba beak = Rgba::Hex(0xFFA62A);
-    Rgba eyeWhite = Rgba::Hex(0xFFFFFF);
-    Rgba pupil = Rgba::Hex(0x1A1410);
-};
+} // namespace
 
-Look LookOf(int32_t color)
+BirdArt::Style BirdArt::StyleOf(int32_t color)
 {
-    Look l;
+    Style l;
     l.body = BirdColors::Body(color);
     l.belly = BirdColors::Belly(color);
     l.shade = BirdColors::Shade(color);
     l.mark = BirdColors::MarkInk(color);
+    l.markColor = color < BirdColors::kCount ? color : -1;
     l.outline = color == 0   ? Rgba::Hex(0x4A5060)
                 : color >= 7 ? Rgba::Hex(0x000000)
                              : l.body.Darker(0.62f);
@@ -86,9 +81,13 @@ Look LookOf(int32_t color)
         l.shade = Rgba::Hex(0x0C0810);
         l.pupil = Rgba::Hex(0xFF3A20);
         l.beak = Rgba::Hex(0xE8B020);
+        l.spikyCrest = true;
     }
     return l;
 }
+
+namespace
+{
 
 void Outlined(Picture& p, const Mask& mask, const Paint& fill, const Rgba& edge, double width)
 {
@@ -100,7 +99,11 @@ void Outlined(Picture& p, const Mask& mask, const Paint& fill, const Rgba& edge,
 
 void BirdArt::Draw(Picture& p, int32_t color, Vec2 c, double s, const Pose& pose)
 {
-    const Look look = LookOf(color);
+    Draw(p, StyleOf(color), c, s, pose);
+}
+
+void BirdArt::Draw(Picture& p, const Style& look, Vec2 c, double s, const Pose& pose)
+{
     const int32_t w = p.Width(), h = p.Height();
     const Vec2 centre{c.x + pose.x * s, c.y + pose.y * s};
     const Affine body = Affine::Scale(s * pose.squashX, s * pose.squashY)
@@ -153,7 +156,7 @@ void BirdArt::Draw(Picture& p, int32_t color, Vec2 c, double s, const Pose& pose
     }
     // The crest: three feathers on the crown, longer when raised.
     Path crest;
-    if (color == 8)
+    if (look.spikyCrest)
     {
         for (int32_t i = 0; i < 3; ++i)
             crest.Append(Feather({R * (0.05 + 0.18 * i), -R * 0.8},
@@ -183,18 +186,30 @@ void BirdArt::Draw(Picture& p, int32_t color, Vec2 c, double s, const Pose& pose
                                     look.shade.Mix(look.body, 0.3f)));
     p.Paint(crestMask,
             Paint::Linear(at(0, -R * 0.8), at(0, -R * 1.5), look.body, look.body.Lighter(0.25f)));
-    p.Paint(bodyMask, Paint::Radial(at(-R * 0.35, -R * 0.45), R * 1.7 * s,
-                                    {{0, look.body.Lighter(0.4f)},
-                                     {0.42, look.body},
-                                     {1, look.shade.Mix(look.body, 0.35f)}}));
+    if (look.bodyPaint)
+    {
+        // A painted body keeps the light and shade of a plain one.
+        p.Paint(bodyMask, Paint::Function(look.bodyPaint));
+        p.Paint(bodyMask, Paint::Radial(at(-R * 0.35, -R * 0.45), R * 1.7 * s,
+                                        {{0, Rgba::Hex(0xFFFFFF, 0.45f)},
+                                         {0.4, Rgba{1, 1, 1, 0}},
+                                         {1, Rgba::Hex(0x000000, 0.35f)}}));
+    }
+    else
+        p.Paint(bodyMask, Paint::Radial(at(-R * 0.35, -R * 0.45), R * 1.7 * s,
+                                        {{0, look.body.Lighter(0.4f)},
+                                         {0.42, look.body},
+                                         {1, look.shade.Mix(look.body, 0.35f)}}));
     // The belly and its mark, inside the body.
     Path belly;
     belly.AddEllipse({R * 0.24, R * 0.36}, R * 0.66, R * 0.56);
     p.Paint(fill(belly).Intersect(bodyMask),
             Paint::Linear(at(0, 0), at(0, R), look.belly, look.belly.Mix(look.body, 0.25f)));
-    p.Paint(Mask::Fill(BirdColors::Mark(color, {R * 0.27, R * 0.4}, R * 0.6), body, w, h)
+    if (look.markColor >= 0)
+        p.Paint(
+            Mask::Fill(BirdColors::Mark(look.markColor, {R * 0.27, R * 0.4}, R * 0.6), body, w, h)
                 .Intersect(bodyMask),
-            color == 8 ? Rgba{0, 0, 0, 0} : look.mark);
+            look.mark);
     if (pose.blush)
         p.Fill(Path().AddEllipse({R * 0.52, R * 0.1}, R * 0.2, R * 0.12),
                Rgba::Hex(0xFF6A8A, 0.45f), body);
@@ -251,7 +266,7 @@ void BirdArt::Draw(Picture& p, int32_t color, Vec2 c, double s, const Pose& pose
                 white.AddEllipse(ec, rx * grow, ry * grow, pose.tilt);
                 const Mask whiteMask = Mask::Fill(white, {}, w, h);
                 p.Paint(whiteMask.Grown(std::max(0.6, 0.8 * s)), look.outline.Faded(0.9f));
-                p.Paint(whiteMask, look.eyeWhite);
+                p.Paint(whiteMask, Rgba::Hex(0xFFFFFF));
                 double lx = pose.lookX, ly = pose.lookY;
                 if (pose.eyes == Eyes::kCrazy)
                     lx = i == 0 ? -0.6 : 0.7, ly = i == 0 ? 0.5 : -0.5;

@@ -3,6 +3,7 @@
 #include "tools/datagen/art/Picture.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace DataGen
 {
@@ -43,9 +44,24 @@ public:
         bool tear = false;
     };
 
+    // The colours of a bird; the body may be painted by a function of the
+    // position (for the rainbow and fire birds), the mark left out.
+    struct Style
+    {
+        Rgba body, belly, shade, outline, mark;
+        Rgba beak = Rgba::Hex(0xFFA62A);
+        Rgba pupil = Rgba::Hex(0x1A1410);
+        int32_t markColor = -1; // -1: no mark
+        bool spikyCrest = false;
+        std::function<Rgba(double x, double y)> bodyPaint;
+    };
+    static Style StyleOf(int32_t color);
+
     // The bird of a colour (0 to 7, 8 the chain's black last bird) with its
     // body centred on a point, at a scale (1: a 30-pixel body, for 46-pixel cells).
     static void Draw(Picture& picture, int32_t color, Vec2 centre, double scale, const Pose& pose);
+    static void Draw(Picture& picture, const Style& style, Vec2 centre, double scale,
+                     const Pose& pose);
 };
 
 } // namespace DataGen

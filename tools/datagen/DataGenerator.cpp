@@ -7,7 +7,6 @@
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/ImageLists.h"
 #include "tools/datagen/LevelDesigner.h"
-#include "tools/datagen/PlaceholderArt.h"
 #include "tools/datagen/TextTable.h"
 #include "tools/datagen/art/CursorArt.h"
 #include "tools/datagen/art/FontArt.h"

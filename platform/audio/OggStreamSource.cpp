@@ -1,5 +1,6 @@
 #include "platform/audio/OggStreamSource.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -96,6 +97,8 @@ OggStreamSource::~OggStreamSource()
 
 uint32_t OggStreamSource::Read(int16_t* out, uint32_t frames)
 {
+    // The file's own count of frames is its length, even where more would decode.
+    frames = static_cast<uint32_t>(std::min<uint64_t>(frames, mFrameCount - mFrame));
     const uint32_t frameBytes = mFormat.channels * 2u;
     char* target = reinterpret_cast<char*>(out);
     uint64_t remaining = uint64_t{frames} * frameBytes;
@@ -117,14 +120,17 @@ uint32_t OggStreamSource::Read(int16_t* out, uint32_t frames)
         target += read;
         remaining -= static_cast<uint64_t>(read);
     }
-    return frames - static_cast<uint32_t>((remaining + frameBytes - 1) / frameBytes);
+    const uint32_t done = frames - static_cast<uint32_t>((remaining + frameBytes - 1) / frameBytes);
+    mFrame += done;
+    return done;
 }
 
 bool OggStreamSource::Seek(uint64_t frame)
 {
-    if (frame > mFrameCount)
+    if (frame > mFrameCount || ov_pcm_seek(&mFile, static_cast<ogg_int64_t>(frame)) != 0)
         return false;
-    return ov_pcm_seek(&mFile, static_cast<ogg_int64_t>(frame)) == 0;
+    mFrame = frame;
+    return true;
 }
 
 } // namespace Platform

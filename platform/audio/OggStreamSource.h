@@ -24,6 +24,7 @@ private:
     std::unique_ptr<AudioBytes> mBytes;
     OggVorbis_File mFile = {};
     bool mOpen = false;
+    uint64_t mFrame = 0;
 };
 
 } // namespace Platform

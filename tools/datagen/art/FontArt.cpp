@@ -99,12 +99,16 @@ const std::vector<FontArt::Look>& FontArt::Looks()
          Rgba::Hex(0x4A2206), 1, 2, 1.5f, shadow},
         {"FONT_STAT_TEXT", "stat_text", 12, "DejaVuSans.ttf", Rgba::Hex(0x3E2A16),
          Rgba::Hex(0x2A1A0C), 0, none, 0, 0, 0, none},
-        {"FONT_STAT_WHITE", "stat_white", 13, "DejaVuSans-Bold.ttf", white, cream, 1.1f,
-         Rgba::Hex(0x1A2434, 0.85f), 1, 1, 0.8f, shadow},
+        // The white and yellow texts stand on the light boards too: a firm
+        // dark outline keeps them legible there.
+        {"FONT_STAT_WHITE", "stat_white", 13, "DejaVuSans-Bold.ttf", white, cream, 1.5f,
+         Rgba::Hex(0x1A2434), 1, 1, 0.8f, shadow},
         {"FONT_STAT_YELOW", "stat_yelow", 13, "DejaVuSans-Bold.ttf", Rgba::Hex(0xFFF27A),
-         Rgba::Hex(0xFFBE1A), 1.1f, Rgba::Hex(0x3A2206, 0.9f), 1, 1, 0.8f, shadow},
-        {"FONT_TUTORIAL", "tutorial", 13, "DejaVuSans.ttf", white, cream, 0, none, 1, 1, 0.7f,
-         Rgba::Hex(0x000000, 0.7f)},
+         Rgba::Hex(0xFFBE1A), 1.5f, Rgba::Hex(0x3A2206), 1, 1, 0.8f, shadow},
+        // Written on the light menu board, dark like the other board texts,
+        // and small enough for the help's lines 12 pixels apart.
+        {"FONT_TUTORIAL", "tutorial", 9, "DejaVuSans.ttf", Rgba::Hex(0x2E2216), Rgba::Hex(0x1A120A),
+         0, none, 0, 1, 0.6f, Rgba::Hex(0xFFFFFF, 0.5f)},
     };
     return kLooks;
 }

@@ -132,12 +132,17 @@ void Title(Picture& p, double cx, double baseline, double width, int32_t most)
     BirdArt::Pose pose;
     pose.eyes = BirdArt::Eyes::kHappy;
     pose.blush = true;
-    BirdArt::Draw(p, 1, {x0 + pixels * 0.2, baseline - pixels * 0.73 - 14 * s}, 0.9 * s, pose);
+    // Kept inside the picture: their crests reach 22 pixels above them at scale 1.
+    const double topRoom = 23 * 0.9 * s;
+    BirdArt::Draw(p, 1, {x0 + pixels * 0.2, std::max(topRoom, baseline - pixels * 0.73 - 14 * s)},
+                  0.9 * s, pose);
     pose.eyes = BirdArt::Eyes::kOpen;
     pose.lookX = -0.6;
     pose.wing = 1.2;
-    BirdArt::Draw(p, 4, {x0 + textWidth - pixels * 0.12, baseline - pixels * 0.52 - 14 * s},
-                  0.75 * s, pose);
+    BirdArt::Draw(
+        p, 4,
+        {x0 + textWidth - pixels * 0.12, std::max(topRoom, baseline - pixels * 0.52 - 14 * s)},
+        0.75 * s, pose);
 }
 
 // A feather in a disc: the studio's emblem.
@@ -272,30 +277,29 @@ Picture InterfaceArt::Board(const ListEntry& e)
         {
             // The menu board: parchment in a wooden frame, a beam along the
             // top for the birds to perch on.
+            // The titles are written just below its top, on the parchment.
             Path frame;
-            frame.AddRoundRect(2, 10, w - 4, h - 12, 20);
+            frame.AddRoundRect(2, 6, w - 4, h - 8, 18);
             const Mask outer = Mask::Fill(frame, {}, e.width, e.height);
             p.Paint(outer.Shifted(3, 4).Blurred(3), H(0x000000, 0.35f));
             p.Paint(outer.Grown(1.5), kInk);
             p.Paint(outer, WoodPaint(H(0xA0683A), 11));
             Path inner;
-            inner.AddRoundRect(18, 28, w - 36, h - 46, 12);
+            inner.AddRoundRect(12, 14, w - 24, h - 26, 10);
             const Mask sheet = Mask::Fill(inner, {}, e.width, e.height);
             p.Paint(sheet.Grown(2.5), H(0x5A3A1E));
-            p.Paint(sheet, ParchmentPaint(w - 36, h - 46, 12, 18, 28));
+            p.Paint(sheet, ParchmentPaint(w - 24, h - 26, 12, 12, 14));
             p.Paint(sheet.Subtract(sheet.Shifted(0, 3)).Blurred(1), H(0x5A3A1E, 0.3f));
             Path beam;
-            beam.AddRoundRect(0, 0, w, 20, 8);
+            beam.AddRoundRect(0, 0, w, 11, 5);
             const Mask top = Mask::Fill(beam, {}, e.width, e.height);
             p.Paint(top.Grown(1.5), kInk);
             p.Paint(top, WoodPaint(H(0x7A4A26), 13));
-            p.Paint(top, Paint::Linear({0, 0}, {0, 20}, H(0xFFFFFF, 0.25f), H(0x000000, 0.25f)));
-            for (double x : {24.0, w - 24})
-                for (double y : {38.0, h - 22})
-                {
-                    p.Fill(Path().AddCircle({x - 6, y - 8}, 4),
-                           Paint::Radial({x - 7.5, y - 9.5}, 5, H(0xF0E0B0), H(0x8A7040)));
-                }
+            p.Paint(top, Paint::Linear({0, 0}, {0, 11}, H(0xFFFFFF, 0.25f), H(0x000000, 0.25f)));
+            for (double x : {7.0, w - 7})
+                for (double y : {18.0, h - 9})
+                    p.Fill(Path().AddCircle({x, y}, 3),
+                           Paint::Radial({x - 1, y - 1}, 4, H(0xF0E0B0), H(0x8A7040)));
             break;
         }
         case 1:
@@ -313,6 +317,23 @@ Picture InterfaceArt::Board(const ListEntry& e)
             for (double x : {22.0, w - 22})
                 p.Fill(Path().AddCircle({x, 18}, 3.5),
                        Paint::Radial({x - 1, 17}, 4, H(0xF0E0B0), H(0x7A6030)));
+            // A carved nest with three eggs above the start button.
+            const Vec2 nest{w / 2, 56};
+            p.Fill(Path().AddEllipse(nest + Vec2{0, 6}, 32, 12),
+                   Paint::Linear(nest, nest + Vec2{0, 18}, H(0x6A4424), H(0x3A2412)));
+            for (int32_t k = 0; k < 3; ++k)
+            {
+                const Vec2 egg = nest + Vec2{(k - 1) * 15.0, k == 1 ? -7.0 : -4.0};
+                const Mask shell =
+                    Mask::Fill(Path().AddEllipse(egg, 7.5, 10), {}, e.width, e.height);
+                p.Paint(shell.Grown(1), kInk);
+                p.Paint(shell, Paint::Radial(egg + Vec2{-2.5, -4}, 12, H(0xFFFFFF),
+                                             BirdColors::Body(k * 2 + 2).Lighter(0.55f)));
+            }
+            std::vector<Vec2> rim;
+            for (int32_t k = 0; k <= 12; ++k)
+                rim.push_back(nest + Vec2{-30.0 + 5 * k, 6 + 2 * std::sin(k * 1.9)});
+            p.Stroke(rim, 4, H(0x8A5E34));
             break;
         }
         case 2:
@@ -404,7 +425,7 @@ Picture InterfaceArt::ModeButton(const ListEntry& e)
             if (e.a == 0)
                 b = o + Vec2{-12.0 + k * 6, 6 * std::sin(k * 1.2)};
             else if (e.a == 1)
-                b = o + Vec2{-10.0 + (k % 3) * 9 + (k / 3) * 4.5, -5 + (k / 3) * 9};
+                b = o + Vec2{-10.0 + (k % 3) * 9 + (k / 3) * 4.5, -5.0 + (k / 3) * 9};
             else
             {
                 b = o + Vec2{-14.0 + k * 7, 0};

@@ -82,7 +82,7 @@ TEST(BirdsCrash, CrashOptionFaultsReportsAndShowsTheReportWindow)
     ASSERT_GE(registers, 2u);
     EXPECT_EQ(lines[registers - 2], "StackWalk failed (error 998)");
     EXPECT_EQ(lines[registers - 1], "");
-    std::vector<std::string> tail = {
+    const std::vector<std::string> tail = {
         "EAX:[0-9A-F]{8,16} EBX:[0-9A-F]{8,16} ECX:[0-9A-F]{8,16} EDX:[0-9A-F]{8,16} "
         "ESI:[0-9A-F]{8,16} EDI:[0-9A-F]{8,16}",
         "EIP:[0-9A-F]{8,16} ESP:[0-9A-F]{8,16}  EBP:[0-9A-F]{8,16}",

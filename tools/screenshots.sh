@@ -50,7 +50,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+# A screen of the game's own size: a first run starts in full screen, which
+# then shows the game unscaled, at the coordinates the clicks below use.
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do
@@ -72,15 +74,18 @@ geometry() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     left=$X
     top=$Y
+    width=$WIDTH
+    height=$HEIGHT
 }
 
 shot() {
     geometry
-    xwd -root -silent | convert xwd:- -crop "800x600+${left}+${top}" +repage "$out/$1.png"
+    xwd -root -silent | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage \
+        -resize '800x600!' "$out/$1.png"
     echo "screenshots: $out/$1.png"
 }
 
-# A click at a point of the 800 x 600 game screen.
+# A click at a point of the 800 x 600 game screen, wherever the window lies.
 click() {
     xdotool mousemove --window "$window" "$1" "$2" sleep 0.3 click 1
     sleep "$step"

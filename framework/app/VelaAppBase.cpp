@@ -2,6 +2,7 @@
 
 #include "framework/app/MersenneTwister.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/SaturationTable.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
@@ -46,8 +47,7 @@ VelaAppBase::VelaAppBase()
     mStartTick = GetTickCount();
     mLastDrawTick = timeGetTime();
     mNextDrawTick = mLastDrawTick.load();
-    for (int i = 0; i < 512; ++i)
-        mAdditiveSaturationTable[i] = static_cast<uint8_t>(std::min(i, 255));
+    FillSaturationTable(mAdditiveSaturationTable, 512, 255);
 
     mStringProperties["DIALOG_BUTTON_OK"] = "OK";
     mStringProperties["DIALOG_BUTTON_CANCEL"] = "CANCEL";
@@ -217,7 +217,7 @@ void VelaAppBase::Init()
     SetMusicVolume(mMusicVolume);
 
     if (mIsScreenSaver)
-        mCursorType = 11;
+        mCursorType = CursorType::None;
 
     InitHook();
     mInitialized = true;

@@ -2,6 +2,7 @@
 
 #include "framework/app/Buffer.h"
 #include "framework/app/CriticalSection.h"
+#include "framework/app/CursorType.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
 #include "framework/widgets/ButtonListener.h"
@@ -41,7 +42,6 @@ class WidgetManager;
 class VelaAppBase : public ButtonListener, public DialogListener
 {
 public:
-    static constexpr int32_t kCursorTypeCount = 13;
     static constexpr UINT_PTR kUpdateTimerId = 100;
 
     // Seeds the global random generator; taken in Init.
@@ -105,7 +105,7 @@ public:
     bool mReadFromRegistry = false;
     std::string mProductVersion;
     // Custom cursor images by cursor type; set by a derived application.
-    Image* mCursorImages[kCursorTypeCount] = {};
+    Image* mCursorImages[CursorType::Count] = {};
     HCURSOR mOverrideCursor = nullptr;
     bool mIsOpeningURL = false;
     bool mShutdownOnURLOpen = false;
@@ -151,8 +151,8 @@ public:
     std::atomic<DWORD> mNextDrawTick{0};
     // 0 off, 1 run one update, 2 paused between updates.
     int32_t mStepMode = 0;
-    // What the mouse pointer shows: 0 arrow, 1 hand, 2 drag, 3 I-beam, ...
-    int32_t mCursorType = 0;
+    // What the mouse pointer shows (CursorType).
+    int32_t mCursorType = CursorType::Arrow;
     // Owned. Made in Init; a silent one until a sound device is built.
     SoundManager* mSoundManager = nullptr;
     HCURSOR mHandCursor = nullptr;
@@ -374,8 +374,7 @@ public:
     void UpdateFocusState();
     void ClearKeyStates();
 
-    // Cursor types: 0 arrow, 1 hand, 2 drag, 3 I-beam, 4 "no" sign, 5 to 9
-    // sizing arrows, 10 hourglass, 11 none, 12 custom image only.
+    // One of CursorType.
     void SetCursorType(int32_t type);
     void EnableCustomCursors(bool enabled);
     void StartCursorThread();

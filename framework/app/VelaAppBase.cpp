@@ -1,5 +1,6 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/SaturationTable.h"
@@ -39,6 +40,9 @@ VelaAppBase::VelaAppBase()
     mVersionModule = LoadLibraryA("version.dll");
     mDDrawDLL = LoadLibraryA("ddraw.dll");
     mDSoundDLL = LoadLibraryA("dsound.dll");
+    if (HMODULE user32 = LoadLibraryA("user32.dll"))
+        mGetLastInputInfo =
+            reinterpret_cast<GetLastInputInfoFunc>(GetProcAddress(user32, "GetLastInputInfo"));
 
     char path[256] = {};
     GetModuleFileNameA(nullptr, path, sizeof(path));
@@ -72,7 +76,7 @@ VelaAppBase::~VelaAppBase()
     Shutdown();
     if (mUserChanged3DSetting)
         Confirm3DAtExit();
-    // The 3D renderer's report of a failed render target asks again here.
+    // Later: the 3D renderer's report of a failed render target asks again here.
     FreeDialogs();
 
     if (mInvisHWnd)
@@ -86,6 +90,7 @@ VelaAppBase::~VelaAppBase()
     mWidgetManager = nullptr;
     delete mResourceManager;
     mResourceManager = nullptr;
+    FreeOverlays();
 
     for (auto& entry : mSharedImageMap)
         delete entry.second.mImage;
@@ -110,7 +115,7 @@ VelaAppBase::~VelaAppBase()
         DestroyCursor(mHandCursor);
     if (mDraggingCursor)
         DestroyCursor(mDraggingCursor);
-    // A recorded demo is written here.
+    WriteDemoFile();
 
     if (mMutex)
         CloseHandle(mMutex);
@@ -120,6 +125,8 @@ VelaAppBase::~VelaAppBase()
         FreeLibrary(mDSoundDLL);
     if (mVersionModule)
         FreeLibrary(mVersionModule);
+    if (mPasswordDLL)
+        FreeLibrary(mPasswordDLL);
     if (gVelaApp == this)
         gVelaApp = nullptr;
 }
@@ -164,7 +171,8 @@ void VelaAppBase::Init()
         ExitAfterDisplayRestore(0);
     }
 
-    // The command line (demos, screen-saver mode) is read here once it is parsed.
+    if (!mCmdLineParsed)
+        ParseCommandLine();
     if (mIsScreenSaver)
         mOnlyAllowOneCopyToRun = false;
 
@@ -190,7 +198,17 @@ void VelaAppBase::Init()
 
     mRandSeed = GetTickCount();
     SeedRand(mRandSeed);
-    // A demo to be played is read here and reseeds the generator.
+    if (mPlayingDemoBuffer)
+    {
+        // Reseeds the generator with the recorded run's seed.
+        std::string error;
+        if (!ReadDemoFile(&error))
+        {
+            mPlayingDemoBuffer = false;
+            FatalErrorBox(error);
+            ExitAfterDisplayRestore(0);
+        }
+    }
 
     BeforeSettingsHook();
     std::srand(GetTickCount());
@@ -207,6 +225,18 @@ void VelaAppBase::Init()
         mIsWindowed = false;
 
     MakeWindow();
+
+    if (mPlayingDemoBuffer && TakeDemoCommand(DemoLongCommand::DisplayMode))
+    {
+        // The recording's display mode, taken without waiting for its update.
+        int32_t windowed = 0;
+        int32_t refreshRate = 0;
+        if (ReadDemoPayload(8, false, &windowed) && ReadDemoPayload(8, false, &refreshRate))
+        {
+            mIsWindowed = windowed != 0;
+            mSyncRefreshRate = refreshRate;
+        }
+    }
 
     // The DirectSound manager takes the main window (none when sound is off)
     // once the sound device is built; until then a manager without a device.

@@ -24,6 +24,10 @@ foreach(dir IN LISTS test_dirs)
     else()
         target_link_libraries(${target} PRIVATE game GTest::gtest_main GTest::gmock)
     endif()
+    # The end-to-end tests run the program itself.
+    if(target STREQUAL "e2e_tests")
+        add_dependencies(${target} birds)
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -1,3 +1,6 @@
+#include "framework/app/FileBytes.h"
+#include "framework/app/MersenneTwister.h"
+#include "framework/app/ScriptedInput.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/Graphics.h"
@@ -5,20 +8,37 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/process/CommandLine.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 
 // Stands in for the game's screens until they exist: a backdrop that shows
-// the window is drawn, follows the mouse and takes clicks and keys.
+// the window is drawn, follows the mouse, takes clicks and keys, and draws a
+// random number every update, so that a replayed demo has state to compare.
 class StandInScreen : public Vela::Widget
 {
 public:
-    explicit StandInScreen(Vela::VelaAppBase* app) : mFont(app, "SansSerif", 14) {}
+    int32_t mMouseX = -100;
+    int32_t mMouseY = -100;
+    int32_t mClicks = 0;
+    int32_t mWheel = 0;
+    uint32_t mRandomHash = 0;
+    std::string mTyped;
+    std::string mPasted;
+
+    explicit StandInScreen(Vela::VelaAppBase* app) : mApp(app), mFont(app, "SansSerif", 14) {}
+
+    void Update() override
+    {
+        Widget::Update();
+        mRandomHash = mRandomHash * 31 + static_cast<uint32_t>(Vela::Rand() % 1000);
+    }
 
     void Draw(Vela::Graphics* g) override
     {
@@ -33,7 +53,8 @@ public:
         g->SetFont(&mFont);
         g->DrawString("Birds", 40, 60);
         g->DrawString("Alt+Enter: full screen / window.  Click: colour.  Alt+F4: quit.", 40, 90);
-        g->DrawString(mLastKey, 40, 120);
+        g->DrawString("Ctrl+Alt+D: developer keys (F3 overlay, F11 screenshot).", 40, 120);
+        g->DrawString("Typed: " + mTyped, 40, 150);
     }
 
     void MouseMove(int32_t x, int32_t y) override
@@ -49,23 +70,30 @@ public:
         ++mClicks;
         MarkDirty();
     }
+    void MouseWheel(int32_t delta) override { mWheel += delta; }
     void KeyChar(char character) override
     {
-        mLastKey = std::string("Typed: ") + character;
+        // '[' copies a text made of the random state, ']' pastes it back.
+        if (character == '[')
+            mApp->CopyToClipboard("copied " + std::to_string(mRandomHash % 100000));
+        else if (character == ']')
+            mPasted = mApp->GetClipboard();
+        else
+            mTyped += character;
         MarkDirty();
     }
 
 private:
     void MarkDirty() { mDirty = true; }
 
+    Vela::VelaAppBase* mApp;
     Vela::SysFont mFont;
-    int32_t mMouseX = -100;
-    int32_t mMouseY = -100;
-    int32_t mClicks = 0;
-    std::string mLastKey;
 };
 
-// The game's application class takes this one's place once it exists.
+// The game's application class takes this one's place once it exists. Beside
+// the framework's options it takes the end-to-end ones: "-inputscript=" feeds
+// scripted input, "-datafile=" names a file read through the demo-aware read,
+// "-statefile=" receives a summary of the state at exit.
 class StandInApp : public Vela::VelaAppBase
 {
 public:
@@ -83,6 +111,18 @@ public:
             mWidgetManager->RemoveWidget(mScreen.get());
     }
 
+    void HandleCommandLineParam(const std::string& name, const std::string& value) override
+    {
+        if (name == "-inputscript")
+            mScriptPath = value;
+        else if (name == "-statefile")
+            mStatePath = value;
+        else if (name == "-datafile")
+            mDataPath = value;
+        else
+            VelaAppBase::HandleCommandLineParam(name, value);
+    }
+
     void InitHook() override
     {
         mScreen = std::make_unique<StandInScreen>(this);
@@ -90,10 +130,75 @@ public:
         mScreen->mWantsFocus = true;
         mWidgetManager->AddWidget(mScreen.get());
         mWidgetManager->SetFocus(mScreen.get());
+
+        // What the settings read at start gave.
+        mSettingsRead = {static_cast<int>(mMusicVolume * 100 + 0.5),
+                         static_cast<int>(mSfxVolume * 100 + 0.5), mIsWindowed ? 1 : 0};
+        RegistryReadInteger("StandInRuns", &mRuns);
+        RegistryWriteInteger("StandInRuns", mRuns + 1);
+        if (!mDataPath.empty())
+            mDataFound = ReadBufferFromFile(mDataPath, &mData);
+        std::string error;
+        if (!mScriptPath.empty() && !mScript.LoadFile(mScriptPath, &error))
+        {
+            FatalErrorBox(error);
+            ExitAfterDisplayRestore(0);
+        }
+    }
+
+    void UpdateFrame() override
+    {
+        VelaAppBase::UpdateFrame();
+        if (!mPlayingDemoBuffer)
+            mScript.Feed(mUpdateCount, mHWnd);
+    }
+
+    // One "name value" line per piece of state that a replay must reproduce.
+    std::vector<std::string> StateSummary() const
+    {
+        uint32_t dataHash = 2166136261u;
+        for (int32_t i = 0; i < mData.GetDataLen(); ++i)
+            dataHash = (dataHash ^ mData.GetDataPtr()[i]) * 16777619u;
+        return {
+            "updates " + std::to_string(mUpdateCount),
+            "random " + std::to_string(mScreen ? mScreen->mRandomHash : 0),
+            "clicks " + std::to_string(mScreen ? mScreen->mClicks : 0),
+            "mouse " + std::to_string(mScreen ? mScreen->mMouseX : 0) + "," +
+                std::to_string(mScreen ? mScreen->mMouseY : 0),
+            "wheel " + std::to_string(mScreen ? mScreen->mWheel : 0),
+            "typed " + (mScreen ? mScreen->mTyped : std::string()),
+            "pasted " + (mScreen ? mScreen->mPasted : std::string()),
+            "registry MusicVolume " + std::to_string(mSettingsRead[0]),
+            "registry SfxVolume " + std::to_string(mSettingsRead[1]),
+            "registry Windowed " + std::to_string(mSettingsRead[2]),
+            "registry StandInRuns " + std::to_string(mRuns),
+            "datafile " + std::to_string(mDataFound ? 1 : 0) + " " +
+                std::to_string(mData.GetDataLen()) + " " + std::to_string(dataHash),
+        };
+    }
+
+    void WriteStateSummary() const
+    {
+        if (mStatePath.empty())
+            return;
+        FILE* file = std::fopen(mStatePath.c_str(), "w");
+        if (file == nullptr)
+            return;
+        for (const std::string& line : StateSummary())
+            std::fprintf(file, "%s\n", line.c_str());
+        std::fclose(file);
     }
 
 private:
     std::unique_ptr<StandInScreen> mScreen;
+    Vela::ScriptedInput mScript;
+    std::string mScriptPath;
+    std::string mStatePath;
+    std::string mDataPath;
+    int32_t mRuns = 0;
+    std::array<int, 3> mSettingsRead = {};
+    bool mDataFound = false;
+    Vela::Buffer mData;
 };
 
 } // namespace
@@ -106,7 +211,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--help") == 0)
         {
             std::printf("usage: birds [-play] [-record] [-playnum=N] [-recnum=N] "
-                        "[-demofile=NAME] [-crash] [-screensaver]\n");
+                        "[-demofile=NAME] [-crash] [-screensaver]\n"
+                        "       [-inputscript=FILE] [-datafile=FILE] [-statefile=FILE]\n");
             return 0;
         }
     }
@@ -114,6 +220,7 @@ int main(int argc, char** argv)
         StandInApp app;
         app.Init();
         app.Run();
+        app.WriteStateSummary();
     }
     return 0;
 }

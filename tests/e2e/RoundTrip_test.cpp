@@ -1,0 +1,169 @@
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryStorage.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+// End to end: birds records a demo while a script drives it, then plays the
+// demo back; both runs must end in the same state. Every script under
+// scripts/ is one round trip.
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string SourceDir()
+{
+    const char* dir = std::getenv("VELA_SOURCE_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
+// Runs ./birds (the tests run in the build folder) with the arguments and
+// the environment's settings folder; the exit code, or -1.
+int RunBirds(const std::vector<std::string>& arguments, const std::string& errorFile)
+{
+    std::vector<std::string> all = {"./birds"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Every file under the folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        if (entry.is_regular_file())
+            files[entry.path().string()] = ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+void SetSetting(const char* name, DWORD value)
+{
+    HKEY key = nullptr;
+    char keyClass[] = "Key";
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Birds", 0, keyClass, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, &disposition),
+              0);
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+    RegCloseKey(key);
+}
+
+class RoundTrip : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The settings store and the instance lock of both runs live here.
+        setenv("XDG_CONFIG_HOME", mFolder.Path("config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
+        mFolder.MakeFolder("config");
+        PlatformRegistryReload();
+    }
+
+    int Run(const std::vector<std::string>& arguments, const std::string& name)
+    {
+        return RunBirds(arguments, mFolder.Path(name + ".err"));
+    }
+
+    TempFolder mFolder;
+};
+
+} // namespace
+
+TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
+{
+    const std::string scripts = SourceDir() + "/tests/e2e/scripts";
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(scripts))
+    {
+        if (entry.path().extension() != ".txt")
+            continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++count;
+        const std::string demo = mFolder.Path(name + ".dmo");
+        const std::string data = mFolder.Write(name + ".dat", "recorded data " + name);
+        SetSetting("MusicVolume", 40);
+
+        ASSERT_EQ(Run({"-record", "-demofile=" + demo, "-inputscript=" + entry.path().string(),
+                       "-datafile=" + data, "-statefile=" + mFolder.Path(name + ".recorded")},
+                      name + ".record"),
+                  0)
+            << ReadFile(mFolder.Path(name + ".record.err"));
+        ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
+
+        // The replay must take its outside values from the demo, not from
+        // the settings or the file as they are now, and change neither.
+        PlatformRegistryReload();
+        SetSetting("MusicVolume", 70);
+        SetSetting("StandInRuns", 99);
+        mFolder.Write(name + ".dat", "changed");
+        const auto settingsBefore = Snapshot(mFolder.Path("config"));
+
+        ASSERT_EQ(Run({"-play", "-demofile=" + demo, "-datafile=" + data,
+                       "-statefile=" + mFolder.Path(name + ".played")},
+                      name + ".play"),
+                  0)
+            << ReadFile(mFolder.Path(name + ".play.err"));
+
+        const std::string recorded = mFolder.Read(name + ".recorded");
+        EXPECT_NE(recorded.find("updates "), std::string::npos) << recorded;
+        EXPECT_NE(recorded.find("registry MusicVolume 40\n"), std::string::npos) << recorded;
+        EXPECT_EQ(mFolder.Read(name + ".played"), recorded);
+        EXPECT_EQ(Snapshot(mFolder.Path("config")), settingsBefore);
+    }
+    EXPECT_GT(count, 0) << "no scripts in " << scripts;
+}
+
+TEST_F(RoundTrip, ABrokenDemoEndsWithItsMessageBeforeAnythingRuns)
+{
+    const std::string demo = mFolder.Write("broken.dmo", std::string("\x78\xEF\xBE\x42", 4) +
+                                                             std::string("\x02\0\0\0", 4));
+    ASSERT_EQ(Run({"-play", "-demofile=" + demo, "-statefile=" + mFolder.Path("state")}, "broken"),
+              0);
+    EXPECT_NE(ReadFile(mFolder.Path("broken.err")).find("Invalid demo file."), std::string::npos);
+    EXPECT_FALSE(mFolder.Exists("state"));
+
+    ASSERT_EQ(Run({"-play", "-demofile=" + mFolder.Path("missing.dmo")}, "missing"), 0);
+    EXPECT_NE(ReadFile(mFolder.Path("missing.err"))
+                  .find("Demo file not found: " + mFolder.Path("missing.dmo")),
+              std::string::npos);
+}

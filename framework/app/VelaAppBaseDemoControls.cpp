@@ -23,8 +23,10 @@ namespace
 {
 
 constexpr double kSpeedStep = 1.5;
-// Past this the timing has nothing left to run updates in.
+// Beyond these the timing has no room left to run updates in, or waits
+// longer than a step can be slept.
 constexpr double kMaxUpdateMultiplier = 64.0;
+constexpr double kMinUpdateMultiplier = 1.0 / 64.0;
 constexpr size_t kMaxJumpText = 500;
 constexpr DWORD kJumpValueSize = 1000;
 constexpr REGSAM kJumpKeyAccess = KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE;
@@ -94,7 +96,7 @@ void VelaAppBase::HandleDemoPlaybackKey(char character)
             mUpdateMultiplier = std::min(mUpdateMultiplier * kSpeedStep, kMaxUpdateMultiplier);
             break;
         case '-':
-            mUpdateMultiplier /= kSpeedStep;
+            mUpdateMultiplier = std::max(mUpdateMultiplier / kSpeedStep, kMinUpdateMultiplier);
             break;
         case '=':
             mUpdateMultiplier = 1.0;

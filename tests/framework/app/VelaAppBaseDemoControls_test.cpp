@@ -52,6 +52,8 @@ TEST_F(DemoControlsTest, SpeedKeys)
     EXPECT_EQ(mApp.mUpdateMultiplier, 1.0);
     Keys(std::string(30, '+'));
     EXPECT_EQ(mApp.mUpdateMultiplier, 64.0) << "capped";
+    Keys(std::string(30, '-'));
+    EXPECT_EQ(mApp.mUpdateMultiplier, 1.0 / 64.0) << "and floored";
 }
 
 TEST_F(DemoControlsTest, DigitsJumpToTimesBeforeTheEndButNeverBack)

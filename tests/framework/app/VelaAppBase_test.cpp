@@ -1,10 +1,13 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/time/FakeClock.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <vector>
 
 using namespace Vela;
@@ -125,4 +128,20 @@ TEST(VelaAppBase, CopyImageCopiesTheWholeImage)
     EXPECT_EQ(copy->GetBits()[3], 0xff000003u) << "blended over transparency";
     // No display, no screen to copy.
     EXPECT_EQ(app.CopyScreenImage(), nullptr);
+}
+
+TEST(VelaAppBase, TheErrorLogKeepsEveryLineOfTheRun)
+{
+    TempFolder folder;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    VelaAppBase app;
+    app.LogErrorToFile("first");
+    app.mIsScreenSaver = true;
+    app.MsgBox("second", "Title", 0);
+    std::filesystem::current_path(old);
+    const std::string log = folder.Read("ScrError.txt");
+    EXPECT_TRUE(std::regex_match(log, std::regex("first [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]+\n"
+                                                 "second [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]+\n")))
+        << log;
 }

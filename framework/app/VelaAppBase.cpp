@@ -7,7 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/sound/NullSoundManager.h"
+#include "framework/sound/DSoundManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
@@ -160,9 +160,7 @@ void VelaAppBase::Init()
     if (mShutdown)
         return;
 
-    // The sound device comes with the sound work; until then only the display
-    // library has to be present.
-    if (!mDDrawDLL)
+    if (!mDDrawDLL || !mDSoundDLL)
     {
         MessageBoxA(nullptr,
                     "This application requires DirectX to run.  You can get DirectX at "
@@ -238,10 +236,8 @@ void VelaAppBase::Init()
         }
     }
 
-    // The DirectSound manager takes the main window (none when sound is off)
-    // once the sound device is built; until then a manager without a device.
     if (!mSoundManager)
-        mSoundManager = new NullSoundManager();
+        mSoundManager = new DSoundManager(mNoSoundNeeded ? nullptr : mHWnd, mWantFMod);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mInvisHWnd);
     SetMusicVolume(mMusicVolume);

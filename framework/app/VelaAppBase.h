@@ -158,7 +158,7 @@ public:
     int32_t mStepMode = 0;
     // What the mouse pointer shows (CursorType).
     int32_t mCursorType = CursorType::Arrow;
-    // Owned. Made in Init; a silent one until a sound device is built.
+    // Owned. Made in Init, without a window when sound is off.
     SoundManager* mSoundManager = nullptr;
     HCURSOR mHandCursor = nullptr;
     HCURSOR mDraggingCursor = nullptr;
@@ -253,6 +253,8 @@ public:
     DWORD mLastFastForwardRedrawTick = 0;
     // The "ddraw.dll" module, loaded by name for the life of the application.
     HMODULE mDDrawDLL = nullptr;
+    // The "dsound.dll" module, loaded by name for the life of the application.
+    HMODULE mDSoundDLL = nullptr;
     // Made and deleted with the application; nothing enters it.
     CriticalSection mCritSect;
 
@@ -599,7 +601,6 @@ private:
     void CursorLoop();
 
     HMODULE mVersionModule = nullptr;
-    HMODULE mDSoundDLL = nullptr;
     DWORD mRunStartTime = 0;
 };
 

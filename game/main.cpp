@@ -149,8 +149,8 @@ public:
     void UpdateFrame() override
     {
         VelaAppBase::UpdateFrame();
-        if (!mPlayingDemoBuffer)
-            mScript.Feed(mUpdateCount, mHWnd);
+        // While a demo plays, only the playback and developer keys take it.
+        mScript.Feed(mUpdateCount, mHWnd);
     }
 
     // One "name value" line per piece of state that a replay must reproduce.

@@ -149,6 +149,9 @@ bool VelaAppBase::TimedUpdate(bool allowSleep)
 
     if (mPlaybackPaused || !(mUpdateMultiplier > 0.0))
     {
+        // The cycle ends, so that the next step hands on input again: a key
+        // must still be able to lift the pause.
+        mUpdateAppState = 3;
         ProcessDeferredDeletes();
         return true;
     }

@@ -8,6 +8,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/time/Clock.h"
 
+#include <algorithm>
+
 // The small text overlays in the bottom-right corner: frames per second or
 // the mouse position, and the time left in a played demo.
 
@@ -29,10 +31,18 @@ void VelaAppBase::DrawOverlayText(DDImage*& image, SysFont*& font, const std::st
         return;
     if (font == nullptr)
         font = new SysFont(this, "Tahoma", 8);
+    // 50 pixels hold the texts in the font they were measured for; a wider
+    // font on this system gets a wider image rather than a cut text.
+    const int32_t width = std::max(kOverlayWidth, font->StringWidth(text) + 4);
+    if (image != nullptr && image->mWidth < width)
+    {
+        delete image;
+        image = nullptr;
+    }
     if (image == nullptr)
     {
         image = new DDImage(mDDInterface);
-        image->Create(kOverlayWidth, font->GetHeight() + 4);
+        image->Create(width, font->GetHeight() + 4);
         image->SetForcedAlphaFlags(false, false);
         image->SetVolatile(true);
         // Kept only on the display.

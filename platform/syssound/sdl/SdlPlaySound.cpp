@@ -30,13 +30,17 @@ bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b)
 
 bool SdlPlayWaveFile(const std::string& path, bool wait)
 {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    // The file first: a missing sound needs no audio device.
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV(path.c_str(), &spec, &samples, &length) == nullptr)
         return false;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        SDL_FreeWAV(samples);
+        return false;
+    }
 
     SoundDevice& device = Device();
     std::lock_guard<std::mutex> guard(device.lock);

@@ -151,6 +151,18 @@ TEST_F(AppLoopTest, HaltedLoopsNeitherUpdateNorSleep)
         mApp->ProcessStep();
     EXPECT_EQ(mApp->mUpdateCount, 0);
     EXPECT_EQ(mApp->mSleepCount, 0);
+    // Input is still handed on, as while a demo is paused.
+    mApp->mDeferredMessages.push_back(MSG{});
+    mApp->ProcessStep();
+    mApp->ProcessStep();
+    EXPECT_TRUE(mApp->mDeferredMessages.empty());
+    mApp->mPlaybackPaused = true;
+    mApp->mUpdateMultiplier = 1.0;
+    mApp->mDeferredMessages.push_back(MSG{});
+    mApp->ProcessStep();
+    mApp->ProcessStep();
+    EXPECT_TRUE(mApp->mDeferredMessages.empty());
+    mApp->mPlaybackPaused = false;
 
     // Step mode 2: every timed step sleeps one update step instead.
     mApp->mUpdateMultiplier = 1.0;

@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 
 std::string SourceDir()
 {
-    const char* dir = std::getenv("VELA_SOURCE_DIR");
-    return dir != nullptr ? dir : ".";
+    return VELA_E2E_SOURCE_DIR;
 }
 
 // Runs ./birds (the tests run in the build folder) with the arguments and
@@ -91,7 +90,11 @@ class RoundTrip : public testing::Test
 protected:
     void SetUp() override
     {
-        // The settings store and the instance lock of both runs live here.
+        // Both runs are headless whatever display this machine has; their
+        // settings store and instance lock live here.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("VELA_HEADLESS", "1", 1);
         setenv("XDG_CONFIG_HOME", mFolder.Path("config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
         mFolder.MakeFolder("config");

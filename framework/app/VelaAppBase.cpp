@@ -362,8 +362,8 @@ void VelaAppBase::LoadResourceManifest(const std::string& path)
 
 MusicInterface* VelaAppBase::CreateMusicInterface(HWND)
 {
-    // The music libraries come with the sound work; until then every choice
-    // plays silently.
+    // Later: the players over the two music libraries, chosen by the sound-off
+    // and FMOD settings; until then every choice plays silently.
     return new MusicInterface();
 }
 

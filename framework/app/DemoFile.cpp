@@ -121,7 +121,8 @@ bool DemoFile::ParseImage(const uint8_t* data, size_t size, const std::string* p
     if (mVersion >= 2)
     {
         uint32_t blockLength = 0;
-        if (!reader.U32(&blockLength) || blockLength >= reader.Left())
+        if (!reader.U32(&blockLength) || blockLength >= reader.Left() ||
+            blockLength > static_cast<uint32_t>(Buffer::kMaxBytes))
             return Fail(error, kInvalid);
         Buffer block;
         block.SetData(reader.Here(), static_cast<int32_t>(blockLength));

@@ -4,6 +4,8 @@
 #include "platform/input/InputInject.h"
 #include "platform/input/KeyCodes.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>

@@ -32,12 +32,12 @@ bool VelaAppBase::HandleDebugKey(int32_t key)
 {
     const bool shift = mWidgetManager->mKeyDown[VK_SHIFT];
     const bool ctrl = mWidgetManager->mKeyDown[VK_CONTROL];
-    const bool alt = mWidgetManager->mKeyDown[VK_MENU];
     switch (key)
     {
         case 'R':
-            // Later: Alt+R re-reads the tuned constants of the source files.
-            (void)alt;
+            // Later: with Alt held it re-reads the tuned constants of the
+            // source files, playing the chord's sound on success and letting
+            // go of the held keys on failure. The key is never used up.
             return false;
         case VK_F2:
             if (Profiler::IsRunning())

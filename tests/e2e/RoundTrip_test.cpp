@@ -85,6 +85,22 @@ void SetSetting(const char* name, DWORD value)
     RegCloseKey(key);
 }
 
+// The stored DWORD, or -1 without one.
+int64_t Setting(const char* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Birds", 0, KEY_READ, &key) != 0)
+        return -1;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    DWORD type = REG_NONE;
+    const bool found =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == 0 &&
+        type == REG_DWORD;
+    RegCloseKey(key);
+    return found ? value : -1;
+}
+
 class RoundTrip : public testing::Test
 {
 protected:
@@ -125,6 +141,7 @@ TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
         const std::string demo = mFolder.Path(name + ".dmo");
         const std::string data = mFolder.Write(name + ".dat", "recorded data " + name);
         SetSetting("MusicVolume", 40);
+        SetSetting("StandInRuns", 0);
 
         ASSERT_EQ(Run({"-record", "-demofile=" + demo, "-inputscript=" + entry.path().string(),
                        "-datafile=" + data, "-statefile=" + mFolder.Path(name + ".recorded")},
@@ -133,9 +150,13 @@ TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
             << ReadFile(mFolder.Path(name + ".record.err"));
         ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
 
+        // The recording run marked its end and kept its own value.
+        PlatformRegistryReload();
+        EXPECT_EQ(Setting("InProgress"), 0);
+        EXPECT_EQ(Setting("StandInRuns"), 1);
+
         // The replay must take its outside values from the demo, not from
         // the settings or the file as they are now, and change neither.
-        PlatformRegistryReload();
         SetSetting("MusicVolume", 70);
         SetSetting("StandInRuns", 99);
         mFolder.Write(name + ".dat", "changed");

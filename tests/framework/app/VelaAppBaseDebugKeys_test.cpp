@@ -240,16 +240,17 @@ TEST_F(DebugKeysTest, TheOverlaysAreDrawnInTheBottomRightCorner)
     }
     EXPECT_GT(white, 10) << "the text";
 
-    // A second later the rate is counted.
+    // Thirty frames in a second (and the moment the counting takes).
+    mApp->mFPSTimer.Start();
+    mApp->mFPSCount = 0;
     for (int i = 0; i < 29; ++i)
         mApp->DrawFpsOverlay();
     LARGE_INTEGER frequency = {0};
     QueryPerformanceFrequency(&frequency);
     mApp->mFPSTimer.mStart -= frequency.QuadPart;
     mApp->DrawFpsOverlay();
-    // 30 frames in a little more than the second.
     EXPECT_LE(mApp->mFPSRate, 30);
-    EXPECT_GE(mApp->mFPSRate, 20);
+    EXPECT_GE(mApp->mFPSRate, 27);
 }
 
 TEST_F(DebugKeysTest, TheDemoTimeOverlayFollowsThePlaybackSpeed)

@@ -37,8 +37,9 @@ TEST(CpuSpeed, IsMeasuredOncePerProcess)
     EXPECT_GE(first, 1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(GetCpuSpeed(), first);
-    // The measurement spins for a hundredth of a second; the cached answer does not.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
+    // A measurement spins for at least a hundredth of a second; the cached
+    // answer does not.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
 }
 
 TEST(Profiler, WithoutEventsTheReportIsTheTotalTimeAlone)

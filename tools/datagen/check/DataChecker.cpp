@@ -6,8 +6,14 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/resources/ResourceManagerSoundRes.h"
+#include "framework/sound/AuSoundReader.h"
+#include "framework/sound/OggSoundReader.h"
+#include "framework/sound/PcmTarget.h"
+#include "framework/sound/SoundStream.h"
+#include "framework/sound/WaveSoundReader.h"
 #include "game/play/LevelFileBytes.h"
 #include "game/shell/CDataFile.h"
+#include "game/shell/CEngineResource.h"
 #include "game/shell/GameResources.h"
 #include "platform/cursor/CursorFileReader.h"
 #include "tools/datagen/DataNames.h"
@@ -31,34 +37,34 @@ bool LoadFile(const std::string& path, std::vector<uint8_t>* bytes)
     return true;
 }
 
-// A sound file the game can play: RIFF WAVE with a PCM format chunk and data.
-std::string WaveProblem(const std::string& path)
+// A sound the game can play, found and decoded as the sound loader does: the
+// name with ".wav", then the compressed formats.
+std::string SoundProblem(const std::string& name)
 {
-    std::vector<uint8_t> bytes;
-    if (!LoadFile(path, &bytes))
-        return "cannot be read";
-    auto tag = [&](size_t at, const char* four)
-    { return bytes.size() >= at + 4 && std::equal(four, four + 4, bytes.begin() + at); };
-    if (!tag(0, "RIFF") || !tag(8, "WAVE"))
-        return "not a WAV file";
-    bool format = false;
-    bool data = false;
-    for (size_t at = 12; at + 8 <= bytes.size();)
+    struct Format
     {
-        const uint32_t size = Vela::LevelFileBytes::GetUint(bytes.data() + at + 4);
-        if (size > bytes.size() - at - 8)
-            return "a chunk runs past the end of the file";
-        if (tag(at, "fmt "))
-            format = size >= 16 && bytes[at + 8] == 1 && bytes[at + 9] == 0;
-        if (tag(at, "data"))
-            data = true;
-        at += 8 + size + (size & 1);
+        const char* extension;
+        bool (*read)(Vela::SoundStream&, Vela::PcmTarget&);
+    };
+    static const Format kFormats[] = {
+        {".wav", [](Vela::SoundStream& stream, Vela::PcmTarget& target)
+         { return Vela::ReadWaveSound(stream, target, nullptr); }},
+        {".ogg", Vela::ReadOggSound},
+        {".au", Vela::ReadAuSound},
+    };
+    for (const Format& format : kFormats)
+    {
+        Vela::FileSoundStream stream;
+        if (!stream.Open(name + format.extension))
+            continue;
+        Vela::PcmBlock pcm;
+        if (!format.read(stream, pcm))
+            return std::string(format.extension + 1) + " file cannot be decoded";
+        if (pcm.mData.empty())
+            return "holds no samples";
+        return "";
     }
-    if (!format)
-        return "no PCM format chunk";
-    if (!data)
-        return "no sample data";
-    return "";
+    return "missing";
 }
 
 } // namespace
@@ -67,11 +73,19 @@ const DataChecker::Section DataChecker::kSections[] = {
     {"resource manifest", &DataChecker::CheckManifest},
     {"stage pictures", &DataChecker::CheckStages},
     {"cursors", &DataChecker::CheckCursors},
+    {"data descriptor", &DataChecker::CheckDescriptor},
+    {"text table", &DataChecker::CheckTextTable},
+    {"image lists", &DataChecker::CheckImageLists},
+    // After the manifest, whose fonts measure the texts.
+    {"texts in their places", &DataChecker::CheckTextFits},
     {"levels", &DataChecker::CheckLevels},
     {"stage maps", &DataChecker::CheckMaps},
     {"program folder", &DataChecker::CheckPlayFolder},
-    // Later: the data descriptor, its text table and the screen image lists.
 };
+
+DataChecker::DataChecker(const std::string& root) : mRoot(root) {}
+
+DataChecker::~DataChecker() = default;
 
 bool DataChecker::Run(Vela::VelaAppBase* app)
 {
@@ -132,7 +146,7 @@ void DataChecker::CheckManifest()
     // checked here as the sound loader will read them.
     for (const auto& [id, res] : resources->mSoundMap)
     {
-        const std::string problem = WaveProblem(res->mPath);
+        const std::string problem = SoundProblem(res->mPath);
         if (!problem.empty())
             Problem(res->mPath, problem);
     }

@@ -6,8 +6,8 @@
 #include "framework/display/SaturationTable.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/sound/MusicInterface.h"
 #include "framework/sound/DSoundManager.h"
+#include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
@@ -36,6 +36,7 @@ VelaAppBase* gVelaApp = nullptr;
 VelaAppBase::VelaAppBase()
 {
     gVelaApp = this;
+    SetDemoStreamLink(&mDemoStreamLink);
 
     mVersionModule = LoadLibraryA("version.dll");
     mDDrawDLL = LoadLibraryA("ddraw.dll");
@@ -127,6 +128,8 @@ VelaAppBase::~VelaAppBase()
         FreeLibrary(mVersionModule);
     if (mPasswordDLL)
         FreeLibrary(mPasswordDLL);
+    if (GetDemoStreamLink() == &mDemoStreamLink)
+        SetDemoStreamLink(nullptr);
     if (gVelaApp == this)
         gVelaApp = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/app/AppDemoStreamLink.h"
 #include "framework/app/Buffer.h"
 #include "framework/app/CriticalSection.h"
 #include "framework/app/CursorType.h"
@@ -218,6 +219,9 @@ public:
     std::list<std::pair<std::string, int32_t>> mDemoMarkerList;
     // A record did not match the program's calls; playback stopped.
     bool mDemoInvalid = false;
+    // How the HTTP transfer and the crash catcher reach the demo stream;
+    // installed for the application's lifetime.
+    AppDemoStreamLink mDemoStreamLink{this};
     bool mDebugKeysEnabled = false;
     bool mCtrlDown = false;
     bool mAltDown = false;
@@ -434,15 +438,6 @@ public:
     // A flag byte through DemoSyncBuffer; it comes back as 0 or 1.
     void DemoSyncByte(uint8_t& value);
     void DemoSyncString(std::string& text);
-    // An HTTP transfer's result changed: recorded as (id, result, text).
-    void WriteDemoHttpResult(int32_t transferId, int32_t result, const std::string& text);
-    // Playback: the result recorded for the transfer, when that record is due
-    // now; false leaves any other record pending.
-    bool ReadDemoHttpResult(int32_t transferId, int32_t* result, std::string* text);
-    // A crash ends the recording early: a filler record marks the update,
-    // the file is written, recording and playback stop. True when a file was
-    // written; the path to attach is GetCrashAttachmentPath, else the demo.
-    bool FinishDemoEarly();
     // The highest n of the files prefix + n + ".dmo"; with the delete flag the
     // oldest one goes once keep or more exist.
     int32_t GetNextDemoNumber(const std::string& prefix, int32_t keep, bool deleteOldest);

@@ -149,7 +149,8 @@ void VelaAppBase::HandleCommandLineParam(const std::string& name, const std::str
     }
     else if (name == "-crash")
     {
-        // Later: starts the crash report at once, as a test of the crash catcher.
+        // The program's entry has raised the test crash already, before the
+        // application started.
     }
     else if (name == "-screensaver")
     {

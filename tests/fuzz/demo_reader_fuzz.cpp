@@ -6,6 +6,7 @@
 #include "framework/app/DemoFile.h"
 #include "framework/app/DemoStream.h"
 #include "framework/app/VelaAppBase.h"
+#include "framework/debug/HTTPTransfer.h"
 
 #include <cstdlib>
 #include <string>
@@ -59,9 +60,22 @@ void Play(const Vela::DemoFile& demo)
                 app.ReadBufferFromFile("file", &buffer);
                 break;
             case DemoLongCommand::HttpResult:
-                if (!app.ReadDemoHttpResult(0, &result, &text))
-                    app.mShutdown = true; // another transfer's: nobody takes it here
+            {
+                // A transfer whose id is the record's, as the HTTP transfer reads it.
+                Buffer& stream = app.mDemoBuffer;
+                const int32_t start = stream.GetReadBitPos();
+                HTTPTransfer transfer;
+                transfer.Clear();
+                if (!ReadDemoBits(stream, 32, false, &result))
+                    return;
+                stream.SetReadBitPos(start);
+                transfer.mTransferId = result;
+                transfer.PollResult();
+                if (!app.mDemoNeedsCommand)
+                    return; // not taken: nothing else would take it either
+                text = transfer.GetContent();
                 break;
+            }
             case DemoLongCommand::DataBlock:
                 app.DemoSyncBuffer(buffer);
                 break;

@@ -1,5 +1,6 @@
 #include "framework/app/DemoFile.h"
 #include "framework/app/DemoStream.h"
+#include "framework/debug/HTTPTransfer.h"
 #include "framework/widgets/EditWidget.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/registry/Registry.h"
@@ -322,46 +323,56 @@ TEST_F(AppDemoTest, UpdatesWaitForTheRecordsOfTheirUpdateAndForTheEndOfLoading)
     EXPECT_TRUE(slow.UpdateApp());
 }
 
-TEST_F(AppDemoTest, HttpResultsAreServedToTheirOwnTransfer)
+// The HTTP transfer and the crash catcher reach the stream through the link
+// the application installs for its lifetime.
+TEST(AppDemoLink, ServesTheHttpTransferAndFinishesTheDemoAtACrash)
 {
-    mRecorder.mUpdateCount = 3;
-    mRecorder.WriteDemoHttpResult(7, 2, "ignored while running");
-    mRecorder.WriteDemoHttpResult(7, 0, "done");
-    StartPlaying(mPlayer, mRecorder.mDemoBuffer);
-    mPlayer.mUpdateCount = 2;
-    int32_t result = -1;
-    std::string text;
-    EXPECT_FALSE(mPlayer.ReadDemoHttpResult(7, &result, &text)) << "not due yet";
-    mPlayer.mUpdateCount = 3;
-    EXPECT_FALSE(mPlayer.ReadDemoHttpResult(8, &result, &text)) << "another transfer's";
-    EXPECT_TRUE(mPlayer.ReadDemoHttpResult(7, &result, &text));
-    EXPECT_EQ(result, 2);
-    EXPECT_EQ(text, "");
-    EXPECT_TRUE(mPlayer.ReadDemoHttpResult(7, &result, &text));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(text, "done");
-}
+    TempFolder folder;
+    {
+        VelaAppBase app;
+        DemoStreamLink* link = GetDemoStreamLink();
+        ASSERT_EQ(link, &app.mDemoStreamLink);
 
-TEST_F(AppDemoTest, TheRecordingIsWrittenAtTheEndOrEarlyAtACrash)
-{
-    mRecorder.mDemoFileName = mFolder.Path("crash.dmo");
-    mRecorder.mRandSeed = 99;
-    mRecorder.mProductVersion = "1.0";
-    mRecorder.mUpdateCount = 20;
-    EXPECT_TRUE(mRecorder.FinishDemoEarly());
-    EXPECT_FALSE(mRecorder.mRecordingDemoBuffer);
-    EXPECT_FALSE(mRecorder.FinishDemoEarly()) << "nothing left to write";
+        // A transfer's recorded result arrives at its update, without a connection.
+        HTTPTransfer transfer;
+        transfer.Clear();
+        const int32_t id = transfer.mTransferId + 2;
+        Stream stream;
+        stream.Long(3, HTTPTransfer::DemoCommandHttpResult).Bits(id, 32).Bits(XFER_STATUS_404, 8);
+        stream.mBuffer.WriteString("recorded");
+        StartPlaying(app, stream.mBuffer);
+        transfer.SendRawRequest("127.0.0.1:9", "GET / HTTP/1.1\r\n\r\n");
+        ASSERT_EQ(transfer.mTransferId, id);
+        app.mUpdateCount = 2;
+        EXPECT_EQ(transfer.PollResult(), XFER_RUNNING);
+        app.mUpdateCount = 3;
+        EXPECT_EQ(transfer.PollResult(), XFER_STATUS_404);
+        EXPECT_EQ(transfer.GetContent(), "recorded");
+        EXPECT_TRUE(DemoStreamAtEnd(app.mDemoBuffer));
 
-    const std::vector<uint8_t> bytes = mFolder.ReadBytes("crash.dmo");
-    DemoFile demo;
-    std::string error;
-    ASSERT_TRUE(demo.Parse(bytes.data(), bytes.size(), "1.0", &error)) << error;
-    EXPECT_EQ(demo.mSeed, 99u);
-    EXPECT_EQ(demo.mFinalUpdate, 20);
-    // The last record marks the crashing update.
-    Stream expected;
-    expected.Long(15, DemoLongCommand::Filler).Long(5, DemoLongCommand::Filler);
-    EXPECT_EQ(BytesOf(demo.mStream), expected.Bytes());
+        // A crash stamps its update with a filler record and writes the file.
+        app.mPlayingDemoBuffer = false;
+        app.mDemoBuffer.Clear();
+        app.mLastDemoUpdateCnt = 0;
+        app.mRecordingDemoBuffer = true;
+        app.mDemoFileName = folder.Path("crash.dmo");
+        app.mProductVersion = "1.0";
+        app.mUpdateCount = 20;
+        link->WriteTimingBlock();
+        app.mDemoBuffer.WriteBits(0, 1);
+        app.mDemoBuffer.WriteBits(DemoLongCommand::Filler, 5);
+        link->WriteDemoFile();
+
+        const std::vector<uint8_t> bytes = folder.ReadBytes("crash.dmo");
+        DemoFile demo;
+        std::string error;
+        ASSERT_TRUE(demo.Parse(bytes.data(), bytes.size(), "1.0", &error)) << error;
+        EXPECT_EQ(demo.mFinalUpdate, 20);
+        Stream expected;
+        expected.Long(15, DemoLongCommand::Filler).Long(5, DemoLongCommand::Filler);
+        EXPECT_EQ(BytesOf(demo.mStream), expected.Bytes());
+    }
+    EXPECT_EQ(GetDemoStreamLink(), nullptr);
 }
 
 TEST_F(AppDemoTest, NumberedDemos)

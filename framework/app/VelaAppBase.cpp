@@ -6,7 +6,9 @@
 #include "framework/display/SaturationTable.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/sound/BassMusicInterface.h"
 #include "framework/sound/DSoundManager.h"
+#include "framework/sound/FModMusicInterface.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/cursor/CursorApi.h"
@@ -365,9 +367,11 @@ void VelaAppBase::LoadResourceManifest(const std::string& path)
 
 MusicInterface* VelaAppBase::CreateMusicInterface(HWND)
 {
-    // Later: the players over the two music libraries, chosen by the sound-off
-    // and FMOD settings; until then every choice plays silently.
-    return new MusicInterface();
+    if (mNoSoundNeeded)
+        return new MusicInterface();
+    if (mWantFMod)
+        return new FModMusicInterface(mInvisHWnd);
+    return new BassMusicInterface(mInvisHWnd);
 }
 
 double VelaAppBase::GetLoadingThreadProgress()

@@ -1,6 +1,4 @@
-#include "framework/app/FileBytes.h"
 #include "framework/app/MersenneTwister.h"
-#include "framework/app/ScriptedInput.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/debug/CrashCatcher.h"
 #include "framework/fonts/SysFont.h"
@@ -10,7 +8,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/process/CommandLine.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -95,10 +92,7 @@ private:
     Vela::SysFont mFont;
 };
 
-// The game's application class takes this one's place once it exists. Beside
-// the framework's options it takes the end-to-end ones: "-inputscript=" feeds
-// scripted input, "-datafile=" names a file read through the demo-aware read,
-// "-statefile=" receives a summary of the state at exit.
+// The game's application class takes this one's place once it exists.
 class StandInApp : public Vela::VelaAppBase
 {
 public:
@@ -118,18 +112,6 @@ public:
             mWidgetManager->RemoveWidget(mScreen.get());
     }
 
-    void HandleCommandLineParam(const std::string& name, const std::string& value) override
-    {
-        if (name == "-inputscript")
-            mScriptPath = value;
-        else if (name == "-statefile")
-            mStatePath = value;
-        else if (name == "-datafile")
-            mDataPath = value;
-        else
-            VelaAppBase::HandleCommandLineParam(name, value);
-    }
-
     void InitHook() override
     {
         mScreen = std::make_unique<StandInScreen>(this);
@@ -137,75 +119,27 @@ public:
         mScreen->mWantsFocus = true;
         mWidgetManager->AddWidget(mScreen.get());
         mWidgetManager->SetFocus(mScreen.get());
-
-        // What the settings read at start gave.
-        mSettingsRead = {static_cast<int>(mMusicVolume * 100 + 0.5),
-                         static_cast<int>(mSfxVolume * 100 + 0.5), mIsWindowed ? 1 : 0};
-        RegistryReadInteger("StandInRuns", &mRuns);
-        RegistryWriteInteger("StandInRuns", mRuns + 1);
-        if (!mDataPath.empty())
-            mDataFound = ReadBufferFromFile(mDataPath, &mData);
-        std::string error;
-        if (!mScriptPath.empty() && !mScript.LoadFile(mScriptPath, &error))
-        {
-            FatalErrorBox(error);
-            ExitAfterDisplayRestore(0);
-        }
+        int32_t runs = 0;
+        RegistryReadInteger("StandInRuns", &runs);
+        RegistryWriteInteger("StandInRuns", runs + 1);
     }
 
-    void UpdateFrame() override
+    void GetStateSummary(std::vector<std::string>* lines) override
     {
-        VelaAppBase::UpdateFrame();
-        // While a demo plays, only the playback and developer keys take it.
-        mScript.Feed(mUpdateCount, mHWnd);
-    }
-
-    // One "name value" line per piece of state that a replay must reproduce.
-    std::vector<std::string> StateSummary() const
-    {
-        uint32_t dataHash = 2166136261u;
-        for (int32_t i = 0; i < mData.GetDataLen(); ++i)
-            dataHash = (dataHash ^ mData.GetDataPtr()[i]) * 16777619u;
-        return {
-            "updates " + std::to_string(mUpdateCount),
-            "random " + std::to_string(mScreen ? mScreen->mRandomHash : 0),
-            "clicks " + std::to_string(mScreen ? mScreen->mClicks : 0),
-            "mouse " + std::to_string(mScreen ? mScreen->mMouseX : 0) + "," +
-                std::to_string(mScreen ? mScreen->mMouseY : 0),
-            "wheel " + std::to_string(mScreen ? mScreen->mWheel : 0),
-            "typed " + (mScreen ? mScreen->mTyped : std::string()),
-            "pasted " + (mScreen ? mScreen->mPasted : std::string()),
-            "registry MusicVolume " + std::to_string(mSettingsRead[0]),
-            "registry SfxVolume " + std::to_string(mSettingsRead[1]),
-            "registry Windowed " + std::to_string(mSettingsRead[2]),
-            "registry StandInRuns " + std::to_string(mRuns),
-            "datafile " + std::to_string(mDataFound ? 1 : 0) + " " +
-                std::to_string(mData.GetDataLen()) + " " + std::to_string(dataHash),
-        };
-    }
-
-    void WriteStateSummary() const
-    {
-        if (mStatePath.empty())
+        VelaAppBase::GetStateSummary(lines);
+        if (!mScreen)
             return;
-        FILE* file = std::fopen(mStatePath.c_str(), "w");
-        if (file == nullptr)
-            return;
-        for (const std::string& line : StateSummary())
-            std::fprintf(file, "%s\n", line.c_str());
-        std::fclose(file);
+        lines->push_back("random " + std::to_string(mScreen->mRandomHash));
+        lines->push_back("clicks " + std::to_string(mScreen->mClicks));
+        lines->push_back("mouse " + std::to_string(mScreen->mMouseX) + "," +
+                         std::to_string(mScreen->mMouseY));
+        lines->push_back("wheel " + std::to_string(mScreen->mWheel));
+        lines->push_back("typed " + mScreen->mTyped);
+        lines->push_back("pasted " + mScreen->mPasted);
     }
 
 private:
     std::unique_ptr<StandInScreen> mScreen;
-    Vela::ScriptedInput mScript;
-    std::string mScriptPath;
-    std::string mStatePath;
-    std::string mDataPath;
-    int32_t mRuns = 0;
-    std::array<int, 3> mSettingsRead = {};
-    bool mDataFound = false;
-    Vela::Buffer mData;
 };
 
 } // namespace
@@ -230,15 +164,8 @@ int main(int argc, char** argv)
     }
     {
         StandInApp app;
-        // Later: the application's command line handles "-crash" among its options.
-        for (int i = 1; i < argc; ++i)
-        {
-            if (std::strcmp(argv[i], "-crash") == 0)
-                Vela::CrashCatcher::RaiseTestCrash();
-        }
         app.Init();
         app.Run();
-        app.WriteStateSummary();
     }
     return 0;
 }

@@ -250,6 +250,7 @@ void VelaAppBase::Init()
     if (mIsScreenSaver)
         mCursorType = CursorType::None;
 
+    StartEndToEndRun();
     InitHook();
     mInitialized = true;
 }
@@ -278,6 +279,7 @@ void VelaAppBase::Run()
     timeEndPeriod(1);
     MainLoopEnded();
     WriteSettings();
+    WriteStateSummary();
 }
 
 void VelaAppBase::WriteRunStatistics()

@@ -4,6 +4,7 @@
 #include "framework/app/Buffer.h"
 #include "framework/app/CriticalSection.h"
 #include "framework/app/CursorType.h"
+#include "framework/app/ScriptedInput.h"
 #include "framework/debug/PerfTimer.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
@@ -282,6 +283,17 @@ public:
     typedef BOOL (*GetLastInputInfoFunc)(LASTINPUTINFO* info);
     GetLastInputInfoFunc mGetLastInputInfo = nullptr;
 
+    // End-to-end runs: "-inputscript=" names a script of input fed as the
+    // updates come, "-statefile=" a file that receives the state summary at
+    // exit, "-datafile=" a file read at start through the demo-aware read.
+    std::string mInputScriptPath;
+    std::string mStateFilePath;
+    std::string mEndToEndDataPath;
+    ScriptedInput mInputScript;
+    // What the run read from outside, in order, while a state file is wanted.
+    std::vector<std::string> mStateReads;
+    int32_t mStateReadsLeftOut = 0;
+
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
     VelaAppBase& operator=(const VelaAppBase&) = delete;
@@ -395,6 +407,10 @@ public:
     // A file a crash report should attach in place of the recorded demo.
     virtual std::string GetCrashAttachmentPath() { return ""; }
     virtual bool ReservedQuery(int32_t /*first*/, int32_t /*second*/) { return false; }
+    // "name value" lines of the state a replay must reproduce: the update
+    // count, the random generator and what was read from outside. A game adds
+    // its own after these.
+    virtual void GetStateSummary(std::vector<std::string>* lines);
     // Draws and presents a frame when needed; true when one was presented.
     virtual bool Redraw();
     // Presents the drawn frame (the rectangle, or all of it); recovers a lost display.
@@ -457,6 +473,13 @@ public:
     // Screenshots of the frame as last composed, and the dump of every image.
     void TakeScreenshot();
     void DumpImages();
+
+    // End-to-end runs: loads the input script (a bad one is fatal) and reads
+    // the data file; feeds the script's events due at this update; writes
+    // the state summary.
+    void StartEndToEndRun();
+    void FeedInputScript();
+    void WriteStateSummary();
 
     // Screen-saver mode: true when the message is used up, with its result.
     bool ScreenSaverFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -536,6 +559,12 @@ private:
     std::string RegistryKeyPath(const std::string& valueName, std::string* name) const;
     void RecordRegistryWrite(bool result);
     bool ReplayRegistryRead(DWORD* type, BYTE* data, DWORD* length);
+    bool ReadRegistryValue(const std::string& valueName, DWORD* type, BYTE* data, DWORD* length);
+    // The reads a state summary lists.
+    void NoteStateRead(const std::string& line);
+    void NoteRegistryRead(const std::string& valueName, bool found, DWORD type, const BYTE* data,
+                          DWORD length);
+    void NoteFileRead(const std::string& path, bool found, const Buffer& buffer);
     // Both volumes again, at 0 while muted.
     void ApplyVolumes();
     // Pending Windows messages go to the window procedure.

@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/app/PathUtils.h"
+#include "framework/debug/CrashCatcher.h"
 #include "platform/file/FileSystem.h"
 #include "platform/file/FindFile.h"
 #include "platform/process/CommandLine.h"
@@ -149,12 +150,24 @@ void VelaAppBase::HandleCommandLineParam(const std::string& name, const std::str
     }
     else if (name == "-crash")
     {
-        // The program's entry has raised the test crash already, before the
-        // application started.
+        // A test of the crash catcher: the report starts at once.
+        CrashCatcher::RaiseTestCrash();
     }
     else if (name == "-screensaver")
     {
         mIsScreenSaver = true;
+    }
+    else if (name == "-inputscript")
+    {
+        mInputScriptPath = value;
+    }
+    else if (name == "-statefile")
+    {
+        mStateFilePath = value;
+    }
+    else if (name == "-datafile")
+    {
+        mEndToEndDataPath = value;
     }
 }
 

@@ -19,9 +19,13 @@ bool VelaAppBase::ReadBufferFromFile(const std::string& path, Buffer* buffer, bo
         int32_t found = 0;
         if (mManualShutdown || !TakeDemoCommand(DemoLongCommand::FileRead) ||
             !ReadDemoPayload(1, false, &found) || found == 0 || !ReadDemoPayloadBlock(&bytes))
+        {
+            NoteFileRead(path, false, *buffer);
             return false;
+        }
         buffer->Clear();
         buffer->SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
+        NoteFileRead(path, true, *buffer);
         return true;
     }
 
@@ -42,6 +46,8 @@ bool VelaAppBase::ReadBufferFromFile(const std::string& path, Buffer* buffer, bo
             mDemoBuffer.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
         }
     }
+    if (!bypass)
+        NoteFileRead(path, found, *buffer);
     return found;
 }
 

@@ -271,6 +271,7 @@ void VelaAppBase::UpdateFrame()
     if (mMusicInterface)
         mMusicInterface->Update();
     PurgeSharedImages();
+    FeedInputScript();
 }
 
 void VelaAppBase::UpdateAppF(double) {}

@@ -84,8 +84,15 @@ bool VelaAppBase::RegistryRead(const std::string& valueName, DWORD* type, BYTE* 
 {
     if (mRegKey.empty())
         return false;
-    if (mPlayingDemoBuffer)
-        return ReplayRegistryRead(type, data, length);
+    const bool found = mPlayingDemoBuffer ? ReplayRegistryRead(type, data, length)
+                                          : ReadRegistryValue(valueName, type, data, length);
+    NoteRegistryRead(valueName, found, found ? *type : 0, data, found ? *length : 0);
+    return found;
+}
+
+bool VelaAppBase::ReadRegistryValue(const std::string& valueName, DWORD* type, BYTE* data,
+                                    DWORD* length)
+{
     std::string name;
     const std::string keyPath = RegistryKeyPath(valueName, &name);
     HKEY key = nullptr;

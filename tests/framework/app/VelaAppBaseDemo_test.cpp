@@ -230,6 +230,62 @@ TEST_F(AppDemoTest, PlaybackServesRecordedOutsideValuesWithoutTouchingThem)
     EXPECT_EQ(level, 9);
 }
 
+// The state summary of an end-to-end run lists what came from outside; a
+// replay lists the same even where the store and the disk now differ.
+TEST_F(AppDemoTest, TheStateSummaryListsTheOutsideReadsAlikeInARecordingAndItsReplay)
+{
+    const std::string file = mFolder.Write("data.bin", "file bytes");
+    for (LoggingApp* app : {&mRecorder, &mPlayer})
+        app->mStateFilePath = mFolder.Path(app == &mRecorder ? "recorded" : "played");
+    auto readAll = [&](VelaAppBase& app)
+    {
+        int32_t level = 0;
+        app.RegistryReadInteger("Level", &level);
+        app.RegistryReadInteger("Missing", &level);
+        char text[16] = {};
+        DWORD type = REG_NONE;
+        DWORD length = sizeof(text);
+        app.RegistryRead("Name", &type, reinterpret_cast<BYTE*>(text), &length);
+        Buffer read;
+        app.ReadBufferFromFile(file, &read);
+        app.ReadBufferFromFile(mFolder.Path("none"), &read);
+        app.ReadBufferFromFile(file, &read, true);
+    };
+    mRecorder.RegistryWriteInteger("Level", 5);
+    mRecorder.RegistryWriteString("Name", "abc");
+    readAll(mRecorder);
+    const Events expected = {
+        "registry Level 5",
+        "registry Missing absent",
+        "registry Name type 1 bytes 3 hash 440920331",
+        "file " + file + " 10 bytes hash 4078977936",
+        "file " + mFolder.Path("none") + " absent",
+    };
+    EXPECT_EQ(mRecorder.mStateReads, expected) << "a bypassing read is not the demo's";
+
+    PlatformRegistryReload();
+    mPlayer.RegistryWriteInteger("Level", 9);
+    mFolder.Write("data.bin", "changed");
+    StartPlaying(mPlayer, mRecorder.mDemoBuffer);
+    mPlayer.RegistryWriteInteger("Level", 6);
+    mPlayer.RegistryWriteString("Name", "x");
+    readAll(mPlayer);
+    EXPECT_EQ(mPlayer.mStateReads, expected);
+
+    // The file: the update count and the generator first, then the reads.
+    mPlayer.mUpdateCount = 12;
+    mPlayer.WriteStateSummary();
+    const std::string written = mFolder.Read("played");
+    EXPECT_EQ(written.rfind("updates 12\nnext random ", 0), 0u) << written;
+    EXPECT_NE(written.find("\nregistry Level 5\nregistry Missing absent\n"), std::string::npos);
+
+    // Without a state file nothing is kept.
+    LoggingApp plain(&mAppLog);
+    plain.mRegKey = "Vela\\Demo";
+    readAll(plain);
+    EXPECT_TRUE(plain.mStateReads.empty());
+}
+
 TEST_F(AppDemoTest, AReplayedValueNeverOverrunsTheCallersBuffer)
 {
     EXPECT_TRUE(mRecorder.RegistryWriteString("Name", "a long recorded value"));

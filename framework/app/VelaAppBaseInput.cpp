@@ -332,7 +332,7 @@ void VelaAppBase::HandleMouseMessage(const MSG& message)
     const int32_t y = GET_Y_LPARAM(message.lParam);
     mLastUserInputTick = mLastTimerTime;
     mWidgetManager->MousePosition(x, y);
-    // Later: the game's own cursor takes the position here (SetGameCursorPos).
+    SetGameCursorPos(x, y);
     if (!mMouseIn)
     {
         if (mRecordingDemoBuffer)

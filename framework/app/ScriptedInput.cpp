@@ -97,6 +97,7 @@ bool ScriptedInput::Load(const std::string& script, std::string* error)
 {
     mEvents.clear();
     mLastUpdate = 0;
+    mAfterLoading = false;
     mModifiers = 0;
     std::istringstream lines(script);
     std::string line;
@@ -121,6 +122,14 @@ bool ScriptedInput::ParseLine(const std::string& line, std::string* problem)
     {
         if (words.eof())
             return true; // blank or comment only
+        words.clear();
+        std::string anchor;
+        if (words >> anchor && anchor == "loaded" && !(words >> anchor) && !mAfterLoading)
+        {
+            mAfterLoading = true;
+            mLastUpdate = 0;
+            return true;
+        }
         *problem = "expected an update number";
         return false;
     }
@@ -227,15 +236,20 @@ void ScriptedInput::Add(int32_t update, const InputEvent& event)
 {
     Scheduled scheduled;
     scheduled.mUpdate = update;
+    scheduled.mAfterLoading = mAfterLoading;
     scheduled.mEvent = event;
     scheduled.mEvent.modifiers = mModifiers;
     mEvents.push_back(scheduled);
 }
 
-void ScriptedInput::Feed(int32_t updateCount, HWND window)
+void ScriptedInput::Feed(int32_t updateCount, int32_t loadedAtUpdate, HWND window)
 {
-    while (!mEvents.empty() && mEvents.front().mUpdate <= updateCount)
+    while (!mEvents.empty())
     {
+        const Scheduled& next = mEvents.front();
+        if (next.mAfterLoading ? loadedAtUpdate < 0 || next.mUpdate > updateCount - loadedAtUpdate
+                               : next.mUpdate > updateCount)
+            break;
         InputEvent event = mEvents.front().mEvent;
         event.window = window;
         Platform::InjectInput(event);

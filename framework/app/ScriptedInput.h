@@ -18,6 +18,8 @@ namespace Vela
 //   <update> type <text>                            (key down, character, key up)
 //   <update> press <key> | hold <key> | release <key>
 //   <update> close
+//   loaded                                          (the updates of the lines below
+//                                                    count from the end of loading)
 // Keys are single characters or the names return, escape, backspace, tab,
 // space, ctrl, alt, shift, left, right, up, down, home, end, delete, f1..f12.
 class ScriptedInput
@@ -28,14 +30,16 @@ public:
     bool Load(const std::string& script, std::string* error);
     bool LoadFile(const std::string& path, std::string* error);
 
-    // Feeds every event due at or before the update to the window.
-    void Feed(int32_t updateCount, HWND window);
+    // Feeds every event due at or before the update to the window; the
+    // update at which loading completed is below 0 while it has not.
+    void Feed(int32_t updateCount, int32_t loadedAtUpdate, HWND window);
     bool Done() const { return mEvents.empty(); }
 
 private:
     struct Scheduled
     {
         int32_t mUpdate = 0;
+        bool mAfterLoading = false;
         Platform::InputEvent mEvent;
     };
     bool ParseLine(const std::string& line, std::string* problem);
@@ -43,6 +47,7 @@ private:
 
     std::deque<Scheduled> mEvents;
     int32_t mLastUpdate = 0;
+    bool mAfterLoading = false;
     uint16_t mModifiers = 0;
 };
 

@@ -179,6 +179,8 @@ public:
     // The loading thread ended, and the main loop took over its end.
     std::atomic<bool> mLoadingThreadFinished{false};
     std::atomic<bool> mLoadingCompleted{false};
+    // The update at which the loop took over the end of loading; -1 before.
+    int32_t mLoadingCompletedUpdate = -1;
     std::atomic<bool> mLoadingThrottle{false};
     // Shutdown was called from another thread; the main thread acts on it.
     std::atomic<bool> mShutdownRequested{false};

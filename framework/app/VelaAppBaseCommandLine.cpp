@@ -6,6 +6,7 @@
 #include "platform/file/FindFile.h"
 #include "platform/process/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <set>
@@ -168,6 +169,11 @@ void VelaAppBase::HandleCommandLineParam(const std::string& name, const std::str
     else if (name == "-datafile")
     {
         mEndToEndDataPath = value;
+    }
+    else if (name == "-speed")
+    {
+        // Runs the updates faster than real time, as the playback speed-up does.
+        mUpdateMultiplier = std::clamp(ParseDecimal(value, 0), 1, 64);
     }
 }
 

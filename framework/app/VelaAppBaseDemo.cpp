@@ -158,6 +158,7 @@ void VelaAppBase::ReplayDemoRecord()
             mLastDemoMouseX = mLastDemoMouseX + a;
             mLastDemoMouseY = mLastDemoMouseY + b;
             mWidgetManager->MousePosition(mLastDemoMouseX, mLastDemoMouseY);
+            SetGameCursorPos(mLastDemoMouseX, mLastDemoMouseY);
             return;
         }
         if (!ReadDemoPayload(1, false, &a) || !ReadDemoPayload(3, true, &b))
@@ -177,6 +178,7 @@ void VelaAppBase::ReplayDemoRecord()
             mLastDemoMouseX = a;
             mLastDemoMouseY = b;
             mWidgetManager->MousePosition(a, b);
+            SetGameCursorPos(a, b);
             break;
         case DemoLongCommand::Activate:
             if (!ReadDemoPayload(1, false, &a))

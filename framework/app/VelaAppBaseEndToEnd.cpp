@@ -49,7 +49,7 @@ void VelaAppBase::StartEndToEndRun()
 void VelaAppBase::FeedInputScript()
 {
     if (!mInputScript.Done())
-        mInputScript.Feed(mUpdateCount, mHWnd);
+        mInputScript.Feed(mUpdateCount, mLoadingCompletedUpdate, mHWnd);
 }
 
 void VelaAppBase::NoteStateRead(const std::string& line)

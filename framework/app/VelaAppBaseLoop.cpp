@@ -243,6 +243,7 @@ bool VelaAppBase::UpdateApp()
         if (mLoadingThreadFinished && !mLoadingCompleted && mDemoLoadingComplete)
         {
             mLoadingCompleted = true;
+            mLoadingCompletedUpdate = mUpdateCount;
             SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
             mLoadingThrottle = false;
             LoadingThreadCompleted();
@@ -254,6 +255,7 @@ bool VelaAppBase::UpdateApp()
     {
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
         mLoadingCompleted = true;
+        mLoadingCompletedUpdate = mUpdateCount;
         mLoadingThrottle = false;
         LoadingThreadCompleted();
         if (mRecordingDemoBuffer)

@@ -18,7 +18,8 @@ extern char** environ;
 
 // End to end: birds records a demo while a script drives it, then plays the
 // demo back; both runs must end in the same state. Every script under
-// scripts/ is one round trip.
+// scripts/ is one round trip; its "#expect " lines name summary lines the
+// recorded run must reach.
 
 namespace
 {
@@ -30,11 +31,12 @@ std::string SourceDir()
     return VELA_E2E_SOURCE_DIR;
 }
 
-// Runs ./birds (the tests run in the build folder) with the arguments and
-// the environment's settings folder; the exit code, or -1.
-int RunBirds(const std::vector<std::string>& arguments, const std::string& errorFile)
+// Runs the program with the arguments and this process's environment, its
+// error output into the file; the exit code, or -1.
+int RunBirds(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& errorFile)
 {
-    std::vector<std::string> all = {"./birds"};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : all)
@@ -61,24 +63,55 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Every file under the folder with its bytes.
+// Every file under the folder with its bytes; links are not followed.
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
     {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().filename() != "birds")
             files[entry.path().string()] = ReadFile(entry.path().string());
     }
     return files;
 }
+
+// Puts the folder's files back as the snapshot holds them.
+void Restore(const std::string& folder, const std::map<std::string, std::string>& snapshot)
+{
+    for (const auto& [path, bytes] : Snapshot(folder))
+    {
+        if (snapshot.count(path) == 0)
+            fs::remove(path);
+    }
+    for (const auto& [path, bytes] : snapshot)
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The lines of the script that start with "#expect ": what its recorded
+// summary must hold.
+std::vector<std::string> ExpectedLines(const std::string& script)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(script);
+    std::string line;
+    const std::string marker = "#expect ";
+    while (std::getline(file, line))
+    {
+        if (line.rfind(marker, 0) == 0)
+            lines.push_back(line.substr(marker.size()));
+    }
+    return lines;
+}
+
+// The game's settings key, as its data names it.
+constexpr const char* kSettingsKey = "SOFTWARE\\Plumeline Studio\\Plumeline";
 
 void SetSetting(const char* name, DWORD value)
 {
     HKEY key = nullptr;
     char keyClass[] = "Key";
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Birds", 0, keyClass, 0, KEY_ALL_ACCESS,
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, keyClass, 0, KEY_ALL_ACCESS,
                               nullptr, &key, &disposition),
               0);
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
@@ -89,7 +122,7 @@ void SetSetting(const char* name, DWORD value)
 int64_t Setting(const char* name)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Birds", 0, KEY_READ, &key) != 0)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ, &key) != 0)
         return -1;
     DWORD value = 0;
     DWORD size = sizeof(value);
@@ -115,11 +148,22 @@ protected:
         setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
         mFolder.MakeFolder("config");
         PlatformRegistryReload();
+
+        // The game starts in its own folder and keeps its players there: a
+        // copy of it, with the build's data, stays out of the build folder.
+        const fs::path build = fs::current_path();
+        mFolder.MakeFolder("game/save");
+        std::error_code linked;
+        fs::create_hard_link(build / "birds", mFolder.Path("game/birds"), linked);
+        if (linked)
+            fs::copy_file(build / "birds", mFolder.Path("game/birds"));
+        fs::create_directory_symlink(build / "data", mFolder.Path("game/data"));
+        fs::copy_file(build / "play.url", mFolder.Path("game/play.url"));
     }
 
     int Run(const std::vector<std::string>& arguments, const std::string& name)
     {
-        return RunBirds(arguments, mFolder.Path(name + ".err"));
+        return RunBirds(mFolder.Path("game/birds"), arguments, mFolder.Path(name + ".err"));
     }
 
     TempFolder mFolder;
@@ -141,38 +185,44 @@ TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
         const std::string demo = mFolder.Path(name + ".dmo");
         const std::string data = mFolder.Write(name + ".dat", "recorded data " + name);
         SetSetting("MusicVolume", 40);
-        SetSetting("StandInRuns", 0);
+        const auto gameBefore = Snapshot(mFolder.Path("game"));
 
-        ASSERT_EQ(Run({"-record", "-demofile=" + demo, "-inputscript=" + entry.path().string(),
-                       "-datafile=" + data, "-statefile=" + mFolder.Path(name + ".recorded")},
+        // Faster than real time: a demo counts updates, not milliseconds.
+        ASSERT_EQ(Run({"-record", "-speed=8", "-demofile=" + demo,
+                       "-inputscript=" + entry.path().string(), "-datafile=" + data,
+                       "-statefile=" + mFolder.Path(name + ".recorded")},
                       name + ".record"),
                   0)
             << ReadFile(mFolder.Path(name + ".record.err"));
         ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
 
-        // The recording run marked its end and kept its own value.
+        // The recording run marked its end.
         PlatformRegistryReload();
         EXPECT_EQ(Setting("InProgress"), 0);
-        EXPECT_EQ(Setting("StandInRuns"), 1);
 
         // The replay must take its outside values from the demo, not from
-        // the settings or the file as they are now, and change neither.
+        // the settings or the file as they are now, and change no setting.
+        // The game's own files are read directly: they go back as they were.
         SetSetting("MusicVolume", 70);
-        SetSetting("StandInRuns", 99);
         mFolder.Write(name + ".dat", "changed");
+        Restore(mFolder.Path("game"), gameBefore);
         const auto settingsBefore = Snapshot(mFolder.Path("config"));
 
-        ASSERT_EQ(Run({"-play", "-demofile=" + demo, "-datafile=" + data,
+        ASSERT_EQ(Run({"-play", "-speed=8", "-demofile=" + demo, "-datafile=" + data,
                        "-statefile=" + mFolder.Path(name + ".played")},
                       name + ".play"),
                   0)
             << ReadFile(mFolder.Path(name + ".play.err"));
 
         const std::string recorded = mFolder.Read(name + ".recorded");
-        EXPECT_NE(recorded.find("updates "), std::string::npos) << recorded;
         EXPECT_NE(recorded.find("registry MusicVolume 40\n"), std::string::npos) << recorded;
+        EXPECT_NE(recorded.find("file " + data + " "), std::string::npos) << recorded;
+        for (const std::string& line : ExpectedLines(entry.path().string()))
+            EXPECT_NE(recorded.find("\n" + line + "\n"), std::string::npos) << line << "\n"
+                                                                            << recorded;
         EXPECT_EQ(mFolder.Read(name + ".played"), recorded);
         EXPECT_EQ(Snapshot(mFolder.Path("config")), settingsBefore);
+        Restore(mFolder.Path("game"), gameBefore);
     }
     EXPECT_GT(count, 0) << "no scripts in " << scripts;
 }

@@ -43,7 +43,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--help") == 0)
         {
             std::printf("usage: birds [-play] [-record] [-playnum=N] [-recnum=N] "
-                        "[-demofile=NAME] [-crash] [-screensaver] [-startuptime]\n");
+                        "[-demofile=NAME] [-crash] [-screensaver] [-startuptime]\n"
+                        "       [-inputscript=FILE] [-datafile=FILE] [-statefile=FILE]\n");
             return 0;
         }
         if (std::strcmp(argv[i], "-startuptime") == 0)
@@ -55,12 +56,6 @@ int main(int argc, char** argv)
     {
         Vela::GameApp app;
         app.mReportStartupTime = reportStartupTime;
-        // Later: the application's command line handles "-crash" among its options.
-        for (int i = 1; i < argc; ++i)
-        {
-            if (std::strcmp(argv[i], "-crash") == 0)
-                Vela::CrashCatcher::RaiseTestCrash();
-        }
         app.Init();
         app.Run();
     }

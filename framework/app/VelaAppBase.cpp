@@ -1,7 +1,9 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/SaturationTable.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/BassMusicInterface.h"
@@ -36,10 +38,14 @@ VelaAppBase* gVelaApp = nullptr;
 VelaAppBase::VelaAppBase()
 {
     gVelaApp = this;
+    SetDemoStreamLink(&mDemoStreamLink);
 
     mVersionModule = LoadLibraryA("version.dll");
     mDDrawDLL = LoadLibraryA("ddraw.dll");
     mDSoundDLL = LoadLibraryA("dsound.dll");
+    if (HMODULE user32 = LoadLibraryA("user32.dll"))
+        mGetLastInputInfo =
+            reinterpret_cast<GetLastInputInfoFunc>(GetProcAddress(user32, "GetLastInputInfo"));
 
     char path[256] = {};
     GetModuleFileNameA(nullptr, path, sizeof(path));
@@ -48,8 +54,7 @@ VelaAppBase::VelaAppBase()
     mStartTick = GetTickCount();
     mLastDrawTick = timeGetTime();
     mNextDrawTick = mLastDrawTick.load();
-    for (int i = 0; i < 512; ++i)
-        mAdditiveSaturationTable[i] = static_cast<uint8_t>(std::min(i, 255));
+    FillSaturationTable(mAdditiveSaturationTable, 512, 255);
 
     mStringProperties["DIALOG_BUTTON_OK"] = "OK";
     mStringProperties["DIALOG_BUTTON_CANCEL"] = "CANCEL";
@@ -74,7 +79,7 @@ VelaAppBase::~VelaAppBase()
     Shutdown();
     if (mUserChanged3DSetting)
         Confirm3DAtExit();
-    // The 3D renderer's report of a failed render target asks again here.
+    // Later: the 3D renderer's report of a failed render target asks again here.
     FreeDialogs();
 
     if (mInvisHWnd)
@@ -88,6 +93,7 @@ VelaAppBase::~VelaAppBase()
     mWidgetManager = nullptr;
     delete mResourceManager;
     mResourceManager = nullptr;
+    FreeOverlays();
 
     for (auto& entry : mSharedImageMap)
         delete entry.second.mImage;
@@ -112,7 +118,7 @@ VelaAppBase::~VelaAppBase()
         DestroyCursor(mHandCursor);
     if (mDraggingCursor)
         DestroyCursor(mDraggingCursor);
-    // A recorded demo is written here.
+    WriteDemoFile();
 
     if (mMutex)
         CloseHandle(mMutex);
@@ -122,6 +128,10 @@ VelaAppBase::~VelaAppBase()
         FreeLibrary(mDSoundDLL);
     if (mVersionModule)
         FreeLibrary(mVersionModule);
+    if (mPasswordDLL)
+        FreeLibrary(mPasswordDLL);
+    if (GetDemoStreamLink() == &mDemoStreamLink)
+        SetDemoStreamLink(nullptr);
     if (gVelaApp == this)
         gVelaApp = nullptr;
 }
@@ -164,7 +174,8 @@ void VelaAppBase::Init()
         ExitAfterDisplayRestore(0);
     }
 
-    // The command line (demos, screen-saver mode) is read here once it is parsed.
+    if (!mCmdLineParsed)
+        ParseCommandLine();
     if (mIsScreenSaver)
         mOnlyAllowOneCopyToRun = false;
 
@@ -190,7 +201,17 @@ void VelaAppBase::Init()
 
     mRandSeed = GetTickCount();
     SeedRand(mRandSeed);
-    // A demo to be played is read here and reseeds the generator.
+    if (mPlayingDemoBuffer)
+    {
+        // Reseeds the generator with the recorded run's seed.
+        std::string error;
+        if (!ReadDemoFile(&error))
+        {
+            mPlayingDemoBuffer = false;
+            FatalErrorBox(error);
+            ExitAfterDisplayRestore(0);
+        }
+    }
 
     BeforeSettingsHook();
     std::srand(GetTickCount());
@@ -208,6 +229,18 @@ void VelaAppBase::Init()
 
     MakeWindow();
 
+    if (mPlayingDemoBuffer && TakeDemoCommand(DemoLongCommand::DisplayMode))
+    {
+        // The recording's display mode, taken without waiting for its update.
+        int32_t windowed = 0;
+        int32_t refreshRate = 0;
+        if (ReadDemoPayload(8, false, &windowed) && ReadDemoPayload(8, false, &refreshRate))
+        {
+            mIsWindowed = windowed != 0;
+            mSyncRefreshRate = refreshRate;
+        }
+    }
+
     if (!mSoundManager)
         mSoundManager = new DSoundManager(mNoSoundNeeded ? nullptr : mHWnd, mWantFMod);
     SetSfxVolume(mSfxVolume);
@@ -215,8 +248,9 @@ void VelaAppBase::Init()
     SetMusicVolume(mMusicVolume);
 
     if (mIsScreenSaver)
-        mCursorType = 11;
+        mCursorType = CursorType::None;
 
+    StartEndToEndRun();
     InitHook();
     mInitialized = true;
 }
@@ -245,6 +279,7 @@ void VelaAppBase::Run()
     timeEndPeriod(1);
     MainLoopEnded();
     WriteSettings();
+    WriteStateSummary();
 }
 
 void VelaAppBase::WriteRunStatistics()

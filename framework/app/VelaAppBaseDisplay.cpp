@@ -1,5 +1,6 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/WindowPlacement.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -10,6 +11,8 @@
 #include "platform/time/Clock.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
+
+#include <algorithm>
 
 namespace Vela
 {
@@ -67,7 +70,7 @@ void VelaAppBase::MakeWindow()
     FreeAllImageNativeCaches();
     const int32_t result = mDDInterface->Init(mHWnd, mIsPhysWindowed);
     CaptureRefreshRate();
-    // A self-test run afresh (not during demo playback) deletes "Is3D" here.
+    // Later: a self-test run afresh deletes "Is3D" here, once the display has one.
 
     if (mIsPhysWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH)
     {
@@ -225,8 +228,7 @@ void VelaAppBase::SwitchDisplay(bool is3D, bool reinitialize)
 
 void VelaAppBase::PresentFrame(const Rect* rect)
 {
-    // Idle suspension also stops presenting here.
-    if (mDrawing || mShutdown || !mDDInterface)
+    if (mDrawing || mShutdown || !mDDInterface || mIdleSuspended)
         return;
     if (mDDInterface->Redraw(rect))
     {
@@ -305,7 +307,12 @@ void VelaAppBase::SetWindowIcon(HICON icon)
 void VelaAppBase::CaptureRefreshRate()
 {
     mSyncRefreshRate = mDDInterface->mRefreshRate;
-    // While a demo is recorded, the mode and the rate are written to it here.
+    if (!mRecordingDemoBuffer)
+        return;
+    WriteDemoLongCommand(DemoLongCommand::DisplayMode);
+    mDemoBuffer.WriteBoolean(mIsWindowed);
+    // The record holds 8 bits; faster displays are noted at the most it holds.
+    mDemoBuffer.WriteBits(std::clamp(mSyncRefreshRate, 0, 255), 8);
 }
 
 bool VelaAppBase::Is3DAccelerated() const

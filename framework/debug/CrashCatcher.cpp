@@ -83,26 +83,6 @@ const char* ExceptionNameOf(uint32_t code)
     return nullptr;
 }
 
-// Later: VelaAppBase::GetAppInfoText (the application's information text) takes this over;
-// until it exists the same five lines are built here from the application's fields.
-std::string AppInfoText(VelaAppBase* app)
-{
-    const DWORD seconds = (GetTickCount() - app->mStartTick) / 1000;
-    std::string text = "Product: " + app->mProductName + "\r\n";
-    text += "Version: " + app->mProductVersion + "\r\n";
-    text += StrFormat("Time Loaded: %02d:%02d:%02d\r\n", static_cast<int>(seconds / 3600),
-                      static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-    text += std::string("Fullscreen: ") + (app->mIsWindowed ? "No" : "Yes") + "\r\n";
-    text += StrFormat("Primary ThreadId: %X\r\n", app->mPrimaryThreadId);
-    return text;
-}
-
-// Later: VelaAppBase::GetCrashAttachmentPath (application information) takes this over; the
-// base application names no file, and neither does this.
-std::string CrashAttachmentPath(VelaAppBase* /*app*/)
-{
-    return std::string();
-}
 } // namespace
 
 CrashCatcher::CrashCatcher()
@@ -185,7 +165,7 @@ std::string CrashCatcher::ComposeReport(EXCEPTION_POINTERS* pointers, std::strin
 
     if (gVelaApp != nullptr)
     {
-        const std::string appText = AppInfoText(gVelaApp);
+        const std::string appText = gVelaApp->GetAppInfoText();
         if (!appText.empty())
             report += "\r\n" + appText;
     }
@@ -209,8 +189,8 @@ void CrashCatcher::BuildReport(EXCEPTION_POINTERS* pointers)
     if (app != nullptr)
     {
         DemoStreamLink* link = GetDemoStreamLink();
-        // Later: with no demo link installed (demo recording is not there yet) the demo being
-        // recorded is neither finished nor attached.
+        // Without a demo link (the application installs its own) the demo being recorded is
+        // neither finished nor attached.
         const bool demoWritten = app->mRecordingDemoBuffer && link != nullptr;
         if (demoWritten)
         {
@@ -222,7 +202,7 @@ void CrashCatcher::BuildReport(EXCEPTION_POINTERS* pointers)
             attachmentPath = app->mDemoFileName;
         }
         hasAttachment = demoWritten;
-        const std::string otherAttachment = CrashAttachmentPath(app);
+        const std::string otherAttachment = app->GetCrashAttachmentPath();
         if (!otherAttachment.empty())
         {
             attachmentPath = otherAttachment;

@@ -9,8 +9,8 @@ namespace Vela
 // beyond its flags and event buffer: the timing header of each record, the pending record of
 // a demo being played, and writing the demo file.
 //
-// Later: the application's demo recording and playback implements this and installs itself
-// with SetDemoStreamLink. Until a link is installed, transfers are neither recorded into nor
+// The application's demo recording and playback implements this and installs itself with
+// SetDemoStreamLink for its lifetime. Without a link, transfers are neither recorded into nor
 // served from a demo, and a crash finishes no demo.
 class DemoStreamLink
 {

@@ -106,25 +106,10 @@ void SysFont::DrawString(Graphics* graphics, int32_t x, int32_t y, const std::st
 {
     if (graphics == nullptr)
         return;
+    // System text goes through the device context of a display surface;
+    // images without one get nothing.
     if (auto* surfaceImage = dynamic_cast<DDImage*>(graphics->mDestImage))
-    {
         DrawOnSurface(surfaceImage, graphics, x, y, text, color, clipRect);
-        return;
-    }
-    auto* image = dynamic_cast<MemoryImage*>(graphics->mDestImage);
-    if (image == nullptr)
-        return;
-    uint32_t* bits = image->GetBits();
-    if (bits == nullptr)
-        return;
-    const SurfaceDCDesc desc{bits, image->mWidth, image->mHeight, image->mWidth * 4,
-                             32,   0xFF0000,      0x00FF00,       0x0000FF};
-    HDC context = CreateSurfaceDC(desc);
-    if (context == nullptr)
-        return;
-    OutputText(context, graphics, x, y, text, color, clipRect);
-    DeleteSurfaceDC(context);
-    image->NoteBitsChanged();
 }
 
 void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int32_t x, int32_t y,

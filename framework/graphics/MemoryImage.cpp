@@ -2,6 +2,7 @@
 
 #include "framework/app/VelaAppBase.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/SaturationTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,8 +87,7 @@ const uint8_t* MemoryImage::GetSaturationTable() const
     static const uint8_t* const builtIn = []
     {
         static uint8_t table[512];
-        for (int i = 0; i < 512; ++i)
-            table[i] = static_cast<uint8_t>(std::min(i, 255));
+        FillSaturationTable(table, 512, 255);
         return table;
     }();
     return mApp ? mApp->mAdditiveSaturationTable : builtIn;

@@ -65,7 +65,9 @@ void CLoadingMenu::Update()
                 ++mAlpha;
                 break;
             }
-            if (!LoadingThreadDone)
+            // The application's own end of loading comes at the same update in a
+            // recorded run and its replay; the thread's flag alone may not.
+            if (!LoadingThreadDone || !mApp->mLoadingCompleted)
                 break;
             if (--LogoHoldCountdown > 0)
                 break;

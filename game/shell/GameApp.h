@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vela
 {
@@ -114,6 +115,8 @@ public:
     void LostFocus() override;
     void SetGameCursorPos(int32_t x, int32_t y) override;
     void DrawGameCursor(Graphics* g) override;
+    // Adds the open screens, the stage and the menu birds (GameAppStateSummary.cpp).
+    void GetStateSummary(std::vector<std::string>* lines) override;
 
     // Minimises and restores the window to take the icon again, in windowed mode.
     void RestoreWindow();

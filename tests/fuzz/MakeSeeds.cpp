@@ -3,6 +3,8 @@
 // reader. Run from scripts/fuzz --seeds; the output is kept in the tree.
 
 #include "framework/app/Buffer.h"
+#include "framework/app/DemoFile.h"
+#include "framework/app/DemoStream.h"
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
@@ -532,6 +534,76 @@ void GameSeeds()
 
 } // namespace
 
+// Demo files: a stream with a record of every kind, and a version 1 file.
+void DemoSeeds()
+{
+    using namespace Vela;
+    Buffer stream;
+    auto record = [&stream](int32_t delta, bool isShort, int32_t command)
+    {
+        stream.WriteBits(delta, 4);
+        stream.WriteBits(isShort ? 1 : 0, 1);
+        stream.WriteBits(command, isShort ? 1 : 5);
+    };
+    record(0, false, DemoLongCommand::RegistryRead);
+    stream.WriteBits(1, 1);
+    stream.WriteLong(4);
+    stream.WriteLong(4);
+    stream.WriteLong(40);
+    record(0, false, DemoLongCommand::RegistryWrite);
+    stream.WriteBits(1, 1);
+    record(0, false, DemoLongCommand::DisplayMode);
+    stream.WriteBoolean(true);
+    stream.WriteBits(60, 8);
+    record(1, false, DemoLongCommand::LoadingCompleted);
+    record(2, false, DemoLongCommand::MouseTo);
+    stream.WriteBits(-5, 12);
+    stream.WriteBits(300, 12);
+    record(0, true, DemoShortCommand::MouseMove);
+    stream.WriteBits(3, 6);
+    stream.WriteBits(-4, 6);
+    record(0, true, DemoShortCommand::MouseButton);
+    stream.WriteBits(1, 1);
+    stream.WriteBits(-1, 3);
+    for (int32_t command : {DemoLongCommand::KeyDown, DemoLongCommand::KeyUp, DemoLongCommand::Char,
+                            DemoLongCommand::MouseWheel})
+    {
+        record(1, false, command);
+        stream.WriteBits('a', 8);
+    }
+    record(0, false, DemoLongCommand::Activate);
+    stream.WriteBits(0, 1);
+    record(0, false, DemoLongCommand::Minimize);
+    stream.WriteBoolean(false);
+    record(0, false, DemoLongCommand::MouseEnter);
+    record(0, false, DemoLongCommand::MouseLeave);
+    record(3, false, DemoLongCommand::FileRead);
+    stream.WriteBits(1, 1);
+    stream.WriteLong(3);
+    stream.WriteBytes("abc", 3);
+    record(0, false, DemoLongCommand::DataBlock);
+    stream.WriteLong(1);
+    stream.WriteByte(1);
+    record(0, false, DemoLongCommand::HttpResult);
+    stream.WriteLong(0);
+    stream.WriteBits(0, 8);
+    stream.WriteString("done");
+    record(15, false, DemoLongCommand::Filler);
+    record(0, false, DemoLongCommand::Close);
+
+    DemoFile demo;
+    demo.mSeed = 4357;
+    demo.mProductVersion = "1.0";
+    demo.mMarkers.push_back(DemoMarker{"Start", 3});
+    demo.mFinalUpdate = 30;
+    demo.mStream = stream;
+    Put("demo_reader", "every-record.dmo", demo.Serialize());
+
+    Bytes version1 = {0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 30, 0, 0, 0};
+    version1.push_back(0xC0); // a filler of 12 updates ahead, cut to its last byte
+    Put("demo_reader", "version-1.dmo", version1);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -544,6 +616,7 @@ int main(int argc, char** argv)
     ImageSeeds();
     TextSeeds();
     BinarySeeds();
+    DemoSeeds();
     SoundSeeds(gRoot / ".." / "framework" / "sound" / "data");
     GameSeeds();
     return 0;

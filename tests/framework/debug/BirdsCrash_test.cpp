@@ -68,7 +68,9 @@ TEST(BirdsCrash, CrashOptionFaultsReportsAndShowsTheReportWindow)
         "    .*framework/debug/CrashCatcher\\.cpp line [0-9]+ \\+0x[0-9A-F]+ birds",
         "Params: [0-9A-F]{8,16} [0-9A-F]{8,16} [0-9A-F]{8,16} [0-9A-F]{8,16}",
         "",
-        "[0-9A-F]{8,16} [0-9A-F]{8,16} main\\+[0-9A-F]+",
+        // The option is taken as the application parses its command line.
+        "[0-9A-F]{8,16} [0-9A-F]{8,16} "
+        "Vela::VelaAppBase::HandleCommandLineParam\\(.*\\)\\+0x[0-9A-F]+",
     };
     ASSERT_GT(lines.size(), head.size());
     for (size_t i = 0; i < head.size(); ++i)

@@ -1,14 +1,28 @@
 #pragma once
 
-#include "framework/rasterizer/FillRecords.h"
-#include "framework/rasterizer/FixedPoint.h"
+#include "platform/raster/FixedPoint.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-namespace Vela
+namespace Platform
 {
+
+// One vertex as the walk receives it: every value 16.16 fixed point. a, r,
+// g, b (0..255 in the integer part) matter only to shaders with vertex
+// colour, u and v (texels) only to textured shaders.
+struct SpanVertex
+{
+    int32_t x;
+    int32_t y;
+    int32_t a;
+    int32_t r;
+    int32_t g;
+    int32_t b;
+    int32_t u;
+    int32_t v;
+};
 
 // The values interpolated at one pixel, 16.16 as unsigned patterns: the
 // vertex colour (a, r, g, b) and the texel position (u, v).
@@ -27,7 +41,7 @@ namespace TriangleWalkDetail
 
 constexpr int kAttributeCount = 6;
 
-inline int32_t Attribute(const FillVertex& vertex, int i)
+inline int32_t Attribute(const SpanVertex& vertex, int i)
 {
     switch (i)
     {
@@ -85,7 +99,7 @@ inline void SetAttribute(SpanAttributes& out, int i, int32_t value)
 // columns, also when a sliver's edge steps overflow 16.16 per row; callers
 // clip the vertices to the destination.
 template <class Shader>
-void WalkTriangle(const FillVertex* vertices, void* dest, int32_t pitch, const Shader& shader)
+void WalkTriangle(const SpanVertex* vertices, void* dest, int32_t pitch, const Shader& shader)
 {
     using namespace FixedPoint;
     using TriangleWalkDetail::Attribute;
@@ -94,9 +108,9 @@ void WalkTriangle(const FillVertex* vertices, void* dest, int32_t pitch, const S
     constexpr int kLast = Shader::kTexture ? 6 : 4;
 
     // Sort by y; equal rows keep their order.
-    const FillVertex* top = &vertices[0];
-    const FillVertex* mid = &vertices[1];
-    const FillVertex* bot = &vertices[2];
+    const SpanVertex* top = &vertices[0];
+    const SpanVertex* mid = &vertices[1];
+    const SpanVertex* bot = &vertices[2];
     if (top->y > mid->y)
         std::swap(top, mid);
     if (mid->y > bot->y)
@@ -211,4 +225,4 @@ void WalkTriangle(const FillVertex* vertices, void* dest, int32_t pitch, const S
     }
 }
 
-} // namespace Vela
+} // namespace Platform

@@ -341,6 +341,8 @@ public:
     // With a mask character a recorded demo gets the text masked, so that a
     // password pasted into a field never reaches the demo file.
     std::string GetClipboard(char demoMask = 0);
+    // A flag byte through the demo; it comes back as 0 or 1.
+    void DemoSyncByte(uint8_t& value);
     void DemoSyncString(std::string& text);
 
     void SetString(const std::string& key, const std::string& value);

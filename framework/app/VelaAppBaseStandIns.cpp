@@ -6,6 +6,11 @@
 namespace Vela
 {
 
+void VelaAppBase::DemoSyncByte(uint8_t& value)
+{
+    value = value != 0 ? 1 : 0;
+}
+
 void VelaAppBase::DemoSyncString(std::string& /*text*/) {}
 
 } // namespace Vela

@@ -1,6 +1,8 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/app/WindowPlacement.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/sound/SoundManager.h"
@@ -65,9 +67,12 @@ void VelaAppBase::MakeWindow()
 
     PreDisplayReinitHook();
     FreeAllImageNativeCaches();
+    const bool tested = mDDInterface->mD3DTester != nullptr;
     const int32_t result = mDDInterface->Init(mHWnd, mIsPhysWindowed);
     CaptureRefreshRate();
-    // A self-test run afresh (not during demo playback) deletes "Is3D" here.
+    // A self-test that has just run afresh replaces the stored choice.
+    if (!tested && mDDInterface->mD3DTester && mDDInterface->mD3DTester->mResultsChanged)
+        RegistryDelete("Is3D");
 
     if (mIsPhysWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH)
     {
@@ -238,6 +243,7 @@ void VelaAppBase::PresentFrame(const Rect* rect)
         return;
     }
     mDisplayLost = true;
+    D3DInterface::sRenderTargetFailed = false;
 
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);

@@ -31,9 +31,6 @@ constexpr int32_t kLimitWithoutCaps = 64;
 constexpr int32_t kLargestTexture = 1024;
 constexpr int32_t kAnyAspectRatio = 65536;
 
-// What the registry holds as "Test3D\RuntimeError" from this run.
-std::string gWrittenError;
-
 template <class Interface> void ReleaseInterface(Interface*& object)
 {
     if (object)
@@ -73,13 +70,11 @@ bool D3DInterface::CheckDXError(HRESULT result, const std::string& tag)
 {
     if (result >= 0)
         return false;
-    sErrorString = tag + ": " + GetDirectXErrorString(result);
-    // A failure repeated frame after frame is written once.
-    if (gVelaApp && sErrorString != gWrittenError)
-    {
-        gWrittenError = sErrorString;
-        gVelaApp->RegistryWriteString("Test3D\\RuntimeError", sErrorString);
-    }
+    const std::string text = tag + ": " + GetDirectXErrorString(result);
+    // The same failure again in one frame is written once.
+    if (gVelaApp && text != sErrorString)
+        gVelaApp->RegistryWriteString("Test3D\\RuntimeError", text);
+    sErrorString = text;
     return true;
 }
 

@@ -115,8 +115,9 @@ template <TexelLayout Layout> inline uint32_t Sample(const TextureView& t, uint3
         const int32_t y = Address(static_cast<int32_t>(v) >> 16, t.mHeight, t.mWrapV);
         return At<Layout>(t, x, y);
     }
-    const int32_t us = static_cast<int32_t>(u - 0x8000u);
-    const int32_t vs = static_cast<int32_t>(v - 0x8000u);
+    // Positions snap to the nearest 1/256 texel, the weights' precision.
+    const int32_t us = static_cast<int32_t>(u - 0x8000u + 0x80u);
+    const int32_t vs = static_cast<int32_t>(v - 0x8000u + 0x80u);
     const int32_t x0 = us >> 16;
     const int32_t y0 = vs >> 16;
     const uint32_t fx = (static_cast<uint32_t>(us) >> 8) & 0xFF;

@@ -38,6 +38,17 @@ inline uint32_t Modulate(uint32_t x, uint32_t y)
     return out;
 }
 
+// (a x fa + b x fb) / 255 rounded, for red, green and blue at once; fa + fb
+// is at most 255, so each sum fits its 16 bits.
+inline uint32_t MixColor(uint32_t a, uint32_t b, uint32_t fa, uint32_t fb)
+{
+    uint32_t redBlue = (a & 0xFF00FF) * fa + (b & 0xFF00FF) * fb + 0x800080;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t green = ((a >> 8) & 0xFF) * fa + ((b >> 8) & 0xFF) * fb + 0x80;
+    green = ((green + (green >> 8)) >> 8) & 0xFF;
+    return redBlue | green << 8;
+}
+
 inline uint32_t AddSaturated(uint32_t x, uint32_t y)
 {
     uint32_t out = 0;
@@ -264,7 +275,8 @@ public:
                 color = texel;
                 break;
             case CombineMode::TexelTimesDiffuse:
-                color = PixelMath::Modulate(texel, diffuse);
+                // Opaque white changes nothing.
+                color = diffuse == 0xFFFFFFFF ? texel : PixelMath::Modulate(texel, diffuse);
                 break;
             default:
                 color = PixelStages::Stage(mState.mOps[0], texel, diffuse, diffuse);
@@ -295,10 +307,13 @@ public:
                     d = Target::Write(c);
                     return;
                 }
-                d = Target::Write(Mix(c, Target::Read(d), sa, 255 - sa));
+                d = Target::Write(PixelMath::MixColor(c, Target::Read(d), sa, 255 - sa));
                 return;
             case BlendMode::AddAlpha:
-                d = Target::Write(Mix(c, Target::Read(d), sa, 255));
+                if (sa == 0)
+                    return;
+                d = Target::Write(
+                    PixelMath::AddSaturated(PixelMath::MixColor(c, 0, sa, 0), Target::Read(d)));
                 return;
             case BlendMode::AddOne:
                 d = Target::Write(PixelMath::AddSaturated(c & 0xFFFFFF, Target::Read(d)));

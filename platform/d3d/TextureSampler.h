@@ -57,7 +57,8 @@ inline uint32_t Widen565(uint32_t q)
 }
 
 // The texel at (x, y), both inside the texture.
-template <TexelLayout Layout> inline uint32_t At(const TextureView& t, int32_t x, int32_t y)
+template <TexelLayout Layout>
+[[gnu::always_inline]] inline uint32_t At(const TextureView& t, int32_t x, int32_t y)
 {
     const uint8_t* row = t.mBits + static_cast<intptr_t>(y) * t.mPitch;
     if constexpr (Layout == TexelLayout::Argb8888)
@@ -106,7 +107,8 @@ inline uint32_t Lerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uin
 // Samples the texture at (u, v), 16.16 texel units: the texel whose area
 // holds the point, or with linear filtering the four texels around it
 // weighted by distance (texel centres lie half a texel in).
-template <TexelLayout Layout> inline uint32_t Sample(const TextureView& t, uint32_t u, uint32_t v)
+template <TexelLayout Layout>
+[[gnu::always_inline]] inline uint32_t Sample(const TextureView& t, uint32_t u, uint32_t v)
 {
     using namespace TexelRead;
     if (!t.mLinear)

@@ -1,13 +1,18 @@
 #include "tools/datagen/DataGenerator.h"
 
 #include "game/play/CLevelData.h"
+#include "game/shell/CEngineResource.h"
+#include "game/shell/DataFields.h"
 #include "game/shell/GameResources.h"
 #include "tools/datagen/DataNames.h"
+#include "tools/datagen/ImageLists.h"
 #include "tools/datagen/LevelDesigner.h"
 #include "tools/datagen/PlaceholderArt.h"
+#include "tools/datagen/TextTable.h"
 
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace DataGen
@@ -39,6 +44,10 @@ bool DataGenerator::Generate()
     // The stamp goes last: a run that stops half way is run again.
     std::remove(mOut.Path(kStamp).c_str());
     WriteFolders();
+    WriteDescriptor();
+    WriteTextTable();
+    WriteImageLists();
+    WriteListPictures();
     WriteManifest();
     WriteFonts();
     WriteSounds();
@@ -63,6 +72,89 @@ void DataGenerator::WriteFolders()
     {
         mOut.MakeFolder(StageFolder(stage) + "/stolb");
         mOut.MakeFolder(StageFolder(stage) + "/el");
+    }
+}
+
+std::string DataGenerator::BaseFolder()
+{
+    const std::string path = kDescriptorPath;
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+void DataGenerator::WriteDescriptor()
+{
+    Vela::CEngineHeader header;
+    header.mWidth = kScreenWidth;
+    header.mHeight = kScreenHeight;
+    const bool fits =
+        Vela::SetFieldText(header.mProductName, sizeof(header.mProductName), kProductName) &&
+        Vela::SetFieldText(header.mProductVersion, sizeof(header.mProductVersion),
+                           kProductVersion) &&
+        Vela::SetFieldText(header.mRegistryPrefix, sizeof(header.mRegistryPrefix),
+                           kRegistryPrefix) &&
+        Vela::SetFieldText(header.mTextTableName, sizeof(header.mTextTableName), kTextTableName);
+    if (mOut.Check(fits, kDescriptorPath))
+        mOut.Check(
+            Vela::CEngineResource::SaveDescriptor(mOut.Path(kDescriptorPath).c_str(), header),
+            kDescriptorPath);
+}
+
+void DataGenerator::WriteTextTable()
+{
+    const std::string file = BaseFolder() + kTextTableName + ".qxt";
+    std::vector<Vela::CTextTableEntry> table;
+    for (const GameText& text : TextTable::All())
+    {
+        Vela::CTextTableEntry entry;
+        if (!mOut.Check(entry.Set(text.key.c_str(), text.text.c_str()),
+                        file + ": the text of \"" + text.key + "\" does not fit"))
+            return;
+        table.push_back(entry);
+    }
+    mOut.Check(Vela::CEngineResource::SaveTextTable(mOut.Path(file).c_str(), table), file);
+}
+
+void DataGenerator::WriteImageLists()
+{
+    for (const ImageList& list : ImageLists::All())
+    {
+        const std::string file = BaseFolder() + list.name + ".qxi";
+        std::vector<Vela::CImageListEntry> records;
+        for (const ListEntry& e : list.entries)
+        {
+            Vela::CImageListEntry record;
+            const bool fits =
+                Vela::SetFieldText(record.mName, sizeof(record.mName), e.name.c_str()) &&
+                Vela::SetFieldText(record.mImageFile, sizeof(record.mImageFile), e.file.c_str());
+            if (!mOut.Check(fits, file + ": entry \"" + e.name + "\" does not fit"))
+                return;
+            record.mMode = e.mode;
+            record.mX = e.x;
+            record.mWidth = e.width;
+            record.mY = e.y;
+            record.mHeight = e.height;
+            record.mFrameCount = e.frames;
+            record.mFrameDelay = e.delay;
+            records.push_back(record);
+        }
+        mOut.Check(Vela::CEngineResource::SaveImageList(mOut.Path(file).c_str(), records), file);
+    }
+}
+
+void DataGenerator::WriteListPictures()
+{
+    std::set<std::string> written;
+    for (const ImageList& list : ImageLists::All())
+    {
+        for (const ListEntry& e : list.entries)
+        {
+            // Lists may share a picture file; it is drawn once.
+            if (e.file.empty() || !written.insert(e.file).second)
+                continue;
+            mOut.MakeFolder(e.file.substr(0, e.file.rfind('/')));
+            const std::string file = e.file + ".png";
+            mOut.Check(PlaceholderArt::WriteListPicture(mOut.Path(file), e), file);
+        }
     }
 }
 

@@ -12,9 +12,10 @@ class CLevelData;
 namespace DataGen
 {
 
-// Writes the game's data set below a folder: data/ (manifest, fonts, sounds,
-// stage pictures, cursors, levels and maps), play.url and the empty save/
-// folder. The same bytes on every run.
+// Writes the game's data set below a folder: data/ (descriptor, text table,
+// image lists with their pictures, manifest, fonts, sounds, stage pictures,
+// cursors, levels and maps), play.url and the empty save/ folder. The same
+// bytes on every run.
 class DataGenerator
 {
 public:
@@ -26,9 +27,16 @@ public:
 
     // Name of the sound file of a manifest id: "SOUND_SHOT" gives "shot".
     static std::string SoundFileName(const std::string& id);
+    // The descriptor's folder ("data/"), where the text table and the image
+    // lists lie.
+    static std::string BaseFolder();
 
 private:
     void WriteFolders();
+    void WriteDescriptor();
+    void WriteTextTable();
+    void WriteImageLists();
+    void WriteListPictures();
     void WriteManifest();
     void WriteFonts();
     void WriteSounds();

@@ -178,4 +178,14 @@ constexpr const char* kTipKeys[] = {
 // The text key of a level's name: stage, level and map, each from 1.
 constexpr const char* kLevelNameKeyFormat = "name_stage_%d_%d_%d";
 
+// The game's data descriptor and what its header names: the window, the
+// product, the registry key (prefix and product name) and the text table
+// beside the descriptor ("data/birds.qxt"). The image lists lie beside it
+// too, one "<list>.qxi" each.
+constexpr const char* kDescriptorPath = "data/birds.qxm";
+constexpr const char* kProductName = "Plumeline";
+constexpr const char* kProductVersion = "1.0";
+constexpr const char* kRegistryPrefix = "Plumeline Studio\\";
+constexpr const char* kTextTableName = "birds";
+
 } // namespace DataGen

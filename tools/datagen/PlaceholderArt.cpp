@@ -98,7 +98,7 @@ const std::vector<PlaceholderArt::FontStyle>& PlaceholderArt::FontStyles()
         {"FONT_STAT_TEXT", "stat_text", 12, false, {0.15f, 0.1f, 0.05f, 1}},
         {"FONT_STAT_WHITE", "stat_white", 13, true, {1, 1, 1, 1}},
         {"FONT_STAT_YELOW", "stat_yelow", 13, true, {1, 0.85f, 0.2f, 1}},
-        {"FONT_TUTORIAL", "tutorial", 13, false, {1, 1, 1, 1}},
+        {"FONT_TUTORIAL", "tutorial", 8, false, {1, 1, 1, 1}},
     };
     return kStyles;
 }
@@ -294,6 +294,11 @@ std::vector<uint8_t> PlaceholderArt::SilentWav(int32_t milliseconds)
 
 std::vector<uint8_t> PlaceholderArt::Cursor(int32_t index)
 {
+    return Platform::CursorFileWriter::Write(CursorPicture(index), 32);
+}
+
+Platform::CursorImage PlaceholderArt::CursorPicture(int32_t index)
+{
     // The bird colours of the cursors 0 to 7; the special birds are grey
     // with a mark of their own.
     static const uint32_t kColors[8] = {0xFFE03030, 0xFF30A0E0, 0xFF40C040, 0xFFF0D020,
@@ -326,7 +331,7 @@ std::vector<uint8_t> PlaceholderArt::Cursor(int32_t index)
             for (int32_t x = cx - 2; x <= cx + 2; ++x)
                 image.pixels[y * 32 + x] = kColors[index - 8];
     }
-    return Platform::CursorFileWriter::Write(image, 32);
+    return image;
 }
 
 } // namespace DataGen

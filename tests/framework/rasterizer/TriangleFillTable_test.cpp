@@ -23,7 +23,9 @@ TEST(TriangleFillTable, EverySlotHoldsItsFill)
         EXPECT_EQ(fill == &EmptyTriangleFill, !textured && !vertexColor) << slot;
         // Untextured fills ignore the bilinear and texture-alpha bits.
         if (!textured)
+        {
             EXPECT_EQ(fill, TriangleFillTable[slot & ~(A | F)]) << slot;
+        }
         distinct.insert(fill);
     }
     // 18 fills in each of the four formats, and the empty one.

@@ -86,8 +86,10 @@ TEST(TriangleWalk, AttributesStartFromTheLongEdgeOnEitherSide)
         for (int32_t y = 0; y < 4; ++y)
             for (int32_t x = 0; x < 4; ++x)
                 if (target.Get(x, y) != 0xFFFFFFFF)
+                {
                     EXPECT_NEAR(static_cast<double>(target.Get(x, y)), Fixed(x), 2)
                         << x << ", " << y;
+                }
     }
 }
 
@@ -113,8 +115,10 @@ TEST(TriangleWalk, SliversStayWithinTheirOwnColumns)
         for (int32_t y = 0; y < 8; ++y)
             for (int32_t x = 0; x < 64; ++x)
                 if (target.Get(x, y) != 0)
+                {
                     ASSERT_TRUE(y == 3 && Fixed(x) >= low && Fixed(x) < high)
                         << round << ": " << x << ", " << y;
+                }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/sound/WaveSoundReader.h"
 #include "game/play/LevelFileBytes.h"
 #include "game/shell/CDataFile.h"
+#include "game/shell/CEngineResource.h"
 #include "game/shell/GameResources.h"
 #include "platform/cursor/CursorFileReader.h"
 #include "tools/datagen/DataNames.h"
@@ -72,11 +73,19 @@ const DataChecker::Section DataChecker::kSections[] = {
     {"resource manifest", &DataChecker::CheckManifest},
     {"stage pictures", &DataChecker::CheckStages},
     {"cursors", &DataChecker::CheckCursors},
+    {"data descriptor", &DataChecker::CheckDescriptor},
+    {"text table", &DataChecker::CheckTextTable},
+    {"image lists", &DataChecker::CheckImageLists},
+    // After the manifest, whose fonts measure the texts.
+    {"texts in their places", &DataChecker::CheckTextFits},
     {"levels", &DataChecker::CheckLevels},
     {"stage maps", &DataChecker::CheckMaps},
     {"program folder", &DataChecker::CheckPlayFolder},
-    // Later: the data descriptor, its text table and the screen image lists.
 };
+
+DataChecker::DataChecker(const std::string& root) : mRoot(root) {}
+
+DataChecker::~DataChecker() = default;
 
 bool DataChecker::Run(Vela::VelaAppBase* app)
 {

@@ -2,6 +2,7 @@
 
 #include "game/play/CLevelData.h"
 #include "tools/datagen/DataNames.h"
+#include "tools/datagen/ImageLists.h"
 
 #include <cmath>
 #include <cstdio>
@@ -131,6 +132,7 @@ void DataChecker::CheckLevels()
                                           "\", not \"" + key + "\"");
                     if (!KnownTip(v.mTipKey))
                         Problem(item, std::string("unknown tip key \"") + v.mTipKey + "\"");
+                    CheckLevelTexts(item, v.mLevelNameKey, v.mTipKey);
                     for (const Vela::CDecorItem& decor : v.mDecor)
                     {
                         if (!KnownDecor(decor.mName))
@@ -189,8 +191,32 @@ void DataChecker::CheckMaps()
             continue;
         }
         const std::vector<Vela::CMarkerPoint>& spots = data.mPaths[0].mMarkers;
+        // The map screen's buttons and its title (with the level name below
+        // it) must leave the spots free.
+        std::vector<std::pair<std::string, ImageLists::Box>> covers;
+        if (const ImageList* screen = ImageLists::Find("map"))
+        {
+            for (const ListEntry& e : screen->entries)
+                covers.push_back(
+                    {e.name, {e.x, e.y, e.width, e.name == "map_tit" ? 2 * e.height : e.height}});
+        }
         for (size_t i = 0; i < spots.size(); ++i)
         {
+            const bool big = (i + 1) % 10 == 0;
+            const ImageLists::Box cell =
+                big ? ImageLists::Box{spots[i].mX - 16, spots[i].mY - 3, kMapBigSpotSize.width,
+                                      kMapBigSpotSize.height}
+                    : ImageLists::Box{spots[i].mX, spots[i].mY, kMapSpotSize.width,
+                                      kMapSpotSize.height};
+            for (const auto& [entry, cover] : covers)
+            {
+                if (cell.x < cover.x + cover.width && cover.x < cell.x + cell.width &&
+                    cell.y < cover.y + cover.height && cover.y < cell.y + cell.height)
+                    Problem(name, "spot " + std::to_string(i) + " at " +
+                                      std::to_string(spots[i].mX) + ", " +
+                                      std::to_string(spots[i].mY) + " lies under the map's \"" +
+                                      entry + "\"");
+            }
             // A spot's cell is 16 pixels square; the big ones reach 16 further left.
             if (spots[i].mX < 16 || spots[i].mY < 0 || spots[i].mX + 32 > kScreenWidth ||
                 spots[i].mY + 16 > kScreenHeight)

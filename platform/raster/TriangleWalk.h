@@ -92,8 +92,9 @@ inline void SetAttribute(SpanAttributes& out, int i, int32_t value)
 // Pixel centres lie on whole coordinates: a centre exactly on the left edge
 // or the top row is drawn, one on the right edge or the bottom row is not.
 //
-// Shader: Pixel (uint16_t or uint32_t), kVertexColor and kTexture (which
-// attributes it reads), and operator()(Pixel& d, const SpanAttributes&).
+// Shader: Pixel (uint16_t, uint32_t or a struct of 3 bytes), kVertexColor and
+// kTexture (which attributes it reads), and operator()(Pixel& d, const
+// SpanAttributes&).
 //
 // The walk keeps every written pixel inside the triangle's own rows and
 // columns, also when a sliver's edge steps overflow 16.16 per row; callers
@@ -158,8 +159,11 @@ void WalkTriangle(const SpanVertex* vertices, void* dest, int32_t pitch, const S
     const int64_t columnsFrom = CeilWhole(std::min({top->x, mid->x, bot->x}));
     const int64_t columnsTo = CeilWhole(std::max({top->x, mid->x, bot->x}));
 
-    const int64_t rowBytes = sizeof(Pixel) == 4 ? int64_t{pitch >> 2} * 4
-                                                : int64_t{static_cast<uint32_t>(pitch) >> 1} * 2;
+    int64_t rowBytes = int64_t{pitch};
+    if constexpr (sizeof(Pixel) == 4)
+        rowBytes = int64_t{pitch >> 2} * 4;
+    else if constexpr (sizeof(Pixel) == 2)
+        rowBytes = int64_t{static_cast<uint32_t>(pitch) >> 1} * 2;
     uint8_t* row = static_cast<uint8_t*>(dest) + int64_t{yTop} * rowBytes;
 
     auto rows = [&](int32_t count, int32_t xShort, int32_t dShort)

@@ -242,7 +242,9 @@ TEST_F(D3DInterfaceTest, FormatsFollowTheImageAndItsHints)
         auto image = MakeImage(100, 100, pixels);
         image->mTextureHints = c.hints;
         if (c.palettize)
+        {
             ASSERT_TRUE(image->Palettize());
+        }
         ASSERT_TRUE(Renderer()->PrepareImageTexture(image.get()));
         EXPECT_EQ(image->mTextureData->mPixelFormat, c.format)
             << std::hex << c.alpha << " " << c.hints << " " << c.palettize;
@@ -271,6 +273,15 @@ TEST_F(D3DInterfaceTest, TexturesAreRefilledOnChangeAndRemadeOnResize)
     EXPECT_EQ(data->mTexMemSize, 128 * 128 * 2);
 
     std::vector<uint32_t> white(100 * 100, 0xFFFFFFFF);
+    image->SetBits(white.data(), 100, 100);
+    // A texture that cannot be locked keeps what it held, and the failure is seen.
+    Platform::DirectDrawHooks locked;
+    locked.textureLockResult = DDERR_SURFACEBUSY;
+    Platform::SetDirectDrawHooks(locked);
+    ASSERT_TRUE(Renderer()->PrepareImageTexture(image.get()));
+    EXPECT_EQ(D3DInterface::sErrorString, "Lock Texture: DDERR_SURFACEBUSY");
+    Platform::ResetDirectDrawHooks();
+    EXPECT_EQ(Texels(texture), texels);
     image->SetBits(white.data(), 100, 100);
     ASSERT_TRUE(Renderer()->PrepareImageTexture(image.get()));
     EXPECT_EQ(image->mTextureData->mTextures[0].mTexture, texture);
@@ -313,7 +324,9 @@ TEST_F(D3DInterfaceTest, TexturesReadBackIntoPixels)
         auto image = MakeImage(70, 70, pixels);
         image->mTextureHints = c.hints;
         if (c.palettize)
+        {
             ASSERT_TRUE(image->Palettize());
+        }
         ASSERT_TRUE(Renderer()->PrepareImageTexture(image.get()));
         std::vector<uint32_t> back(70 * 70, 0);
         ASSERT_TRUE(D3DInterface::ReadTextureInto(image.get(), back.data()));
@@ -424,7 +437,9 @@ TEST_F(D3DInterfaceTest, ClippedDrawingStopsAtTheClipEdges)
             ClipEdgeMax(&D3DTLVERTEX::sx, 10.0f, a, b, out);
         ASSERT_EQ(out.size(), c.kept) << c.a << " -> " << c.b;
         if (c.kept > 0)
+        {
             EXPECT_FLOAT_EQ(out[0].sx, c.first) << c.a << " -> " << c.b;
+        }
     }
     // Colours are interpolated with the sum truncated.
     const D3DTLVERTEX from = {0, 0, 0, 1, 0xFF0000FF, 0, 0, 0};

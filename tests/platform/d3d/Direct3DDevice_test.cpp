@@ -344,13 +344,20 @@ TEST_F(Direct3DDeviceTest, BlendsWithEachFactorPairIntoEachTargetLayout)
     for (const Case& c : cases)
     {
         const uint32_t expected = c.expected;
-        MakeDevice(kTarget8888);
-        mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x204060, 1.0f, 0);
-        SetBlend(c.enable, c.source, c.dest);
-        // Without a texture the vertex colour's alpha counts through the stage.
-        mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        ASSERT_EQ(DrawQuad(0, 0, 4, 4, 0x80C08040), D3D_OK);
-        EXPECT_EQ(Pixel(1, 1), expected) << c.source << "/" << c.dest;
+        // 24-bit rows of 3-byte pixels, an odd width so that rows are padded.
+        for (const Layout& layout : {kTarget8888, kTarget888})
+        {
+            MakeDevice(layout, 5, 5);
+            mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x204060, 1.0f, 0);
+            SetBlend(c.enable, c.source, c.dest);
+            // Without a texture the vertex colour's alpha counts through the stage.
+            mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+            ASSERT_EQ(DrawQuad(0, 0, 4, 4, 0x80C08040), D3D_OK);
+            EXPECT_EQ(Pixel(1, 1), expected) << c.source << "/" << c.dest << " " << layout.bits;
+            EXPECT_EQ(Pixel(3, 3), expected) << c.source << "/" << c.dest << " " << layout.bits;
+            EXPECT_EQ(Pixel(4, 3), 0x204060u) << layout.bits;
+            EXPECT_EQ(Pixel(3, 4), 0x204060u) << layout.bits;
+        }
 
         // The same through a 565 target: channels widened, then cut to their top bits.
         MakeDevice(kTarget565);

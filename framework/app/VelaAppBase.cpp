@@ -2,6 +2,8 @@
 
 #include "framework/app/DemoStream.h"
 #include "framework/app/MersenneTwister.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/SaturationTable.h"
 #include "framework/graphics/Image.h"
@@ -77,9 +79,7 @@ VelaAppBase::VelaAppBase()
 VelaAppBase::~VelaAppBase()
 {
     Shutdown();
-    if (mUserChanged3DSetting)
-        Confirm3DAtExit();
-    // Later: the 3D renderer's report of a failed render target asks again here.
+    Confirm3DAtExit();
     FreeDialogs();
 
     if (mInvisHWnd)
@@ -138,25 +138,43 @@ VelaAppBase::~VelaAppBase()
 
 void VelaAppBase::Confirm3DAtExit()
 {
-    // No self-test runs here, so only a stored choice can be kept without asking.
-    int32_t stored = 0;
-    if (RegistryReadInteger("Is3D", &stored))
+    const std::string title = mTitlePrefix + " Hardware Acceleration Confirmation";
+    if (mUserChanged3DSetting && mDDInterface)
     {
-        RegistryWriteBoolean("Is3D", Is3DAccelerated());
-        return;
+        // A stored choice, or a self-test without reservations, keeps the
+        // setting without asking.
+        const D3DTester* tester = mDDInterface->mD3DTester;
+        const bool testPassed =
+            tester && tester->mFailureReason.empty() && tester->mWarning.empty();
+        int32_t stored = 0;
+        if (RegistryReadInteger("Is3D", &stored) || testPassed)
+        {
+            RegistryWriteBoolean("Is3D", Is3DAccelerated());
+        }
+        else if (Is3DAccelerated())
+        {
+            const std::string text =
+                "Hardware Acceleration was switched on during this session.\r\n"
+                "If this resulted in slower performance, it should be switched off.\r\n"
+                "Would you like to keep Hardware Acceleration switched on?";
+            const bool keep = MessageBoxA(nullptr, text.c_str(), title.c_str(),
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+            mDDInterface->mIs3D = keep;
+            if (keep)
+                RegistryWriteBoolean("Is3D", true);
+            return;
+        }
     }
-    if (!Is3DAccelerated())
-        return;
-    const std::string text = "Hardware Acceleration was switched on during this session.\r\n"
-                             "If this resulted in slower performance, it should be switched "
-                             "off.\r\n"
-                             "Would you like to keep Hardware Acceleration switched on?";
-    const bool keep = MessageBoxA(nullptr, text.c_str(),
-                                  (mTitlePrefix + " Hardware Acceleration Confirmation").c_str(),
-                                  MB_YESNO | MB_ICONQUESTION) == IDYES;
-    mDDInterface->mIs3D = keep;
-    if (keep)
-        RegistryWriteBoolean("Is3D", true);
+    // The last attempt to start 3D drawing failed.
+    if (D3DInterface::sRenderTargetFailed && !mIsScreenSaver)
+    {
+        const std::string text =
+            "Hardware Acceleration may not have been working correctly during this session.\r\n"
+            "If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"
+            "Would you like to keep Hardware Acceleration switched on?";
+        if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            RegistryWriteBoolean("Is3D", false);
+    }
 }
 
 void VelaAppBase::Init()

@@ -2,6 +2,8 @@
 
 #include "framework/app/DemoStream.h"
 #include "framework/app/WindowPlacement.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/sound/SoundManager.h"
@@ -68,9 +70,12 @@ void VelaAppBase::MakeWindow()
 
     PreDisplayReinitHook();
     FreeAllImageNativeCaches();
+    const bool tested = mDDInterface->mD3DTester != nullptr;
     const int32_t result = mDDInterface->Init(mHWnd, mIsPhysWindowed);
     CaptureRefreshRate();
-    // Later: a self-test run afresh deletes "Is3D" here, once the display has one.
+    // A self-test that has just run afresh replaces the stored choice.
+    if (!tested && mDDInterface->mD3DTester && mDDInterface->mD3DTester->mResultsChanged)
+        RegistryDelete("Is3D");
 
     if (mIsPhysWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH)
     {
@@ -240,6 +245,7 @@ void VelaAppBase::PresentFrame(const Rect* rect)
         return;
     }
     mDisplayLost = true;
+    D3DInterface::sRenderTargetFailed = false;
 
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);

@@ -1,5 +1,7 @@
 #include "framework/fonts/SysFont.h"
 
+#include "framework/display/D3DInterface.h"
+#include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -122,6 +124,9 @@ void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int32_t x, int32
     const bool wasLocked = image->mLockCount > 0;
     if (wasLocked)
         surface->Unlock(nullptr);
+    // Text goes onto the 3D screen after what its open scene drew.
+    if (image->IsDrawnBy3D())
+        image->mDDInterface->mD3DInterface->EndSceneIfActive();
     HDC context = nullptr;
     if (surface->GetDC(&context) == DD_OK && context != nullptr)
     {

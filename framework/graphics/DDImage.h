@@ -55,6 +55,8 @@ public:
     // Drops every memory form of the picture once the surface holds it.
     void FreeMemoryCopies();
 
+    bool FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
+                     int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t unused) override;
     void FillRect(const Rect& rect, const Color& color, int32_t drawMode) override;
     void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                   int32_t drawMode) override;
@@ -111,6 +113,9 @@ public:
     virtual void SetSurface(IDirectDrawSurface* surface);
 
 private:
+    // The plain blit of the 3D screen image.
+    void Blt3D(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+               int32_t drawMode);
     // Whether fills, lines and blits go to the surface kernels.
     bool CanDrawOnSurface();
     // Locks the surface for a kernel and describes it; false when there is

@@ -1,6 +1,7 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include "framework/app/VelaAppBase.h"
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/SaturationTable.h"
 
@@ -146,7 +147,9 @@ void MemoryImage::DecodePixelsInto(uint32_t* out) const
         }
         return;
     }
-    // A texture would be read back by the 3D renderer; without one the picture is lost.
+    // Else the 3D renderer reads its texture back; without one the picture is lost.
+    if (mTextureData && D3DInterface::ReadTextureInto(this, out))
+        return;
     std::fill(out, out + count, 0u);
 }
 

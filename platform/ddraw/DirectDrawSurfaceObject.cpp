@@ -1,6 +1,7 @@
 #include "platform/ddraw/DirectDrawSurfaceObject.h"
 
 #include "platform/ddraw/DirectDrawClipperObject.h"
+#include "platform/ddraw/DirectDrawHooks.h"
 #include "platform/ddraw/SurfaceBlitter.h"
 #include "platform/ddraw/SurfaceRegistry.h"
 #include "platform/desktop/PixelConverter.h"
@@ -313,6 +314,12 @@ HRESULT DirectDrawSurfaceObject::LockPixels(LPRECT rect, DWORD flags, LONG* pitc
 {
     if (mLost)
         return DDERR_SURFACELOST;
+    if (mCaps & DDSCAPS_TEXTURE)
+    {
+        const HRESULT hooked = GetDirectDrawHooks().textureLockResult;
+        if (FAILED(hooked))
+            return hooked;
+    }
     if (mDC != nullptr)
         return DDERR_SURFACEBUSY;
     bool expected = false;

@@ -60,6 +60,8 @@ public:
     void MarkLost() { mLost = true; }
     bool IsPrimary() const { return mPrimary; }
     DWORD Caps() const { return mCaps; }
+    // The palette attached to an 8-bit surface, without a new reference.
+    IDirectDrawPalette* Palette() const { return mPalette; }
     bool IsLockedNow() const { return mLocked || mDC != nullptr; }
     std::shared_ptr<PixelBuffer> Pixels();
 

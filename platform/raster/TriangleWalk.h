@@ -1,14 +1,28 @@
 #pragma once
 
-#include "framework/rasterizer/FillRecords.h"
-#include "framework/rasterizer/FixedPoint.h"
+#include "platform/raster/FixedPoint.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-namespace Vela
+namespace Platform
 {
+
+// One vertex as the walk receives it: every value 16.16 fixed point. a, r,
+// g, b (0..255 in the integer part) matter only to shaders with vertex
+// colour, u and v (texels) only to textured shaders.
+struct SpanVertex
+{
+    int32_t x;
+    int32_t y;
+    int32_t a;
+    int32_t r;
+    int32_t g;
+    int32_t b;
+    int32_t u;
+    int32_t v;
+};
 
 // The values interpolated at one pixel, 16.16 as unsigned patterns: the
 // vertex colour (a, r, g, b) and the texel position (u, v).
@@ -27,7 +41,7 @@ namespace TriangleWalkDetail
 
 constexpr int kAttributeCount = 6;
 
-inline int32_t Attribute(const FillVertex& vertex, int i)
+inline int32_t Attribute(const SpanVertex& vertex, int i)
 {
     switch (i)
     {
@@ -78,14 +92,15 @@ inline void SetAttribute(SpanAttributes& out, int i, int32_t value)
 // Pixel centres lie on whole coordinates: a centre exactly on the left edge
 // or the top row is drawn, one on the right edge or the bottom row is not.
 //
-// Shader: Pixel (uint16_t or uint32_t), kVertexColor and kTexture (which
-// attributes it reads), and operator()(Pixel& d, const SpanAttributes&).
+// Shader: Pixel (uint16_t, uint32_t or a struct of 3 bytes), kVertexColor and
+// kTexture (which attributes it reads), and operator()(Pixel& d, const
+// SpanAttributes&).
 //
 // The walk keeps every written pixel inside the triangle's own rows and
 // columns, also when a sliver's edge steps overflow 16.16 per row; callers
 // clip the vertices to the destination.
 template <class Shader>
-void WalkTriangle(const FillVertex* vertices, void* dest, int32_t pitch, const Shader& shader)
+void WalkTriangle(const SpanVertex* vertices, void* dest, int32_t pitch, const Shader& shader)
 {
     using namespace FixedPoint;
     using TriangleWalkDetail::Attribute;
@@ -94,9 +109,9 @@ void WalkTriangle(const FillVertex* vertices, void* dest, int32_t pitch, const S
     constexpr int kLast = Shader::kTexture ? 6 : 4;
 
     // Sort by y; equal rows keep their order.
-    const FillVertex* top = &vertices[0];
-    const FillVertex* mid = &vertices[1];
-    const FillVertex* bot = &vertices[2];
+    const SpanVertex* top = &vertices[0];
+    const SpanVertex* mid = &vertices[1];
+    const SpanVertex* bot = &vertices[2];
     if (top->y > mid->y)
         std::swap(top, mid);
     if (mid->y > bot->y)
@@ -144,8 +159,11 @@ void WalkTriangle(const FillVertex* vertices, void* dest, int32_t pitch, const S
     const int64_t columnsFrom = CeilWhole(std::min({top->x, mid->x, bot->x}));
     const int64_t columnsTo = CeilWhole(std::max({top->x, mid->x, bot->x}));
 
-    const int64_t rowBytes = sizeof(Pixel) == 4 ? int64_t{pitch >> 2} * 4
-                                                : int64_t{static_cast<uint32_t>(pitch) >> 1} * 2;
+    int64_t rowBytes = int64_t{pitch};
+    if constexpr (sizeof(Pixel) == 4)
+        rowBytes = int64_t{pitch >> 2} * 4;
+    else if constexpr (sizeof(Pixel) == 2)
+        rowBytes = int64_t{static_cast<uint32_t>(pitch) >> 1} * 2;
     uint8_t* row = static_cast<uint8_t*>(dest) + int64_t{yTop} * rowBytes;
 
     auto rows = [&](int32_t count, int32_t xShort, int32_t dShort)
@@ -211,4 +229,4 @@ void WalkTriangle(const FillVertex* vertices, void* dest, int32_t pitch, const S
     }
 }
 
-} // namespace Vela
+} // namespace Platform

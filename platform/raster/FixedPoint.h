@@ -5,7 +5,7 @@
 // 16.16 arithmetic of the triangle walk. Products wrap as 64-bit machine
 // products do and shifts of signed values are arithmetic, so every result is
 // defined for any input.
-namespace Vela::FixedPoint
+namespace Platform::FixedPoint
 {
 
 // The first whole row or column at or after v.
@@ -45,15 +45,4 @@ inline int32_t Sub(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-} // namespace Vela::FixedPoint
-
-namespace Vela
-{
-
-// A 16.16 value rounded down to a whole number, still in 16.16.
-inline int32_t BilinearFloor(int32_t value)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFF0000u);
-}
-
-} // namespace Vela
+} // namespace Platform::FixedPoint

@@ -79,13 +79,19 @@ SurfaceBlitKernel ChooseBlit(const SurfaceSource& source, bool white, BlitMode m
     return white ? SurfaceBlit_Runs : SurfaceBlit_RunsColored;
 }
 
-bool ReadsRuns(SurfaceBlitKernel kernel)
+bool KernelReadsRuns(SurfaceBlitKernel kernel)
 {
     return kernel != SurfaceBlit_Volatile && kernel != SurfaceBlit_Copy &&
            kernel != SurfaceBlit_CopyKeyed;
 }
 
 } // namespace
+
+bool ReadsRuns(const SurfaceTarget& target, const SurfaceChannels& channels)
+{
+    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
+    return kernels && kernels->mReadsRuns;
+}
 
 void FillRect(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
               const Color& color, bool additive)
@@ -122,7 +128,7 @@ void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const Sur
         return;
     const SurfaceColor kernelColor(color);
     const SurfaceBlitKernel kernel = ChooseBlit(source, kernelColor.mIsWhite, mode);
-    if (ReadsRuns(kernel) && !source.mRuns)
+    if (kernels->mReadsRuns && KernelReadsRuns(kernel) && !source.mRuns)
         return;
     Rect area = srcRect;
     const bool mirror = mode == BlitMode::MirrorNormal || mode == BlitMode::MirrorAdditive;

@@ -25,6 +25,9 @@ enum class BlitMode
     MirrorAdditive
 };
 
+// Whether blits onto this surface read the run bytes of their sources.
+bool ReadsRuns(const SurfaceTarget& target, const SurfaceChannels& channels);
+
 void FillRect(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
               const Color& color, bool additive);
 void DrawLine(const SurfaceTarget& target, const SurfaceChannels& channels, double x1, double y1,

@@ -110,10 +110,12 @@ void DDImage::BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect&
         UnlockSurface();
         return;
     }
+    const SurfaceChannels& channels = mDDInterface->GetSurfaceChannels();
     const SurfaceSource words = mode == Mode::Volatile
                                     ? VolatileSurfaceSource(*source)
-                                    : CachedSurfaceSource(*source, mDDInterface, additive);
-    SurfaceDraw::Blt(target, mDDInterface->GetSurfaceChannels(), words, x, y, srcRect, color, mode);
+                                    : CachedSurfaceSource(*source, mDDInterface, additive,
+                                                          SurfaceDraw::ReadsRuns(target, channels));
+    SurfaceDraw::Blt(target, channels, words, x, y, srcRect, color, mode);
     UnlockSurface();
 }
 

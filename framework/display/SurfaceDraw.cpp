@@ -59,6 +59,11 @@ bool ClipMirrorBlit(int32_t& x, int32_t& y, Rect& srcRect, const SurfaceSource& 
     return true;
 }
 
+const SurfaceKernelTable* KernelsFor(const SurfaceTarget& target, const SurfaceChannels& channels)
+{
+    return target.mKernels ? target.mKernels : FindSurfaceKernels(target, channels);
+}
+
 SurfaceBlitKernel ChooseBlit(const SurfaceSource& source, bool white, BlitMode mode)
 {
     switch (mode)
@@ -87,16 +92,10 @@ bool KernelReadsRuns(SurfaceBlitKernel kernel)
 
 } // namespace
 
-bool ReadsRuns(const SurfaceTarget& target, const SurfaceChannels& channels)
-{
-    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
-    return kernels && kernels->mReadsRuns;
-}
-
 void FillRect(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
               const Color& color, bool additive)
 {
-    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
+    const SurfaceKernelTable* kernels = KernelsFor(target, channels);
     const Rect area = ImageClipping::InsideImage(rect, target.mWidth, target.mHeight);
     if (!kernels || area.mWidth <= 0 || area.mHeight <= 0)
         return;
@@ -110,7 +109,7 @@ void FillRect(const SurfaceTarget& target, const SurfaceChannels& channels, cons
 void DrawLine(const SurfaceTarget& target, const SurfaceChannels& channels, double x1, double y1,
               double x2, double y2, const Color& color, bool additive)
 {
-    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
+    const SurfaceKernelTable* kernels = KernelsFor(target, channels);
     if (!kernels)
         return;
     const SurfaceColor kernelColor(color);
@@ -123,7 +122,7 @@ void DrawLine(const SurfaceTarget& target, const SurfaceChannels& channels, doub
 void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const SurfaceSource& source,
          int32_t x, int32_t y, const Rect& srcRect, const Color& color, BlitMode mode)
 {
-    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
+    const SurfaceKernelTable* kernels = KernelsFor(target, channels);
     if (!kernels || !source.mWords)
         return;
     const SurfaceColor kernelColor(color);

@@ -25,9 +25,6 @@ enum class BlitMode
     MirrorAdditive
 };
 
-// Whether blits onto this surface read the run bytes of their sources.
-bool ReadsRuns(const SurfaceTarget& target, const SurfaceChannels& channels);
-
 void FillRect(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
               const Color& color, bool additive);
 void DrawLine(const SurfaceTarget& target, const SurfaceChannels& channels, double x1, double y1,

@@ -42,6 +42,15 @@ public:
     uint8_t* mRLAdditive = nullptr;
     bool mAlphaFlagsStale = false;
     VelaAppBase* mApp = nullptr;
+    // Pixels changed inside this area since the alpha flags were worked out;
+    // with the flags otherwise current, only the area is looked at again.
+    Rect mAlphaStaleArea;
+    // A pixel of alpha 0 and one of partial alpha (indexes, -1 for none) that
+    // stand for the flags, so that changes elsewhere keep them; known only
+    // after the pixels themselves were scanned.
+    int64_t mTransWitness = -1;
+    int64_t mPartialWitness = -1;
+    bool mWitnessesKnown = false;
 
     // Registers with the global application, when there is one.
     MemoryImage();
@@ -60,6 +69,9 @@ public:
     virtual void FreeAllCaches();
     virtual void ApplyStorageFlags();
     virtual void NoteBitsChanged();
+    // NoteBitsChanged for a draw that changed only the pixels inside area
+    // (inside the image): the alpha flags are then brought up to date there alone.
+    void NoteAreaChanged(const Rect& area);
     virtual void UpdateAlphaFlags();
     virtual void FreeNativeCaches();
     virtual void Clear();
@@ -125,6 +137,11 @@ private:
     // Fills out (GetPixelCount() words) from the palette, the native cache or
     // zeros, in that order of preference; the image is not changed.
     void DecodePixelsInto(uint32_t* out) const;
+    // The alpha flags from every pixel (or the palette), with new witnesses.
+    void ScanAlphaFlags();
+    // The alpha flags after changes inside mAlphaStaleArea only; false when
+    // that cannot tell and the whole picture must be scanned.
+    bool UpdateAlphaFlagsInArea();
 };
 
 } // namespace Vela

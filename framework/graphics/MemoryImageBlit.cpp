@@ -27,7 +27,7 @@ bool BeginBlit(MemoryImage& dest, Image* image, int32_t& x, int32_t& y, Rect& ar
     if (!ImageClipping::ClipBlit(x, y, area, source->mWidth, source->mHeight, dest.mWidth,
                                  dest.mHeight))
     {
-        dest.NoteBitsChanged();
+        dest.NoteAreaChanged(Rect());
         return false;
     }
     return true;
@@ -101,7 +101,7 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
             BlitRows(row, bits, mWidth, x, y, area, rows, KernelColor());
         }
     }
-    NoteBitsChanged();
+    NoteAreaChanged(Rect(x, y, area.mWidth, area.mHeight));
 }
 
 void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
@@ -124,7 +124,7 @@ void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& sr
     if (!rows.IsValid())
         return;
     BlitRows(add, bits, mWidth, x, y, area, rows, kernelColor);
-    NoteBitsChanged();
+    NoteAreaChanged(Rect(x, y, area.mWidth, area.mHeight));
 }
 
 } // namespace Vela

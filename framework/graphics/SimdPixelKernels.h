@@ -572,10 +572,10 @@ public:
                             const R s = Isa::Load(sp);
                             if (Isa::AllColorZero(s))
                                 return;
-                            const R old = Isa::Load(d);
-                            const R sum =
-                                Isa::AddSatU8(Isa::And(old, channels), Isa::And(s, channels));
-                            Isa::Store(d, Select(ColorZeroLanes(s), old, sum));
+                            // Adding nothing keeps a pixel whole; elsewhere its top byte clears.
+                            const R added = Isa::And(s, channels);
+                            const R keep = Isa::Or(Isa::CmpEq32(added, Isa::Zero()), channels);
+                            Isa::Store(d, Isa::And(Isa::AddSatU8(Isa::Load(d), added), keep));
                         });
     }
 

@@ -347,8 +347,38 @@ void AlphaFill_Pixman(benchmark::State& state)
         [&] { pixman_image_fill_rectangles(PIXMAN_OP_OVER, dest.mImage, &color, 1, &rect); });
 }
 
+// A source whose pixels change between draws (here a small fill each time)
+// beside the same source unchanged: what rebuilding its caches costs.
+void ChangingSource(benchmark::State& state, bool change)
+{
+    Screen& screen = TheScreen();
+    std::unique_ptr<DDImage> source = DisplayImage(Sprite());
+    DDImage* image = screen.Image();
+    screen.Put(OpaqueBackground());
+    image->LockSurface();
+    int32_t step = 0;
+    for (auto _ : state)
+    {
+        if (change)
+            source->FillRect(Rect(step++ % 700, 300, 20, 20), kFillColor, DrawMode_Normal);
+        image->Blt(source.get(), 0, 0, Rect(0, 0, kWidth, kHeight), Color::White, DrawMode_Normal);
+    }
+    image->UnlockSurface();
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void ChangedSource_Screen(benchmark::State& s)
+{
+    ChangingSource(s, true);
+}
+void UnchangedSource_Screen(benchmark::State& s)
+{
+    ChangingSource(s, false);
+}
+
 } // namespace
 
+BENCHMARK(ChangedSource_Screen);
+BENCHMARK(UnchangedSource_Screen);
 BENCHMARK(NormalBlit_Screen);
 BENCHMARK(NormalBlit_SDL);
 BENCHMARK(NormalBlit_Pixman);

@@ -81,6 +81,8 @@ using BlitRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count,
 // Blends a translucent packed colour (alpha 1..254) over count pixels.
 using FillRowFn = void (*)(uint32_t* dest, int32_t count, uint32_t color);
 using SurfaceFillRowFn = void (*)(uint32_t* dest, int32_t count, uint32_t value, uint32_t weight);
+// Writes count words made from count pixels.
+using ConvertRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count);
 
 struct PixelKernelTable
 {
@@ -88,6 +90,9 @@ struct PixelKernelTable
     FillRowFn mFillBlend;
     BlitRowFn mSurface[SurfaceRow_Count];
     SurfaceFillRowFn mSurfaceFill[SurfaceFill_Count];
+    // The premultiplied display words of 0xAARRGGBB pixels for the 32-bit
+    // layout: each channel x (alpha + 1) >> 8, the alpha kept on top.
+    ConvertRowFn mSurfaceWords;
 };
 
 // The table of a set of kernels that names each slot's function as a static member.
@@ -112,6 +117,7 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSurface[SurfaceRow_Volatile] = Kernels::SurfaceVolatileRow;
     kernels.mSurfaceFill[SurfaceFill_Blend] = Kernels::SurfaceFillBlendRow;
     kernels.mSurfaceFill[SurfaceFill_Add] = Kernels::SurfaceFillAddRow;
+    kernels.mSurfaceWords = Kernels::SurfaceWordsRow;
     return kernels;
 }
 

@@ -146,6 +146,12 @@ struct ScalarKernels
         for (int32_t i = 0; i < count; ++i)
             dest[i] = SurfacePixelMath::FillAdd(dest[i], value);
     }
+
+    static void SurfaceWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::Word(src[i]);
+    }
 };
 
 } // namespace

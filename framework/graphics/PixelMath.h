@@ -214,6 +214,16 @@ inline uint32_t FillBlend(uint32_t d, uint32_t value, uint32_t weight)
     return result;
 }
 
+// The cache word of a pixel: each channel premultiplied by (alpha + 1) / 256.
+inline uint32_t Word(uint32_t p)
+{
+    const uint32_t k = (p >> 24) + 1;
+    uint32_t result = p & 0xff000000;
+    for (uint32_t m : kMask)
+        result |= (((p & m) * k) >> 8) & m;
+    return result;
+}
+
 inline uint32_t FillAdd(uint32_t d, uint32_t value)
 {
     uint32_t result = 0;

@@ -646,6 +646,19 @@ public:
                         { Isa::Store(d, Isa::AddSatU8(Isa::And(Isa::Load(d), channels), added)); });
     }
 
+    static void SurfaceWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    {
+        const R alphaMask = Splat(0xff000000);
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            const R k2 = BothHalves(Isa::Add32(Alpha(s), Splat(1)));
+                            Isa::Store(d,
+                                       Isa::Or(ScaleChannels(s, k2, k2), Isa::And(s, alphaMask)));
+                        });
+    }
+
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
 };
 

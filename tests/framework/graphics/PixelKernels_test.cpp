@@ -165,6 +165,23 @@ TEST(PixelKernels, FastSurfaceFillsMatchTheReference)
             }
 }
 
+TEST(PixelKernels, FastSurfaceWordsMatchTheReference)
+{
+    std::mt19937 random(23);
+    for (auto [name, table] : VectorTables())
+        for (int32_t count : {0, 1, 7, 8, 9, 31, 300})
+        {
+            SCOPED_TRACE(testing::Message() << name << " count " << count);
+            const std::vector<uint32_t> src = RandomPixels(random, static_cast<size_t>(count));
+            std::vector<uint32_t> expected(src.size(), 1);
+            std::vector<uint32_t> actual(src.size(), 2);
+            ScalarPixelKernels().mSurfaceWords(expected.data(), src.data(), count);
+            table->mSurfaceWords(actual.data(), src.data(), count);
+            ASSERT_EQ(actual, expected);
+            ASSERT_EQ(expected, Premultiplied(src));
+        }
+}
+
 TEST(PixelKernels, CopiesBetweenOverlappingRowsAsMemmoveWould)
 {
     for (auto [name, table] : VectorTables())

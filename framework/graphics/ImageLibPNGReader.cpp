@@ -27,7 +27,8 @@ bool DecodePNG(png_structp png, png_infop info, FILE* file, Image& image)
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
-    if (!image.Create(width, height))
+    // Every pixel is written by the passes below, or the image is dropped.
+    if (!image.Create(width, height, false))
         return false;
 
     // Every colour type arrives as 8-bit blue, green, red, alpha.

@@ -216,6 +216,25 @@ bool MemoryImage::SetBits(const uint32_t* bits, int32_t width, int32_t height, b
     return true;
 }
 
+bool MemoryImage::AdoptBits(uint32_t* bits, int32_t width, int32_t height, bool commitBits)
+{
+    if (!bits || width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension)
+    {
+        delete[] bits;
+        return false;
+    }
+    bits[static_cast<int64_t>(width) * height] = kGuardWord;
+    FreePalette();
+    delete[] mBits;
+    mBits = bits;
+    mWidth = width;
+    mHeight = height;
+    NoteBitsChanged();
+    if (commitBits)
+        UpdateAlphaFlags();
+    return true;
+}
+
 bool MemoryImage::Create(int32_t width, int32_t height)
 {
     if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension)

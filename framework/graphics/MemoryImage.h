@@ -79,6 +79,10 @@ public:
     virtual bool SetBits(const uint32_t* bits, int32_t width, int32_t height,
                          bool commitBits = true);
     virtual bool Create(int32_t width, int32_t height);
+    // SetBits without a copy: the image takes over bits, an array from new[]
+    // of width x height + 1 words (the last one becomes the guard word). On
+    // refusal the array is freed and the image is unchanged.
+    bool AdoptBits(uint32_t* bits, int32_t width, int32_t height, bool commitBits = true);
     // The pixels, made on demand; null only when they cannot be allocated.
     virtual uint32_t* GetBits();
     virtual void SetForcedAlphaFlags(bool hasTrans, bool hasAlpha);

@@ -4,6 +4,7 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/process/CommandLine.h"
+#include "platform/window/DisplayCheck.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,13 @@ int main(int argc, char** argv)
                         "[-demofile=NAME] [-crash] [-screensaver]\n");
             return 0;
         }
+    }
+    // Without a display the game would run unseen: say so and stop.
+    const std::string missing = Platform::CheckDisplay("birds");
+    if (!missing.empty())
+    {
+        std::fputs(missing.c_str(), stderr);
+        return 1;
     }
     {
         StandInApp app;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace Platform
 {
@@ -121,11 +122,24 @@ struct WriteAny
     }
 };
 
+// Whether whole 32-bit words can be read and written in place.
+bool WordAligned(const PixelRows& rows)
+{
+    return rows.bitsPerPixel == 32 && rows.pitch % 4 == 0 &&
+           reinterpret_cast<uintptr_t>(rows.bits) % 4 == 0;
+}
+
 template <class Read, class Write>
 void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
               const RECT& area, const std::vector<int32_t>& columns, const Read& read,
               const Write& write)
 {
+    constexpr bool kWords = std::is_same_v<Read, Read888> && std::is_same_v<Write, WriteXrgb>;
+    const bool words = kWords && WordAligned(source) && WordAligned(output);
+    const size_t bytes = static_cast<size_t>(output.bitsPerPixel / 8);
+    const size_t rowStart = static_cast<size_t>(area.left) * bytes;
+    const size_t rowBytes = static_cast<size_t>(area.right - area.left) * bytes;
+    int32_t previousSourceY = -1;
     for (int32_t y = area.top; y < area.bottom; ++y)
     {
         uint8_t* out = output.Row(y);
@@ -136,9 +150,35 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
         {
             for (int32_t x = area.left; x < area.right; ++x)
                 write(out, x, 0);
+            previousSourceY = -1;
             continue;
         }
+        // A picture scaled up shows a row more than once: the row above again.
+        if (sourceY == previousSourceY)
+        {
+            std::memcpy(out + rowStart, output.Row(y - 1) + rowStart, rowBytes);
+            continue;
+        }
+        previousSourceY = sourceY;
         const uint8_t* in = source.Row(sourceY);
+        if constexpr (kWords)
+        {
+            if (words)
+            {
+                // Columns outside the picture are at the ends of the map.
+                const uint32_t* from = reinterpret_cast<const uint32_t*>(in);
+                uint32_t* to = reinterpret_cast<uint32_t*>(out);
+                const int32_t* map = columns.data();
+                int32_t x = area.left;
+                for (; x < area.right && map[x] < 0; ++x)
+                    to[x] = write.alpha;
+                for (; x < area.right && map[x] >= 0; ++x)
+                    to[x] = from[map[x]] | write.alpha;
+                for (; x < area.right; ++x)
+                    to[x] = write.alpha;
+                continue;
+            }
+        }
         for (int32_t x = area.left; x < area.right; ++x)
         {
             const int32_t column = columns[static_cast<size_t>(x)];

@@ -118,7 +118,8 @@ struct Buffer
         rows.width = width;
         rows.height = height;
         rows.bitsPerPixel = bits;
-        rows.pitch = width * (bits / 8) + 5;
+        // Whole words per row, except for odd widths, whose rows are unaligned.
+        rows.pitch = width * (bits / 8) + (width % 2 ? 5 : 8);
         rows.redMask = red;
         rows.greenMask = green;
         rows.blueMask = blue;

@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,10 +104,21 @@ void LoadPNGThroughTheApplication(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// Repetitions of a run on a shared machine are compared by their fastest.
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 } // namespace
 
-BENCHMARK(DecodePNG)->Args({800, 600})->Args({1024, 1024})->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodePNG)
+    ->ComputeStatistics("min", Fastest)
+    ->Args({800, 600})
+    ->Args({1024, 1024})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPNGThroughTheApplication)
+    ->ComputeStatistics("min", Fastest)
     ->Args({800, 600})
     ->Args({1024, 1024})
     ->Unit(benchmark::kMillisecond);

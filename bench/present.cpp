@@ -22,6 +22,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -269,17 +271,25 @@ void Renderer_Spot_Scaled(benchmark::State& s)
     Renderer(s, true, true);
 }
 
+// Repetitions of a run on a shared machine are compared by their fastest.
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 } // namespace
 
-BENCHMARK(Present_Frame_Windowed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Frame_Windowed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Frame_Windowed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present_Spot_Windowed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Spot_Windowed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Spot_Windowed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present_Frame_Scaled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Frame_Scaled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Frame_Scaled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present_Spot_Scaled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Spot_Scaled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Spot_Scaled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present_Frame_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Frame_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Frame_Windowed)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present_Spot_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Spot_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Spot_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present_Frame_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Frame_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Frame_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present_Spot_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Spot_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Spot_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,10 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <pixman.h>
+#include <vector>
 
 #include <cstring>
 #include <functional>
@@ -375,22 +378,28 @@ void UnchangedSource_Screen(benchmark::State& s)
     ChangingSource(s, false);
 }
 
+// Repetitions of a run on a shared machine are compared by their fastest.
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 } // namespace
 
-BENCHMARK(ChangedSource_Screen);
-BENCHMARK(UnchangedSource_Screen);
-BENCHMARK(NormalBlit_Screen);
-BENCHMARK(NormalBlit_SDL);
-BENCHMARK(NormalBlit_Pixman);
-BENCHMARK(NormalBlitAlphaDest_Layer);
-BENCHMARK(NormalBlitAlphaDest_SDL);
-BENCHMARK(NormalBlitAlphaDest_Pixman);
-BENCHMARK(AdditiveBlit_Screen);
-BENCHMARK(AdditiveBlit_SDL);
-BENCHMARK(AdditiveBlit_Pixman);
-BENCHMARK(OpaqueBlit_Screen);
-BENCHMARK(OpaqueBlit_Memcpy);
-BENCHMARK(OpaqueBlit_Pixman);
-BENCHMARK(AlphaFill_Screen);
-BENCHMARK(AlphaFill_SDL);
-BENCHMARK(AlphaFill_Pixman);
+BENCHMARK(ChangedSource_Screen)->ComputeStatistics("min", Fastest);
+BENCHMARK(UnchangedSource_Screen)->ComputeStatistics("min", Fastest);
+BENCHMARK(NormalBlit_Screen)->ComputeStatistics("min", Fastest);
+BENCHMARK(NormalBlit_SDL)->ComputeStatistics("min", Fastest);
+BENCHMARK(NormalBlit_Pixman)->ComputeStatistics("min", Fastest);
+BENCHMARK(NormalBlitAlphaDest_Layer)->ComputeStatistics("min", Fastest);
+BENCHMARK(NormalBlitAlphaDest_SDL)->ComputeStatistics("min", Fastest);
+BENCHMARK(NormalBlitAlphaDest_Pixman)->ComputeStatistics("min", Fastest);
+BENCHMARK(AdditiveBlit_Screen)->ComputeStatistics("min", Fastest);
+BENCHMARK(AdditiveBlit_SDL)->ComputeStatistics("min", Fastest);
+BENCHMARK(AdditiveBlit_Pixman)->ComputeStatistics("min", Fastest);
+BENCHMARK(OpaqueBlit_Screen)->ComputeStatistics("min", Fastest);
+BENCHMARK(OpaqueBlit_Memcpy)->ComputeStatistics("min", Fastest);
+BENCHMARK(OpaqueBlit_Pixman)->ComputeStatistics("min", Fastest);
+BENCHMARK(AlphaFill_Screen)->ComputeStatistics("min", Fastest);
+BENCHMARK(AlphaFill_SDL)->ComputeStatistics("min", Fastest);
+BENCHMARK(AlphaFill_Pixman)->ComputeStatistics("min", Fastest);

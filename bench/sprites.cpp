@@ -14,7 +14,10 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <pixman.h>
+#include <vector>
 
 #include <cstring>
 #include <random>
@@ -235,10 +238,41 @@ void Sprites_Layer(benchmark::State& state)
     Count(state);
 }
 
+// Repetitions of a run on a shared machine are compared by their fastest.
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 } // namespace
 
-BENCHMARK(Sprites_Screen)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sprites_Memory)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sprites_Layer)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sprites_Pixman)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sprites_SDL)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sprites_Screen)
+    ->ComputeStatistics("min", Fastest)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sprites_Memory)
+    ->ComputeStatistics("min", Fastest)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sprites_Layer)
+    ->ComputeStatistics("min", Fastest)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sprites_Pixman)
+    ->ComputeStatistics("min", Fastest)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sprites_SDL)
+    ->ComputeStatistics("min", Fastest)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);

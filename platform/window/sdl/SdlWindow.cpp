@@ -97,6 +97,10 @@ void SdlWindow::Sync(const WindowRecord& record)
         SDL_SetWindowTitle(mWindow, mTitle.c_str());
     }
     const bool sizeChanged = width != mWidth || height != mHeight;
+    // Anything that may give the window new pixels has it drawn whole next time.
+    if (sizeChanged || record.fullScreen != mFullScreen || record.visible != mVisible ||
+        (mVisible && record.minimized != mMinimized))
+        mNeedsWhole = true;
     mWidth = width;
     mHeight = height;
     const POINT client = {record.client.left, record.client.top};
@@ -216,8 +220,9 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     // would not size it).
     const PictureFit fit = PictureFit::Of(width, height, surface->w, surface->h);
     const POINT origin = {client.left, client.top};
-    const bool whole = surface != mSurface || !(fit == mFit) || origin.x != mShownOrigin.x ||
-                       origin.y != mShownOrigin.y;
+    const bool whole = mNeedsWhole || surface != mSurface || !(fit == mFit) ||
+                       origin.x != mShownOrigin.x || origin.y != mShownOrigin.y;
+    mNeedsWhole = false;
     const RECT output = whole ? RECT{0, 0, surface->w, surface->h} : fit.OutputArea(area);
     mSurface = surface;
     mFit = fit;

@@ -61,6 +61,7 @@ private:
     SDL_Surface* mSurface = nullptr;
     PictureFit mFit;
     POINT mShownOrigin = {0, 0};
+    bool mNeedsWhole = true;
     PictureCopier mCopier;
     std::string mTitle;
     NativePlacement mPlacement;

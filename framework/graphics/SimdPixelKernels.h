@@ -569,9 +569,9 @@ public:
         ForEachRegister(dest, src, count,
                         [&](uint32_t* d, const uint32_t* sp)
                         {
+                            // No early way out: the test costs more than the
+                            // stores it saves on typical pictures.
                             const R s = Isa::Load(sp);
-                            if (Isa::AllColorZero(s))
-                                return;
                             // Adding nothing keeps a pixel whole; elsewhere its top byte clears.
                             const R added = Isa::And(s, channels);
                             const R keep = Isa::Or(Isa::CmpEq32(added, Isa::Zero()), channels);

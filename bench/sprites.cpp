@@ -244,6 +244,26 @@ double Fastest(const std::vector<double>& times)
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
 }
 
+// The same pixels onto a plain memory image with alpha: what the layer's
+// draws cost without its flags to keep.
+void Sprites_MemoryWithAlpha(benchmark::State& state)
+{
+    const int32_t side = static_cast<int32_t>(state.range(0));
+    const std::vector<Place> places = Places(side);
+    MemoryImage sprite(nullptr);
+    const std::vector<uint32_t> pixels = SpritePixels(side, side);
+    sprite.SetBits(pixels.data(), side, side);
+    MemoryImage image(nullptr);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        image.SetBits(AlphaBackground().data(), kWidth, kHeight);
+        state.ResumeTiming();
+        Draw(&image, &sprite, places, side);
+    }
+    Count(state);
+}
+
 } // namespace
 
 BENCHMARK(Sprites_Screen)
@@ -259,6 +279,12 @@ BENCHMARK(Sprites_Memory)
     ->Arg(64)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Sprites_Layer)
+    ->ComputeStatistics("min", Fastest)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sprites_MemoryWithAlpha)
     ->ComputeStatistics("min", Fastest)
     ->Arg(8)
     ->Arg(32)

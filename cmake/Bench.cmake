@@ -10,3 +10,13 @@ foreach(bench_source IN LISTS bench_sources)
     target_link_libraries(bench_${name} PRIVATE PkgConfig::SDL2)
     target_link_libraries(bench_${name} PRIVATE PkgConfig::PIXMAN)
 endforeach()
+
+# The decoding benchmark reads a minute of music-like sound made by the tone encoder.
+if(TARGET bench_audio_mix)
+    set(bench_minute ${CMAKE_BINARY_DIR}/bench_minute.ogg)
+    add_custom_command(OUTPUT ${bench_minute}
+        COMMAND vela_oggenc ${bench_minute} 60 44100 2 0 DEPENDS vela_oggenc)
+    add_custom_target(bench_minute_ogg DEPENDS ${bench_minute})
+    add_dependencies(bench_audio_mix bench_minute_ogg)
+    target_compile_definitions(bench_audio_mix PRIVATE VELA_BENCH_OGG="${bench_minute}")
+endif()

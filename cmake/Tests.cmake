@@ -17,8 +17,9 @@ foreach(dir IN LISTS test_dirs)
     string(REPLACE "/" "_" target ${rel})
     set(target ${target}_tests)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    add_executable(${target} ${sources})
+    add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${target} PRIVATE VELA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     if(EXISTS ${dir}/test_main.cpp)
         target_link_libraries(${target} PRIVATE game GTest::gtest GTest::gmock)
     else()
@@ -27,7 +28,5 @@ foreach(dir IN LISTS test_dirs)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES ENVIRONMENT
-            "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VELA_HEADLESS=1;VELA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endforeach()

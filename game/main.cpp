@@ -1,6 +1,8 @@
 #include "framework/app/VelaAppBase.h"
+#include "framework/debug/CrashCatcher.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/rasterizer/TriangleFillTable.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/process/CommandLine.h"
@@ -13,6 +15,9 @@
 
 namespace
 {
+
+// Installed while the program's globals are built, before the application exists.
+Vela::CrashCatcher gCrashCatcher;
 
 // Stands in for the game's screens until they exist: a backdrop that shows
 // the window is drawn, follows the mouse and takes clicks and keys.
@@ -77,6 +82,8 @@ public:
         mProductName = "Birds";
         mTitle = "Birds";
         mRegKey = "Birds";
+        // Before anything is drawn.
+        Vela::InitTriangleFillers();
     }
     ~StandInApp() override
     {
@@ -101,6 +108,11 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The crash report's windows run in a process of their own.
+    const size_t windowOption = std::strlen(Vela::CrashCatcher::kWindowOption);
+    if (argc == 2 && std::strncmp(argv[1], Vela::CrashCatcher::kWindowOption, windowOption) == 0)
+        return Vela::CrashCatcher::RunWindowProcess(argv[1] + windowOption);
+
     PlatformSetCommandLine(argc, argv);
     for (int i = 1; i < argc; ++i)
     {
@@ -120,6 +132,12 @@ int main(int argc, char** argv)
     }
     {
         StandInApp app;
+        // Later: the application's command line handles "-crash" among its options.
+        for (int i = 1; i < argc; ++i)
+        {
+            if (std::strcmp(argv[i], "-crash") == 0)
+                Vela::CrashCatcher::RaiseTestCrash();
+        }
         app.Init();
         app.Run();
     }

@@ -4,8 +4,10 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/sound/BassMusicInterface.h"
+#include "framework/sound/DSoundManager.h"
+#include "framework/sound/FModMusicInterface.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/sound/NullSoundManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
@@ -153,9 +155,7 @@ void VelaAppBase::Init()
     if (mShutdown)
         return;
 
-    // The sound device comes with the sound work; until then only the display
-    // library has to be present.
-    if (!mDDrawDLL)
+    if (!mDDrawDLL || !mDSoundDLL)
     {
         MessageBoxA(nullptr,
                     "This application requires DirectX to run.  You can get DirectX at "
@@ -208,10 +208,8 @@ void VelaAppBase::Init()
 
     MakeWindow();
 
-    // The DirectSound manager takes the main window (none when sound is off)
-    // once the sound device is built; until then a manager without a device.
     if (!mSoundManager)
-        mSoundManager = new NullSoundManager();
+        mSoundManager = new DSoundManager(mNoSoundNeeded ? nullptr : mHWnd, mWantFMod);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mInvisHWnd);
     SetMusicVolume(mMusicVolume);
@@ -336,9 +334,11 @@ void VelaAppBase::LoadResourceManifest(const std::string& path)
 
 MusicInterface* VelaAppBase::CreateMusicInterface(HWND)
 {
-    // The music libraries come with the sound work; until then every choice
-    // plays silently.
-    return new MusicInterface();
+    if (mNoSoundNeeded)
+        return new MusicInterface();
+    if (mWantFMod)
+        return new FModMusicInterface(mInvisHWnd);
+    return new BassMusicInterface(mInvisHWnd);
 }
 
 double VelaAppBase::GetLoadingThreadProgress()

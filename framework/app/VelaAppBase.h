@@ -153,7 +153,7 @@ public:
     int32_t mStepMode = 0;
     // What the mouse pointer shows: 0 arrow, 1 hand, 2 drag, 3 I-beam, ...
     int32_t mCursorType = 0;
-    // Owned. Made in Init; a silent one until a sound device is built.
+    // Owned. Made in Init, without a window when sound is off.
     SoundManager* mSoundManager = nullptr;
     HCURSOR mHandCursor = nullptr;
     HCURSOR mDraggingCursor = nullptr;
@@ -216,6 +216,8 @@ public:
     DWORD mLastFastForwardRedrawTick = 0;
     // The "ddraw.dll" module, loaded by name for the life of the application.
     HMODULE mDDrawDLL = nullptr;
+    // The "dsound.dll" module, loaded by name for the life of the application.
+    HMODULE mDSoundDLL = nullptr;
 
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
@@ -436,7 +438,6 @@ private:
     void CursorLoop();
 
     HMODULE mVersionModule = nullptr;
-    HMODULE mDSoundDLL = nullptr;
     DWORD mRunStartTime = 0;
 };
 

@@ -83,6 +83,7 @@ bool DescParser::LoadDescriptor(const std::string& path)
 {
     mError.clear();
     mCurrentLineNum = 0;
+    mElementsMade = 0;
     FILE* file = PlatformOpenFile(path.c_str(), "r");
     if (file == nullptr)
         return false;
@@ -267,8 +268,55 @@ std::string DescParser::Unquote(const std::string& text)
     return result;
 }
 
+size_t DescParser::ElementCount(const DataElement* element, size_t limit)
+{
+    size_t count = 1;
+    if (!element->mIsList)
+        return count;
+    for (const auto& child : static_cast<const ListDataElement*>(element)->mElementVector)
+    {
+        if (count > limit)
+            break;
+        count += ElementCount(child.get(), limit - count);
+    }
+    return count;
+}
+
+bool DescParser::MakeElements(size_t count)
+{
+    if (count > kMaxElements - mElementsMade)
+        return Error("List Too Large");
+    mElementsMade += count;
+    return true;
+}
+
+size_t DescParser::DerefCount(const ListDataElement& source, size_t limit)
+{
+    size_t count = 0;
+    for (const auto& element : source.mElementVector)
+    {
+        if (count > limit)
+            break;
+        if (element->mIsList)
+        {
+            count += DerefCount(*static_cast<const ListDataElement*>(element.get()), limit - count);
+            continue;
+        }
+        const std::string& text = static_cast<const SingleDataElement*>(element.get())->mString;
+        if (text.empty() || IsLiteralToken(text))
+            continue;
+        if (const DataElement* value = GetDefine(text))
+            count += ElementCount(value, limit - count);
+    }
+    return count;
+}
+
 bool DescParser::DerefList(const ListDataElement& source, ListDataElement* dest)
 {
+    // Counted before anything is copied, so a list too large costs nothing.
+    size_t limit = kMaxElements - mElementsMade;
+    if (!MakeElements(DerefCount(source, limit)))
+        return false;
     return DerefList(source, dest, 1);
 }
 
@@ -314,6 +362,8 @@ bool DescParser::DataToList(const DataElement* element, ListDataElement* dest)
     DataElement* value = GetDefine(static_cast<const SingleDataElement*>(element)->mString);
     if (value == nullptr || !value->mIsList)
         return false;
+    if (!MakeElements(ElementCount(value, kMaxElements - mElementsMade) - 1))
+        return false;
     for (const auto& child : static_cast<ListDataElement*>(value)->mElementVector)
         dest->Append(child->Duplicate());
     return true;
@@ -355,6 +405,8 @@ bool DescParser::DataToStringVector(const DataElement* element, std::vector<std:
         if (!value->mIsList)
             return false;
         list = static_cast<ListDataElement*>(value);
+        if (!MakeElements(list->size()))
+            return false;
     }
     for (const auto& child : list->mElementVector)
     {

@@ -2,6 +2,7 @@
 
 #include "framework/app/StringUtils.h"
 #include "framework/app/VelaAppBase.h"
+#include "framework/fonts/FontArithmetic.h"
 #include "framework/fonts/SingleDataElement.h"
 #include "framework/graphics/Image.h"
 #include "platform/file/StdioFile.h"
@@ -98,7 +99,7 @@ bool FontData::LoadLegacy(Image* image, const std::string& widthsPath)
     mSourceFile = widthsPath;
 
     bool ok = ReadInt(file, &layer->mCharData[' '].mWidth) && ReadInt(file, &layer->mAscent) &&
-              layer->mCharData[' '].mWidth >= 0;
+              layer->mCharData[' '].mWidth >= 0 && layer->mCharData[' '].mWidth <= kMaxCharWidth;
     int64_t x = 0;
     char c;
     int width;

@@ -1,5 +1,6 @@
 #include "framework/fonts/FontData.h"
 
+#include "framework/fonts/FontArithmetic.h"
 #include "framework/graphics/Image.h"
 
 #include <algorithm>
@@ -77,8 +78,16 @@ bool FontData::GetCharIntList(const std::string& key, const DataElement* element
 
 bool FontData::CmdLayerSetCharWidths(const ListDataElement& params)
 {
-    return SetKeyedInts(params, 1,
-                        [](CharData& data, const std::string&, int width) { data.mWidth = width; });
+    bool outOfRange = false;
+    bool set = SetKeyedInts(params, 1,
+                            [&outOfRange](CharData& data, const std::string&, int width)
+                            {
+                                if (width < -kMaxCharWidth || width > kMaxCharWidth)
+                                    outOfRange = true;
+                                else
+                                    data.mWidth = width;
+                            });
+    return set && (!outOfRange || Error(kTypeError));
 }
 
 bool FontData::CmdLayerSetCharOrders(const ListDataElement& params)

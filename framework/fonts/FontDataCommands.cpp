@@ -121,7 +121,11 @@ bool FontData::CmdDefine(const ListDataElement& params)
             return false;
     }
     else if (DataElement* defined = GetDefine(TextOf(value)))
+    {
+        if (!MakeElements(ElementCount(defined, kMaxElements)))
+            return false;
         stored.reset(defined->Duplicate());
+    }
     else
         stored.reset(value->Duplicate());
     mDefineMap[name] = std::move(stored);
@@ -137,6 +141,8 @@ bool FontData::CmdCreateHorzSpanRectList(const ListDataElement& params)
     {
         return Error(kTypeError);
     }
+    if (!MakeElements(widths.size() * 5 + 1))
+        return false;
     auto* list = new ListDataElement();
     int64_t x = rect[0];
     for (int width : widths)

@@ -89,7 +89,7 @@ bool ImageFont::IsLayerActive(const FontLayer& layer) const
     return true;
 }
 
-void ImageFont::MakeScaledImage(ActiveFontLayer* active, double factor)
+bool ImageFont::MakeScaledImage(ActiveFontLayer* active, double factor)
 {
     const FontLayer& layer = *active->mBaseFontLayer;
     int64_t x = 0;
@@ -104,12 +104,16 @@ void ImageFont::MakeScaledImage(ActiveFontLayer* active, double factor)
         height = std::max(height, glyphHeight);
     }
 
+    // The factor comes from the descriptor and the caller: a scaled copy no
+    // image file could hold is refused before any pixel is made.
+    if (x > MemoryImage::kMaxDimension || height > MemoryImage::kMaxDimension ||
+        x * height > kMaxScaledLayerPixels)
+        return false;
     auto* image = new MemoryImage();
-    if (x > INT32_MAX || !image->Create(static_cast<int32_t>(x), height))
+    if (!image->Create(static_cast<int32_t>(x), height))
     {
-        // Too large to hold: the layer draws nothing.
         delete image;
-        return;
+        return false;
     }
     if (Image* layerImage = layer.GetImage())
     {
@@ -124,6 +128,7 @@ void ImageFont::MakeScaledImage(ActiveFontLayer* active, double factor)
     image->Palettize();
     active->mScaledImage = image;
     active->mOwnsImage = true;
+    return true;
 }
 
 void ImageFont::GenerateActiveLayers()
@@ -149,7 +154,14 @@ void ImageFont::GenerateActiveLayers()
         if (mScale != 1.0 || (layer.mPointSize != 0 && layer.mPointSize != mPointSize))
         {
             factor = LayerFactor(layer);
-            MakeScaledImage(&active, factor);
+            if (!MakeScaledImage(&active, factor))
+            {
+                // A layer too large at this size fails the whole font: it
+                // measures and draws nothing until its size changes.
+                mActiveLayerList.clear();
+                mAscent = mHeight = mAscentPadding = mLineSpacingOffset = 0;
+                return;
+            }
         }
         else
         {

@@ -59,7 +59,8 @@ private:
     // Size factor of a layer at the font's point size and scale.
     double LayerFactor(const FontLayer& layer) const;
     bool IsLayerActive(const FontLayer& layer) const;
-    void MakeScaledImage(ActiveFontLayer* active, double factor);
+    // False when the scaled image would be too large to make.
+    bool MakeScaledImage(ActiveFontLayer* active, double factor);
     uint8_t MapChar(char character) const;
 };
 

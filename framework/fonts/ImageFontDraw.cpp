@@ -87,8 +87,8 @@ void ImageFont::DrawStringEx(Graphics* graphics, int32_t x, int32_t y, const std
             if (command == nullptr)
                 break;
             command->mImage = active.mScaledImage;
-            command->mX = ClampToInt(place.mX);
-            command->mY = ClampToInt(place.mY);
+            command->mX = ClampToInt(ClampPen(place.mX));
+            command->mY = ClampToInt(ClampPen(place.mY));
             command->mSrcRect = active.mScaledCharImageRects[c];
             command->mDrawMode = layer.mDrawMode;
             command->mColor = LayerColor(layer, color);
@@ -99,7 +99,7 @@ void ImageFont::DrawStringEx(Graphics* graphics, int32_t x, int32_t y, const std
             }
             advance = std::max(advance, pen + place.mWidth + place.mKern);
         }
-        pen = advance;
+        pen = ClampPen(advance);
     }
     if (width != nullptr)
         *width = ClampToInt(pen - x);

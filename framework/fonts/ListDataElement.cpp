@@ -13,6 +13,7 @@ ListDataElement& ListDataElement::operator=(const ListDataElement& other)
     if (this == &other)
         return *this;
     mElementVector.clear();
+    mElementVector.reserve(other.mElementVector.size());
     for (const auto& element : other.mElementVector)
         Append(element->Duplicate());
     return *this;

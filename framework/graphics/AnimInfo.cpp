@@ -1,6 +1,7 @@
 #include "framework/graphics/AnimInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Vela
 {
@@ -35,21 +36,24 @@ void AnimInfo::Compute(int32_t numCels, int32_t beginFrameTime, int32_t endFrame
     if (endFrameTime > 0)
         SetPerFrameDelay(mFrameCount - 1, endFrameTime);
 
+    // Delays come from the manifest: the sum is taken in 64 bits and held at
+    // the largest 32-bit time.
+    int64_t total = 0;
     if (!mPerFrameDelay.empty())
     {
         mPerFrameDelay.resize(static_cast<size_t>(mFrameCount), 0);
-        mTotalAnimTime = 0;
         for (int32_t& delay : mPerFrameDelay)
         {
             if (delay < 1)
                 delay = mFrameDelay;
-            mTotalAnimTime += delay;
+            total += delay;
         }
     }
     else
     {
-        mTotalAnimTime = mFrameDelay * mFrameCount;
+        total = int64_t{mFrameDelay} * mFrameCount;
     }
+    mTotalAnimTime = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 
     if (!mFrameMap.empty())
         mFrameMap.resize(static_cast<size_t>(mFrameCount), 0);

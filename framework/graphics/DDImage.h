@@ -66,6 +66,20 @@ public:
              int32_t drawMode) override;
     void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
               const Color& color, int32_t drawMode) override;
+    void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                    const Color& color, int32_t drawMode, double angle, float centerX,
+                    float centerY) override;
+    void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                    const Color& color, int32_t drawMode, bool fastStretch) override;
+    void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                          const Color& color, int32_t drawMode, bool fastStretch) override;
+    void BltMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+                   int32_t drawMode) override;
+    void BltMatrix(Image* image, float x, float y, const TransformMatrix3& matrix, const Rect& clip,
+                   const Color& color, int32_t drawMode, const Rect& srcRect, bool blend) override;
+    void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int32_t numTriangles,
+                         const Rect& clip, const Color& color, int32_t drawMode, float tx, float ty,
+                         bool blend) override;
     void BltDualTexture(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                         int32_t drawMode, Image* secondImage, float u1, float v1, float u2,
                         float v2, bool flag) override;
@@ -114,6 +128,14 @@ private:
                             const Color& color, SurfaceDraw::BlitMode mode);
     // The opaque surface-to-surface copy of the normal blit; false when it does not apply.
     bool BltSurfaceToSurface(DDImage* source, int32_t x, int32_t y, const Rect& srcRect);
+    // The part of the locked surface that is also the image's.
+    Rect SurfaceArea(const SurfaceTarget& target) const;
+    // The nearest-pixel stretch kernels, on the locked surface.
+    void StretchOnSurface(MemoryImage* source, const Rect& destRect, const FRect& window,
+                          const Color& color, int32_t drawMode, bool mirror);
+    // Runs draw(target, clip, formatCode) on the locked surface for the
+    // software rasterizer; a 16-bit layout other than 565 and 555 has no code.
+    template <class Draw> void DrawTrianglesOnSurface(const Rect& clip, Draw draw);
     // Writes the memory pixels into the locked surface in the display's format.
     void WritePixelsToSurface();
     void ReleaseSurface();

@@ -67,6 +67,9 @@ void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const
 void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
                    const Color& color, int32_t drawMode)
 {
+    // Later: the 3D renderer draws float blits of the 3D screen image.
+    if (IsDrawnBy3D())
+        return;
     // Float positions are rotations by nothing.
     BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }

@@ -4,6 +4,7 @@
 #include "framework/graphics/GraphicsState.h"
 #include "framework/graphics/Rect.h"
 
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -119,8 +120,20 @@ private:
 
     // The colour image draws are modulated by.
     Color GetImageColor() const { return mColorizeImages ? mColor : Color::White; }
-    int32_t TranslateX(int32_t x) const { return static_cast<int32_t>(mTransX + x); }
-    int32_t TranslateY(int32_t y) const { return static_cast<int32_t>(mTransY + y); }
+    int32_t TranslateX(int32_t x) const { return TruncToInt32(mTransX + x); }
+    int32_t TranslateY(int32_t y) const { return TruncToInt32(mTransY + y); }
+    // Positions near the ends of the int range are held there rather than
+    // converted out of range.
+    static int32_t TruncToInt32(float value)
+    {
+        if (std::isnan(value))
+            return 0;
+        if (value <= -2147483648.0f)
+            return INT32_MIN;
+        if (value >= 2147483648.0f)
+            return INT32_MAX;
+        return static_cast<int32_t>(value);
+    }
     // The cel's source rectangle, or false when the cel is outside the grid.
     static bool GetCelRect(const Image* image, int32_t column, int32_t row, Rect& celRect);
 };

@@ -40,4 +40,14 @@ bool File::ReadU16(uint16_t& value)
     return true;
 }
 
+int64_t File::BytesLeft()
+{
+    long position = std::ftell(mFile);
+    if (position < 0 || std::fseek(mFile, 0, SEEK_END) != 0)
+        return 0;
+    long end = std::ftell(mFile);
+    std::fseek(mFile, position, SEEK_SET);
+    return end > position ? end - position : 0;
+}
+
 } // namespace Vela::ImageLib

@@ -29,6 +29,9 @@ public:
     // False when the file ends first.
     bool Read(void* buffer, size_t count);
     bool ReadU16(uint16_t& value);
+    // Bytes from the read position to the end of the file; readers weigh a
+    // header's claimed size against them before making the picture.
+    int64_t BytesLeft();
 
 private:
     FILE* mFile = nullptr;

@@ -23,6 +23,10 @@ constexpr int kGraphicControlLabel = 0xF9;
 constexpr uint8_t kHasColorTable = 0x80;
 constexpr uint8_t kInterlaced = 0x40;
 
+// An LZW code of n bits stands for at most 2^n pixels, so 12-bit codes give
+// the most: 4096 pixels for 12 bits.
+constexpr int64_t kMaxPixelsPerByte = 8 * 4096 / 12 + 1;
+
 bool ReadColorTable(File& file, uint8_t packed, ColorTable& table)
 {
     table.fill(0);
@@ -127,6 +131,10 @@ Image* ReadGIFImage(const std::string& path)
         return nullptr;
     const ColorTable& table = (packed & kHasColorTable) != 0 ? localTable : globalTable;
 
+    // Pixels the data does not reach stay unset; a picture the rest of the
+    // file could not cover even at LZW's best is refused before it is made.
+    if (int64_t{width} * height > (file.BytesLeft() + 1) * kMaxPixelsPerByte)
+        return nullptr;
     auto image = std::make_unique<Image>();
     if (!image->Create(width, height))
         return nullptr;

@@ -11,17 +11,26 @@ namespace Vela::ImageLib
 namespace
 {
 
+// Every 8x8 block of a component takes at least one bit, and the most
+// subsampled component has one block per 32x32 pixels.
+constexpr int64_t kMaxPixelsPerByte = 8 * 32 * 32;
+
 // libjpeg leaves this function by a long jump on errors, so nothing here may
 // need a destructor.
-bool DecodeJPEG(jpeg_decompress_struct& info, JPEGError& error, FILE* file, Image& image)
+bool DecodeJPEG(jpeg_decompress_struct& info, JPEGError& error, File& file, Image& image)
 {
     if (setjmp(error.mJump))
         return false;
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    jpeg_stdio_src(&info, file.Get());
     jpeg_read_header(&info, TRUE);
     // Four-component (CMYK) files and anything stranger are not ours.
     if (info.num_components != 1 && info.num_components != 3)
+        return false;
+    // The decoder fills what the data does not reach; a picture larger than
+    // the rest of the file could cover at all is refused before it is made.
+    int64_t bytesLeft = file.BytesLeft() + static_cast<int64_t>(info.src->bytes_in_buffer);
+    if (int64_t{info.image_width} * info.image_height > (bytesLeft + 1) * kMaxPixelsPerByte)
         return false;
     if (!image.Create(info.image_width, info.image_height))
         return false;
@@ -69,7 +78,7 @@ Image* ReadJPEGImage(const std::string& path)
     JPEGError error;
     info.err = error.Install();
     auto image = std::make_unique<Image>();
-    bool decoded = DecodeJPEG(info, error, file.Get(), *image);
+    bool decoded = DecodeJPEG(info, error, file, *image);
     jpeg_destroy_decompress(&info);
     return decoded ? image.release() : nullptr;
 }

@@ -16,17 +16,26 @@ namespace
 static_assert(std::endian::native == std::endian::little,
               "pixels arrive as the bytes blue, green, red, alpha");
 
+// Deflate turns one byte into at most 1032.
+constexpr int64_t kMaxDeflateRatio = 1032;
+
 // libpng leaves this function by a long jump on errors, so nothing here may
 // need a destructor.
-bool DecodePNG(png_structp png, png_infop info, FILE* file, Image& image)
+bool DecodePNG(png_structp png, png_infop info, File& file, Image& image)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
+    png_init_io(png, file.Get());
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
+    // Rows the rest of the file could not inflate to would end in an error:
+    // such a file is refused before the picture is made.
+    int64_t bitsPerPixel = int64_t{png_get_channels(png, info)} * png_get_bit_depth(png, info);
+    int64_t rawBytes = int64_t{width} * height * bitsPerPixel / 8;
+    if (rawBytes > (file.BytesLeft() + 1) * kMaxDeflateRatio)
+        return false;
     // Every pixel is written by the passes below, or the image is dropped.
     if (!image.Create(width, height, false))
         return false;
@@ -70,7 +79,7 @@ Image* ReadPNGImage(const std::string& path)
         return nullptr;
     }
     auto image = std::make_unique<Image>();
-    bool decoded = DecodePNG(png, info, file.Get(), *image);
+    bool decoded = DecodePNG(png, info, file, *image);
     png_destroy_read_struct(&png, &info, nullptr);
     return decoded ? image.release() : nullptr;
 }

@@ -33,6 +33,10 @@ Image* ReadTGAImage(const std::string& path)
     if (bitsPerPixel != 32 || descriptor != kTopLeftWithAlpha)
         return nullptr;
 
+    // The pixels follow uncompressed: a file too short for them would fail
+    // at its end anyway, so it is refused before the picture is made.
+    if (file.BytesLeft() < int64_t{width} * height * 4)
+        return nullptr;
     auto image = std::make_unique<Image>();
     if (!image->Create(width, height))
         return nullptr;

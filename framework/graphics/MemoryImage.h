@@ -107,6 +107,13 @@ public:
     // Clips, then stretches by nearest texel (fast) or by area weights (smooth).
     void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                     const Color& color, int32_t drawMode, bool fastStretch) override;
+    // Through the software triangle rasterizer; the source rectangle is
+    // centred on the origin before the matrix applies.
+    void BltMatrix(Image* image, float x, float y, const TransformMatrix3& matrix, const Rect& clip,
+                   const Color& color, int32_t drawMode, const Rect& srcRect, bool blend) override;
+    void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int32_t numTriangles,
+                         const Rect& clip, const Color& color, int32_t drawMode, float tx, float ty,
+                         bool blend) override;
 
     void DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color);
     void DrawLineAdditive(double startX, double startY, double endX, double endY,
@@ -123,6 +130,16 @@ public:
     int64_t GetPixelCount() const;
 
 protected:
+    // The matrix blit and the triangle list into any 32- or 16-bit pixels
+    // (a pixel-format code of the rasterizer); the clip lies inside them.
+    static void BltMatrixInto(Image* image, float x, float y, const TransformMatrix3& matrix,
+                              const Rect& clip, const Color& color, int32_t drawMode,
+                              const Rect& srcRect, bool blend, void* destBits, int32_t destPitch,
+                              int32_t formatCode);
+    static void BltTrianglesTexInto(Image* texture, const TriVertex (*vertices)[3],
+                                    int32_t numTriangles, const Rect& clip, const Color& color,
+                                    int32_t drawMode, float tx, float ty, bool blend,
+                                    void* destBits, int32_t destPitch, int32_t formatCode);
     // The 512-entry additive table of the application (a built-in copy without one).
     const uint8_t* GetSaturationTable() const;
     // The display the native caches are made for; null without one.

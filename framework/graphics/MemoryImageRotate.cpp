@@ -3,9 +3,9 @@
 #include "framework/graphics/BlitGeometry.h"
 #include "framework/graphics/ImageClipping.h"
 #include "framework/graphics/PixelMath.h"
+#include "framework/graphics/RotatedSpans.h"
+#include "framework/graphics/RotatedTexels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace Vela
@@ -14,69 +14,97 @@ namespace Vela
 namespace
 {
 
-// The four texels around a 16.16 position, weighted by coverage and alpha.
-struct Sample
+// Normal mode: mostly covered pixels are replaced, others mixed with the
+// destination by its alpha. The channels are 0..254.
+inline uint32_t WriteNormal(uint32_t red, uint32_t green, uint32_t blue, uint32_t coverage,
+                            uint32_t d)
 {
-    uint32_t red, green, blue; // sums of weight x channel
-    uint32_t coverage;         // sum of the weights
+    if (coverage > 250)
+        return PixelMath::Pack(255, red, green, blue);
+    const uint32_t da = d >> 24;
+    const uint32_t left = ((256 - coverage) * (256 - da)) >> 8;
+    const uint32_t t = 256 - left;
+    auto mix = [&](uint32_t channel, int shift) {
+        return ((channel << 8) + (256 - coverage) * ((da * PixelMath::Channel(d, shift)) >> 8)) / t;
+    };
+    return PixelMath::Pack(255 - left, mix(red, 16), mix(green, 8), mix(blue, 0));
+}
+
+enum class RotateWrite
+{
+    NormalWhite,
+    // The colour's channels scale the sums by (channel + 1) / 256, as on surfaces.
+    NormalColored,
+    AddWhite,
+    AddColored
 };
 
-template <typename Texel>
-inline bool Bilinear(const Texel& texel, int32_t u, int32_t v, Sample& out)
+struct RotateColor
 {
-    // Odd fractions 1..65535 keep the products inside 32 bits.
-    const uint32_t fx = (static_cast<uint32_t>(u) & 0xfffe) + 1;
-    const uint32_t fy = (static_cast<uint32_t>(v) & 0xfffe) + 1;
-    const uint32_t gx = 0x10000 - fx;
-    const uint32_t gy = 0x10000 - fy;
-    const int32_t x = u >> 16;
-    const int32_t y = v >> 16;
-    const uint32_t p00 = texel(x, y);
-    const uint32_t p10 = texel(x + 1, y);
-    const uint32_t p01 = texel(x, y + 1);
-    const uint32_t p11 = texel(x + 1, y + 1);
-    const uint32_t w00 = (((gx * gy) >> 16) * (p00 >> 24)) >> 16;
-    const uint32_t w10 = (((fx * gy) >> 16) * (p10 >> 24)) >> 16;
-    const uint32_t w01 = (((gx * fy) >> 16) * (p01 >> 24)) >> 16;
-    const uint32_t w11 = (((fx * fy) >> 16) * (p11 >> 24)) >> 16;
-    if ((w00 | w10 | w01 | w11) == 0)
-        return false;
-    auto sum = [&](int shift)
-    {
-        return w00 * PixelMath::Channel(p00, shift) + w10 * PixelMath::Channel(p10, shift) +
-               w01 * PixelMath::Channel(p01, shift) + w11 * PixelMath::Channel(p11, shift);
-    };
-    out = {sum(16), sum(8), sum(0), w00 + w10 + w01 + w11};
-    return true;
+    uint32_t mAlpha;
+    uint32_t mChannel[3];
+    // (alpha x channel) / 255, the additive weights.
+    uint32_t mAdd[3];
+    const uint8_t* mSaturation;
+};
+
+template <class Texels, RotateWrite Write>
+void RotateRows(uint32_t* bits, int32_t width, const Texels& texels, int64_t base, int64_t stride,
+                const RotatedSpans& spans, const RotateColor& c)
+{
+    const int32_t du = spans.Du();
+    const int32_t dv = spans.Dv();
+    spans.ForEach(
+        [&](const RotatedSpan& span)
+        {
+            uint32_t* row = bits + int64_t{span.mY} * width + span.mX;
+            ForEachFootprint<Texels, Write == RotateWrite::NormalColored>(
+                texels, base, stride, span.mU, span.mV, span.mCount, du, dv, c.mAlpha,
+                [&](int32_t k, const RotatedFootprint& f)
+                {
+                    if (f.mEmpty)
+                        return;
+                    // Each channel's sum of weight x channel.
+                    const uint32_t red = f.mRedBlue >> 16;
+                    const uint32_t green = f.mGreen >> 8;
+                    const uint32_t blue = f.Blue();
+                    uint32_t& pixel = row[k];
+                    if constexpr (Write == RotateWrite::NormalWhite)
+                        pixel = WriteNormal(red >> 8, green >> 8, blue >> 8, f.mWeight, pixel);
+                    else if constexpr (Write == RotateWrite::NormalColored)
+                        pixel = WriteNormal(
+                            (red * (c.mChannel[0] + 1)) >> 16, (green * (c.mChannel[1] + 1)) >> 16,
+                            ((blue >> 8) * (c.mChannel[2] + 1)) >> 8, f.mWeight, pixel);
+                    else if constexpr (Write == RotateWrite::AddWhite)
+                        pixel = PixelMath::AddChannels(pixel, red >> 8, green >> 8, blue >> 8,
+                                                       c.mSaturation);
+                    else
+                        pixel = PixelMath::AddChannels(pixel, ((red >> 8) * c.mAdd[0]) >> 8,
+                                                       (green * c.mAdd[1]) >> 16,
+                                                       (blue * c.mAdd[2]) >> 16, c.mSaturation);
+                });
+        });
 }
 
-// Normal mode: mostly covered pixels are replaced, others mixed with the
-// destination by its alpha.
-inline uint32_t WriteNormal(const Sample& s, uint32_t d)
+template <class Texels>
+void RotateWith(RotateWrite write, uint32_t* bits, int32_t width, const Texels& texels,
+                int64_t base, int64_t stride, const RotatedSpans& spans, const RotateColor& c)
 {
-    if (s.coverage > 250)
-        return PixelMath::Pack(255, s.red >> 8, s.green >> 8, s.blue >> 8);
-    const uint32_t da = d >> 24;
-    const uint32_t left = ((256 - s.coverage) * (256 - da)) >> 8;
-    const uint32_t t = 256 - left;
-    auto mix = [&](uint32_t sum, int shift)
+    switch (write)
     {
-        return (((sum >> 8) << 8) +
-                (256 - s.coverage) * ((da * PixelMath::Channel(d, shift)) >> 8)) /
-               t;
-    };
-    return PixelMath::Pack(255 - left, mix(s.red, 16), mix(s.green, 8), mix(s.blue, 0));
-}
-
-// Float values outside this range are not converted to 16.16 integers.
-constexpr float kFixedLimit = 2147483520.0f;
-
-bool ToFixed(float value, int32_t& out)
-{
-    if (!(std::fabs(value) < kFixedLimit))
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
+        case RotateWrite::NormalWhite:
+            return RotateRows<Texels, RotateWrite::NormalWhite>(bits, width, texels, base, stride,
+                                                                spans, c);
+        case RotateWrite::NormalColored:
+            return RotateRows<Texels, RotateWrite::NormalColored>(bits, width, texels, base, stride,
+                                                                  spans, c);
+        case RotateWrite::AddWhite:
+            return RotateRows<Texels, RotateWrite::AddWhite>(bits, width, texels, base, stride,
+                                                             spans, c);
+        case RotateWrite::AddColored:
+            return RotateRows<Texels, RotateWrite::AddColored>(bits, width, texels, base, stride,
+                                                               spans, c);
+    }
 }
 
 } // namespace
@@ -109,130 +137,31 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
     if (!palettized && !sourceBits)
         return;
 
-    const int32_t stride = source->mWidth;
-    const int64_t origin = static_cast<int64_t>(srcRect.mY) * stride + srcRect.mX;
-    const uint32_t* colorTable = source->mColorTable;
-    const uint8_t* indices = source->mColorIndices;
-    const bool white = color == Color::White;
-    const uint32_t packed = color.ToInt();
-    const uint32_t ca = packed >> 24;
-    const uint32_t cr = PixelMath::Channel(packed, 16);
-    const uint32_t cg = PixelMath::Channel(packed, 8);
-    const uint32_t cb = PixelMath::Channel(packed, 0);
-    // A coloured normal draw modulates each texel: alpha by the colour's
-    // alpha, channels by its channels.
-    const bool modulate = drawMode == DrawMode_Normal && !white;
-    auto texel = [&](int32_t tx, int32_t ty) -> uint32_t
+    if (drawMode == DrawMode_Normal || drawMode == DrawMode_Additive)
     {
-        const int64_t at = origin + static_cast<int64_t>(ty) * stride + tx;
-        const uint32_t p = palettized ? colorTable[indices[at]] : sourceBits[at];
-        if (!modulate)
-            return p;
-        return PixelMath::Pack((p >> 24) * ca / 255, PixelMath::Channel(p, 16) * cr / 255,
-                               PixelMath::Channel(p, 8) * cg / 255,
-                               PixelMath::Channel(p, 0) * cb / 255);
-    };
-
-    const uint8_t* t = GetSaturationTable();
-    const uint32_t kr = ca * cr / 255;
-    const uint32_t kg = ca * cg / 255;
-    const uint32_t kb = ca * cb / 255;
-    auto write = [&](uint32_t& pixel, const Sample& s)
-    {
-        if (drawMode == DrawMode_Normal)
-            pixel = WriteNormal(s, pixel);
-        else if (white)
-            pixel = PixelMath::AddChannels(pixel, s.red >> 8, s.green >> 8, s.blue >> 8, t);
+        const bool white = color == Color::White;
+        const uint32_t packed = color.ToInt();
+        RotateColor c;
+        c.mAlpha = packed >> 24;
+        for (int i = 0; i < 3; ++i)
+        {
+            c.mChannel[i] = PixelMath::Channel(packed, 16 - 8 * i);
+            c.mAdd[i] = c.mAlpha * c.mChannel[i] / 255;
+        }
+        c.mSaturation = GetSaturationTable();
+        const RotateWrite write =
+            drawMode == DrawMode_Normal
+                ? (white ? RotateWrite::NormalWhite : RotateWrite::NormalColored)
+                : (white ? RotateWrite::AddWhite : RotateWrite::AddColored);
+        const RotatedSpans spans(box, x, y, srcRect, angle, centerX, centerY);
+        const int64_t stride = source->mWidth;
+        const int64_t base = int64_t{srcRect.mY} * stride + srcRect.mX;
+        if (palettized)
+            RotateWith(write, bits, mWidth,
+                       PaletteTexels{source->mColorTable, source->mColorIndices}, base, stride,
+                       spans, c);
         else
-            pixel = PixelMath::AddChannels(pixel, ((s.red >> 8) * kr) >> 8, (s.green * kg) >> 16,
-                                           (s.blue * kb) >> 16, t);
-    };
-
-    const float cosA = std::cos(static_cast<float>(angle));
-    const float sinA = std::sin(static_cast<float>(angle));
-    const int32_t du = static_cast<int32_t>(std::cos(angle) * 65536);
-    const int32_t dv = static_cast<int32_t>(std::sin(angle) * 65536);
-    const int32_t startX = static_cast<int32_t>(box.mX);
-    const int32_t startY = static_cast<int32_t>(box.mY);
-    const int32_t lastX = static_cast<int32_t>(box.mWidth - 1.0);
-    const int64_t w16 = static_cast<int64_t>(srcRect.mWidth) << 16;
-    const int64_t h16 = static_cast<int64_t>(srcRect.mHeight) << 16;
-    const bool drawing = drawMode == DrawMode_Normal || drawMode == DrawMode_Additive;
-
-    for (int32_t i = 0; drawing && i < box.mHeight; ++i)
-    {
-        const float relX = static_cast<float>(startX) - centerX - x;
-        const float relY = static_cast<float>(startY + i) - centerY - y;
-        int32_t uStart, vStart;
-        if (!ToFixed((relX * cosA - relY * sinA + centerX) * 65536.0f, uStart) ||
-            !ToFixed((relX * sinA + relY * cosA + centerY) * 65536.0f, vStart))
-            continue;
-        // The pixels of the row whose 2 x 2 texel footprint lies inside the source.
-        int64_t start = 0;
-        int64_t end = lastX;
-        if (du <= -1)
-        {
-            if ((uStart >> 16) < 0)
-                continue;
-            const int64_t q = (w16 - uStart - 0x27fff) / du;
-            if (q >= 0)
-                start = q;
-            end = std::min<int64_t>(end, (0x7fff - static_cast<int64_t>(uStart)) / du);
-        }
-        else if (du >= 1)
-        {
-            if ((uStart >> 16) >= srcRect.mWidth - 1)
-                continue;
-            const int64_t q = (0x10000 - static_cast<int64_t>(uStart)) / du;
-            if (q > 0)
-                start = q;
-            end = std::min<int64_t>(end, (w16 - uStart - 0x17fff) / du);
-        }
-        else if (uStart < 0 || uStart >= w16 - 0x10000)
-        {
-            continue;
-        }
-        if (dv <= -1)
-        {
-            if ((vStart >> 16) < 0)
-                continue;
-            start = std::max<int64_t>(start, (h16 - vStart - 0x27fff) / dv);
-            end = std::min<int64_t>(end, -(vStart / dv));
-        }
-        else if (dv >= 1)
-        {
-            if ((vStart >> 16) >= srcRect.mHeight - 1)
-                continue;
-            start = std::max<int64_t>(start, (0x10000 - static_cast<int64_t>(vStart)) / dv);
-            end = std::min<int64_t>(end, (h16 - vStart - 0x17fff) / dv);
-        }
-        else if (vStart < 0 || vStart >= h16 - 0x10000)
-        {
-            continue;
-        }
-        if (start > end)
-            continue;
-
-        int64_t u = uStart + start * du;
-        int64_t v = vStart + start * dv;
-        uint32_t* row = bits + static_cast<int64_t>(startY + i) * mWidth + startX;
-        // Positions move linearly, so a footprint inside the source at both
-        // ends is inside all along; otherwise each pixel is checked.
-        auto inside = [&](int64_t pu, int64_t pv)
-        {
-            return pu >= 0 && pv >= 0 && (pu >> 16) + 1 < srcRect.mWidth &&
-                   (pv >> 16) + 1 < srcRect.mHeight;
-        };
-        const bool checked =
-            !inside(u, v) || !inside(u + (end - start) * du, v + (end - start) * dv);
-        Sample sample;
-        for (int64_t k = start; k <= end; ++k, u += du, v += dv)
-        {
-            if (checked && !inside(u, v))
-                continue;
-            if (Bilinear(texel, static_cast<int32_t>(u), static_cast<int32_t>(v), sample))
-                write(row[k], sample);
-        }
+            RotateWith(write, bits, mWidth, DirectTexels{sourceBits}, base, stride, spans, c);
     }
     NoteBitsChanged();
 }

@@ -189,10 +189,33 @@ bool EmulatedScreen::TakeDirty(RECT* area)
     return true;
 }
 
+bool ScreenSource::ReadPicture(PictureReader&)
+{
+    return false;
+}
+
 bool EmulatedScreen::ReadPicture(PictureReader& reader)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    return mSource != nullptr && mSource->ReadPicture(reader);
+    if (mSource == nullptr)
+        return false;
+    if (mSource->ReadPicture(reader))
+        return true;
+    const DisplayMode mode = Mode();
+    if (mode.width <= 0 || mode.height <= 0)
+        return false;
+    CopyRegion(RECT{0, 0, mode.width, mode.height}, mCopiedPicture);
+    PixelRows picture;
+    picture.bits = reinterpret_cast<uint8_t*>(mCopiedPicture.data());
+    picture.pitch = mode.width * 4;
+    picture.width = mode.width;
+    picture.height = mode.height;
+    picture.bitsPerPixel = 32;
+    picture.redMask = 0xFF0000;
+    picture.greenMask = 0xFF00;
+    picture.blueMask = 0xFF;
+    reader.Read(picture);
+    return true;
 }
 
 void EmulatedScreen::CopyRegion(const RECT& region, std::vector<uint32_t>& out)

@@ -26,8 +26,9 @@ public:
     virtual ~ScreenSource() = default;
     // Fills `out` (width x height of the region) with 0x00RRGGBB; black outside the picture.
     virtual void CopyRegion(const RECT& region, uint32_t* out) = 0;
-    // Lets the reader see the pixels in place; false when it cannot (not RGB).
-    virtual bool ReadPicture(PictureReader& reader) = 0;
+    // Lets the reader see the pixels in place; false when it cannot (no
+    // pixels of its own, or not RGB), and the screen copies them for it.
+    virtual bool ReadPicture(PictureReader& reader);
 };
 
 // The desktop the program believes it runs on: its mode (changed by full-screen display modes),
@@ -54,7 +55,8 @@ public:
     void ClearSource(ScreenSource* source);
     // The region of the screen picture as 0x00RRGGBB, black where nothing shows.
     void CopyRegion(const RECT& region, std::vector<uint32_t>& out);
-    // The screen's pixels in place for the reader; false without a picture.
+    // The screen's pixels for the reader, in place where the source allows,
+    // else copied; false without a picture.
     bool ReadPicture(PictureReader& reader);
     // The whole picture, or a part of it (screen coordinates), changed.
     void MarkDirty();
@@ -74,6 +76,8 @@ private:
     bool mSwitched = false;
     DisplayMode mSwitchedMode;
     ScreenSource* mSource = nullptr;
+    // The copy of a picture that cannot be read in place, kept between presents.
+    std::vector<uint32_t> mCopiedPicture;
     // Guards the changed part, which writers of any thread add to.
     std::mutex mDirtyMutex;
     bool mDirty = false;

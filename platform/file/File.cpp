@@ -195,6 +195,21 @@ DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh)
     return static_cast<DWORD>(size & 0xFFFFFFFFu);
 }
 
+BOOL FlushFileBuffers(HANDLE handle)
+{
+    FileObject* file = FileObject::FromHandle(handle);
+    if (file == nullptr)
+    {
+        return FALSE;
+    }
+    if (fsync(file->Descriptor()) != 0)
+    {
+        SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : PlatformErrorFromErrno(errno, ""));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD method)
 {
     FileObject* file = FileObject::FromHandle(handle);

@@ -37,6 +37,9 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPE
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED overlapped);
 
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+
+// Waits until the file's data have reached the disk.
+BOOL FlushFileBuffers(HANDLE file);
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 
 // The creation time is the time of the last status change, the nearest the system keeps.

@@ -165,6 +165,61 @@ BOOL MoveFileA(LPCSTR existingName, LPCSTR newName)
     return TRUE;
 }
 
+BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags)
+{
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+    {
+        if (!MoveFileA(existingName, newName))
+        {
+            return FALSE;
+        }
+    }
+    else
+    {
+        const std::string from = WithoutTrailingSlashes(PlatformNativePath(existingName));
+        const std::string to = WithoutTrailingSlashes(PlatformNativePath(newName));
+        struct stat info
+        {
+        };
+        if (lstat(from.c_str(), &info) != 0)
+        {
+            return PlatformFailFromErrno(from);
+        }
+        if (lstat(to.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (rename(from.c_str(), to.c_str()) != 0)
+        {
+            return PlatformFailFromErrno(to);
+        }
+    }
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0)
+    {
+        // The folder's entry is what changed; the file's own data are the caller's to flush.
+        const std::string to = WithoutTrailingSlashes(PlatformNativePath(newName));
+        const size_t slash = to.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : to.substr(0, slash);
+        const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
+        {
+            return PlatformFailFromErrno(folder);
+        }
+        const bool synced = fsync(descriptor) == 0;
+        const int syncError = errno;
+        close(descriptor);
+        if (!synced)
+        {
+            SetLastError(PlatformErrorFromErrno(syncError, folder));
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES)
 {
     const std::string native = WithoutTrailingSlashes(PlatformNativePath(pathName));

@@ -1,7 +1,8 @@
 #include "framework/app/VelaAppBase.h"
+#include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
-#include "framework/sound/NullSoundManager.h"
 #include "framework/sound/SoundInstance.h"
+#include "platform/mixer/MixerHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,10 @@ public:
 };
 
 // A silent manager that can pretend one id is sounding.
-class RecordingSoundManager : public NullSoundManager
+class RecordingSoundManager : public DSoundManager
 {
 public:
+    RecordingSoundManager() : DSoundManager(nullptr, false) {}
     double mAppliedVolume = -1.0;
     int mInstancesTaken = 0;
     unsigned int mPlayingId = 1000;
@@ -30,7 +32,7 @@ public:
     SoundInstance* GetSoundInstance(unsigned int id) override
     {
         ++mInstancesTaken;
-        return NullSoundManager::GetSoundInstance(id);
+        return DSoundManager::GetSoundInstance(id);
     }
     bool IsSoundPlaying(unsigned int id) override { return id == mPlayingId; }
 };
@@ -86,7 +88,9 @@ TEST_F(AppSoundTest, MasterVolumeReplacesTheStoredEffectsVolumeWithoutApplyingIt
     mApp.SetMasterVolume(0.3);
     EXPECT_EQ(mApp.GetSfxVolume(), 0.3);
     EXPECT_EQ(mSound->mAppliedVolume, 0.7);
-    EXPECT_EQ(mApp.GetMasterVolume(), 0.3);
+    // The system mixer keeps whole steps of 1/65535.
+    EXPECT_EQ(mApp.GetMasterVolume(), 19660 / 65535.0);
+    Platform::ResetMixer();
 }
 
 TEST_F(AppSoundTest, PlayingTakesAnInstanceOnlyWhenItWillPlay)
@@ -107,7 +111,7 @@ TEST_F(AppSoundTest, PlayingTakesAnInstanceOnlyWhenItWillPlay)
 TEST(AppSound, AskingWhetherASampleSoundsHoldsNoChannel)
 {
     VelaAppBase app;
-    auto* sound = new NullSoundManager();
+    auto* sound = new DSoundManager(nullptr, false);
     app.mSoundManager = sound;
     for (int i = 0; i < 100; ++i)
         EXPECT_FALSE(app.IsSamplePlaying(7));

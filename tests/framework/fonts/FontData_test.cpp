@@ -119,6 +119,21 @@ TEST_F(FontDataTest, RunsEveryCommand)
 TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
 {
     const std::string layer = "CreateLayer Main;\n";
+    // Each define repeats the one before eight times: the fifth would copy
+    // over 37,000 elements, more than a descriptor may make.
+    std::string growing = "Define L0 (1, 1, 1, 1, 1, 1, 1, 1);";
+    std::string fifth;
+    for (int i = 1; i <= 8; ++i)
+    {
+        std::string previous = "L" + std::to_string(i - 1);
+        std::string line = "Define L" + std::to_string(i) + " (" + previous;
+        for (int n = 1; n < 8; ++n)
+            line += ", " + previous;
+        line += ")";
+        growing += "\n" + line + ";";
+        if (i == 4)
+            fifth = line;
+    }
     struct Case
     {
         std::string descriptor;
@@ -146,8 +161,13 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
          "LayerSetImage Main 'missing.png'"},
         {layer + "LayerSetCharWidths Main ('a', 'b') (1);", "List Size Mismatch", 2,
          "LayerSetCharWidths Main ('a', 'b') (1)"},
+        {layer + "LayerSetCharWidths Main (' ') (2147483647);", "Invalid Paramater Type", 2,
+         "LayerSetCharWidths Main (' ') (2147483647)"},
+        {layer + "LayerSetCharWidths Main ('a') (-65537);", "Invalid Paramater Type", 2,
+         "LayerSetCharWidths Main ('a') (-65537)"},
         {"Define X 'open;", "Unterminated Single Quotes", 1, "Define X 'open;\nCreateLayer After;"},
         {"(x) 1;", "Missing Command", 1, "(x) 1"},
+        {growing, "List Too Large", 5, fifth},
     };
     for (const Case& c : cases)
     {
@@ -165,6 +185,38 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
         EXPECT_EQ(app.mFatalErrors.back(), Report(c.message, c.line, c.command)) << c.descriptor;
         data->DeRef();
     }
+}
+
+// Eight layers of 200 glyphs, each with its map, widths and offsets from
+// defines, stay within what a descriptor may copy.
+TEST_F(FontDataTest, LargeFontsFitTheCopyBound)
+{
+    std::string chars;
+    std::string widths;
+    std::string offsets;
+    for (int c = 48, count = 0; count < 200; ++c)
+    {
+        if (c == '\\')
+            continue;
+        std::string sep = count++ == 0 ? "" : ", ";
+        chars += sep + "'" + static_cast<char>(c) + "'";
+        widths += sep + "0"; // glyphs of no width fit any atlas
+        offsets += sep + "(1, 2)";
+    }
+    std::string descriptor = "Define Chars (" + chars + ");\nDefine Widths (" + widths +
+                             ");\nDefine Offsets (" + offsets +
+                             ");\nCreateHorzSpanRectList Rects (0, 0, 0, 4) Widths;\n";
+    for (int layer = 0; layer < 8; ++layer)
+    {
+        std::string name = "L" + std::to_string(layer);
+        descriptor += "CreateLayer " + name + "; LayerSetImage " + name + " 'atlas.png';\n" +
+                      "LayerSetImageMap " + name + " Chars Rects;\n" + "LayerSetCharWidths " +
+                      name + " Chars Widths;\n" + "LayerSetCharOffsets " + name +
+                      " Chars Offsets;\n";
+    }
+    EXPECT_TRUE(Load(descriptor));
+    EXPECT_GT(mData->mElementsMade, 15000u);
+    EXPECT_TRUE(mApp.mFatalErrors.empty()) << mApp.mFatalErrors.front();
 }
 
 TEST_F(FontDataTest, UndefinedLayerIsReportedTwice)
@@ -235,6 +287,8 @@ TEST_F(FontDataTest, ReadsWidthsFiles)
         {"5 10 A 3 b 4 c 2 \0 d 7"s, true},
         {"5 10 A 3 b -4", false},
         {"5 10 A 3 b 4 c 3", false}, // beyond the strip
+        {"65536 10 A 3", true},
+        {"2147483647 10 A 3", false}, // a space no font needs
         {"", false},
     };
     for (const Case& c : cases)

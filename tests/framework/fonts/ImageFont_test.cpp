@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,6 +283,69 @@ TEST_F(ImageFontTest, TheGlyphPoolHoldsAtMost4096Commands)
         EXPECT_EQ(rects.size(), 4096u) << c.layers;
         EXPECT_EQ(width, c.width) << c.layers;
         EXPECT_EQ(font->StringWidth(text), c.layers == 1 ? 5000 : 5000 * 4);
+    }
+}
+
+// Offsets and spacing at the ends of the int range: glyphs land at most 2^30
+// from the origin, so that a translated context still draws them safely.
+TEST_F(ImageFontTest, GlyphPlacesAreHeldNearTheOrigin)
+{
+    constexpr int32_t kFar = 1 << 30;
+    struct Case
+    {
+        const char* extra;
+        Rect first;
+        Rect last;
+    } cases[] = {
+        {"LayerSetOffset Main (2147483647, -2147483648);", Rect(kFar, -kFar, 4, 4),
+         Rect(kFar, -kFar, 4, 4)},
+        {"LayerSetSpacing Main 2147483647;", Rect(10, 16, 4, 4), Rect(kFar, 16, 4, 4)},
+        {"LayerSetCharOffsets Main ('A') ((-2147483648, 2147483647));", Rect(-kFar, kFar, 4, 4),
+         Rect(-kFar, kFar, 4, 4)},
+    };
+    for (const Case& c : cases)
+    {
+        auto font = MakeFont(Layers({"Main"}, c.extra));
+        auto image = std::make_unique<MemoryImage>(&mApp);
+        std::vector<uint32_t> clear(16 * 8, 0);
+        image->SetBits(clear.data(), 16, 8);
+        Graphics graphics(image.get());
+        graphics.Translate(1000, -1000);
+        std::vector<Rect> rects;
+        int32_t width = 0;
+        font->DrawStringEx(&graphics, 10, 20, "AAA", Color::White, Rect(), &rects, &width);
+        ASSERT_EQ(rects.size(), 3u) << c.extra;
+        EXPECT_EQ(rects.front(), c.first) << c.extra;
+        EXPECT_EQ(rects.back(), c.last) << c.extra;
+        EXPECT_LE(std::abs(int64_t{width}), int64_t{kFar} + 10) << c.extra;
+    }
+}
+
+// A scaled copy larger than any image, or than a strip of glyphs needs,
+// fails the font at that size instead of being made.
+TEST_F(ImageFontTest, ScalingBeyondTheImageLimitsFailsTheFont)
+{
+    struct Case
+    {
+        const char* descriptor;
+        bool draws;
+    } cases[] = {
+        // 4x4 glyphs at 2048 times their size: 8192 x 8192 pixels.
+        {"SetDefaultPointSize 2048; LayerSetPointSize Main 1;", false},
+        // Two glyphs of 4 at 2100 times: 16800 wide.
+        {"SetDefaultPointSize 2100; LayerSetPointSize Main 1;"
+         "LayerSetImageMap Main ('B') ((0, 0, 4, 1));",
+         false},
+        {"SetDefaultPointSize 64; LayerSetPointSize Main 1;", true},
+    };
+    for (const Case& c : cases)
+    {
+        auto font = MakeFont(Layers({"Main"}, c.descriptor));
+        EXPECT_EQ(font->mActiveLayerList.empty(), !c.draws) << c.descriptor;
+        EXPECT_EQ(font->StringWidth("A"), c.draws ? 4 * 64 : 0) << c.descriptor;
+        EXPECT_EQ(font->GetAscent(), c.draws ? 4 * 64 : 0) << c.descriptor;
+        font->SetPointSize(2);
+        EXPECT_EQ(font->StringWidth("A"), 8) << c.descriptor; // a sane size draws again
     }
 }
 

@@ -144,8 +144,23 @@ TEST_F(DDImageSurfaceTest, PixelsReadBackOpaqueWithTheLowBitsClear)
 TEST_F(DDImageSurfaceTest, OnlyTheOutermostLockPairTouchesTheSurface)
 {
     Start({32, false});
-    auto image = Image({0xff102030, 0xff405060}, 2);
-    auto surfaceLocked = [&] { return Platform::LiveSurfaces().back().locked; };
+    // A size no other surface has, to find this image's surface among the live ones.
+    auto image = Image(std::vector<uint32_t>(3 * 7, 0xff102030), 3);
+    auto surfaceLocked = [&]
+    {
+        bool locked = false;
+        int32_t found = 0;
+        for (const Platform::SurfaceInfo& info : Platform::LiveSurfaces())
+        {
+            if (info.width == 3 && info.height == 7)
+            {
+                locked = info.locked;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+        return locked;
+    };
     ASSERT_TRUE(image->LockSurface());
     ASSERT_TRUE(image->LockSurface());
     EXPECT_TRUE(surfaceLocked());

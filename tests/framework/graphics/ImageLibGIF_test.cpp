@@ -207,6 +207,8 @@ TEST(ImageLibGIF, BrokenFilesFailOrStopCleanly)
         {"code size 1", screen(2, 2).Codes({{2, 2}, {0, 2}}, 1).mBytes},
         {"code size 12", screen(2, 2).Codes({{4096, 13}, {0, 13}}, 12).mBytes},
         {"code size 255", screen(2, 2).Codes({}, 255).mBytes},
+        // Three bytes of data cannot reach 16384 x 16384 pixels at any ratio.
+        {"largest size, no data", screen(16384, 16384).Codes({{4, 3}}, 2).mBytes},
     };
     for (const Case& c : refused)
         EXPECT_FALSE(Load(folder, c.bytes)) << c.name;

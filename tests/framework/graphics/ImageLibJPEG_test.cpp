@@ -129,4 +129,20 @@ TEST(ImageLibJPEG, BrokenFilesFailOrDecodeSafely)
         }
     folder.Write("huge.jpg", huge);
     EXPECT_EQ(ImageLib::ReadJPEGImage(folder / "huge.jpg"), nullptr);
+
+    // A small file claiming far more blocks than its bytes could code.
+    ASSERT_TRUE(WriteUniform(folder / "small.jpg", 8, 8, 1, JCS_GRAYSCALE, 0x30));
+    std::vector<uint8_t> claimed = folder.ReadBytes("small.jpg");
+    for (size_t i = 0; i + 8 < claimed.size(); ++i)
+        if (claimed[i] == 0xFF && claimed[i + 1] == 0xC0)
+        {
+            for (size_t at : {i + 5, i + 7})
+            {
+                claimed[at] = 16384 >> 8;
+                claimed[at + 1] = 16384 & 0xFF;
+            }
+            break;
+        }
+    folder.Write("claimed.jpg", claimed);
+    EXPECT_EQ(ImageLib::ReadJPEGImage(folder / "claimed.jpg"), nullptr);
 }

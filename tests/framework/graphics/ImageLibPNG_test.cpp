@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -197,4 +198,45 @@ TEST(ImageLibPNG, BrokenFilesFail)
     EXPECT_EQ(ImageLib::ReadPNGImage(folder / "wide.png"), nullptr);
 
     EXPECT_EQ(ImageLib::ReadPNGImage(folder / "missing.png"), nullptr);
+}
+
+// Rows a file could not inflate to even at deflate's best ratio are refused
+// before the picture is made; a file at that ratio still decodes.
+TEST(ImageLibPNG, SizeMustFitWhatTheDataCanHold)
+{
+    TempFolder folder;
+    PngFixture zeros;
+    zeros.colorType = PNG_COLOR_TYPE_GRAY;
+    zeros.bitDepth = 1;
+    zeros.width = 2048;
+    zeros.height = 512;
+    zeros.rows.assign(512, std::vector<uint8_t>(2048 / 8, 0));
+    ASSERT_TRUE(WriteWithLibpng(folder / "zeros.png", zeros));
+    ImagePtr image(ImageLib::ReadPNGImage(folder / "zeros.png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->mBits[2048 * 512 - 1], 0xFF000000u);
+
+    // The same small file claiming the largest size, its header checksum mended.
+    struct Case
+    {
+        uint32_t width;
+        uint32_t height;
+        bool reads;
+    } cases[] = {{16384, 16384, false}, {2048, 1024, false}, {2048, 512, true}};
+    std::vector<uint8_t> bytes = folder.ReadBytes("zeros.png");
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> claimed = bytes;
+        for (int i = 0; i < 4; ++i)
+        {
+            claimed[16 + i] = static_cast<uint8_t>(c.width >> (24 - 8 * i));
+            claimed[20 + i] = static_cast<uint8_t>(c.height >> (24 - 8 * i));
+        }
+        uint32_t crc = static_cast<uint32_t>(crc32(0, &claimed[12], 17));
+        for (int i = 0; i < 4; ++i)
+            claimed[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        folder.Write("claimed.png", claimed);
+        ImagePtr read(ImageLib::ReadPNGImage(folder / "claimed.png"));
+        EXPECT_EQ(read != nullptr, c.reads) << c.width << "x" << c.height;
+    }
 }

@@ -1,6 +1,6 @@
 #include "framework/graphics/ImageLibTGAReader.h"
-#include "tests/support/TempFolder.h"
 #include "tests/framework/graphics/TgaBytes.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ TEST(ImageLibTGA, Reads32BitTopLeftOnly)
         {"header cut short", std::vector<uint8_t>(shortPixels.begin(), shortPixels.begin() + 17)},
         {"oversized", Tga(16385, 1, 32, 0x28, pixels)},
         {"no pixels", Tga(0, 5, 32, 0x28, {})},
+        {"largest size, header only", Tga(16384, 16384, 32, 0x28, {})},
     };
     for (const Case& c : refused)
     {

@@ -102,11 +102,25 @@ TEST_F(MemoryImageRotate, ColouredDraws)
                    DrawMode_Additive);
     EXPECT_EQ(additive->GetBits()[1], 0xff633100u);
 
-    // Normal: the colour modulates the texels (alpha 128: weight 127).
-    auto normal = MakeImage(3, 2, std::vector<uint32_t>(6, 0xff000000));
-    normal->BltF(source.get(), 0, 0, Rect(0, 0, 3, 2), Rect(0, 0, 3, 2), Color(255, 0, 0, 128),
-                 DrawMode_Normal);
-    EXPECT_EQ(normal->GetBits()[1], 0xff630000u);
+    // Normal, as on surfaces: the weights times the colour's alpha, the sums
+    // times (channel + 1) / 256 (blue after a first shift).
+    struct Case
+    {
+        Color mColor;
+        uint32_t mExpected;
+    };
+    // Weight (254 x 128) >> 8 = 127: (127 x 200 x 256) >> 16 = 99.
+    // Weight (254 x 200) >> 8 = 198: red 154, green (39600 x 101) >> 16 = 61,
+    // blue ((39600 >> 8) x 51) >> 8 = 30.
+    const Case cases[] = {{Color(255, 0, 0, 128), 0xff630000},
+                          {Color(255, 100, 50, 200), 0xff9a3d1e}};
+    for (const Case& c : cases)
+    {
+        auto normal = MakeImage(3, 2, std::vector<uint32_t>(6, 0xff000000));
+        normal->BltF(source.get(), 0, 0, Rect(0, 0, 3, 2), Rect(0, 0, 3, 2), c.mColor,
+                     DrawMode_Normal);
+        EXPECT_EQ(normal->GetBits()[1], c.mExpected);
+    }
 }
 
 TEST_F(MemoryImageRotate, RotatedBoundsAndQuarterTurn)

@@ -67,6 +67,16 @@ TEST_F(MemoryImageStretch, FastStretchPicksNearestTexels)
     EXPECT_EQ(dest->GetBits()[0], 0xff0000feu);
 }
 
+TEST_F(MemoryImageStretch, FastStretchModulatesLikeTheColouredBlit)
+{
+    // u = (128 x 255) / 255 = 128 over opaque black: red (200 x 128 x 255) >> 16.
+    auto source = MakeImage(1, 1, {0xffc8c8c8});
+    auto dest = MakeImage(2, 2, std::vector<uint32_t>(4, 0xff000000));
+    dest->StretchBlt(source.get(), Rect(0, 0, 2, 2), Rect(0, 0, 1, 1), Rect(0, 0, 2, 2),
+                     Color(255, 0, 0, 128), DrawMode_Normal, true);
+    EXPECT_EQ(Pixels(*dest), std::vector<uint32_t>(4, 0xff630000));
+}
+
 TEST_F(MemoryImageStretch, SmoothStretchOfOpaqueImageOverOpaque)
 {
     // Each channel ((S x 255) >> 8) + (D >> 8), alpha 255, at the same size

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/sound/NullSoundManager.h"
+#include "framework/sound/DSoundManager.h"
 
 #include <string>
 #include <vector>
@@ -8,10 +8,13 @@
 namespace Vela::Testing
 {
 
-// Records what is loaded and set; names listed in mMissing fail to load.
-class RecordingSoundManager : public NullSoundManager
+// A manager without a device that records what is loaded and set; names listed in mMissing fail to
+// load.
+class RecordingSoundManager : public DSoundManager
 {
 public:
+    RecordingSoundManager() : DSoundManager(nullptr, false) {}
+
     std::vector<std::string> mCalls;
     std::vector<std::string> mMissing;
 
@@ -23,7 +26,7 @@ public:
             if (missing == name)
                 return false;
         }
-        return NullSoundManager::LoadSound(id, name);
+        return DSoundManager::LoadSound(id, name);
     }
     bool SetBaseVolume(unsigned int id, double volume) override
     {

@@ -121,6 +121,33 @@ TEST_F(ResourceManifest, ReadsAttributes)
     EXPECT_EQ(f->mTags, "bold, big");
 }
 
+// Delays near the 32-bit limit: the total time is held at the largest value.
+TEST_F(ResourceManifest, HugeFrameDelaysHoldTheTotalTime)
+{
+    struct Case
+    {
+        const char* attributes;
+        int32_t total;
+    } cases[] = {
+        {"rows=\"4\" framedelay=\"2147483647\"", INT32_MAX},
+        {"cols=\"2\" perframedelay=\"2147483647,2\"", INT32_MAX},
+        {"cols=\"3\" framedelay=\"1073741823\" enddelay=\"1073741824\"", INT32_MAX},
+        {"rows=\"2\" framedelay=\"1073741823\"", 2147483646},
+    };
+    std::string images;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        images += "<Image id=\"A" + std::to_string(i) + "\" path=\"a.png\" anim=\"loop\" " +
+                  cases[i].attributes + "/>\n";
+    }
+    ASSERT_EQ(Read(Manifest(images)), "");
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(Image("A" + std::to_string(i))->mAnimInfo.mTotalAnimTime, cases[i].total)
+            << cases[i].attributes;
+    }
+}
+
 TEST_F(ResourceManifest, SectionsAfterTheRootAreRead)
 {
     EXPECT_EQ(Read("<ResourceManifest></ResourceManifest>\n"

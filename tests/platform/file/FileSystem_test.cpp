@@ -69,6 +69,28 @@ TEST_F(FileSystemTest, CopyAndMoveKeepExistingTargetsUnlessAsked)
     EXPECT_EQ(mFolder.Read("moved").size(), 9u);
 }
 
+TEST_F(FileSystemTest, MoveWithReplaceTakesThePlaceOfAFileButNotOfAFolder)
+{
+    mFolder.Write("new", "fresh");
+    mFolder.Write("old", "stale data");
+    mFolder.MakeFolder("folder");
+
+    EXPECT_FALSE(MoveFileExA(Win("new").c_str(), Win("old").c_str(), 0));
+    EXPECT_EQ(GetLastError(), ErrorOf(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(MoveFileExA(Win("new").c_str(), Win("folder").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ErrorOf(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(MoveFileExA(Win("gone").c_str(), Win("old").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ErrorOf(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(mFolder.Read("old"), "stale data");
+
+    EXPECT_TRUE(MoveFileExA(Win("new").c_str(), Win("old").c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_FALSE(mFolder.Exists("new"));
+    EXPECT_EQ(mFolder.Read("old"), "fresh");
+    EXPECT_TRUE(MoveFileExA(Win("old").c_str(), Win("moved").c_str(), MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(mFolder.Read("moved"), "fresh");
+}
+
 TEST_F(FileSystemTest, SymbolicLinksAreNeverFollowedByRemoval)
 {
     std::filesystem::create_directory(mFolder / "target");

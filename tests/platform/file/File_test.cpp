@@ -36,8 +36,10 @@ TEST_F(FileTest, BothSeparatorsReachTheSameFile)
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(file, "abc\0def", 7, &written, nullptr));
     EXPECT_EQ(written, 7u);
+    EXPECT_TRUE(FlushFileBuffers(file));
     EXPECT_TRUE(CloseHandle(file));
     EXPECT_FALSE(CloseHandle(file));
+    EXPECT_FALSE(FlushFileBuffers(file));
 
     EXPECT_EQ(mFolder.Read("data/a.bin"), std::string("abc\0def", 7));
     EXPECT_EQ(GetFileAttributesA(Win("data\\a.bin").c_str()), FILE_ATTRIBUTE_NORMAL);

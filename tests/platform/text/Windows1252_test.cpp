@@ -58,6 +58,7 @@ TEST(Windows1252, MapsBytesToCodePoints)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Platform::Windows1252::ToCodePoint(c.byte), c.codePoint) << static_cast<int>(c.byte);
+        EXPECT_EQ(Platform::Windows1252::ToCodePoint(c.byte), c.codePoint)
+            << static_cast<int>(c.byte);
     }
 }

@@ -1,0 +1,80 @@
+#include "framework/graphics/DDImage.h"
+
+#include "framework/display/SurfaceChannels.h"
+#include "framework/display/SurfaceTarget.h"
+#include "framework/graphics/ImageClipping.h"
+#include "framework/rasterizer/TriangleFillTable.h"
+
+namespace Vela
+{
+
+template <class Draw> void DDImage::DrawTrianglesOnSurface(const Rect& clip, Draw draw)
+{
+    SurfaceTarget target;
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
+        return;
+    int32_t formatCode = 0;
+    if (target.mBitCount == 32)
+        formatCode = FillFormatCode_Rgb888;
+    else if (target.mBitCount == 16 && target.mRedMask == 0xF800 && target.mGreenMask == 0x07E0 &&
+             target.mBlueMask == 0x001F)
+        formatCode = FillFormatCode_Rgb565;
+    else if (target.mBitCount == 16 && target.mRedMask == 0x7C00 && target.mGreenMask == 0x03E0 &&
+             target.mBlueMask == 0x001F)
+        formatCode = FillFormatCode_Rgb555;
+    const int32_t bytes = target.mBitCount / 8;
+    const bool wholePixels = formatCode != 0 && target.mPitch % bytes == 0 &&
+                             int64_t{target.mPitch} >= int64_t{target.mWidth} * bytes;
+    if (wholePixels)
+        draw(target.mBits, target.mPitch,
+             ImageClipping::InsideImage(clip, mWidth, mHeight).Intersection(SurfaceArea(target)),
+             formatCode);
+    UnlockSurface();
+    FreeMemoryCopies();
+}
+
+void DDImage::BltMatrix(Image* image, float x, float y, const TransformMatrix3& matrix,
+                        const Rect& clip, const Color& color, int32_t drawMode, const Rect& srcRect,
+                        bool blend)
+{
+    // Later: the 3D renderer draws matrix blits of the 3D screen image.
+    if (IsDrawnBy3D())
+        return;
+    // An image that cannot have a surface keeps its picture in memory.
+    if (!mVideoOnly && !GetSurface())
+    {
+        MemoryImage::BltMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, blend);
+        return;
+    }
+    DrawTrianglesOnSurface(clip,
+                           [&](void* bits, int32_t pitch, const Rect& area, int32_t formatCode)
+                           {
+                               BltMatrixInto(image, x, y, matrix, area, color, drawMode, srcRect,
+                                             blend, bits, pitch, formatCode);
+                           });
+}
+
+void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int32_t numTriangles,
+                              const Rect& clip, const Color& color, int32_t drawMode, float tx,
+                              float ty, bool blend)
+{
+    // Later: the 3D renderer draws textured triangles on the 3D screen image.
+    if (IsDrawnBy3D())
+        return;
+    if (!mVideoOnly && !GetSurface())
+    {
+        MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, clip, color, drawMode, tx, ty,
+                                     blend);
+        return;
+    }
+    DrawTrianglesOnSurface(clip,
+                           [&](void* bits, int32_t pitch, const Rect& area, int32_t formatCode)
+                           {
+                               BltTrianglesTexInto(texture, vertices, numTriangles, area, color,
+                                                   drawMode, tx, ty, blend, bits, pitch,
+                                                   formatCode);
+                           });
+}
+
+} // namespace Vela

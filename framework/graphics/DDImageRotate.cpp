@@ -1,0 +1,116 @@
+#include "framework/graphics/DDImage.h"
+
+#include "framework/display/DDInterface.h"
+#include "framework/display/SurfaceColor.h"
+#include "framework/graphics/BlitGeometry.h"
+#include "framework/graphics/DDImageRotateKernels.h"
+#include "framework/graphics/DDImageSurfaceFormat.h"
+#include "framework/graphics/ImageClipping.h"
+
+#include <algorithm>
+
+namespace Vela
+{
+
+namespace
+{
+
+using SurfaceRotate::Write;
+
+template <class Format, class Texels>
+void RotateWith(Write write, const SurfaceTarget& target, const Format& format,
+                const Texels& texels, int64_t base, int64_t stride, const RotatedSpans& spans,
+                const SurfaceColor& color)
+{
+    switch (write)
+    {
+        case Write::NormalWhite:
+            return SurfaceRotate::Rows<Write::NormalWhite>(target, format, texels, base, stride,
+                                                           spans, color);
+        case Write::NormalColored:
+            return SurfaceRotate::Rows<Write::NormalColored>(target, format, texels, base, stride,
+                                                             spans, color);
+        case Write::Additive:
+            return SurfaceRotate::Rows<Write::Additive>(target, format, texels, base, stride, spans,
+                                                        color);
+    }
+}
+
+} // namespace
+
+Rect DDImage::SurfaceArea(const SurfaceTarget& target) const
+{
+    return Rect(0, 0, std::min(mWidth, target.mWidth), std::min(mHeight, target.mHeight));
+}
+
+void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                         const Color& color, int32_t drawMode, double angle, float centerX,
+                         float centerY)
+{
+    if (mVideoOnly)
+        return;
+    UpdateAlphaFlags();
+    // Later: the 3D renderer draws rotated blits of the 3D screen image.
+    if (IsDrawnBy3D())
+        return;
+    if (mHasAlpha || mHasTrans || mDDInterface->mIs3D)
+    {
+        MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX,
+                                centerY);
+        return;
+    }
+    FRect box;
+    if (!RotatedBltBounds(x, y, srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight), angle,
+                          centerX, centerY, box))
+        return;
+    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    if (!source)
+    {
+        FreeMemoryCopies();
+        return;
+    }
+    // The source rectangle must lie inside the source.
+    if (ImageClipping::InsideImage(srcRect, source->mWidth, source->mHeight) != srcRect)
+        return;
+    source->UpdateAlphaFlags();
+    const bool palettized = source->IsPalettized();
+    // A source without pixels (a video-only screen, a surface that cannot be
+    // locked) is not read.
+    const uint32_t* sourceBits = palettized ? nullptr : source->GetBits();
+    if (!palettized && !sourceBits)
+        return;
+
+    SurfaceTarget target;
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
+        return;
+    const Rect area =
+        ImageClipping::InsideImage(clip, mWidth, mHeight).Intersection(SurfaceArea(target));
+    if (RotatedBltBounds(x, y, srcRect, area, angle, centerX, centerY, box))
+    {
+        const RotatedSpans spans(box, x, y, srcRect, angle, centerX, centerY);
+        const SurfaceColor kernelColor(color);
+        // Every mode other than normal adds.
+        const Write write = drawMode != DrawMode_Normal ? Write::Additive
+                            : kernelColor.mIsWhite      ? Write::NormalWhite
+                                                        : Write::NormalColored;
+        const int64_t stride = source->mWidth;
+        const int64_t base = int64_t{srcRect.mY} * stride + srcRect.mX;
+        WithSurfaceFormat(target, channels,
+                          [&](const auto& format)
+                          {
+                              if (palettized)
+                                  RotateWith(
+                                      write, target, format,
+                                      PaletteTexels{source->mColorTable, source->mColorIndices},
+                                      base, stride, spans, kernelColor);
+                              else
+                                  RotateWith(write, target, format, DirectTexels{sourceBits}, base,
+                                             stride, spans, kernelColor);
+                          });
+    }
+    UnlockSurface();
+    FreeMemoryCopies();
+}
+
+} // namespace Vela

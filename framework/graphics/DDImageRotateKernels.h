@@ -1,0 +1,112 @@
+#pragma once
+
+#include "framework/display/SurfaceColor.h"
+#include "framework/display/SurfacePixels.h"
+#include "framework/display/SurfaceTarget.h"
+#include "framework/graphics/DDImageRotateSimd.h"
+#include "framework/graphics/RotatedSpans.h"
+#include "framework/graphics/RotatedTexels.h"
+
+#include <cstdint>
+#include <type_traits>
+
+// Rotated blits written straight into a locked surface: the geometry and the
+// weighted 2 x 2 footprint of the memory rotation, converted into the
+// surface's channels and blended there per channel. Format is a
+// FixedPixelFormat or a VariablePixelFormat, Texels DirectTexels or
+// PaletteTexels.
+namespace Vela::SurfaceRotate
+{
+
+enum class Write
+{
+    // The destination kept by 256 minus the footprint's weight; never skipped.
+    NormalWhite,
+    // The weights also scaled by the colour's alpha, the channels by
+    // (channel + 1) / 256.
+    NormalColored,
+    // Any colour: the sums scaled by (channel x alpha) / 255 and added
+    // through the display's saturation tables.
+    Additive
+};
+
+// The scalar writes of count pixels from dest on, the first sampling (u, v).
+template <Write W, class Format, class Texels>
+void Span(typename Format::Pixel* dest, const Format& format, const Texels& texels, int64_t base,
+          int64_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t count,
+          const SurfaceColor& color)
+{
+    using Pixel = typename Format::Pixel;
+    ForEachFootprint<Texels, W == Write::NormalColored>(
+        texels, base, stride, u, v, count, du, dv, color.mAlpha,
+        [&](int32_t k, const RotatedFootprint& f)
+        {
+            const uint32_t d = dest[k];
+            // Each sum keeps its channel at the texel's place: red at bit
+            // 16, green at 8, blue at 0, times up to 255 x 255.
+            auto channel = [&]<int C>(std::integral_constant<int, C>) -> uint32_t
+            {
+                const uint32_t sum = C == 0 ? f.Red() : C == 1 ? f.mGreen : f.Blue();
+                const int32_t down = (C == 0 ? 32 : C == 1 ? 24 : 16) - format.Bits(C);
+                const uint32_t m = format.Mask(C);
+                const int32_t shift = format.Shift(C);
+                if constexpr (W == Write::Additive)
+                {
+                    const uint32_t added = C == 0 ? ((sum >> down) * color.mWeighted[0]) >> 8
+                                                  : (sum * color.mWeighted[C]) >> (down + 8);
+                    return static_cast<uint32_t>(format.Table(C)[added + ((d & m) >> shift)])
+                           << shift;
+                }
+                else
+                {
+                    const uint32_t source = W == Write::NormalWhite
+                                                ? sum >> down
+                                                : ((sum >> 8) * (color.mChannel[C] + 1)) >> down;
+                    return (source << shift) + ((((d & m) * (256 - f.mWeight)) >> 8) & m);
+                }
+            };
+            dest[k] = static_cast<Pixel>(channel(std::integral_constant<int, 0>()) |
+                                         channel(std::integral_constant<int, 1>()) |
+                                         channel(std::integral_constant<int, 2>()));
+        });
+}
+
+template <Write W, class Format, class Texels>
+void Rows(const SurfaceTarget& target, const Format& format, const Texels& texels, int64_t base,
+          int64_t stride, const RotatedSpans& spans, const SurfaceColor& color)
+{
+    using Pixel = typename Format::Pixel;
+    const int32_t du = spans.Du();
+    const int32_t dv = spans.Dv();
+    const SurfaceRotateSimd::Kernels* simd = nullptr;
+    constexpr int kSimdFormat = SurfaceRotateSimd::FormatIndex<Format>();
+    // The vector kernels take the normal writes from plain texels; whatever
+    // is left of a span is drawn here.
+    if constexpr (W != Write::Additive && std::is_same_v<Texels, DirectTexels> && kSimdFormat >= 0)
+        simd = SurfaceRotateSimd::FastKernels();
+    const SurfaceRotateSimd::SpanColor spanColor = {
+        W == Write::NormalWhite,
+        color.mAlpha,
+        {color.mChannel[0], color.mChannel[1], color.mChannel[2]}};
+    spans.ForEach(
+        [&](const RotatedSpan& span)
+        {
+            Pixel* dest = SurfacePixelAt<Pixel>(target, span.mX, span.mY);
+            int32_t done = 0;
+            if constexpr (kSimdFormat >= 0 && std::is_same_v<Texels, DirectTexels>)
+            {
+                if (simd && du == 0x10000 && dv == 0)
+                    done = simd->mTranslation[kSimdFormat](
+                        dest,
+                        texels.mBits + base + int64_t{span.mV >> 16} * stride + (span.mU >> 16),
+                        stride, RotatedCoverage::At(span.mU, span.mV), span.mCount, spanColor);
+                else if (simd)
+                    done = simd->mGeneral[kSimdFormat](dest, texels.mBits + base, stride, span.mU,
+                                                       span.mV, du, dv, span.mCount, spanColor);
+            }
+            Span<W>(dest + done, format, texels, base, stride, span.mU + done * du,
+                    span.mV + done * dv, du, dv, span.mCount - done, color);
+        });
+}
+
+} // namespace Vela::SurfaceRotate

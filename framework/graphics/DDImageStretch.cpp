@@ -1,0 +1,232 @@
+#include "framework/graphics/DDImage.h"
+
+#include "framework/display/DDInterface.h"
+#include "framework/display/SurfaceColor.h"
+#include "framework/display/SurfaceFetch.h"
+#include "framework/graphics/BlitGeometry.h"
+#include "framework/graphics/DDImageStretchKernels.h"
+#include "framework/graphics/DDImageSurfaceFormat.h"
+#include "framework/graphics/ImageClipping.h"
+#include "framework/graphics/SmoothStretchRows.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
+
+#include <cstring>
+#include <memory>
+
+namespace Vela
+{
+
+namespace
+{
+
+using SurfaceStretch::Write;
+
+template <bool Mirror, class Format, class Fetch>
+void StretchWith(Write write, const SurfaceTarget& target, const Format& format, const Fetch& fetch,
+                 int32_t sourceWidth, const Rect& destRect, const FRect& window,
+                 const SurfaceColor& color)
+{
+    switch (write)
+    {
+        case Write::NormalWhite:
+            return SurfaceStretch::Rows<Write::NormalWhite, Mirror>(
+                target, format, fetch, sourceWidth, destRect, window, color);
+        case Write::NormalColored:
+            return SurfaceStretch::Rows<Write::NormalColored, Mirror>(
+                target, format, fetch, sourceWidth, destRect, window, color);
+        case Write::AddWhite:
+            return SurfaceStretch::Rows<Write::AddWhite, Mirror>(target, format, fetch, sourceWidth,
+                                                                 destRect, window, color);
+        case Write::AddColored:
+            return SurfaceStretch::Rows<Write::AddColored, Mirror>(
+                target, format, fetch, sourceWidth, destRect, window, color);
+    }
+}
+
+} // namespace
+
+void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                         const Color& color, int32_t drawMode, bool fastStretch)
+{
+    UpdateAlphaFlags();
+    // Later: the 3D renderer draws stretched blits of the 3D screen image.
+    if (IsDrawnBy3D())
+        return;
+    Rect clipped;
+    FRect window;
+    if (!ClipStretchRects(srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight), destRect,
+                          clipped, window))
+        return;
+    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    if (!fastStretch)
+    {
+        if (mHasAlpha || mHasTrans || mDDInterface->mIs3D)
+        {
+            MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, false);
+            return;
+        }
+        // Smoothed into a picture of the destination's size, which is then
+        // drawn with the colour and the mode. Its rows are drawn one by one:
+        // each pixel's outcome depends on that pixel alone.
+        // Rows are read as they are needed: an image stretched onto itself
+        // is read from a copy.
+        std::unique_ptr<MemoryImage> copy;
+        if (source == this)
+        {
+            // The surface may hold the only picture.
+            GetBits();
+            copy = std::make_unique<MemoryImage>(*source);
+            source = copy.get();
+        }
+        SmoothStretchRows stretch;
+        if (source && stretch.Begin(*source, window, clipped.mWidth, clipped.mHeight))
+        {
+            MemoryImage row(mApp);
+            row.Create(clipped.mWidth, 1);
+            const Rect whole(0, 0, clipped.mWidth, 1);
+            const bool locked = LockSurface();
+            stretch.Rows(
+                [&](int32_t i, const uint32_t* values)
+                {
+                    uint32_t* bits = row.GetBits();
+                    if (!bits)
+                        return;
+                    // Over the transparent picture a pixel keeps its alpha and
+                    // takes 255 / 256 of its colour.
+                    for (int32_t j = 0; j < clipped.mWidth; ++j)
+                    {
+                        const uint32_t s = values[j];
+                        bits[j] = (s >> 24) == 0
+                                      ? 0
+                                      : (s & 0xff000000) | ((((s >> 16) & 0xff) * 255) >> 8) << 16 |
+                                            ((((s >> 8) & 0xff) * 255) >> 8) << 8 |
+                                            (((s & 0xff) * 255) >> 8);
+                    }
+                    row.NoteBitsChanged();
+                    Blt(&row, clipped.mX, clipped.mY + i, whole, color, drawMode);
+                });
+            if (locked)
+                UnlockSurface();
+        }
+        FreeMemoryCopies();
+        return;
+    }
+    // An image that cannot have a surface (translucent pixels, no display
+    // to make one on) keeps its picture in memory and is drawn there.
+    if (!mVideoOnly && !GetSurface())
+    {
+        MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, true);
+        return;
+    }
+    DDImage* surfaceSource = dynamic_cast<DDImage*>(image);
+    if (surfaceSource)
+        surfaceSource->UpdateAlphaFlags();
+    if (surfaceSource && color == Color::White && drawMode == DrawMode_Normal &&
+        !surfaceSource->mHasAlpha && surfaceSource->GetSurface() && mSurface)
+    {
+        // The opaque case is left to the display.
+        if (mLockCount > 0)
+            mSurface->Unlock(mLockedSurfaceDesc.lpSurface);
+        RECT destArea = {clipped.mX, clipped.mY, clipped.mX + clipped.mWidth,
+                         clipped.mY + clipped.mHeight};
+        RECT sourceArea = {static_cast<LONG>(window.mX), static_cast<LONG>(window.mY),
+                           static_cast<LONG>(window.mX + window.mWidth),
+                           static_cast<LONG>(window.mY + window.mHeight)};
+        DDBLTFX effects;
+        std::memset(&effects, 0, sizeof(effects));
+        effects.dwSize = sizeof(effects);
+        mSurface->Blt(&destArea, surfaceSource->mSurface, &sourceArea,
+                      DDBLT_WAIT | (surfaceSource->mHasTrans ? DDBLT_KEYSRC : 0), &effects);
+        if (mLockCount > 0 &&
+            FAILED(mSurface->Lock(nullptr, &mLockedSurfaceDesc, DDLOCK_WAIT, nullptr)))
+        {
+            mLockCount = 0;
+            return;
+        }
+        FreeMemoryCopies();
+        return;
+    }
+    if (source)
+        StretchOnSurface(source, clipped, window, color, drawMode, false);
+    else
+        FreeMemoryCopies();
+}
+
+void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,
+                               const Rect& clip, const Color& color, int32_t drawMode, bool)
+{
+    UpdateAlphaFlags();
+    // Later: the 3D renderer draws mirrored stretches of the 3D screen image.
+    if (IsDrawnBy3D())
+        return;
+    Rect clipped;
+    FRect window;
+    if (!ClipStretchRectsMirror(srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight),
+                                destRect, clipped, window))
+        return;
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+        StretchOnSurface(source, clipped, window, color, drawMode, true);
+    else
+        FreeMemoryCopies();
+}
+
+void DDImage::BltMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+                        int32_t drawMode)
+{
+    UpdateAlphaFlags();
+    // Later: the 3D renderer draws mirrored blits of the 3D screen image.
+    if (IsDrawnBy3D())
+        return;
+    if (drawMode == DrawMode_Normal)
+        BltMirrorOnSurface(image, x, y, srcRect, color);
+    else if (drawMode == DrawMode_Additive)
+        BltMirrorOnSurfaceAdditive(image, x, y, srcRect, color);
+    FreeMemoryCopies();
+}
+
+void DDImage::StretchOnSurface(MemoryImage* source, const Rect& destRect, const FRect& window,
+                               const Color& color, int32_t drawMode, bool mirror)
+{
+    source->UpdateAlphaFlags();
+    SurfaceSource words;
+    // Sources without pixels (a video-only screen, a surface that cannot be
+    // locked) give no words and are not read.
+    words.mWords = source->GetNativeAlphaData(mDDInterface);
+    words.mIndices = source->IsPalettized() ? source->mColorIndices : nullptr;
+    if (!words.mWords ||
+        !SurfaceStretch::SamplesInside(destRect, window, source->mWidth, source->mHeight))
+        return;
+    SurfaceTarget target;
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
+        return;
+    if (destRect.Intersection(SurfaceArea(target)) == destRect)
+    {
+        const SurfaceColor kernelColor(color);
+        const Write write = drawMode == DrawMode_Normal
+                                ? (kernelColor.mIsWhite ? Write::NormalWhite : Write::NormalColored)
+                                : (kernelColor.mIsWhite ? Write::AddWhite : Write::AddColored);
+        WithSurfaceFormat(
+            target, channels,
+            [&](const auto& format)
+            {
+                auto run = [&](const auto& fetch)
+                {
+                    if (mirror)
+                        StretchWith<true>(write, target, format, fetch, source->mWidth, destRect,
+                                          window, kernelColor);
+                    else
+                        StretchWith<false>(write, target, format, fetch, source->mWidth, destRect,
+                                           window, kernelColor);
+                };
+                if (words.IsPalettized())
+                    run(PaletteSourceWords(words));
+                else
+                    run(DirectSourceWords(words));
+            });
+    }
+    UnlockSurface();
+    FreeMemoryCopies();
+}
+
+} // namespace Vela

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "framework/graphics/FRect.h"
+#include "framework/graphics/Rect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Vela
+{
+
+// One row of a rotated blit: count destination pixels from (x, y) on, the
+// first sampling the source at (u, v) (16.16, relative to the source
+// rectangle), each next one (du, dv) further. Every sample's 2 x 2 texel
+// footprint lies inside the source rectangle.
+struct RotatedSpan
+{
+    int32_t mX;
+    int32_t mY;
+    int32_t mCount;
+    int32_t mU;
+    int32_t mV;
+};
+
+// The rows of a rotated blit whose destination area (RotatedBltBounds) is
+// box: rows while i < box height, each from trunc(box x) for
+// trunc(box width - 1) + 1 pixels, cut per row by division to the pixels
+// whose footprint lies inside the source. The cut is not symmetric: about
+// half a texel at the low end of x, none in y.
+class RotatedSpans
+{
+public:
+    RotatedSpans(const FRect& box, float x, float y, const Rect& srcRect, double angle,
+                 float centerX, float centerY)
+        : mBox(box), mX(x), mY(y), mWidth(srcRect.mWidth), mHeight(srcRect.mHeight),
+          mCenterX(centerX), mCenterY(centerY), mCos(std::cos(static_cast<float>(angle))),
+          mSin(std::sin(static_cast<float>(angle))),
+          mDu(static_cast<int32_t>(std::cos(angle) * 65536)),
+          mDv(static_cast<int32_t>(std::sin(angle) * 65536))
+    {
+    }
+
+    int32_t Du() const { return mDu; }
+    int32_t Dv() const { return mDv; }
+
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        const int32_t startX = static_cast<int32_t>(mBox.mX);
+        const int32_t startY = static_cast<int32_t>(mBox.mY);
+        const int64_t lastX = static_cast<int32_t>(mBox.mWidth - 1.0);
+        for (int32_t i = 0; i < mBox.mHeight; ++i)
+        {
+            const float relX = static_cast<float>(startX) - mCenterX - mX;
+            const float relY = static_cast<float>(startY + i) - mCenterY - mY;
+            int32_t uStart, vStart;
+            if (!ToFixed((relX * mCos - relY * mSin + mCenterX) * 65536.0f, uStart) ||
+                !ToFixed((relX * mSin + relY * mCos + mCenterY) * 65536.0f, vStart))
+                continue;
+            int64_t start = 0;
+            int64_t end = lastX;
+            if (!Limit(uStart, mDu, mWidth, true, start, end) ||
+                !Limit(vStart, mDv, mHeight, false, start, end) || start > end)
+                continue;
+            // Positions move linearly and the inside is convex: when an end
+            // falls outside (by rounding), the inside pixels are found by
+            // walking in from it.
+            while (start <= end && !Inside(uStart + start * mDu, vStart + start * mDv))
+                ++start;
+            while (end >= start && !Inside(uStart + end * mDu, vStart + end * mDv))
+                --end;
+            if (start > end)
+                continue;
+            visit(RotatedSpan{static_cast<int32_t>(startX + start), startY + i,
+                              static_cast<int32_t>(end - start + 1),
+                              static_cast<int32_t>(uStart + start * mDu),
+                              static_cast<int32_t>(vStart + start * mDv)});
+        }
+    }
+
+private:
+    FRect mBox;
+    float mX;
+    float mY;
+    int32_t mWidth;
+    int32_t mHeight;
+    float mCenterX;
+    float mCenterY;
+    float mCos;
+    float mSin;
+    int32_t mDu;
+    int32_t mDv;
+
+    // Float values outside this range are not converted to 16.16 integers.
+    static bool ToFixed(float value, int32_t& out)
+    {
+        if (!(std::fabs(value) < 2147483520.0f))
+            return false;
+        out = static_cast<int32_t>(value);
+        return true;
+    }
+
+    bool Inside(int64_t u, int64_t v) const
+    {
+        return u >= 0 && v >= 0 && (u >> 16) + 1 < mWidth && (v >> 16) + 1 < mHeight;
+    }
+
+    // Narrows start..end to the pixels whose position along one axis keeps
+    // its footprint inside size texels; false when the row has none.
+    static bool Limit(int32_t first, int32_t step, int32_t size, bool alongX, int64_t& start,
+                      int64_t& end)
+    {
+        const int64_t size16 = int64_t{size} << 16;
+        const int64_t at = first;
+        if (step <= -1)
+        {
+            if ((first >> 16) < 0)
+                return false;
+            const int64_t q = (size16 - at - 0x27fff) / step;
+            if (alongX)
+            {
+                if (q >= 0)
+                    start = q;
+                end = std::min<int64_t>(end, (0x7fff - at) / step);
+            }
+            else
+            {
+                start = std::max<int64_t>(start, q);
+                end = std::min<int64_t>(end, -(at / step));
+            }
+        }
+        else if (step >= 1)
+        {
+            if ((first >> 16) >= size - 1)
+                return false;
+            const int64_t q = (0x10000 - at) / step;
+            if (alongX)
+            {
+                if (q > 0)
+                    start = q;
+            }
+            else
+            {
+                start = std::max<int64_t>(start, q);
+            }
+            end = std::min<int64_t>(end, (size16 - at - 0x17fff) / step);
+        }
+        else if (first < 0 || at >= size16 - 0x10000)
+        {
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace Vela

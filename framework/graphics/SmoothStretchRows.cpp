@@ -1,0 +1,300 @@
+#include "framework/graphics/SmoothStretchRows.h"
+
+#include "framework/graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vela
+{
+
+namespace
+{
+
+// The row loops below are compiled for AVX2 as well, and the processor's
+// best form is picked when the program starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VELA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELA_VECTOR_CLONES
+#endif
+
+// count accumulators: weightA x a + weightB x b.
+VELA_VECTOR_CLONES void MixRows(uint32_t* sums, const uint32_t* a, uint32_t weightA,
+                                const uint32_t* b, uint32_t weightB, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        sums[i] = weightA * a[i] + weightB * b[i];
+}
+
+VELA_VECTOR_CLONES void ScaleRow(uint32_t* sums, const uint32_t* a, uint32_t weight, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        sums[i] = weight * a[i];
+}
+
+// Each accumulator >> 16, at most 255, into its byte: the cells' order
+// blue, green, red, alpha is the byte order of a 0xAARRGGBB word.
+VELA_VECTOR_CLONES void PackValues(uint8_t* out, const uint32_t* sums, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<uint8_t>(std::min<uint32_t>(sums[i] >> 16, 255));
+}
+
+// Growing across: every cell mixes its column and the right neighbour; a
+// cell without one reads its own column again at weight 0.
+VELA_VECTOR_CLONES void MixColumns(uint32_t* cells, const uint32_t* row, const int32_t* columns,
+                                   const uint32_t* leftWeights, const uint32_t* rightWeights,
+                                   size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t left = row[columns[i]];
+        const uint32_t right = row[columns[i] + (rightWeights[i] != 0 ? 1 : 0)];
+        const uint32_t l = leftWeights[i];
+        const uint32_t r = rightWeights[i];
+        uint32_t* cell = cells + i * 4;
+        cell[0] = l * (left & 0xff) + r * (right & 0xff);
+        cell[1] = l * ((left >> 8) & 0xff) + r * ((right >> 8) & 0xff);
+        cell[2] = l * ((left >> 16) & 0xff) + r * ((right >> 16) & 0xff);
+        cell[3] = l * (left >> 24) + r * (right >> 24);
+    }
+}
+
+} // namespace
+
+bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t width,
+                              int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    // The source area: whole texels covering the window, inside the source.
+    const int64_t areaX = std::max<int64_t>(static_cast<int64_t>(std::floor(window.mX)), 0);
+    const int64_t areaY = std::max<int64_t>(static_cast<int64_t>(std::floor(window.mY)), 0);
+    const int64_t columns = std::min<int64_t>(
+        static_cast<int64_t>(std::ceil(window.mX - areaX + window.mWidth)), source.mWidth - areaX);
+    const int64_t rows =
+        std::min<int64_t>(static_cast<int64_t>(std::ceil(window.mY - areaY + window.mHeight)),
+                          source.mHeight - areaY);
+    if (columns < 1 || rows < 1)
+        return false;
+    if (source.IsPalettized())
+    {
+        mTable = source.mColorTable;
+        mIndices = source.mColorIndices;
+    }
+    else
+    {
+        mBits = source.GetBits();
+        if (!mBits)
+            return false;
+    }
+    mStride = source.mWidth;
+    mAreaX = areaX;
+    mAreaY = areaY;
+    mSourceRows = static_cast<int32_t>(rows);
+    mWidth = width;
+    mHeight = height;
+    mCells = width + 4;
+
+    // Horizontal pass: the cells and weights depend on the column only.
+    mShares.clear();
+    mGrowingAcross = width > window.mWidth;
+    mColumns = static_cast<int32_t>(columns);
+    auto share = [&](int64_t column, int64_t cell, uint32_t weight)
+    {
+        // Positions come from floating point: a cell outside the row is dropped.
+        if (cell >= 0 && cell < mCells)
+            mShares.push_back({static_cast<int32_t>(column), static_cast<int32_t>(cell), weight});
+    };
+    if (width <= window.mWidth)
+    {
+        const double g = width / window.mWidth;
+        for (int64_t i = 0; i < columns; ++i)
+        {
+            const double h = g * (areaX - window.mX) + 1 + g * static_cast<double>(i);
+            const int64_t first = static_cast<int64_t>(h);
+            const int64_t last = static_cast<int64_t>(h + g);
+            if (first == last)
+            {
+                share(i, first, static_cast<uint32_t>(g * 257));
+            }
+            else
+            {
+                share(i, first, static_cast<uint32_t>((last - h) * 257));
+                share(i, first + 1, static_cast<uint32_t>((g + h - last) * 257));
+            }
+        }
+    }
+    else
+    {
+        // A single destination column takes the position of the first texel.
+        const double step = width > 1 ? (window.mWidth - 1) / (width - 1) : 0.0;
+        mColumnOf.assign(static_cast<size_t>(width), 0);
+        mLeftWeight.assign(static_cast<size_t>(width), 0);
+        mRightWeight.assign(static_cast<size_t>(width), 0);
+        for (int32_t i = 1; i <= width; ++i)
+        {
+            const double o = step * (i - 1) + window.mX;
+            const int64_t column = static_cast<int64_t>(o) - areaX;
+            const double f = o - static_cast<int64_t>(o);
+            const uint32_t g = static_cast<uint32_t>((1 - f) * 257);
+            // A column outside the area leaves its cell 0.
+            if (column < 0 || column >= columns)
+                continue;
+            const size_t at = static_cast<size_t>(i - 1);
+            mColumnOf[at] = static_cast<int32_t>(column);
+            mLeftWeight[at] = g;
+            // A right neighbour outside the area has weight 0 and is not read.
+            mRightWeight[at] = column + 1 < columns ? 257 - g : 0;
+        }
+    }
+
+    // Vertical pass: growing rows mix two horizontal rows as they are put
+    // out; shrinking rows are summed into a buffer of their own first.
+    const size_t rowSize = static_cast<size_t>(mCells) * kChannels;
+    mGrowingDown = height > window.mHeight;
+    if (mGrowingDown)
+    {
+        mFirstRow.assign(static_cast<size_t>(height), 0);
+        mFirstWeight.assign(static_cast<size_t>(height), 0);
+        const double step = height > 1 ? (window.mHeight - 1) / (height - 1) : 0.0;
+        for (int32_t i = 1; i <= height; ++i)
+        {
+            const double q = (window.mY - static_cast<int64_t>(window.mY)) + step * (i - 1);
+            const int64_t l = static_cast<int64_t>(q);
+            mFirstRow[static_cast<size_t>(i - 1)] =
+                static_cast<int32_t>(std::clamp<int64_t>(l, -1, rows));
+            // Past the last row of the area, the row itself.
+            mFirstWeight[static_cast<size_t>(i - 1)] =
+                l + 1 >= rows ? 256 : static_cast<uint32_t>((1 - (q - l)) * 256);
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            mAcross[k].assign(rowSize, 0);
+            mAcrossRow[k] = -1;
+        }
+        return true;
+    }
+    mDown.assign(static_cast<size_t>(height + 4) * rowSize, 0);
+    std::vector<uint32_t> across(rowSize);
+    auto addRow = [&](int64_t target, uint32_t weight)
+    {
+        if (target < 0 || target >= height + 4)
+            return;
+        uint32_t* out = mDown.data() + static_cast<size_t>(target) * rowSize;
+        for (size_t c = 0; c < rowSize; ++c)
+            out[c] += weight * across[c];
+    };
+    const double h = height / window.mHeight;
+    for (int64_t i = 0; i < rows; ++i)
+    {
+        MakeAcross(static_cast<int32_t>(i), across.data());
+        const double o = h * (areaY - window.mY) + 1 + h * static_cast<double>(i);
+        const int64_t first = static_cast<int64_t>(std::floor(o));
+        const int64_t last = static_cast<int64_t>(std::floor(o + h));
+        if (first == last)
+        {
+            addRow(first, static_cast<uint32_t>(h * 256));
+        }
+        else
+        {
+            addRow(first, static_cast<uint32_t>((last - o) * 256));
+            addRow(last, static_cast<uint32_t>((o + h - last) * 256));
+        }
+    }
+    return true;
+}
+
+void SmoothStretchRows::MakeAcross(int32_t row, uint32_t* cells)
+{
+    const int64_t base = (mAreaY + row) * mStride + mAreaX;
+    // The texels of the area's row, through the palette when there is one.
+    const uint32_t* texels = mBits ? mBits + base : nullptr;
+    if (!texels)
+    {
+        mRowTexels.resize(static_cast<size_t>(mColumns));
+        for (int32_t i = 0; i < mColumns; ++i)
+            mRowTexels[static_cast<size_t>(i)] = mTable[mIndices[base + i]];
+        texels = mRowTexels.data();
+    }
+    if (mGrowingAcross)
+    {
+        // Cell 0 and the guards after the last cell stay 0.
+        MixColumns(cells + kChannels, texels, mColumnOf.data(), mLeftWeight.data(),
+                   mRightWeight.data(), static_cast<size_t>(mWidth));
+        return;
+    }
+    std::fill(cells, cells + static_cast<size_t>(mCells) * kChannels, 0u);
+    for (const Share& s : mShares)
+    {
+        const uint32_t t = texels[s.mColumn];
+        uint32_t* cell = cells + static_cast<size_t>(s.mCell) * kChannels;
+        cell[0] += s.mWeight * (t & 0xff);
+        cell[1] += s.mWeight * ((t >> 8) & 0xff);
+        cell[2] += s.mWeight * ((t >> 16) & 0xff);
+        cell[3] += s.mWeight * (t >> 24);
+    }
+}
+
+const uint32_t* SmoothStretchRows::Across(int32_t row)
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        if (mAcrossRow[k] == row)
+            return mAcross[k].data();
+    }
+    // Rows are asked for in rising order: the older one makes room.
+    const int k = mAcrossRow[0] < mAcrossRow[1] ? 0 : 1;
+    MakeAcross(row, mAcross[k].data());
+    mAcrossRow[k] = row;
+    return mAcross[k].data();
+}
+
+void SmoothStretchRows::OutputRow(int32_t row)
+{
+    const size_t count = static_cast<size_t>(mWidth) * kChannels;
+    mSums.resize(count);
+    uint32_t* sums = mSums.data();
+    // The destination's cells start after the guard cell.
+    const uint32_t* a = nullptr;
+    const uint32_t* b = nullptr;
+    uint32_t weightA = 0;
+    uint32_t weightB = 0;
+    if (!mGrowingDown)
+    {
+        // Destination row i is row i + 1 of the vertical pass.
+        a = mDown.data() + (static_cast<size_t>(row) + 1) * mCells * kChannels + kChannels;
+        weightA = 1;
+    }
+    else
+    {
+        const int32_t first = mFirstRow[static_cast<size_t>(row)];
+        const uint32_t k = mFirstWeight[static_cast<size_t>(row)];
+        // Rows outside the area add nothing.
+        if (first >= 0 && first < mSourceRows)
+        {
+            a = Across(first) + kChannels;
+            weightA = k;
+        }
+        if (k < 256 && first + 1 >= 0 && first + 1 < mSourceRows)
+        {
+            b = Across(first + 1) + kChannels;
+            weightB = 256 - k;
+        }
+        if (!a)
+        {
+            std::swap(a, b);
+            std::swap(weightA, weightB);
+        }
+    }
+    if (a && b)
+        MixRows(sums, a, weightA, b, weightB, count);
+    else if (a)
+        ScaleRow(sums, a, weightA, count);
+    else
+        std::fill(sums, sums + count, 0u);
+    PackValues(reinterpret_cast<uint8_t*>(mValues.data()), sums, count);
+}
+
+} // namespace Vela

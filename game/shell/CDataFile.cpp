@@ -1,0 +1,227 @@
+#include "game/shell/CDataFile.h"
+
+#include "platform/file/File.h"
+#include "platform/file/FileAttributes.h"
+#include "platform/file/FileSystem.h"
+#include "platform/file/StdioFile.h"
+#include "platform/process/Handle.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace Vela
+{
+
+int32_t DataFileLastError = 0;
+
+const uint8_t CDataFile::kMagic[kMagicSize] = {'B', 'I', 'R', 'D'};
+
+bool (*CDataFile::sBeforeReplace)(const char* temporaryPath) = nullptr;
+
+bool CDataFile::SetPath(const char* path)
+{
+    const size_t length = std::strlen(path);
+    if (length >= sizeof(mPath))
+        return false;
+    std::memcpy(mPath, path, length + 1);
+    return true;
+}
+
+bool CDataFile::Load(bool expectMagic)
+{
+    FILE* stream = Open(mPath, kModeRead);
+    if (!stream)
+        return false;
+    Free();
+    const int32_t measured = GetFileSize(stream);
+    if (measured > 0)
+    {
+        mBuffer = new uint8_t[measured];
+        mSize = ReadAll(stream, mBuffer, measured);
+    }
+    Close(stream);
+    if (mSize <= 0)
+    {
+        Free();
+        return false;
+    }
+    if (expectMagic && !CheckMagic())
+    {
+        Free();
+        return false;
+    }
+    return true;
+}
+
+bool CDataFile::Save(bool writeMagic)
+{
+    if (writeMagic)
+        return Replace(mPath, kMagic, kMagicSize, mBuffer, mSize);
+
+    // The buffer goes over the start of the file as it stands; what lies beyond stays.
+    FILE* stream = Open(mPath, kModeUpdate);
+    if (!stream)
+        return false;
+    const int32_t oldSize = GetFileSize(stream);
+    std::vector<uint8_t> contents(static_cast<size_t>(std::max(oldSize, mSize)));
+    const int32_t oldRead = oldSize > 0 ? ReadAll(stream, contents.data(), oldSize) : 0;
+    Close(stream);
+    if (oldSize < 0 || oldRead != oldSize)
+    {
+        DataFileLastError = kDataFileOpenError;
+        return false;
+    }
+    if (mSize > 0)
+        std::memcpy(contents.data(), mBuffer, static_cast<size_t>(mSize));
+    return Replace(mPath, nullptr, 0, contents.data(), static_cast<int32_t>(contents.size()));
+}
+
+bool CDataFile::SaveWhole()
+{
+    return Replace(mPath, nullptr, 0, mBuffer, mSize);
+}
+
+bool CDataFile::SaveDamagedCopy()
+{
+    return Replace((std::string(mPath) + ".bad").c_str(), nullptr, 0, mBuffer, mSize);
+}
+
+void CDataFile::Free()
+{
+    delete[] mBuffer;
+    mBuffer = nullptr;
+    mSize = 0;
+}
+
+bool CDataFile::CheckMagic()
+{
+    if (mBuffer && mSize >= kMagicSize && std::memcmp(mBuffer, kMagic, kMagicSize) == 0)
+        return true;
+    DataFileLastError = kDataFileMagicError;
+    return false;
+}
+
+void CDataFile::Assign(const uint8_t* bytes, int32_t size)
+{
+    Free();
+    if (size <= 0)
+        return;
+    mBuffer = new uint8_t[size];
+    mSize = size;
+    std::memcpy(mBuffer, bytes, static_cast<size_t>(size));
+}
+
+FILE* CDataFile::Open(const char* path, int32_t mode)
+{
+    const char* modeText = nullptr;
+    switch (mode)
+    {
+        case kModeRead:
+            modeText = "rb";
+            break;
+        case kModeCreate:
+            modeText = "wb";
+            break;
+        case kModeUpdate:
+            modeText = "r+b";
+            break;
+        default:
+            return nullptr;
+    }
+    FILE* stream = PlatformOpenFile(path, modeText);
+    if (!stream)
+        DataFileLastError = kDataFileOpenError;
+    return stream;
+}
+
+int32_t CDataFile::GetFileSize(FILE* stream)
+{
+    if (std::fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    const long size = std::ftell(stream);
+    std::fseek(stream, 0, SEEK_SET);
+    if (size < 0 || size > std::numeric_limits<int32_t>::max())
+        return -1;
+    return static_cast<int32_t>(size);
+}
+
+void CDataFile::Rewind(FILE* stream, int32_t offset)
+{
+    std::fseek(stream, 0, SEEK_SET);
+    std::fseek(stream, offset, SEEK_SET);
+}
+
+int32_t CDataFile::ReadAll(FILE* stream, uint8_t* destination, int32_t capacity)
+{
+    constexpr int32_t kChunk = 20;
+    int32_t total = 0;
+    while (total < capacity)
+    {
+        const size_t got =
+            std::fread(destination + total, 1,
+                       static_cast<size_t>(std::min(kChunk, capacity - total)), stream);
+        if (got == 0)
+            break;
+        total += static_cast<int32_t>(got);
+    }
+    return total;
+}
+
+bool CDataFile::Write(FILE* stream, const void* data, int32_t elementSize, int32_t count)
+{
+    if (elementSize <= 0 || count <= 0)
+        return true;
+    if (std::fwrite(data, static_cast<size_t>(elementSize), static_cast<size_t>(count), stream) ==
+        static_cast<size_t>(count))
+        return true;
+    DataFileLastError = kDataFileWriteError;
+    return false;
+}
+
+bool CDataFile::Close(FILE* stream)
+{
+    if (std::fclose(stream) == 0)
+        return true;
+    DataFileLastError = kDataFileWriteError;
+    return false;
+}
+
+bool CDataFile::Replace(const char* path, const uint8_t* head, int32_t headSize,
+                        const uint8_t* body, int32_t bodySize)
+{
+    // A temporary file left by an earlier crash is simply written over.
+    const std::string temporary = std::string(path) + ".tmp";
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        DataFileLastError = kDataFileOpenError;
+        return false;
+    }
+    DWORD written = 0;
+    bool complete =
+        (headSize <= 0 || WriteFile(file, head, static_cast<DWORD>(headSize), &written, nullptr)) &&
+        (bodySize <= 0 || WriteFile(file, body, static_cast<DWORD>(bodySize), &written, nullptr)) &&
+        FlushFileBuffers(file);
+    complete = CloseHandle(file) && complete;
+    if (!complete)
+    {
+        DeleteFileA(temporary.c_str());
+        DataFileLastError = kDataFileWriteError;
+        return false;
+    }
+    if (sBeforeReplace && !sBeforeReplace(temporary.c_str()))
+        return false;
+    if (!MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    {
+        DeleteFileA(temporary.c_str());
+        DataFileLastError = kDataFileWriteError;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Vela

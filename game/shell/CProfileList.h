@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/shell/CPlayerProfile.h"
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace Vela
+{
+
+// The players' profiles in creation order, one of them current, kept in "profile.dat".
+// Read at start-up, changed in place, written back at exit.
+class CProfileList
+{
+public:
+    static constexpr int32_t kPathSize = 65;
+    static constexpr int32_t kHeaderSize = 16;
+    static constexpr int32_t kCurrentNameOffset = 4;
+
+    std::list<CPlayerProfile> mProfiles;
+    int32_t mCount = 0;
+    char mCurrentName[CPlayerProfile::kNameSize] = {};
+    CPlayerProfile* mCurrent = nullptr;
+    char mPath[kPathSize] = {};
+
+    CProfileList() = default;
+    CProfileList(const CProfileList&) = delete;
+    CProfileList& operator=(const CProfileList&) = delete;
+
+    // Remembers the path and reads the file; false when it is missing, holds no profile
+    // or is damaged (the list then empty). A damaged file is kept beside it as
+    // "<path>.bad" before anything can write over it.
+    bool Load(const char* path);
+    // Writes the file at the remembered path; false when it could not be written, the
+    // file then left as it was.
+    bool Save();
+    // Saves, then empties the list.
+    bool Clear();
+
+    CPlayerProfile* Find(const char* name);
+    // False when a profile has the name; otherwise a new profile, made current.
+    bool Create(const char* name);
+    // The profile of that name becomes current; nothing changes when none has it.
+    void Select(const char* name);
+    // Removes the profile; the one before it (or else after it) becomes current.
+    void Remove(const char* name);
+    CPlayerProfile* GetCurrent() const { return mCurrent; }
+    bool IsModeUnstarted(int32_t mode) const;
+
+    static void ResetAllProgress(CPlayerProfile* profile);
+    static void ResetModeProgress(CPlayerProfile* profile, int32_t mode);
+
+    // The file's bytes, and their reader: false (the list empty) for damaged bytes; a
+    // file of no profiles reads as an empty list.
+    std::vector<uint8_t> Encode() const;
+    bool Read(const uint8_t* bytes, int32_t size);
+
+private:
+    void Empty();
+    void MakeCurrent(CPlayerProfile* profile);
+};
+
+// The game's one profile list.
+extern CProfileList ProfileList;
+
+} // namespace Vela

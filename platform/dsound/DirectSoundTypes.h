@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/com/Unknown.h"
+#include "platform/dx/DxResults.h"
+
+// Structures and flags of the sound interface.
+
+typedef LONG* LPLONG;
+
+constexpr WORD WAVE_FORMAT_PCM = 1;
+
+// Packed as the system lays it out: 18 bytes.
+#pragma pack(push, 1)
+struct WAVEFORMATEX
+{
+    WORD wFormatTag;
+    WORD nChannels;
+    DWORD nSamplesPerSec;
+    DWORD nAvgBytesPerSec;
+    WORD nBlockAlign;
+    WORD wBitsPerSample;
+    WORD cbSize;
+};
+#pragma pack(pop)
+typedef WAVEFORMATEX* LPWAVEFORMATEX;
+typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
+
+// Callers pass the first five fields' size (20) or more.
+struct DSBUFFERDESC
+{
+    DWORD dwSize;
+    DWORD dwFlags;
+    DWORD dwBufferBytes;
+    DWORD dwReserved;
+    LPWAVEFORMATEX lpwfxFormat;
+};
+typedef DSBUFFERDESC* LPDSBUFFERDESC;
+typedef const DSBUFFERDESC* LPCDSBUFFERDESC;
+constexpr DWORD DSBUFFERDESC_MINSIZE = 20;
+
+constexpr DWORD DSSCL_NORMAL = 0x00000001;
+constexpr DWORD DSSCL_PRIORITY = 0x00000002;
+constexpr DWORD DSSCL_EXCLUSIVE = 0x00000003;
+constexpr DWORD DSSCL_WRITEPRIMARY = 0x00000004;
+
+constexpr DWORD DSBCAPS_PRIMARYBUFFER = 0x00000001;
+constexpr DWORD DSBCAPS_STATIC = 0x00000002;
+constexpr DWORD DSBCAPS_LOCHARDWARE = 0x00000004;
+constexpr DWORD DSBCAPS_LOCSOFTWARE = 0x00000008;
+constexpr DWORD DSBCAPS_CTRL3D = 0x00000010;
+constexpr DWORD DSBCAPS_CTRLFREQUENCY = 0x00000020;
+constexpr DWORD DSBCAPS_CTRLPAN = 0x00000040;
+constexpr DWORD DSBCAPS_CTRLVOLUME = 0x00000080;
+constexpr DWORD DSBCAPS_CTRLPOSITIONNOTIFY = 0x00000100;
+constexpr DWORD DSBCAPS_STICKYFOCUS = 0x00004000;
+constexpr DWORD DSBCAPS_GLOBALFOCUS = 0x00008000;
+constexpr DWORD DSBCAPS_GETCURRENTPOSITION2 = 0x00010000;
+
+constexpr DWORD DSBPLAY_LOOPING = 0x00000001;
+
+constexpr DWORD DSBSTATUS_PLAYING = 0x00000001;
+constexpr DWORD DSBSTATUS_BUFFERLOST = 0x00000002;
+constexpr DWORD DSBSTATUS_LOOPING = 0x00000004;
+
+constexpr DWORD DSBLOCK_FROMWRITECURSOR = 0x00000001;
+constexpr DWORD DSBLOCK_ENTIREBUFFER = 0x00000002;
+
+constexpr LONG DSBVOLUME_MIN = -10000;
+constexpr LONG DSBVOLUME_MAX = 0;
+constexpr LONG DSBPAN_LEFT = -10000;
+constexpr LONG DSBPAN_CENTER = 0;
+constexpr LONG DSBPAN_RIGHT = 10000;
+constexpr DWORD DSBFREQUENCY_ORIGINAL = 0;
+constexpr DWORD DSBFREQUENCY_MIN = 100;
+constexpr DWORD DSBFREQUENCY_MAX = 100000;
+constexpr DWORD DSBSIZE_MIN = 4;
+constexpr DWORD DSBSIZE_MAX = 0x0FFFFFFF;

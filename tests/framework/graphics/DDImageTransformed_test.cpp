@@ -1,0 +1,515 @@
+#include "framework/rasterizer/TriangleFillTable.h"
+#include "tests/framework/display/DisplayFixture.h"
+
+#include "platform/ddraw/DirectDrawInterfaces.h"
+
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+// Rotated, stretched, mirrored and matrix blits onto surface images: drawn
+// on the surface in its own format, or handed to the memory image code.
+namespace Vela::Test
+{
+namespace
+{
+
+constexpr int32_t kSide = 12;
+constexpr double kPi = 3.14159265358979323846;
+
+const Desktop kDesktops[] = {{16, false}, {16, true}, {32, false}};
+
+const char* Name(const Desktop& desktop)
+{
+    return desktop.mBits == 32 ? "32-bit" : desktop.mRgb555 ? "555" : "565";
+}
+
+class DDImageTransformedTest : public DisplayFixture
+{
+protected:
+    void Start(Desktop desktop)
+    {
+        UseDesktop(desktop);
+        ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+        InitTriangleFillers();
+    }
+
+    // An opaque image whose picture lives in its surface.
+    std::unique_ptr<DDImage> OnSurface(uint32_t color, int32_t width = kSide,
+                                       int32_t height = kSide)
+    {
+        auto image =
+            Picture(std::vector<uint32_t>(static_cast<size_t>(width) * height, color), width);
+        EXPECT_TRUE(image->CreateSurface());
+        image->FreeMemoryCopies();
+        return image;
+    }
+
+    std::unique_ptr<DDImage> Picture(const std::vector<uint32_t>& pixels, int32_t width)
+    {
+        auto image = std::make_unique<DDImage>(mDisplay);
+        image->SetBits(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width);
+        return image;
+    }
+
+    std::unique_ptr<MemoryImage> Source(const std::vector<uint32_t>& pixels, int32_t width)
+    {
+        auto image = std::make_unique<MemoryImage>(mApp.get());
+        image->SetBits(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width);
+        return image;
+    }
+
+    // The raw surface word of a pixel.
+    static uint32_t Word(DDImage& image, int32_t x, int32_t y)
+    {
+        EXPECT_TRUE(image.LockSurface());
+        const DDSURFACEDESC& desc = image.mLockedSurfaceDesc;
+        const int32_t bytes = static_cast<int32_t>(desc.ddpfPixelFormat.dwRGBBitCount) / 8;
+        uint32_t value = 0;
+        std::memcpy(&value,
+                    static_cast<const uint8_t*>(desc.lpSurface) + int64_t{y} * desc.lPitch +
+                        x * bytes,
+                    static_cast<size_t>(bytes));
+        image.UnlockSurface();
+        return value;
+    }
+
+    // An opaque colour as the surface stores it.
+    uint32_t Native(uint32_t argb) const
+    {
+        const uint32_t r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+        if (mDesktopBits == 32)
+            return argb & 0xffffff;
+        if (mDisplay->mGreenBits == 5)
+            return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+        return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+    }
+};
+
+TEST_F(DDImageTransformedTest, AFloatBlitAtAWholePositionLeavesTheEdgesOfTheSourceOut)
+{
+    // An opaque texel met on its sample point weighs 254; the destination
+    // keeps 2 / 256 of itself.
+    struct Case
+    {
+        Desktop mDesktop;
+        uint32_t mDest;
+        uint32_t mDrawn;
+    };
+    const Case cases[] = {
+        {{32, false}, 0x000000, 0x7F3F1F},
+        {{32, false}, 0xFFFFFF, 0x804020},
+        {{16, false}, 0x0000, 15 << 11 | 15 << 5 | 3},
+        {{16, true}, 0x0000, 15 << 10 | 7 << 5 | 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Name(c.mDesktop));
+        Start(c.mDesktop);
+        auto dest = OnSurface(c.mDest == 0 ? 0xff000000 : 0xffffffff);
+        auto source = Source(std::vector<uint32_t>(12, 0xff804020), 4);
+        dest->BltF(source.get(), 2, 2, Rect(0, 0, 4, 3), Rect(0, 0, kSide, kSide), Color::White,
+                   DrawMode_Normal);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 7; ++x)
+            {
+                // Source columns 1 and 2, rows 0 and 1.
+                const bool drawn = x >= 3 && x <= 4 && y >= 2 && y <= 3;
+                EXPECT_EQ(Word(*dest, x, y), drawn ? c.mDrawn : c.mDest) << x << ", " << y;
+            }
+        EXPECT_EQ(dest->mLockCount, 0);
+        EXPECT_EQ(dest->mBits, nullptr) << "the surface holds the newer picture";
+    }
+}
+
+TEST_F(DDImageTransformedTest, RotatedWritesByModeAndColour)
+{
+    Start({32, false});
+    struct Case
+    {
+        const char* mName;
+        uint32_t mTexel;
+        Color mColor;
+        int32_t mMode;
+        uint32_t mExpected;
+    };
+    const Case cases[] = {
+        {"transparent source, normal", 0x00ffffff, Color::White, DrawMode_Normal, 0xA0A0A0},
+        {"transparent source, additive", 0x00ffffff, Color::White, DrawMode_Additive, 0xA0A0A0},
+        {"colour alpha 0, normal", 0xff804020, Color(255, 255, 255, 0), DrawMode_Normal, 0xA0A0A0},
+        {"colour alpha 0, additive", 0xff804020, Color(255, 255, 255, 0), DrawMode_Additive,
+         0xA0A0A0},
+        // Red saturates; green 63 and blue 31 are added.
+        {"additive white", 0xff804020, Color::White, DrawMode_Additive, 0xFFDFBF},
+        // Any mode but normal adds.
+        {"mode 2 adds", 0xff804020, Color::White, 2, 0xFFDFBF},
+        // Weights (254 x 128) >> 8 = 127, channels x (colour + 1) / 256,
+        // plus 129 / 256 of the destination.
+        {"coloured normal", 0xffffffff, Color(255, 0, 127, 128), DrawMode_Normal, 0xCE508F},
+    };
+    for (const Case& c : cases)
+    {
+        auto dest = OnSurface(0xffa0a0a0);
+        auto source = Source(std::vector<uint32_t>(9, c.mTexel), 3);
+        dest->BltRotated(source.get(), 1, 1, Rect(0, 0, 3, 3), Rect(0, 0, kSide, kSide), c.mColor,
+                         c.mMode, 0.0, 0, 0);
+        EXPECT_EQ(Word(*dest, 2, 1), c.mExpected) << c.mName;
+        EXPECT_EQ(Word(*dest, 1, 1), 0xA0A0A0u) << c.mName;
+    }
+}
+
+TEST_F(DDImageTransformedTest, EveryKernelOfARotationDrawsAlike)
+{
+    // Plain texels go through the vector kernels where the processor has
+    // them; a palettized copy of the same picture always through the
+    // per-pixel ones. Both must draw the same words.
+    std::mt19937 random(17);
+    std::vector<uint32_t> colors;
+    for (int i = 0; i < 40; ++i)
+        colors.push_back(static_cast<uint32_t>(random()) | (i % 4 == 0 ? 0xff000000u : 0));
+    std::vector<uint32_t> pixels(41 * 29);
+    for (uint32_t& p : pixels)
+        p = colors[random() % colors.size()];
+    struct Case
+    {
+        float mX, mY;
+        double mAngle;
+        Color mColor;
+    };
+    const Case cases[] = {
+        {3.25f, 2.75f, 0.0, Color::White},        {3.25f, 2.75f, 0.0, Color(30, 160, 250, 170)},
+        {5.5f, -4.0f, 0.3, Color::White},         {-6.0f, 8.5f, 2.0, Color(255, 10, 200, 255)},
+        {10.0f, 10.0f, -1.2, Color(0, 0, 0, 90)}, {0.0f, 0.0f, 3.14159, Color::White},
+    };
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto plain = Source(pixels, 41);
+        auto palettized = Source(pixels, 41);
+        ASSERT_TRUE(palettized->Palettize());
+        for (const Case& c : cases)
+        {
+            auto first = OnSurface(0xff5a3c1e, 48, 40);
+            auto second = OnSurface(0xff5a3c1e, 48, 40);
+            for (auto [dest, source] :
+                 {std::pair(first.get(), plain.get()), std::pair(second.get(), palettized.get())})
+                dest->BltRotated(source, c.mX, c.mY, Rect(0, 0, 41, 29), Rect(0, 0, 48, 40),
+                                 c.mColor, DrawMode_Normal, c.mAngle, 20, 14);
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 48; ++x)
+                    ASSERT_EQ(Word(*first, x, y), Word(*second, x, y))
+                        << c.mAngle << " at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(DDImageTransformedTest, AQuarterTurnSkipsTheRowsOutsideTheSource)
+{
+    Start({32, false});
+    // Column 3 of the source is white; turned about the centre it lies on row 2.
+    std::vector<uint32_t> pixels(25, 0xff000000);
+    for (int y = 0; y < 5; ++y)
+        pixels[y * 5 + 3] = 0xffffffff;
+    auto source = Source(pixels, 5);
+    auto dest = OnSurface(0xff102030, 5, 5);
+    dest->BltRotated(source.get(), 0, 0, Rect(0, 0, 5, 5), Rect(0, 0, 5, 5), Color::White,
+                     DrawMode_Normal, kPi / 2, 2.5f, 2.5f);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+        {
+            const uint32_t word = Word(*dest, x, y);
+            if (!(y >= 2 && x >= 1 && x <= 3))
+                EXPECT_EQ(word, 0x102030u) << x << ", " << y;
+            else if (y == 2)
+                EXPECT_GE(word & 0xff, 0xfcu) << x << ", " << y;
+            else
+                EXPECT_LE(word & 0xff, 0x03u) << x << ", " << y;
+        }
+}
+
+TEST_F(DDImageTransformedTest, TranslucentDestinationsAreDrawnInMemory)
+{
+    Start({32, false});
+    auto source = Source(std::vector<uint32_t>(9, 0xff804020), 3);
+    auto dest = Picture(std::vector<uint32_t>(kSide * kSide, 0x00000000), kSide);
+    ASSERT_TRUE(dest->CreateSurface()) << "transparent pixels get a colour key";
+    dest->BltF(source.get(), 1, 1, Rect(0, 0, 3, 3), Rect(0, 0, kSide, kSide), Color::White,
+               DrawMode_Normal);
+    EXPECT_EQ(dest->mSurface, nullptr) << "the memory picture is the newer one";
+    ASSERT_NE(dest->mBits, nullptr);
+    EXPECT_EQ(dest->mBits[kSide + 2], 0xff7f3f1fu);
+
+    // A translucent image cannot have a surface: its matrix blits and fast
+    // stretches are drawn in memory as well.
+    auto translucent = Picture(std::vector<uint32_t>(kSide * kSide, 0x80000000), kSide);
+    translucent->BltMatrix(source.get(), 4, 4, TransformMatrix3(), Rect(0, 0, kSide, kSide),
+                           Color::White, DrawMode_Normal, Rect(0, 0, 3, 3), false);
+    EXPECT_EQ(translucent->GetBits()[3 * kSide + 3], 0xff804020u);
+    translucent->StretchBlt(source.get(), Rect(6, 6, 6, 6), Rect(0, 0, 3, 3),
+                            Rect(0, 0, kSide, kSide), Color::White, DrawMode_Normal, true);
+    EXPECT_EQ(translucent->GetBits()[7 * kSide + 7], 0xff7f3f1fu);
+}
+
+TEST_F(DDImageTransformedTest, FastStretchesSampleNearestColumns)
+{
+    Start({32, false});
+    auto source = Source({0xff000001, 0xff000002, 0xff000003, 0xff000004}, 4);
+    struct Case
+    {
+        const char* mName;
+        Rect mDest;
+        Rect mClip;
+        bool mMirror;
+        std::vector<uint32_t> mRow;
+    };
+    const Case cases[] = {
+        {"twice the size",
+         Rect(0, 0, 8, 1),
+         Rect(0, 0, kSide, kSide),
+         false,
+         {1, 1, 2, 2, 3, 3, 4, 4}},
+        {"half the size", Rect(0, 0, 2, 1), Rect(0, 0, kSide, kSide), false, {1, 3}},
+        {"cut on the left",
+         Rect(0, 0, 8, 1),
+         Rect(3, 0, kSide, kSide),
+         false,
+         {0, 0, 0, 2, 3, 3, 4, 4}},
+        {"mirrored", Rect(0, 0, 4, 1), Rect(0, 0, kSide, kSide), true, {4, 3, 2, 1}},
+        // The first source column used maps to the clip's right edge.
+        {"mirrored, cut on the right", Rect(0, 0, 4, 1), Rect(0, 0, 3, kSide), true, {4, 3, 2, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        auto dest = OnSurface(0xff000000);
+        if (c.mMirror)
+            dest->StretchBltMirror(source.get(), c.mDest, Rect(0, 0, 4, 1), c.mClip, Color::White,
+                                   DrawMode_Normal, true);
+        else
+            dest->StretchBlt(source.get(), c.mDest, Rect(0, 0, 4, 1), c.mClip, Color::White,
+                             DrawMode_Normal, true);
+        std::vector<uint32_t> row;
+        for (int32_t x = 0; x < static_cast<int32_t>(c.mRow.size()); ++x)
+            row.push_back(Word(*dest, x, 0) & 0xff);
+        EXPECT_EQ(row, c.mRow) << c.mName;
+    }
+}
+
+TEST_F(DDImageTransformedTest, StretchKernelsInEveryFormat)
+{
+    // A transparent pixel is left alone by every kernel; an opaque one is
+    // written (additive adds it to black).
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto source = Source({0x00ffffff, 0xff808080}, 2);
+        for (int32_t mode : {DrawMode_Normal, DrawMode_Additive})
+            for (const Color& color : {Color::White, Color(255, 255, 255, 200)})
+                for (bool mirror : {false, true})
+                {
+                    auto dest = OnSurface(0xff000000);
+                    const Rect target(2, 2, 2, 1);
+                    if (mirror)
+                        dest->StretchBltMirror(source.get(), target, Rect(0, 0, 2, 1),
+                                               Rect(0, 0, kSide, kSide), color, mode, true);
+                    else
+                        dest->StretchBlt(source.get(), target, Rect(0, 0, 2, 1),
+                                         Rect(0, 0, kSide, kSide), color, mode, true);
+                    const int32_t clear = mirror ? 3 : 2;
+                    EXPECT_EQ(Word(*dest, clear, 2), 0u) << mode << mirror;
+                    EXPECT_NE(Word(*dest, 5 - clear, 2) & Native(0xffffff), 0u) << mode << mirror;
+                }
+    }
+}
+
+TEST_F(DDImageTransformedTest, AdditiveStretchWithColourAlphaZeroAddsNothing)
+{
+    Start({16, false});
+    auto dest = OnSurface(0xff804020);
+    const uint32_t before = Word(*dest, 0, 0);
+    auto source = Source(std::vector<uint32_t>(4, 0xffffffff), 2);
+    dest->StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, kSide, kSide),
+                     Color(255, 255, 255, 0), DrawMode_Additive, true);
+    EXPECT_EQ(Word(*dest, 0, 0), before);
+    EXPECT_EQ(before, Native(0xff804020));
+}
+
+TEST_F(DDImageTransformedTest, WhatIsLeftAndFreedWhenNothingOrMemoryDraws)
+{
+    Start({32, false});
+    auto source = Source(std::vector<uint32_t>(4, 0xffffffff), 2);
+    auto keeps = [&](DDImage& image) { return image.mBits != nullptr; };
+
+    // Wholly outside the clip: nothing drawn, the memory copy kept.
+    auto dest = Picture(std::vector<uint32_t>(kSide * kSide, 0xff000000), kSide);
+    ASSERT_TRUE(dest->CreateSurface());
+    dest->StretchBlt(source.get(), Rect(20, 20, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, kSide, kSide),
+                     Color::White, DrawMode_Normal, true);
+    EXPECT_TRUE(keeps(*dest));
+
+    // A mirrored blit in another mode draws nothing but frees the copies.
+    dest->BltMirror(source.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, 2);
+    EXPECT_FALSE(keeps(*dest));
+    EXPECT_EQ(Word(*dest, 0, 0), 0u);
+
+    // A smooth stretch onto an image with transparent pixels goes to memory.
+    std::vector<uint32_t> keyed(kSide * kSide, 0xff000000);
+    keyed[0] = 0x00000000;
+    auto transparent = Picture(keyed, kSide);
+    ASSERT_TRUE(transparent->CreateSurface());
+    transparent->StretchBlt(source.get(), Rect(4, 4, 4, 4), Rect(0, 0, 2, 2),
+                            Rect(0, 0, kSide, kSide), Color::White, DrawMode_Normal, false);
+    EXPECT_TRUE(keeps(*transparent));
+    EXPECT_EQ(transparent->GetBits()[5 * kSide + 5], 0xfffefefeu);
+
+    // Onto an opaque surface it is drawn through a picture of the destination's size.
+    auto opaque = OnSurface(0xff000000);
+    opaque->StretchBlt(source.get(), Rect(4, 4, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, kSide, kSide),
+                       Color::White, DrawMode_Normal, false);
+    EXPECT_FALSE(keeps(*opaque));
+    EXPECT_EQ(Word(*opaque, 5, 5) & 0xffffff, 0xfefefeu);
+}
+
+TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
+{
+    // Drawn row by row, it matches the stretched picture blitted whole.
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 20; ++i)
+        pixels.push_back((i % 3 == 0   ? 0u
+                          : i % 3 == 1 ? 255u
+                                       : 40 + i * 9)
+                             << 24 |
+                         (i * 37 & 0xff) << 16 | (i * 71 & 0xff) << 8 | (i * 113 & 0xff));
+    struct Case
+    {
+        Rect mDest;
+        Color mColor;
+        int32_t mMode;
+    };
+    const Case cases[] = {
+        {Rect(1, 1, 9, 7), Color::White, DrawMode_Normal},
+        {Rect(1, 1, 9, 7), Color(200, 120, 60, 150), DrawMode_Normal},
+        {Rect(2, 3, 3, 2), Color::White, DrawMode_Additive},
+        {Rect(0, 2, 11, 3), Color(90, 255, 30, 255), DrawMode_Additive},
+    };
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto source = Source(pixels, 5);
+        for (const Case& c : cases)
+        {
+            auto byRows = OnSurface(0xff406080);
+            byRows->StretchBlt(source.get(), c.mDest, Rect(0, 0, 5, 4), Rect(0, 0, kSide, kSide),
+                               c.mColor, c.mMode, false);
+            auto whole = OnSurface(0xff406080);
+            MemoryImage picture(mApp.get());
+            picture.Create(c.mDest.mWidth, c.mDest.mHeight);
+            const Rect all(0, 0, c.mDest.mWidth, c.mDest.mHeight);
+            picture.StretchBltSmooth(source.get(), all, FRect(0, 0, 5, 4), c.mColor, c.mMode);
+            whole->Blt(&picture, c.mDest.mX, c.mDest.mY, all, c.mColor, c.mMode);
+            for (int32_t y = 0; y < kSide; ++y)
+                for (int32_t x = 0; x < kSide; ++x)
+                    ASSERT_EQ(Word(*byRows, x, y), Word(*whole, x, y)) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(DDImageTransformedTest, AnImageSmoothlyStretchedOntoItselfReadsItsOldPicture)
+{
+    // Source rows 0 to 3 grown onto rows 2 to 7: rows 2 and 3 are drawn
+    // before they are read, and must be read as they were.
+    const uint32_t colors[] = {0xff000000, 0xffffffff, 0xff3080c0};
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            pixels.push_back(colors[(x + 2 * y) % 3]);
+    for (bool onSurface : {false, true})
+    {
+        SCOPED_TRACE(onSurface ? "on the surface" : "in memory");
+        Start({32, false});
+        auto image = Picture(pixels, 8);
+        auto reference = Picture(pixels, 8);
+        auto copy = Source(pixels, 8);
+        if (onSurface)
+        {
+            ASSERT_TRUE(image->CreateSurface());
+            image->FreeMemoryCopies();
+            ASSERT_TRUE(reference->CreateSurface());
+        }
+        else
+        {
+            image->SetForcedAlphaFlags(true, false);
+            reference->SetForcedAlphaFlags(true, false);
+        }
+        image->StretchBlt(image.get(), Rect(2, 2, 6, 6), Rect(0, 0, 3, 4), Rect(0, 0, 8, 8),
+                          Color::White, DrawMode_Normal, false);
+        reference->StretchBlt(copy.get(), Rect(2, 2, 6, 6), Rect(0, 0, 3, 4), Rect(0, 0, 8, 8),
+                              Color::White, DrawMode_Normal, false);
+        const uint32_t* drawn = image->GetBits();
+        const uint32_t* expected = reference->GetBits();
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(std::vector<uint32_t>(drawn, drawn + 64),
+                  std::vector<uint32_t>(expected, expected + 64));
+    }
+}
+
+TEST_F(DDImageTransformedTest, OpaqueSurfaceSourcesAreStretchedByTheDisplay)
+{
+    Start({16, false});
+    auto source = OnSurface(0xfff80000, 2, 2);
+    auto dest = OnSurface(0xff000000);
+    dest->StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, kSide, kSide),
+                     Color::White, DrawMode_Normal, true);
+    EXPECT_EQ(Word(*dest, 3, 3), 0xF800u);
+    EXPECT_EQ(Word(*dest, 4, 4), 0u);
+    EXPECT_EQ(source->mNativeAlpha, nullptr) << "no software kernel read the source";
+}
+
+TEST_F(DDImageTransformedTest, MatrixBlitsUseTheSurfacesFormat)
+{
+    const uint32_t expected[] = {0x11AA, 0x08CA, 0xFF123456};
+    int i = 0;
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto source = Source(std::vector<uint32_t>(4, 0xff123456), 2);
+        auto dest = OnSurface(0xff000000);
+        dest->BltMatrix(source.get(), 4, 4, TransformMatrix3(), Rect(0, 0, kSide, kSide),
+                        Color::White, DrawMode_Normal, Rect(0, 0, 2, 2), false);
+        EXPECT_EQ(Word(*dest, 3, 3), expected[i++]);
+        EXPECT_EQ(Word(*dest, 5, 5), 0u);
+        EXPECT_EQ(dest->mBits, nullptr);
+        EXPECT_EQ(dest->mLockCount, 0);
+    }
+}
+
+TEST_F(DDImageTransformedTest, AVideoOnlyScreenIsNotTouched)
+{
+    Start({32, false});
+    mDisplay->RebuildScreenImage(true);
+    DDImage* screen = mDisplay->GetScreenImage();
+    auto source = Source(std::vector<uint32_t>(16, 0xffffffff), 4);
+    const Rect all(0, 0, kWidth, kHeight);
+    screen->BltRotated(source.get(), 1, 1, Rect(0, 0, 4, 4), all, Color::White, 0, 0.5, 2, 2);
+    screen->StretchBlt(source.get(), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), all, Color::White, 0,
+                       true);
+    screen->StretchBltMirror(source.get(), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), all, Color::White, 0,
+                             true);
+    screen->BltMatrix(source.get(), 4, 4, TransformMatrix3(), all, Color::White, 0,
+                      Rect(0, 0, 4, 4), true);
+    EXPECT_EQ(screen->mLockCount, 0);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    ASSERT_EQ(mDisplay->mSecondarySurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + 2 * desc.lPitch;
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(row)[3], 0u);
+    mDisplay->mSecondarySurface->Unlock(desc.lpSurface);
+}
+
+} // namespace
+} // namespace Vela::Test

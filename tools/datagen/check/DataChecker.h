@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vela
+{
+class CEngineResource;
+class VelaAppBase;
+} // namespace Vela
+
+namespace DataGen
+{
+
+// Loads a generated data set the way the game does and lists every missing
+// or invalid item by name. Each part of the data set is one section of the
+// table in DataChecker.cpp; a new kind of data adds a section there.
+class DataChecker
+{
+public:
+    // root is the folder of the birds program, the game's working folder.
+    explicit DataChecker(const std::string& root);
+    ~DataChecker();
+
+    // Runs every section; true when nothing was found wrong.
+    bool Run(Vela::VelaAppBase* app);
+    const std::vector<std::string>& GetProblems() const { return mProblems; }
+    // The data descriptor as read by the run; null before it.
+    Vela::CEngineResource* GetResource() const { return mResource.get(); }
+    int32_t GetItemsChecked() const { return mItems; }
+
+    // Records one problem of a named item.
+    void Problem(const std::string& item, const std::string& what);
+
+private:
+    void CheckManifest();
+    void CheckStages();
+    void CheckCursors();
+    void CheckDescriptor();
+    void CheckTextTable();
+    void CheckImageLists();
+    void CheckTextFits();
+    void CheckLevels();
+    void CheckMaps();
+    void CheckPlayFolder();
+
+    struct Section
+    {
+        const char* name;
+        void (DataChecker::*check)();
+    };
+    static const Section kSections[];
+
+    // The texts of a level's variant: its name and tip keys.
+    void CheckLevelTexts(const std::string& item, const char* nameKey, const char* tipKey);
+
+    std::string mRoot;
+    Vela::VelaAppBase* mApp = nullptr;
+    // The data descriptor, read as the game reads it; null until its section ran.
+    std::unique_ptr<Vela::CEngineResource> mResource;
+    std::vector<std::string> mProblems;
+    int32_t mItems = 0;
+};
+
+} // namespace DataGen

@@ -333,6 +333,8 @@ public:
     // The game's own cursor, drawn over the frame at the screen's origin; the
     // framework has none.
     virtual void DrawGameCursor(Graphics* g);
+    // Every mouse position handed on, for the game's own cursor.
+    virtual void SetGameCursorPos(int32_t /*x*/, int32_t /*y*/) {}
 
     // Button 1000 becomes the dialog id + 2000, button 1001 the id + 3000.
     void DialogButtonPress(int32_t dialogId, int32_t buttonId) override;

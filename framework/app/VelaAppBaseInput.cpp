@@ -306,7 +306,7 @@ void VelaAppBase::HandleMouseMessage(const MSG& message)
     const int32_t y = GET_Y_LPARAM(message.lParam);
     mLastUserInputTick = mLastTimerTime;
     mWidgetManager->MousePosition(x, y);
-    // The game's own cursor takes the position here.
+    SetGameCursorPos(x, y);
     if (!mMouseIn)
     {
         mMouseIn = true;

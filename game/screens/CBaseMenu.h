@@ -1,0 +1,92 @@
+#pragma once
+
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+
+#include <cstdint>
+
+namespace Vela
+{
+
+class ButtonWidget;
+class CEngineImageBase;
+class Font;
+class GameApp;
+class Graphics;
+class MemoryImage;
+
+// The black cover over the whole window: 0 none, 1 fading to black, 2 fading from black,
+// 3 held (drawn at its alpha, not stepped). Every live screen steps and draws it.
+extern uint8_t ScreenFadeState;
+extern int32_t ScreenFadeAlpha;
+
+// How far the pole pictures stand off their places, left and right, by the stage 1..5.
+extern const int32_t PoleOffsetTable[5][2];
+
+// The base of every full-window screen: its image list and the lookups by name, the slide
+// by which it enters and leaves, the poles with their swaying palms, the decorative birds
+// and particles drawn over the stage background, the black cover, and the game's cursor
+// animation.
+class CBaseMenu : public Widget, public ButtonListener
+{
+public:
+    static constexpr int32_t kSlideStep = 20;
+
+    // Added to the x of everything the screen draws.
+    int32_t mSlideOffset = 0;
+    // 0 still, 1 moving left, 2 moving right.
+    uint8_t mSlideDirection = 0;
+    uint8_t mEntering = 0;
+    // Set by screen switching when the screen is to slide out.
+    uint8_t mClosing = 0;
+    int32_t mScreenWidth = 0;
+    CEngineImageBase* mImages = nullptr; // owned
+    GameApp* mApp = nullptr;
+    // x, width, y, height; a right-pole x of 0 means the screen has no poles.
+    int32_t mLeftPole[4] = {};
+    int32_t mRightPole[4] = {};
+    // Later: the birds perched on the screen's wires (CBirdWires) live here.
+    // The palms' sway in radians, left pole then right, with their directions (1 rising).
+    float mCrownAngle[2] = {};
+    uint8_t mCrownRising[2] = {};
+    float mFrontAngle[2] = {};
+    uint8_t mFrontRising[2] = {};
+    float mBackAngle[2] = {};
+    uint8_t mBackRising[2] = {};
+
+    CBaseMenu();
+    ~CBaseMenu() override;
+
+    virtual const char* GetText(const char* key);
+    virtual const char* GetTextAndRect(const char* key, int32_t rect[4]);
+    virtual MemoryImage* GetImage(const char* name);
+    virtual MemoryImage* GetAppImage(const char* name);
+    virtual int32_t GetEntryRect(int32_t rect[4], const char* name);
+    virtual int32_t GetAppEntryRect(int32_t rect[4], const char* name);
+    // Reads the button's place from the entry, gives an empty label the text of the caption
+    // key (or of the entry name), and either cuts its picture into three cells or sizes a
+    // text button to its label.
+    virtual void SetupButton(ButtonWidget* button, int32_t rect[4], const char* entryName,
+                             Font* font, const char* captionKey);
+    virtual int32_t GetAppFrameDelay(const char* name);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void MouseDown(int32_t x, int32_t y, int32_t clickCode) override;
+
+    // Adds a decorative bird at a random edge, colour and height.
+    void SpawnFlyingBird();
+
+protected:
+    // The steps every screen's constructor takes after the base: it keeps the application,
+    // sets up its slide in the direction and loads the layout's image list.
+    void SetUpScreen(GameApp* app, int32_t direction, const char* layout);
+    // Reads "stolb_left" and "stolb_right", sized as the current pole picture.
+    void ReadPoles();
+
+private:
+    void DrawPoles(Graphics* g);
+    void StepSway();
+};
+
+} // namespace Vela

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "framework/app/VelaAppBase.h"
+#include "game/shell/StageImages.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace Vela
+{
+
+class CBaseMenu;
+class CContinueMenu;
+class CDecorParallax;
+class CDiffMenu;
+class CEngineImageBase;
+class CEngineResource;
+class CGame;
+class CGameMenu;
+class CHelpMenu;
+class CLoadingMenu;
+class CLoadingMenuGame;
+class CMainMenu;
+class CMenuCredits;
+class CMenuMap;
+class CMenuNextLevel;
+class CMenuScore;
+class CMenuStage;
+class COptionsMenu;
+class CPlayerMenu;
+
+// The game's application object: it sets the window up from the data descriptor, applies
+// the current player's options, shows the logo screens while the loading thread loads the
+// game, switches the screens by their ids over the stage background, keeps the current
+// stage's pictures, and saves the players at exit.
+class GameApp : public VelaAppBase
+{
+public:
+    static constexpr int32_t kStageRecords = 6;
+    static constexpr int32_t kStages = 5;
+    static constexpr int32_t kIconId = 116;
+    static constexpr const char* kDescriptorPath = "data/birds.qxm";
+    static constexpr const char* kShortcutPath = "play.url";
+
+    // Screen ids.
+    enum ScreenId
+    {
+        kScreenStartup = 0,
+        kScreenGameLogo = 1,
+        kScreenMainMenu = 2,
+        kScreenOptions = 3,
+        kScreenMap = 4,
+        kScreenDifficulty = 5,
+        kScreenHelp = 6,
+        kScreenGame = 7,
+        kScreenCredits = 8,
+        kScreenPlayer = 9,
+        kScreenGameMenu = 10,
+        kScreenNextLevel = 11,
+        kScreenScores = 12,
+        kScreenStageComplete = 13,
+        kScreenContinue = 14,
+    };
+    // What a screen opened from the main menu passes so that the main menu stays alive.
+    static constexpr int32_t kKeepMainMenu = 100;
+
+    CLoadingMenuGame* mLoadingMenuGame = nullptr;
+    COptionsMenu* mOptionsMenu = nullptr;
+    CMenuCredits* mMenuCredits = nullptr;
+    CHelpMenu* mHelpMenu = nullptr;
+    // Index 0..4 of the stage whose background is shown.
+    int32_t mCurrentStage = 0;
+    StageImages mStageImages[kStageRecords];
+    // The application-wide image list "game".
+    CEngineImageBase* mAppImages = nullptr;
+    CEngineResource* mResource = nullptr;
+    CPlayerMenu* mPlayerMenu = nullptr;
+    CMainMenu* mMainMenu = nullptr;
+    CGameMenu* mGameMenu = nullptr;
+    CDecorParallax* mDecorParallax = nullptr;
+    CGame* mGame = nullptr;
+    CMenuNextLevel* mMenuNextLevel = nullptr;
+    CMenuMap* mMenuMap = nullptr;
+    CMenuScore* mMenuScore = nullptr;
+    CLoadingMenu* mLoadingMenu = nullptr;
+    CMenuStage* mMenuStage = nullptr;
+    CDiffMenu* mDiffMenu = nullptr;
+    CContinueMenu* mContinueMenu = nullptr;
+
+    // The loading thread asks for the start-up logo screen to be drawn again; the screen
+    // takes the request on the main thread.
+    std::atomic<bool> mStartupRedrawRequested{false};
+
+    // Prints how long start-up took (loading, and the first frame of the main menu).
+    bool mReportStartupTime = false;
+    DWORD mConstructedTick = 0;
+    DWORD mInitDoneTick = 0;
+    std::atomic<DWORD> mLoadingDoneTick{0};
+    DWORD mMainMenuShownTick = 0;
+    // The longest time without a frame of the start-up logo screen while loading ran,
+    // counted from the start of the loading thread.
+    DWORD mLongestLoadingFrameGap = 0;
+    std::atomic<DWORD> mLastLoadingFrameTick{0};
+
+    GameApp();
+    ~GameApp() override;
+
+    void Init() override;
+    void LoadingThreadProc() override;
+    void LoadingThreadCompleted() override {}
+    void UpdateCursor() override;
+    void GotFocus() override;
+    void LostFocus() override;
+    void SetGameCursorPos(int32_t x, int32_t y) override;
+    void DrawGameCursor(Graphics* g) override;
+
+    // Minimises and restores the window to take the icon again, in windowed mode.
+    void RestoreWindow();
+    // Asks the main thread to stop at its next update; callable from any thread.
+    void RequestShutdown() { mShutdownRequested = true; }
+
+    // Screens (GameAppScreens.cpp).
+    bool ShowStartupLoading();
+    void KillLoadingMenu();
+    bool ShowLoadingMenuGame(int32_t direction);
+    void KillLoadingMenuGame();
+    bool ShowMainMenu(int32_t direction);
+    void KillMainMenu();
+    bool ShowOptionsMenu(int32_t direction);
+    void KillOptionsMenu();
+    bool ShowDiffMenu(int32_t direction);
+    void KillDiffMenu();
+    bool ShowHelpMenu(int32_t direction, int32_t openedFrom);
+    void KillHelpMenu();
+    bool ShowPlayerMenu(int32_t direction);
+    void KillPlayerMenu();
+    bool ShowMenuScore(int32_t direction, int32_t mode, int32_t highlightRow);
+    void KillMenuScore();
+    bool ShowContinueMenu(int32_t direction);
+    void KillContinueMenu();
+    bool ShowDecorParallax();
+    void KillDecorParallax();
+    int32_t SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, int32_t extra);
+    void CloseScreen(int32_t id);
+    // The screen of an id, or null when it is not open (or not a screen of the base).
+    CBaseMenu* GetScreen(int32_t id) const;
+
+    // Stages (GameAppStages.cpp).
+    bool LoadStageImages(int32_t stage);
+    void FreeStageImages(int32_t stage);
+    void ChangeStage(int32_t stage);
+    void PreloadAdventureLevel();
+    // A copy of the picture on the screen, owned by the caller; null without a display.
+    MemoryImage* SnapshotScreen();
+
+    // Called by the main menu the first time it is drawn.
+    void MainMenuShown();
+
+private:
+    // Fades the playing stage track out and the menu track in.
+    void ChangeToMenuMusic();
+    // Adds a screen sized to the window on top of the others.
+    void AddScreen(CBaseMenu* screen);
+    void RemoveScreen(CBaseMenu* screen);
+    void CloseAllScreens();
+    void ApplyProfileOptions();
+    void OpenShortcut();
+    void ReportStartupTime();
+};
+
+// The game's one application object, set by Init.
+extern GameApp* gGameApp;
+
+} // namespace Vela

@@ -1,0 +1,101 @@
+#include "game/shell/GameApp.h"
+
+#include "framework/resources/ResourceManager.h"
+#include "framework/sound/MusicInterface.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/screens/CLoadingMenu.h"
+#include "game/shell/CEngineResource.h"
+#include "game/shell/CHighScoreTable.h"
+#include "game/shell/CProfileList.h"
+#include "game/shell/GameOptions.h"
+#include "game/shell/GameResources.h"
+#include "game/shell/GameState.h"
+#include "platform/cursor/IconApi.h"
+#include "platform/time/Clock.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace Vela
+{
+
+namespace
+{
+
+constexpr const char* kCorruptFilesText =
+    "Some files are corrupt. The game may not run. Please reinstall the game";
+
+} // namespace
+
+void GameApp::Init()
+{
+    VelaAppBase::Init();
+    if (!mInitialized)
+        return;
+    gGameApp = this;
+
+    // The shortcut is handed over at exit; a game without it, or without a readable
+    // descriptor, is damaged and stops before its main loop.
+    const bool shortcutFound = static_cast<bool>(std::ifstream(kShortcutPath));
+    if (!shortcutFound || mResource->mHeader.mWidth <= 0 || mResource->mHeader.mHeight <= 0)
+    {
+        FatalErrorBox(kCorruptFilesText);
+        mShutdown = true;
+    }
+
+    SetWindowIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(kIconId)));
+
+    ApplyProfileOptions();
+    HighScoreTable.Load("highscore.dat");
+    SwitchScreenMode(!OptionFullScreen, Option3D != 0, false);
+    // A window made again for the mode takes the icon again.
+    SetWindowIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(kIconId)));
+
+    LoadResourceManifest("data/data.xml");
+    if (!mResourceManager->LoadResources("Loading") || !BindLoadingResources(mResourceManager))
+    {
+        RequestShutdown();
+        ShowResourceError(true);
+        return;
+    }
+
+    ShowStartupLoading();
+    if (LoadStageImages(mCurrentStage))
+        ShowDecorParallax();
+    mInitDoneTick = GetTickCount();
+}
+
+void GameApp::ApplyProfileOptions()
+{
+    if (ProfileList.Load("profile.dat") && ProfileList.GetCurrent())
+    {
+        const CPlayerProfile* profile = ProfileList.GetCurrent();
+        OptionCustomCursor = profile->mOwnCursor;
+        OptionFullScreen = profile->mFullScreen;
+        Option3D = profile->mAcceleration;
+        mCurrentStage = std::clamp(profile->mCurrentStage[0] - 1, 0, kStages - 1);
+        SetMusicVolume(profile->mMusicVolume);
+        SetSfxVolume(profile->mSoundVolume);
+        return;
+    }
+    mCurrentStage = 0;
+    OptionCustomCursor = 1;
+    OptionFullScreen = 1;
+    Option3D = 1;
+    SetMusicVolume(0.5);
+    SetSfxVolume(0.7);
+    GameMode = 0;
+}
+
+bool GameApp::ShowStartupLoading()
+{
+    if (mMusicInterface)
+        mMusicInterface->LoadMusic(0, "data/sound/menu_sample.ogg");
+    PlaySample(SOUND_START_GAME);
+    KillLoadingMenu();
+    mLoadingMenu = new CLoadingMenu(this, "comp_l");
+    AddScreen(mLoadingMenu);
+    return true;
+}
+
+} // namespace Vela

@@ -4,6 +4,7 @@
 #include "platform/process/CommandLine.h"
 #include "platform/process/CurrentDirectory.h"
 #include "platform/process/Process.h"
+#include "platform/window/DisplayCheck.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,13 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "-startuptime") == 0)
             reportStartupTime = true;
+    }
+    // Without a display the game would run unseen: say so and stop.
+    const std::string missing = Platform::CheckDisplay("birds");
+    if (!missing.empty())
+    {
+        std::fputs(missing.c_str(), stderr);
+        return 1;
     }
     EnterProgramFolder();
     // The program's icons, as a resource section would hold them.

@@ -2,6 +2,7 @@
 
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/SurfaceChannels.h"
 #include "framework/display/SurfaceTarget.h"
 #include "framework/graphics/ImageClipping.h"
 #include "framework/rasterizer/TriangleFillTable.h"
@@ -12,7 +13,8 @@ namespace Vela
 template <class Draw> void DDImage::DrawTrianglesOnSurface(const Rect& clip, Draw draw)
 {
     SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
         return;
     int32_t formatCode = 0;
     if (target.mBitCount == 32)

@@ -86,7 +86,8 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
         return;
 
     SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
         return;
     const Rect area =
         ImageClipping::InsideImage(clip, mWidth, mHeight).Intersection(SurfaceArea(target));
@@ -100,7 +101,7 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
                                                         : Write::NormalColored;
         const int64_t stride = source->mWidth;
         const int64_t base = int64_t{srcRect.mY} * stride + srcRect.mX;
-        WithSurfaceFormat(target, mDDInterface->GetSurfaceChannels(),
+        WithSurfaceFormat(target, channels,
                           [&](const auto& format)
                           {
                               if (palettized)

@@ -212,7 +212,8 @@ void DDImage::StretchOnSurface(MemoryImage* source, const Rect& destRect, const 
         !SurfaceStretch::SamplesInside(destRect, window, source->mWidth, source->mHeight))
         return;
     SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
         return;
     if (destRect.Intersection(SurfaceArea(target)) == destRect)
     {
@@ -221,7 +222,7 @@ void DDImage::StretchOnSurface(MemoryImage* source, const Rect& destRect, const 
                                 ? (kernelColor.mIsWhite ? Write::NormalWhite : Write::NormalColored)
                                 : (kernelColor.mIsWhite ? Write::AddWhite : Write::AddColored);
         WithSurfaceFormat(
-            target, mDDInterface->GetSurfaceChannels(),
+            target, channels,
             [&](const auto& format)
             {
                 auto run = [&](const auto& fetch)

@@ -10,6 +10,7 @@
 #include "platform/window/WindowManager.h"
 #include "platform/window/WindowStyles.h"
 
+#include <algorithm>
 #include <csignal>
 #include <vector>
 
@@ -211,29 +212,40 @@ void MessagePump::PresentNow()
 {
     if (!Video().IsVideoThread())
         return;
-    const bool dirty = EmulatedScreen::Instance().TakeDirty();
+    RECT changed = {0, 0, 0, 0};
+    const bool dirty = EmulatedScreen::Instance().TakeDirty(&changed);
     const bool requested = mPresentRequested.exchange(false);
     if (!dirty && !requested)
         return;
+    // A request (a window uncovered, resized, restored) shows every window whole.
+    if (requested)
+        changed = {-(1 << 24), -(1 << 24), 1 << 24, 1 << 24};
     for (HWND handle : WindowManager::Instance().Windows())
     {
         WindowRecord record;
         if (WindowManager::Instance().Read(handle, &record) && record.visible &&
             !record.minimized && Video().HasNativeWindow(handle))
-            PresentWindow(record);
+            PresentWindow(record, changed);
     }
 }
 
-void MessagePump::PresentWindow(const WindowRecord& record)
+void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed)
 {
-    const int32_t width = record.client.right - record.client.left;
-    const int32_t height = record.client.bottom - record.client.top;
+    const RECT& client = record.client;
+    const int32_t width = client.right - client.left;
+    const int32_t height = client.bottom - client.top;
     if (width <= 0 || height <= 0)
         return;
-    std::vector<uint32_t> pixels;
-    EmulatedScreen::Instance().CopyRegion(record.client, pixels);
-    Video().Present(record.handle, width, height, pixels.data());
-    PresentedFrames::Instance().Store(record.handle, width, height, std::move(pixels));
+    // The changed part of the screen that lies under the client area, in client coordinates.
+    const RECT area = {std::max(changed.left, client.left) - client.left,
+                       std::max(changed.top, client.top) - client.top,
+                       std::min(changed.right, client.right) - client.left,
+                       std::min(changed.bottom, client.bottom) - client.top};
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    const RECT shown = Video().Present(record.handle, client, area);
+    if (shown.right > shown.left && shown.bottom > shown.top)
+        PresentedFrames::Instance().NoteShown(record.handle, width, height, shown);
 }
 
 int16_t MessagePump::KeyState(int32_t virtualKey)

@@ -1,3 +1,4 @@
+#include "framework/debug/CrashCatcher.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameIcon.h"
 #include "platform/process/CommandLine.h"
@@ -5,8 +6,21 @@
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+
+// Installed while the program's globals are built, before the application exists.
+Vela::CrashCatcher gCrashCatcher;
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // The crash report's windows run in a process of their own.
+    const size_t windowOption = std::strlen(Vela::CrashCatcher::kWindowOption);
+    if (argc == 2 && std::strncmp(argv[1], Vela::CrashCatcher::kWindowOption, windowOption) == 0)
+        return Vela::CrashCatcher::RunWindowProcess(argv[1] + windowOption);
+
     PlatformSetCommandLine(argc, argv);
     bool reportStartupTime = false;
     for (int i = 1; i < argc; ++i)
@@ -25,6 +39,12 @@ int main(int argc, char** argv)
     {
         Vela::GameApp app;
         app.mReportStartupTime = reportStartupTime;
+        // Later: the application's command line handles "-crash" among its options.
+        for (int i = 1; i < argc; ++i)
+        {
+            if (std::strcmp(argv[i], "-crash") == 0)
+                Vela::CrashCatcher::RaiseTestCrash();
+        }
         app.Init();
         app.Run();
     }

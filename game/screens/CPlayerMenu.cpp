@@ -135,6 +135,8 @@ void CPlayerMenu::Draw(Graphics* g)
 
 void CPlayerMenu::ButtonDepress(int32_t id)
 {
+    if (IsSliding())
+        return;
     mApp->PlaySample(SOUND_BUTTON);
     switch (id)
     {

@@ -145,6 +145,8 @@ public:
     void KillMenuCredits();
     bool ShowGameMenu(int32_t direction, int32_t returnMode);
     void KillGameMenu();
+    bool ShowMenuNextLevel(int32_t direction);
+    void KillMenuNextLevel();
     bool ShowMenuStage(int32_t direction, int32_t kind);
     void KillMenuStage();
     bool ShowDecorParallax();

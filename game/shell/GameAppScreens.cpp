@@ -12,6 +12,7 @@
 #include "game/screens/CMainMenu.h"
 #include "game/screens/CMenuCredits.h"
 #include "game/screens/CMenuMap.h"
+#include "game/screens/CMenuNextLevel.h"
 #include "game/screens/CMenuScore.h"
 #include "game/screens/CMenuStage.h"
 #include "game/screens/COptionsMenu.h"
@@ -215,6 +216,19 @@ void GameApp::KillMenuStage()
     VELA_KILL_SCREEN(mMenuStage);
 }
 
+bool GameApp::ShowMenuNextLevel(int32_t direction)
+{
+    KillMenuNextLevel();
+    mMenuNextLevel = new CMenuNextLevel(this, direction, "nextlev");
+    AddScreen(mMenuNextLevel);
+    return true;
+}
+
+void GameApp::KillMenuNextLevel()
+{
+    VELA_KILL_SCREEN(mMenuNextLevel);
+}
+
 bool GameApp::ShowDecorParallax()
 {
     KillDecorParallax();
@@ -261,6 +275,8 @@ CBaseMenu* GameApp::GetScreen(int32_t id) const
             return mPlayerMenu;
         case kScreenGameMenu:
             return mGameMenu;
+        case kScreenNextLevel:
+            return mMenuNextLevel;
         case kScreenScores:
             return mMenuScore;
         case kScreenStageComplete:
@@ -268,7 +284,7 @@ CBaseMenu* GameApp::GetScreen(int32_t id) const
         case kScreenContinue:
             return mContinueMenu;
         default:
-            // Later: the play screen and the level result screen.
+            // Later: the play screen.
             return nullptr;
     }
 }
@@ -323,6 +339,9 @@ int32_t GameApp::SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, i
         case kScreenGameMenu:
             ShowGameMenu(direction, extra);
             break;
+        case kScreenNextLevel:
+            ShowMenuNextLevel(direction);
+            break;
         case kScreenScores:
             ShowMenuScore(direction, GameMode, extra);
             break;
@@ -333,8 +352,7 @@ int32_t GameApp::SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, i
             ShowContinueMenu(direction);
             break;
         default:
-            // Later: the play screen (behind its loading dialog) and the level result
-            // screen open here.
+            // Later: the play screen opens here, behind its loading dialog.
             break;
     }
 
@@ -385,6 +403,9 @@ void GameApp::CloseScreen(int32_t id)
         case kScreenGameMenu:
             KillGameMenu();
             break;
+        case kScreenNextLevel:
+            KillMenuNextLevel();
+            break;
         case kScreenScores:
             KillMenuScore();
             break;
@@ -395,7 +416,7 @@ void GameApp::CloseScreen(int32_t id)
             KillContinueMenu();
             break;
         default:
-            // Later: the play screen and the level result screen close here.
+            // Later: the play screen closes here.
             break;
     }
 }
@@ -410,7 +431,7 @@ void GameApp::CloseAllScreens()
     KillLoadingMenuGame();
     KillPlayerMenu();
     KillGameMenu();
-    // Later: the level result screen closes here.
+    KillMenuNextLevel();
     KillMenuMap();
     KillMenuScore();
     KillMenuStage();

@@ -142,7 +142,23 @@ protected:
                           {"name_stage_2_4_1", "Fourteen"},
                           {"start", "Start"},
                           {"menu", "Menu"},
-                          {"welcome", "Welcome,"}});
+                          {"welcome", "Welcome,"},
+                          {"next_lev_tit", "Level won"},
+                          {"lev_score", "Level score"},
+                          {"shots", "Shots"},
+                          {"max_chain", "Best chain"},
+                          {"max_dropped", "Dropped"},
+                          {"combo", "Best combo"},
+                          {"coins", "Coins"},
+                          {"lost_shot", "Lost"},
+                          {"gems", "Gems"},
+                          {"overal_scores", "Total"},
+                          {"tip", "Tip:"},
+                          {"tip_aim", "Aim well"},
+                          {"lev_two", "The Two"},
+                          {"new_record", "New record!"},
+                          {"old_record", "Best:"},
+                          {"continue", "Continue"}});
         const std::vector<GameDataFolder::Entry> poles = {{"stolb_left", 0, 40, 101, 560, 0},
                                                           {"stolb_right", 699, 40, 101, 560, 0}};
         auto withPoles = [&](std::vector<GameDataFolder::Entry> entries)
@@ -209,7 +225,10 @@ protected:
                                  {"map_big", 0, 0, 96, 24},
                                  {"map_general", 228, 84, 566, 452},
                                  {"clouds", 0, 0, 20, 20},
-                                 {"water0", 0, 0, 8, 8}});
+                                 {"water0", 0, 0, 8, 8},
+                                 {"glow", 0, 0, 40, 20},
+                                 {"splash_big", 0, 0, 30, 120, 4},
+                                 {"tip_aim", 120, 400, 60, 60}});
     }
 };
 

@@ -89,6 +89,7 @@ TEST(BirdsCrash, CrashOptionFaultsReportsAndShowsTheReportWindow)
         "",
         "Windows Ver: NT [0-9]+\\.[0-9]+ .* Build [0-9]+",
         "DDraw Ver: ",
+        "DSound Ver: ",
         "",
         "Product: Birds",
         "Version: ",

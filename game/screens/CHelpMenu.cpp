@@ -112,10 +112,10 @@ void CHelpMenu::AddedToManager(WidgetManager* manager)
         SetupButton(mOk, mOkRect, "ok", FONT_GENERAL, "back");
         delete mPrevious;
         mPrevious = MakeButton(kPrevious, nullptr, manager);
-        mPrevious->mLabel = "<";
+        mPrevious->mLabel.assign(1, '<');
         delete mNext;
         mNext = MakeButton(kNext, nullptr, manager);
-        mNext->mLabel = ">";
+        mNext->mLabel.assign(1, '>');
     }
     else
     {

@@ -104,10 +104,10 @@ void CMenuScore::AddedToManager(WidgetManager* manager)
     SetupButton(mClear, mClearRect, "clear", FONT_GENERAL, nullptr);
     delete mPrevious;
     mPrevious = MakeButton(kPrevious, nullptr, manager);
-    mPrevious->mLabel = "<";
+    mPrevious->mLabel.assign(1, '<');
     delete mNext;
     mNext = MakeButton(kNext, nullptr, manager);
-    mNext->mLabel = ">";
+    mNext->mLabel.assign(1, '>');
 }
 
 void CMenuScore::RemovedFromManager(WidgetManager* manager)

@@ -2,15 +2,30 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameIcon.h"
 #include "platform/process/CommandLine.h"
+#include "platform/process/CurrentDirectory.h"
+#include "platform/process/Process.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
 
 // Installed while the program's globals are built, before the application exists.
 Vela::CrashCatcher gCrashCatcher;
+
+// The game's data lies beside the program, and the application reads its descriptor as it
+// is made, before its Init would move there: the program starts in its own folder.
+void EnterProgramFolder()
+{
+    char path[4096] = {};
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    const std::string program = path;
+    const size_t slash = program.find_last_of("\\/");
+    if (slash != std::string::npos)
+        SetCurrentDirectoryA(program.substr(0, slash).c_str());
+}
 
 } // namespace
 
@@ -34,6 +49,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "-startuptime") == 0)
             reportStartupTime = true;
     }
+    EnterProgramFolder();
     // The program's icons, as a resource section would hold them.
     Vela::RegisterGameIcons();
     {

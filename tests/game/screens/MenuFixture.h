@@ -158,7 +158,8 @@ protected:
                           {"lev_two", "The Two"},
                           {"new_record", "New record!"},
                           {"old_record", "Best:"},
-                          {"continue", "Continue"}});
+                          {"continue", "Continue"},
+                          {"how_play", "How to play"}});
         const std::vector<GameDataFolder::Entry> poles = {{"stolb_left", 0, 40, 101, 560, 0},
                                                           {"stolb_right", 699, 40, 101, 560, 0}};
         auto withPoles = [&](std::vector<GameDataFolder::Entry> entries)

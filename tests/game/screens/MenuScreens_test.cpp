@@ -289,3 +289,60 @@ TEST_F(MenuScreens, TheWholeGameDoneEndsTheRunIntoTheHighScores)
 }
 
 } // namespace
+
+TEST_F(MenuScreens, TheHelpStepsThroughTheModesWithTheirOwnCheckboxAndStartsOnce)
+{
+    mData.WriteList("help", {{"check_box", 150, 480, 40, 20},
+                             {"mode_tit", 190, 100, 420, 26, 0},
+                             {"<", 150, 98, 34, 30, 0},
+                             {">", 616, 98, 34, 30, 0},
+                             {"ok", 469, 518, 171, 48, 0},
+                             {"stolb_left", 0, 40, 101, 560, 0},
+                             {"stolb_right", 699, 40, 101, 560, 0}});
+    CPlayerProfile* player = AddPlayer("Ann");
+    player->mHelpOff[1] = 1;
+    mApp.ShowHelpMenu(0, 100);
+    CHelpMenu* help = mApp.mHelpMenu;
+    ASSERT_NE(help->mDontShow, nullptr);
+
+    // ">" runs adventure, arcade, action and round again; "<" the other way.
+    const struct
+    {
+        int32_t button;
+        const char* title;
+        bool checked;
+    } steps[] = {{CHelpMenu::kNext, "Arcade", true},
+                 {CHelpMenu::kNext, "Action", false},
+                 {CHelpMenu::kNext, "Adventure", false},
+                 {CHelpMenu::kPrevious, "Action", false}};
+    for (const auto& step : steps)
+    {
+        help->ButtonDepress(step.button);
+        mApp.Step(1);
+        EXPECT_STREQ(help->mTitle, step.title);
+        EXPECT_EQ(help->mDontShow->mChecked, step.checked) << step.title;
+    }
+    help->CheckboxChecked(CHelpMenu::kDontShow, true);
+    EXPECT_EQ(player->mHelpOff[2], 1) << "the shown mode's byte";
+    EXPECT_EQ(player->mHelpOff[0], 0);
+    mApp.Draw();
+    mApp.KillHelpMenu();
+    mApp.ProcessDeferredDeletes();
+
+    // Before a new game: Enter starts, and a second Enter while the start waits does nothing.
+    mApp.ShowHelpMenu(0, CHelpMenu::kBeforeNewGame);
+    help = mApp.mHelpMenu;
+    EXPECT_STREQ(help->mTitle, "How to play");
+    EXPECT_EQ(help->mPrevious, nullptr);
+    mApp.TakePlayed();
+    help->KeyChar('\r');
+    EXPECT_EQ(help->mStartPending, 1);
+    EXPECT_EQ(mApp.TakePlayed().size(), 1u);
+    help->KeyChar('\r');
+    EXPECT_TRUE(mApp.TakePlayed().empty());
+    mApp.Step(1);
+    EXPECT_EQ(help->mStartPending, 0);
+    EXPECT_EQ(help->mClosing, 1) << "the help gives way to the play screen";
+    mApp.StepUntil([&] { return !mApp.mDecorParallax->IsBusy(); });
+    mApp.ProcessDeferredDeletes();
+}

@@ -6,6 +6,10 @@
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
+#include "game/play/CLevelData.h"
+#include "game/shell/CEngineResource.h"
+#include "game/shell/CHighScoreTable.h"
+#include "game/shell/CProfileList.h"
 #include "platform/cursor/CursorFileWriter.h"
 #include "platform/registry/RegistryFileFormat.h"
 #include "platform/registry/RegistryFileWriter.h"
@@ -18,6 +22,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -393,6 +398,138 @@ void SoundSeeds(const fs::path& soundFixtures)
     Put("audio_stream", "tone_mono_22050.ogg", ReadBack(soundFixtures / "tone_mono_22050.ogg"));
 }
 
+// A file written by one of the game's savers, read back whole.
+template <class Save> Bytes Saved(Save save)
+{
+    fs::path path = fs::temp_directory_path() / "vela_seed.dat";
+    save(path.string().c_str());
+    Bytes bytes = ReadBack(path);
+    fs::remove(path);
+    return bytes;
+}
+
+// The bytes behind a leading byte of the target's choices.
+Bytes After(uint8_t choice, const Bytes& bytes)
+{
+    Bytes out = {choice};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+Vela::CLevelPath LevelPath(float x, float y, int32_t pointCount)
+{
+    Vela::CLevelPath path;
+    for (int32_t i = 0; i < pointCount; ++i)
+        path.mPoints.push_back({x + 4.0f * static_cast<float>(i), y + static_cast<float>(i % 3)});
+    path.mEndFigureX = static_cast<int32_t>(x);
+    path.mEndFigureY = static_cast<int32_t>(y);
+    path.mFirstMark = 5.5f;
+    path.mSecondMark = 2.25f;
+    path.mBaseSpeedX100 = 30;
+    path.mTrackPieces.push_back({0.0f, Vela::CTrackPiece::kRisingSteep, 3, 1, 40});
+    path.mTrackPieces.push_back({1.5f, Vela::CTrackPiece::kTubeFalling, 7, 0, 90});
+    path.mMarkers.push_back({11, 12});
+    return path;
+}
+
+// A playable level of two paths whose variants carry one of everything and
+// every mirroring.
+Bytes Level()
+{
+    Vela::CLevelData level;
+    level.mHeaderA = 7;
+    for (int32_t k = 0; k < Vela::CLevelData::kVariantCount; ++k)
+    {
+        Vela::CLevelVariant& v = level.mVariants[k];
+        v.mTargetScore = 1000;
+        v.mPathCount = 2;
+        v.mGunQueueLength = 4;
+        v.mChainLength = 12;
+        v.mBonusInterval = 900;
+        v.mMirrorMode = k % 4;
+        v.mColorFlags[k] = 1;
+        v.mBonusFlags[15 - k] = 1;
+        std::strcpy(v.mLevelNameKey, "name_stage_1_1_1");
+        std::strcpy(v.mTipKey, "tip_aim");
+        Vela::CDecorItem decor;
+        std::strcpy(decor.mName, "dekor1_1");
+        decor.mX = 100 + k;
+        decor.mY = 200;
+        decor.mBack = 1;
+        v.mDecor.push_back(decor);
+        v.mDeflectors.push_back({1.5f, -2.5f, 300, 310, 0, 0.75f});
+        v.mCoinPoints.push_back({400, 410 + k});
+    }
+    level.mPaths.push_back(LevelPath(100, 100, 10));
+    level.mPaths.push_back(LevelPath(200, 300, 6));
+    level.mBestResult = 4321;
+    return Vela::CLevelData::Serialize(level);
+}
+
+void GameSeeds()
+{
+    using namespace Vela;
+    CProfileList profiles;
+    profiles.Create("first");
+    profiles.Create("second");
+    profiles.GetCurrent()->mScore[1] = 5000;
+    profiles.GetCurrent()->mCurrentStage[0] = 3;
+    profiles.GetCurrent()->mRunUnderWay[2] = 1;
+    std::strcpy(profiles.GetCurrent()->mSavedGame[2], "saved");
+    profiles.Select("first");
+    Put("profile_list", "two-profiles.dat", profiles.Encode());
+    CProfileList none;
+    Put("profile_list", "no-profiles.dat", none.Encode());
+
+    CHighScoreTable table(&profiles);
+    for (int32_t mode = 0; mode < CHighScoreTable::kModes; ++mode)
+    {
+        for (int32_t place = 0; place <= mode * 5; ++place)
+        {
+            CHighScoreEntry entry;
+            std::snprintf(entry.mName, sizeof(entry.mName), "p%d", place);
+            entry.mScore = 1000 - place * 10;
+            table.mLists[mode].push_back(entry);
+        }
+    }
+    Put("high_score", "three-lists.dat", table.Encode());
+
+    CEngineHeader header;
+    header.mWidth = 800;
+    header.mHeight = 600;
+    std::strcpy(header.mProductName, "Birds");
+    std::strcpy(header.mProductVersion, "1.0");
+    std::strcpy(header.mRegistryPrefix, "Software\\Birds\\");
+    std::strcpy(header.mTextTableName, "texts");
+    Put("engine_resource", "descriptor.bin",
+        After(0, Saved([&](const char* path) { CEngineResource::SaveDescriptor(path, header); })));
+    std::vector<CTextTableEntry> texts(3);
+    texts[0].Set("title", "Birds");
+    texts[1].Set("tip_aim", "Aim with the mouse, fire with the button.");
+    texts[2].Set("title", "a second text of the same key");
+    Put("engine_resource", "text-table.bin",
+        After(1, Saved([&](const char* path) { CEngineResource::SaveTextTable(path, texts); })));
+    std::vector<CImageListEntry> images(2);
+    std::strcpy(images[0].mName, "background");
+    std::strcpy(images[0].mImageFile, "images/back.jpg");
+    images[0].mWidth = 800;
+    images[0].mHeight = 600;
+    std::strcpy(images[1].mName, "spinner");
+    std::strcpy(images[1].mImageFile, "images/spin.png");
+    images[1].mMode = CImageListEntry::kPingPong;
+    images[1].mFrameCount = 8;
+    images[1].mFrameDelay = 3;
+    Bytes list = Saved([&](const char* path) { CEngineResource::SaveImageList(path, images); });
+    Put("engine_resource", "image-list.bin", After(2, list));
+
+    Put("data_file", "with-magic.bin", After(1, list));
+    Put("data_file", "without-magic.bin", After(0, profiles.Encode()));
+
+    const Bytes level = Level();
+    Put("level_data", "variant-0.bin", After(0, level));
+    Put("level_data", "variant-3-with-markers.bin", After(0x83, level));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -408,5 +545,6 @@ int main(int argc, char** argv)
     TextSeeds();
     BinarySeeds();
     SoundSeeds(gRoot / ".." / "framework" / "sound" / "data");
+    GameSeeds();
     return 0;
 }

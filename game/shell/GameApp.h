@@ -142,6 +142,16 @@ public:
     void KillMenuScore();
     bool ShowContinueMenu(int32_t direction);
     void KillContinueMenu();
+    bool ShowMenuMap(int32_t direction, int32_t returnTo);
+    void KillMenuMap();
+    bool ShowMenuCredits(int32_t direction, int32_t returnTo);
+    void KillMenuCredits();
+    bool ShowGameMenu(int32_t direction, int32_t returnMode);
+    void KillGameMenu();
+    bool ShowMenuNextLevel(int32_t direction);
+    void KillMenuNextLevel();
+    bool ShowMenuStage(int32_t direction, int32_t kind);
+    void KillMenuStage();
     bool ShowDecorParallax();
     void KillDecorParallax();
     int32_t SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, int32_t extra);

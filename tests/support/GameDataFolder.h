@@ -113,7 +113,10 @@ public:
         auto known = mEncoded.find(key);
         if (known != mEncoded.end())
         {
-            std::filesystem::copy_file(known->second, path);
+            // A list written again keeps the pictures it already has.
+            if (known->second != path)
+                std::filesystem::copy_file(known->second, path,
+                                           std::filesystem::copy_options::overwrite_existing);
             return;
         }
         ImageLib::Image image;

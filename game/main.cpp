@@ -1,12 +1,31 @@
+#include "framework/debug/CrashCatcher.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameIcon.h"
 #include "platform/process/CommandLine.h"
+#include "platform/process/CurrentDirectory.h"
+#include "platform/process/Process.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
+
+// Installed while the program's globals are built, before the application exists.
+Vela::CrashCatcher gCrashCatcher;
+
+// The game's data lies beside the program, and the application reads its descriptor as it
+// is made, before its Init would move there: the program starts in its own folder.
+void EnterProgramFolder()
+{
+    char path[4096] = {};
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    const std::string program = path;
+    const size_t slash = program.find_last_of("\\/");
+    if (slash != std::string::npos)
+        SetCurrentDirectoryA(program.substr(0, slash).c_str());
+}
 
 // "-level=MODE,MAP,STAGE,LEVEL": mode 0 adventure, 1 arcade, 2 action; map 0..4, stage
 // 1..5, level 1..10.
@@ -22,6 +41,11 @@ bool ParseLevel(const char* value, int (&place)[4])
 
 int main(int argc, char** argv)
 {
+    // The crash report's windows run in a process of their own.
+    const size_t windowOption = std::strlen(Vela::CrashCatcher::kWindowOption);
+    if (argc == 2 && std::strncmp(argv[1], Vela::CrashCatcher::kWindowOption, windowOption) == 0)
+        return Vela::CrashCatcher::RunWindowProcess(argv[1] + windowOption);
+
     PlatformSetCommandLine(argc, argv);
     bool reportStartupTime = false;
     int level[4] = {-1, 0, 1, 1};
@@ -42,6 +66,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "-startuptime") == 0)
             reportStartupTime = true;
     }
+    EnterProgramFolder();
     // The program's icons, as a resource section would hold them.
     Vela::RegisterGameIcons();
     {
@@ -49,6 +74,12 @@ int main(int argc, char** argv)
         app.mReportStartupTime = reportStartupTime;
         if (level[0] >= 0)
             app.RequestDirectLevel(level[0], level[1], level[2], level[3]);
+        // Later: the application's command line handles "-crash" among its options.
+        for (int i = 1; i < argc; ++i)
+        {
+            if (std::strcmp(argv[i], "-crash") == 0)
+                Vela::CrashCatcher::RaiseTestCrash();
+        }
         app.Init();
         app.Run();
     }

@@ -4,8 +4,10 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/sound/MusicInterface.h"
+#include "framework/sound/BassMusicInterface.h"
 #include "framework/sound/DSoundManager.h"
+#include "framework/sound/FModMusicInterface.h"
+#include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
@@ -332,9 +334,11 @@ void VelaAppBase::LoadResourceManifest(const std::string& path)
 
 MusicInterface* VelaAppBase::CreateMusicInterface(HWND)
 {
-    // The music libraries come with the sound work; until then every choice
-    // plays silently.
-    return new MusicInterface();
+    if (mNoSoundNeeded)
+        return new MusicInterface();
+    if (mWantFMod)
+        return new FModMusicInterface(mInvisHWnd);
+    return new BassMusicInterface(mInvisHWnd);
 }
 
 double VelaAppBase::GetLoadingThreadProgress()

@@ -7,6 +7,8 @@
 #include "game/shell/GameState.h"
 #include "platform/time/Clock.h"
 
+#include <algorithm>
+
 namespace Vela
 {
 
@@ -117,13 +119,13 @@ void CLoadingMenu::Update()
 
 void CLoadingMenu::Draw(Graphics* g)
 {
-    if (!LoadingThreadDone)
+    // The first frame after loading still counts the time since the one before.
+    const DWORD last = mApp->mLastLoadingFrameTick;
+    if (last != 0)
     {
         const DWORD now = GetTickCount();
-        if (mApp->mLastLoadingFrameTick != 0 &&
-            now - mApp->mLastLoadingFrameTick > mApp->mLongestLoadingFrameGap)
-            mApp->mLongestLoadingFrameGap = now - mApp->mLastLoadingFrameTick;
-        mApp->mLastLoadingFrameTick = now;
+        mApp->mLongestLoadingFrameGap = std::max(mApp->mLongestLoadingFrameGap, now - last);
+        mApp->mLastLoadingFrameTick = LoadingThreadDone ? 0 : now;
     }
     CBaseMenu::Draw(g);
     if (!mLogo)

@@ -95,11 +95,13 @@ public:
     // Prints how long start-up took (loading, and the first frame of the main menu).
     bool mReportStartupTime = false;
     DWORD mConstructedTick = 0;
+    DWORD mInitDoneTick = 0;
     std::atomic<DWORD> mLoadingDoneTick{0};
     DWORD mMainMenuShownTick = 0;
-    // The longest time between two frames of the start-up logo screen while loading ran.
+    // The longest time without a frame of the start-up logo screen while loading ran,
+    // counted from the start of the loading thread.
     DWORD mLongestLoadingFrameGap = 0;
-    DWORD mLastLoadingFrameTick = 0;
+    std::atomic<DWORD> mLastLoadingFrameTick{0};
 
     // The level asked for by RequestDirectLevel; a mode of -1 when none.
     struct DirectLevel

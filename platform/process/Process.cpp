@@ -48,6 +48,11 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
     return size;
 }
 
+HANDLE GetCurrentProcess()
+{
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+}
+
 void ExitProcess(UINT exitCode)
 {
     // Other threads may still run, so static destructors are not run under them.

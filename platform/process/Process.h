@@ -7,5 +7,8 @@
 // call returns size and sets ERROR_INSUFFICIENT_BUFFER. Otherwise it returns the length.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
+// A pseudo handle that always means the calling process.
+HANDLE GetCurrentProcess();
+
 // Ends the process at once with the exit code; open C streams are flushed first.
 [[noreturn]] void ExitProcess(UINT exitCode);

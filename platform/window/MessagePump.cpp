@@ -3,6 +3,7 @@
 #include "platform/cursor/CursorState.h"
 #include "platform/desktop/EmulatedScreen.h"
 #include "platform/input/InputTranslator.h"
+#include "platform/window/ChildWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/PresentedFrames.h"
 #include "platform/window/VideoBackend.h"
@@ -85,7 +86,7 @@ HWND MessagePump::DefaultTarget()
 {
     WindowManager& windows = WindowManager::Instance();
     if (windows.Focus() != nullptr)
-        return windows.Focus();
+        return TopLevelOf(windows.Focus());
     if (windows.Foreground() != nullptr)
         return windows.Foreground();
     for (HWND handle : windows.Windows())
@@ -108,7 +109,8 @@ void MessagePump::Handle(const InputEvent& original)
     TargetWindow target;
     target.window = record.handle;
     target.doubleClicks = (record.classStyle & CS_DBLCLKS) != 0;
-    target.captured = WindowManager::Instance().Capture() == record.handle;
+    // A child holding the capture holds it for its top-level window too.
+    target.captured = TopLevelOf(WindowManager::Instance().Capture()) == record.handle;
     target.minimized = record.minimized;
     target.clientOrigin = {record.client.left, record.client.top};
     target.clientSize = {record.client.right - record.client.left,
@@ -135,7 +137,9 @@ void MessagePump::Handle(const InputEvent& original)
     if (event.type == InputEventType::FocusGained)
     {
         WindowManager::Instance().SetForeground(record.handle);
-        WindowManager::Instance().SetFocus(record.handle);
+        // A child of the window that had the focus keeps it.
+        if (TopLevelOf(WindowManager::Instance().Focus()) != record.handle)
+            WindowManager::Instance().SetFocus(record.handle);
     }
 
     std::vector<TranslatedMessage> messages;
@@ -177,10 +181,14 @@ void MessagePump::Deliver(const TranslatedMessage& message)
         windows.Change(message.window, [minimized](WindowRecord& r) { r.minimized = minimized; });
         RequestPresent();
     }
+    HWND target = message.window;
+    LPARAM lParam = message.lParam;
+    if (target != HWND_BROADCAST)
+        RouteToChild(&target, message.message, &lParam);
     if (message.delivery == Delivery::Send)
-        SendMessageA(message.window, message.message, message.wParam, message.lParam);
+        SendMessageA(target, message.message, message.wParam, lParam);
     else
-        PostMessageA(message.window, message.message, message.wParam, message.lParam);
+        PostMessageA(target, message.message, message.wParam, lParam);
 }
 
 void MessagePump::Sync(HWND window)
@@ -188,7 +196,8 @@ void MessagePump::Sync(HWND window)
     if (!Video().IsVideoThread())
         return;
     WindowRecord record;
-    if (WindowManager::Instance().Read(window, &record))
+    // A child window shows inside its parent's picture, never in a native window.
+    if (WindowManager::Instance().Read(window, &record) && !(record.style & WS_CHILD))
         Video().SyncWindow(record);
 }
 

@@ -383,6 +383,14 @@ void SoundSeeds(const fs::path& soundFixtures)
     Put("au", "unknown-size.au", Au(24, 0xFFFFFFFF, 1, 8000, 1, Bytes(16, 0x10)));
     for (const char* name : {"tone_mono_22050.ogg", "tone_stereo_44100.ogg"})
         Put("ogg", name, ReadBack(soundFixtures / name));
+
+    // The streaming sources of the music libraries.
+    Put("audio_stream", "16-bit-stereo.wav", Wave(2, 44100, 16, Samples16({100, -100, 200, -200})));
+    Put("audio_stream", "8-bit-mono-with-list.wav",
+        Riff({{"LIST", Bytes(9, 'x')},
+              {"fmt ", FormatChunkBody(1, 1, 11025, 8)},
+              {"data", Bytes{1, 2, 3, 4}}}));
+    Put("audio_stream", "tone_mono_22050.ogg", ReadBack(soundFixtures / "tone_mono_22050.ogg"));
 }
 
 } // namespace

@@ -155,6 +155,17 @@ TEST_F(GameStart, AMissingStagePictureIsNamedAndNoBackgroundIsMade)
     EXPECT_EQ(stage.mWarning, nullptr) << "nothing after the missing picture is loaded";
 }
 
+TEST_F(GameStart, AMissingStartSoundEndsTheProgramWithTheResourceError)
+{
+    mData.Remove("data/sound/start_game.wav");
+    TestGameApp app;
+    EXPECT_THROW(app.Init(), std::runtime_error);
+    ASSERT_EQ(app.mFatalTexts.size(), 1u);
+    EXPECT_NE(app.mFatalTexts[0].find("start_game"), std::string::npos) << app.mFatalTexts[0];
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_EQ(app.mLoadingMenu, nullptr) << "no logo screen without its sound";
+}
+
 TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
 {
     for (const char* palm : {"palm_leaf", "palm_leafs_back", "palm_leafs_front", "palm_shadow"})

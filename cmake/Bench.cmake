@@ -20,3 +20,9 @@ if(TARGET bench_audio_mix)
     add_dependencies(bench_audio_mix bench_minute_ogg)
     target_compile_definitions(bench_audio_mix PRIVATE VELA_BENCH_OGG="${bench_minute}")
 endif()
+
+# The play screen's frame reads the generated data set of the build.
+if(TARGET bench_play_frame)
+    target_compile_definitions(bench_play_frame PRIVATE VELA_BENCH_DATA_DIR="${CMAKE_BINARY_DIR}")
+    add_dependencies(bench_play_frame birds_data)
+endif()

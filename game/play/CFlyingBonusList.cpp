@@ -3,7 +3,9 @@
 #include "framework/app/MersenneTwister.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "game/play/CGame.h"
 #include "game/play/ParticleBursts.h"
+#include "game/play/PlayState.h"
 #include "game/shell/DataFields.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameImages.h"
@@ -25,6 +27,8 @@ constexpr float kLeftEdge = -20.0f;
 // Squared distances within which a click strikes a bird.
 constexpr float kLargeHitDistance = 520.0f;
 constexpr float kSmallHitDistance = 260.0f;
+// A bird struck on the play screen.
+constexpr int32_t kStrikePoints = 300;
 
 int32_t FlyingFrames()
 {
@@ -274,8 +278,13 @@ bool CFlyingBonusList::HitTest(float x, float y, bool scoring)
         EmitFeathers(bird.mX, bird.mY, bird.mColor);
         EmitFeathers(bird.mX, bird.mY, bird.mColor);
         PlayStrikeSound();
-        // Later: on the play screen (scoring set) a popup of 300 at the point and 300 points.
-        (void)scoring;
+        if (scoring && CurrentGame)
+        {
+            CurrentGame->mScorePopups.SpawnAt(kStrikePoints, 0, CScorePopupList::kBonus,
+                                              static_cast<int32_t>(x), static_cast<int32_t>(y),
+                                              bird.mColor);
+            CurrentGame->AddScore(kStrikePoints);
+        }
     }
     return hit;
 }

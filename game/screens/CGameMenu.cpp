@@ -1,6 +1,7 @@
 #include "game/screens/CGameMenu.h"
 
 #include "framework/sound/MusicInterface.h"
+#include "game/play/CGame.h"
 #include "game/screens/CDialogQuit.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameResources.h"
@@ -40,7 +41,8 @@ void CGameMenu::Resume()
         music->FadeOut(0, true, 0.004);
         music->FadeIn(mApp->mCurrentStage + 1, 0, 0.001, false);
     }
-    // Later: the play screen's running flag is set here, so that play goes on.
+    if (mApp->mGame)
+        mApp->mGame->mRunning = true;
     // The play screen slid out to the right when this menu opened; it slides back.
     game->mClosing = 1;
     game->mEntering = 1;

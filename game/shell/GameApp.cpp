@@ -4,6 +4,7 @@
 #include "framework/rasterizer/TriangleFillTable.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/play/CFlyingBonusList.h"
+#include "game/play/CGame.h"
 #include "game/play/CParticleSystem.h"
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CEngineImageBase.h"
@@ -189,12 +190,14 @@ void GameApp::UpdateCursor()
 
 void GameApp::GotFocus()
 {
-    // Later: a play screen, when one exists, is told it is active again.
+    if (mGame)
+        mGame->SetInactive(false);
 }
 
 void GameApp::LostFocus()
 {
-    // Later: a play screen, when one exists, is told it is inactive (it pauses).
+    if (mGame)
+        mGame->SetInactive(true);
 }
 
 void GameApp::SetGameCursorPos(int32_t x, int32_t y)
@@ -223,6 +226,7 @@ void GameApp::MainMenuShown()
     mMainMenuShownTick = GetTickCount();
     if (mReportStartupTime)
         ReportStartupTime();
+    BeginDirectLevel();
 }
 
 void GameApp::ReportStartupTime()

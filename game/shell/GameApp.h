@@ -104,6 +104,19 @@ public:
     DWORD mLongestLoadingFrameGap = 0;
     std::atomic<DWORD> mLastLoadingFrameTick{0};
 
+    // The level asked for by RequestDirectLevel; a mode of -1 when none.
+    struct DirectLevel
+    {
+        int32_t mMode = -1;
+        int32_t mMap = 0;
+        int32_t mStage = 1;
+        int32_t mLevel = 1;
+        // Set once the player was moved there; the play screen opens when the stage
+        // background is still.
+        bool mPending = false;
+    };
+    DirectLevel mDirectLevel;
+
     GameApp();
     ~GameApp() override;
 
@@ -152,6 +165,10 @@ public:
     void KillMenuNextLevel();
     bool ShowMenuStage(int32_t direction, int32_t kind);
     void KillMenuStage();
+    // The play screen, behind the loading dialog that starts its level and then closes
+    // the screen it was opened from.
+    bool ShowGame(int32_t direction, int32_t oldId);
+    void KillGame();
     bool ShowDecorParallax();
     void KillDecorParallax();
     int32_t SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, int32_t extra);
@@ -170,6 +187,12 @@ public:
     // Called by the main menu the first time it is drawn.
     void MainMenuShown();
 
+    // A level opened straight from the main menu (GameAppDirectLevel.cpp): the mode, map
+    // 0..4, stage 1..5 and level 1..10. The current player (a new one when there is none)
+    // is moved there and the play screen opens once the main menu is shown.
+    void RequestDirectLevel(int32_t mode, int32_t map, int32_t stage, int32_t level);
+    void UpdateFrame() override;
+
 private:
     // Fades the playing stage track out and the menu track in.
     void ChangeToMenuMusic();
@@ -180,6 +203,7 @@ private:
     void ApplyProfileOptions();
     void OpenShortcut();
     void ReportStartupTime();
+    void BeginDirectLevel();
 };
 
 // The game's one application object, set by Init.

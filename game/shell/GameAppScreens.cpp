@@ -2,8 +2,10 @@
 
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/play/CGame.h"
 #include "game/screens/CContinueMenu.h"
 #include "game/screens/CDecorParallax.h"
+#include "game/screens/CDialogLoading.h"
 #include "game/screens/CDiffMenu.h"
 #include "game/screens/CGameMenu.h"
 #include "game/screens/CHelpMenu.h"
@@ -17,6 +19,7 @@
 #include "game/screens/CMenuStage.h"
 #include "game/screens/COptionsMenu.h"
 #include "game/screens/CPlayerMenu.h"
+#include "game/shell/CEngineResource.h"
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
 
@@ -229,6 +232,27 @@ void GameApp::KillMenuNextLevel()
     VELA_KILL_SCREEN(mMenuNextLevel);
 }
 
+bool GameApp::ShowGame(int32_t direction, int32_t oldId)
+{
+    if (mMusicInterface)
+        mMusicInterface->FadeOut(0, true, 0.02);
+    KillGame();
+    mGame = new CGame(this, direction, "game_st");
+    AddScreen(mGame);
+    const char* title = mResource ? mResource->GetText("loading") : nullptr;
+    const char* text = mResource ? mResource->GetText("wait") : nullptr;
+    auto* dialog = new CDialogLoading(title, text, this, oldId);
+    dialog->Resize((mWidth - CDialogLoading::kWidth) / 2, (mHeight - CDialogLoading::kHeight) / 2,
+                   CDialogLoading::kWidth, CDialogLoading::kHeight);
+    AddDialog(CDialogLoading::kDialogId, dialog);
+    return true;
+}
+
+void GameApp::KillGame()
+{
+    VELA_KILL_SCREEN(mGame);
+}
+
 bool GameApp::ShowDecorParallax()
 {
     KillDecorParallax();
@@ -283,8 +307,9 @@ CBaseMenu* GameApp::GetScreen(int32_t id) const
             return mMenuStage;
         case kScreenContinue:
             return mContinueMenu;
+        case kScreenGame:
+            return mGame;
         default:
-            // Later: the play screen.
             return nullptr;
     }
 }
@@ -351,8 +376,11 @@ int32_t GameApp::SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, i
         case kScreenContinue:
             ShowContinueMenu(direction);
             break;
+        case kScreenGame:
+            // The loading dialog closes the old screen once the level has started.
+            ShowGame(direction, oldId);
+            return 0;
         default:
-            // Later: the play screen opens here, behind its loading dialog.
             break;
     }
 
@@ -415,8 +443,10 @@ void GameApp::CloseScreen(int32_t id)
         case kScreenContinue:
             KillContinueMenu();
             break;
+        case kScreenGame:
+            KillGame();
+            break;
         default:
-            // Later: the play screen closes here.
             break;
     }
 }
@@ -438,7 +468,7 @@ void GameApp::CloseAllScreens()
     KillHelpMenu();
     KillDiffMenu();
     KillContinueMenu();
-    // Later: the play screen closes here.
+    KillGame();
 }
 
 void GameApp::ChangeToMenuMusic()

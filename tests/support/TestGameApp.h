@@ -1,10 +1,14 @@
 #pragma once
 
 #include "framework/app/MersenneTwister.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CFlyingBonusList.h"
+#include "game/play/CGun.h"
 #include "game/play/CParticleSystem.h"
+#include "game/play/PathDirections.h"
+#include "game/play/PlayState.h"
 #include "game/screens/CBaseMenu.h"
 #include "game/screens/CLoadingMenu.h"
 #include "game/screens/StageDecorLists.h"
@@ -64,6 +68,27 @@ inline void ResetGameGlobals()
     DecorOffsetFast = DecorOffsetSlow = 0;
     SetDigitGroupSeparator(",");
     SeedRand(1);
+    // The level being played.
+    CurrentGame = nullptr;
+    PlayMouseX = 400;
+    PlayMouseY = 300;
+    LevelStats = LevelCounters();
+    PlayLevel = CLevelData();
+    GoldPointIndex = PendingColorBomb = -1;
+    GoldFrame = ChainSlotCursor = PathCursor = MarkCounter = GridMatchCount = 0;
+    MostDangerousChain = nullptr;
+    delete LossSnapshot;
+    LossSnapshot = nullptr;
+    LossSnapshotAlpha = 0;
+    LossSnapshotShown = DebugPointsOverlay = ContinueRequested = 0;
+    BonusIconOffset = 0;
+    AimGuideBird = CBird();
+    TubeSpans.clear();
+    PathDirectionTable.clear();
+    FieldLeft = FieldRight = 0;
+    AimDirX = AimDirY = 0;
+    PickHistory = CPickHistory();
+    LastPickIndex = NinjaTargetY = 0;
 }
 
 // A music player that records what it is asked; the tracks listed in mPlaying play.

@@ -1,0 +1,196 @@
+// One frame of the play screen as the game runs it: one update plus one draw into the
+// display's 800x600 32-bit screen image, for a level of each mode of the generated data set,
+// with the board drawn, the gun's queue full, score popups rising and particles flying.
+// The game runs 100 updates a second; the counters give the time of one update and of
+// one draw, the share of one core that 100 of each take, and the memory resident.
+//
+// Run from anywhere: the program reads the data set beside it in the build folder.
+// Later: the chains of the list modes and the grid of the arcade mode fill the boards.
+
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/Graphics.h"
+#include "game/play/CGame.h"
+#include "game/play/CParticleSystem.h"
+#include "game/play/ParticleBursts.h"
+#include "game/play/PlayState.h"
+#include "game/shell/CProfileList.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameState.h"
+#include "platform/desktop/DesktopSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace Vela;
+
+namespace
+{
+
+constexpr int32_t kPopups = 12;
+constexpr size_t kEmitters = 8;
+
+// Before SDL starts: no window on screen, no sound device.
+const bool kHeadless = []
+{
+    setenv("VELA_HEADLESS", "1", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+// The game's application started over the data set, its player files left unwritten.
+class BenchApp : public GameApp
+{
+public:
+    bool ChangeDirHook(const std::string& /*folder*/) override { return true; }
+    void FatalErrorBox(const std::string& text) override
+    {
+        std::fprintf(stderr, "fatal: %s\n", text.c_str());
+    }
+    void Load()
+    {
+        StartLoadingThread();
+        WaitForLoadingThread();
+    }
+};
+
+BenchApp* StartedApp()
+{
+    static BenchApp* app = []
+    {
+        if (chdir(VELA_BENCH_DATA_DIR) != 0)
+            std::fprintf(stderr, "no data set in %s\n", VELA_BENCH_DATA_DIR);
+        Platform::DesktopSettings settings;
+        settings.width = 1024;
+        settings.height = 768;
+        settings.bitsPerPixel = 32;
+        Platform::SetDesktopSettings(settings);
+        auto* started = new BenchApp();
+        started->mNoSoundNeeded = true;
+        started->Init();
+        started->Load();
+        // A windowed software display over the 32-bit desktop.
+        started->SwitchScreenMode(true, false, true);
+        ProfileList.mPath[0] = '\0';
+        return started;
+    }();
+    return app;
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0;
+}
+
+// Keeps the frame busy: popups rising, particles flying and a shot in the air.
+void KeepBusy(CGame& game)
+{
+    for (int32_t i = game.mScorePopups.CountActive(); i < kPopups; ++i)
+        game.mScorePopups.SpawnAt(100 * (i + 1), i % 3, static_cast<int8_t>(i % 4), 150 + 45 * i,
+                                  300 + 10 * i, i % 8);
+    while (GlobalParticles.mEmitters.size() < kEmitters)
+    {
+        const float x = 150.0f + 60.0f * static_cast<float>(GlobalParticles.mEmitters.size());
+        EmitFeatherRing(x, 250, 1);
+        EmitFeathers(x, 250, 3);
+    }
+    if (game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0)
+    {
+        game.MouseMove(520, 200);
+        game.mGun.Fire();
+    }
+}
+
+void PlayFrame(benchmark::State& state, int32_t mode)
+{
+    BenchApp* app = StartedApp();
+    if (!app->mDDInterface || !app->mDDInterface->GetScreenImage())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    if (!ProfileList.GetCurrent())
+        ProfileList.Create("Bench");
+    GameMode = mode;
+    CPlayerProfile& profile = *ProfileList.GetCurrent();
+    profile.mCurrentMap[mode] = 0;
+    profile.mCurrentStage[mode] = 1;
+    profile.mCurrentLevel[mode] = 1;
+    auto game = std::make_unique<CGame>(app, 1, "game_st");
+    game->Resize(0, 0, app->mWidth, app->mHeight);
+    if (!game->StartLevel(mode, false))
+    {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    game->mSlideOffset = 0;
+    while (!game->PlayRuns())
+        game->Update();
+
+    DDImage* screen = app->mDDInterface->GetScreenImage();
+    double updateSeconds = 0;
+    double drawSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        KeepBusy(*game);
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        game->Update();
+        const Clock::time_point updated = Clock::now();
+        screen->LockSurface();
+        {
+            Graphics g(screen);
+            game->Draw(&g);
+        }
+        screen->UnlockSurface();
+        const Clock::time_point drawn = Clock::now();
+        updateSeconds += std::chrono::duration<double>(updated - start).count();
+        drawSeconds += std::chrono::duration<double>(drawn - updated).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double updateMicros = updateSeconds * 1e6 / frames;
+    const double drawMicros = drawSeconds * 1e6 / frames;
+    state.counters["update_us"] = updateMicros;
+    state.counters["draw_us"] = drawMicros;
+    // 100 updates and 100 draws a second, as a share of one core.
+    state.counters["core_pct"] = (updateMicros + drawMicros) * 100.0 / 1e6 * 100.0;
+    state.counters["rss_mb"] = ResidentMegabytes();
+    game.reset();
+    GlobalParticles.Clear();
+}
+
+void BM_PlayFrameAdventure(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kAdventure);
+}
+void BM_PlayFrameArcade(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kArcade);
+}
+void BM_PlayFrameAction(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kAction);
+}
+
+BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "game/play/CBird.h"
+#include "game/play/CChain.h"
+#include "game/play/CFadingText.h"
+#include "game/play/CGun.h"
+#include "game/play/CScorePopupList.h"
+#include "game/play/PlayRecords.h"
+#include "game/screens/CBaseMenu.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Vela
+{
+
+class ButtonWidget;
+class CLevelVariant;
+class CPlayerProfile;
+class Graphics;
+class MemoryImage;
+class WidgetManager;
+
+// The play screen: one level of any mode, with the gun, the chains or the grid rows, the
+// birds in flight, the HUD, the timers and the score, driven once per update step.
+class CGame : public CBaseMenu
+{
+public:
+    static constexpr int32_t kMenuButton = 0;
+    static constexpr int32_t kTrailPoints = 6;
+    static constexpr int32_t kMaxPathSlots = 20;
+    static constexpr int32_t kDropListSize = 160;
+    static constexpr int32_t kGridMatchListSize = 60;
+    static constexpr int32_t kTitleSize = 16;
+    static constexpr int32_t kHudTextSize = 8;
+    // The introduction's update at which play begins.
+    static constexpr int32_t kPlayStart = 250;
+
+    enum Mode
+    {
+        kAdventure = 0,
+        kArcade = 1,
+        kAction = 2,
+    };
+
+    // The timers, in member order.
+    enum Timer
+    {
+        kTimerBack,
+        kTimerSlow,
+        kTimerStop,
+        kTimerHelp,
+        kTimerAlcoSway,
+        kTimerIntro,
+        kTimerNext,
+        kTimerLoss,
+        kTimerCoinShow,
+        kTimerCoinWait,
+        kTimerIdleMark,
+        kTimerWinSound,
+        kTimerCount
+    };
+
+    // The HUD rectangles (x, width, y, height), in member order.
+    enum HudRect
+    {
+        kRectProgress,
+        kRectProgressFinal,
+        kRectStatLeft,
+        kRectStatRight,
+        kRectMenu,
+        kRectFadingText,
+        kRectGold,
+        kRectStage,
+        kRectLives,
+        kRectScores,
+        kHudRectCount
+    };
+
+    enum HudImage
+    {
+        kImageStatLeft,
+        kImageStatRight,
+        kImageProgress,
+        kImageProgressFinal,
+        kImageFinalTarget,
+        kImageFinalEye,
+        kImageEyeAlarm,
+        kImageMenuButton,
+        kHudImageCount
+    };
+
+    // A spark of the end runner's trail: point k runs 4 k units behind the runner.
+    struct TrailPoint
+    {
+        float x = 0;
+        float y = 0;
+        float pathPos = 0;
+        float pathSpeed = 0;
+    };
+
+    ButtonWidget* mMenuButton = nullptr;
+    CGun mGun;
+    CBird mEndRunner;
+    float mEndRunnerTargets[3] = {};
+    TrailPoint mEndRunnerTrail[kTrailPoints];
+    uint8_t mEndRunsLeft = 0;
+    CBird* mDropList[kDropListSize] = {};
+    CBird* GridMatchList[kGridMatchListSize] = {};
+    CChain* mLastChainOfPath[kMaxPathSlots] = {};
+    char mLevelTitle[kTitleSize] = {};
+    CFadingText mFadingText;
+    std::vector<int32_t> levelColors;
+    std::vector<int32_t> colorsInPlay;
+    std::vector<int32_t> preferredColors;
+    std::vector<int32_t> levelKinds;
+    int32_t mMode = kAdventure;
+    TimerPair mTimers[kTimerCount];
+    int32_t mHudRects[kHudRectCount][4] = {};
+    int32_t mDeadlineRunnerX = 0;
+    int32_t mDeadlineRunnerY = 0;
+    std::vector<CChain> mChains;
+    std::vector<CBird> mFlyingBirds;
+    std::vector<std::list<CBird>::iterator> mPendingPositions;
+    std::vector<CChain*> mPendingChains;
+    std::vector<std::vector<CBird>> mGridRows;
+    int32_t mLastColumn = 0;
+    int32_t mRowCounter = 0;
+    int32_t mRowLimit = 0;
+    int32_t mReservedWord = 0;
+    std::vector<CBird> mReverseBirds;
+    CChain* mLeadingChain = nullptr;
+    int32_t mEatenCount = 0;
+    int32_t mDeflectorFrame = 0;
+    MemoryImage* mHudImages[kHudImageCount] = {};
+    float mShownProgress = 0;
+    float mTargetProgress = 0;
+    float mProgressFill = 0;
+    float mScore = 0;
+    std::string mPauseText;
+    char mLivesText[kHudTextSize] = {};
+    char mCoinsText[kHudTextSize] = {};
+    std::vector<Diamond> mDiamonds;
+    // The board laid out at level start: connector marks, track tiles, tube parts drawn
+    // over the birds and tube caps drawn under them.
+    std::vector<CTrackTile> mConnectorMarks;
+    std::vector<CTrackTile> mTrackTiles;
+    std::vector<CTrackTile> mTubeParts;
+    std::vector<CTrackTile> mTubeCaps;
+    std::vector<DangerWatcher> mWatchers;
+    // 0..128: the dim over the screen while the application is inactive.
+    int32_t mPauseDim = 0;
+    int32_t mAlarmFrame = 0;
+    int32_t mRunnerAlpha = 0;
+    CScorePopupList mScorePopups;
+    std::list<CBird> mHitAnchors;
+    int32_t mCombo = 0;
+    std::string mScoreText;
+    bool mLosing = false;
+    bool mRunning = false;
+    bool mRunnerAlphaRising = false;
+    bool mInactive = false;
+    bool mFinished = false;
+    bool mWinSoundPlayed = false;
+
+    CGame(GameApp* app, int32_t direction, const char* layout);
+    ~CGame() override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void DrawOverlay(Graphics* g) override;
+    void KeyChar(char character) override;
+    void MouseMove(int32_t x, int32_t y) override;
+    void MouseDown(int32_t x, int32_t y, int32_t clickCode) override;
+    void MouseUp(int32_t x, int32_t y, int32_t clickCode) override;
+    void MouseDrag(int32_t x, int32_t y) override;
+    void MouseWheel(int32_t delta) override;
+    void ButtonDepress(int32_t id) override;
+
+    void SetInactive(bool inactive) { mInactive = inactive; }
+    // Leaves a won level for the level result screen.
+    void OpenNextLevelScreen();
+
+    // Level start (CGameStart.cpp): false when the level file cannot be read or is not
+    // playable in the mode.
+    bool StartLevel(int32_t mode, bool retry);
+    // The level file of the profile's place in a mode.
+    static std::string LevelFileName(int32_t mode, const CPlayerProfile& profile);
+
+    // Board (CGameBoard.cpp).
+    void LayOutPathTrack(int32_t pathIndex);
+    void RenderBoardDecor();
+    // The same into any two images: under the birds and over them.
+    void RenderBoardDecor(MemoryImage* under, MemoryImage* over);
+
+    // Scoring (CGameScore.cpp).
+    void AddScore(int32_t points);
+    void CollectGold(int32_t x, int32_t y);
+    void FormatScoreText();
+    void FormatLivesText();
+    void FormatCoinsText();
+    int32_t PickLevelColor();
+    int32_t PickBonusType();
+
+    // The level variant of the profile's map, and the profile.
+    const CLevelVariant& CurrentVariant() const;
+    static CPlayerProfile* CurrentProfile();
+    // Whether play runs: the level runs, is not being lost, past its introduction.
+    bool PlayRuns() const;
+    // The pointer, held inside the window.
+    void StorePointer(int32_t x, int32_t y);
+
+private:
+    void PlaceMenuButton();
+    void TurnWatcherEyes();
+    void StepAimGuideBird();
+    void StepLossSnapshot();
+    void StepDiamonds();
+    void StepCoin();
+    void StepProgress();
+    void StepRandomMarks();
+    // The birds in flight: they move, bounce off the side walls and leave the field.
+    void StepFlyingBirds();
+    void ModeStep();
+
+    void SetUpWatchers();
+    void SetUpListMode(bool retry);
+    void SetUpArcade(bool retry);
+    void FillDecorLists();
+
+    void DrawListBoard(Graphics* g);
+    void DrawArcadeBoard(Graphics* g);
+    void DrawHud(Graphics* g);
+    void DrawAimGuide(Graphics* g);
+};
+
+} // namespace Vela

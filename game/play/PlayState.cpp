@@ -1,0 +1,51 @@
+#include "game/play/PlayState.h"
+
+#include "framework/app/VelaAppBase.h"
+#include "framework/graphics/MemoryImage.h"
+#include "game/play/CGame.h"
+
+namespace Vela
+{
+
+CGame* CurrentGame = nullptr;
+uint32_t PlayMouseX = 400;
+uint32_t PlayMouseY = 300;
+LevelCounters LevelStats;
+CLevelData PlayLevel;
+int32_t GoldPointIndex = -1;
+int32_t GoldFrame = 0;
+int32_t PendingColorBomb = -1;
+int32_t PendingColorBombX = 0;
+int32_t PendingColorBombY = 0;
+int32_t ChainSlotCursor = 0;
+int32_t PathCursor = 0;
+int32_t MarkCounter = 0;
+int32_t GridMatchCount = 0;
+int32_t LevelSpareWords[2] = {};
+CChain* MostDangerousChain = nullptr;
+MemoryImage* LossSnapshot = nullptr;
+int32_t LossSnapshotAlpha = 0;
+uint8_t LossSnapshotShown = 0;
+uint8_t DebugPointsOverlay = 0;
+int32_t BonusIconOffset = 0;
+uint8_t ContinueRequested = 0;
+CBird AimGuideBird;
+std::vector<std::vector<TubeSpan>> TubeSpans;
+
+int32_t PlayUpdateCount()
+{
+    return CurrentGame ? CurrentGame->mUpdateCount : 0;
+}
+
+int32_t PlaySlideOffset()
+{
+    return CurrentGame ? CurrentGame->mSlideOffset : 0;
+}
+
+void PlayGameSound(int32_t soundId)
+{
+    if (gVelaApp)
+        gVelaApp->PlaySample(soundId);
+}
+
+} // namespace Vela

@@ -1,0 +1,258 @@
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/play/CFlyingBonusList.h"
+#include "game/screens/CDecorParallax.h"
+#include "game/screens/CDialogLoading.h"
+#include "game/screens/CMainMenu.h"
+#include "game/screens/COptionsMenu.h"
+#include "tests/game/play/PlayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Vela;
+using namespace Vela::Testing;
+
+namespace
+{
+
+class PlayScreen : public PlayScreenTest
+{
+protected:
+    CGame& Started(int32_t mode = CGame::kAdventure)
+    {
+        return StartedGame(mode, PlayableLevel({StraightPath(100, 200, 4, 0, 150)}));
+    }
+    static int32_t Count(const std::vector<int32_t>& sounds, int32_t sound)
+    {
+        return static_cast<int32_t>(std::count(sounds.begin(), sounds.end(), sound));
+    }
+};
+
+TEST_F(PlayScreen, TheIntroductionSoundsAtSeventyAndPlayBeginsAtTwoHundredFifty)
+{
+    mApp->mCurrentStage = 2;
+    CGame& game = Started();
+    EXPECT_EQ(game.mSlideOffset, 1600) << "waiting to slide in";
+    game.mSlideOffset = 0;
+    PlayMouseX = 374;
+    PlayMouseY = 100;
+    mApp->TakePlayed();
+    int32_t soundAt = -1;
+    for (int32_t update = 1; update <= 249; ++update)
+    {
+        game.Update();
+        if (soundAt < 0 && Count(mApp->TakePlayed(), SOUND_START) == 1)
+            soundAt = update;
+        game.MouseDown(374, 100, 1);
+    }
+    EXPECT_EQ(soundAt, 70);
+    EXPECT_TRUE(game.mFlyingBirds.empty()) << "the gun waits for play";
+    EXPECT_EQ(game.mGun.queue[0].x, -100.0f) << "nor does it aim";
+    game.Update();
+    EXPECT_TRUE(game.PlayRuns());
+    EXPECT_EQ(game.mGun.queue[0].y, 560 - 23 - 45.0f) << "it aims as play begins";
+    game.MouseDown(374, 100, 1);
+    EXPECT_EQ(game.mFlyingBirds.size(), 1u);
+}
+
+TEST_F(PlayScreen, ShotsFlyBounceOffTheWallsAndLeaveTheField)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    game.MouseMove(700, 460);
+    game.MouseDown(700, 460, 1);
+    ASSERT_EQ(game.mFlyingBirds.size(), 1u);
+    bool bounced = false;
+    int32_t updates = 0;
+    while (!game.mFlyingBirds.empty() && updates < 1000)
+    {
+        game.Update();
+        ++updates;
+        if (!game.mFlyingBirds.empty() && game.mFlyingBirds[0].vx < 0)
+            bounced = true;
+    }
+    EXPECT_TRUE(bounced) << "turned back at the right wall";
+    EXPECT_TRUE(game.mFlyingBirds.empty());
+    EXPECT_EQ(LevelStats.mShots, 1);
+    EXPECT_EQ(LevelStats.mLostShots, 1);
+    EXPECT_EQ(Count(mApp->TakePlayed(), SOUND_OUT_SCREEN), 1);
+}
+
+TEST_F(PlayScreen, AnInactiveApplicationDimsThePlayAndPausesIt)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    game.Update();
+    mApp->mGame = &game;
+    mApp->LostFocus();
+    PlayFlyingBirds.mSpawnX = 300;
+    PlayFlyingBirds.SpawnRandom(1);
+    const float birdX = PlayFlyingBirds.mBirds[0].mX;
+    const int32_t intro = game.mTimers[CGame::kTimerIntro].mRemaining;
+    for (int32_t i = 0; i < 128; ++i)
+        game.Update();
+    EXPECT_EQ(game.mPauseDim, 128);
+    game.Update();
+    EXPECT_EQ(game.mPauseDim, 128);
+    EXPECT_EQ(game.mTimers[CGame::kTimerIntro].mRemaining, intro) << "play waits";
+    EXPECT_GT(PlayFlyingBirds.mBirds[0].mX, birdX) << "the flying birds keep going";
+
+    mApp->GotFocus();
+    game.Update();
+    EXPECT_EQ(game.mPauseDim, 127);
+    mApp->mGame = nullptr;
+}
+
+TEST_F(PlayScreen, TheMenuWaitsForTheIntroductionAndEscapeOpensIt)
+{
+    CGame& game = Started();
+    mApp->TakePlayed();
+    game.KeyChar(27);
+    game.ButtonDepress(CGame::kMenuButton);
+    EXPECT_TRUE(mApp->TakePlayed().empty()) << "not even the click";
+    EXPECT_TRUE(game.mRunning);
+
+    SkipIntro(game);
+    while (game.mTimers[CGame::kTimerIntro].IsRunning())
+        game.Update();
+    game.KeyChar(27);
+    EXPECT_FALSE(game.mRunning);
+    EXPECT_EQ(game.mSlideDirection, 2);
+    EXPECT_EQ(game.mClosing, 1);
+    EXPECT_EQ(Count(mApp->TakePlayed(), SOUND_BUTTON), 1);
+}
+
+TEST_F(PlayScreen, TheWatchersEyesFollowThePointerWithinFourPixels)
+{
+    CGame& game = Started();
+    ASSERT_FALSE(game.mWatchers.empty());
+    DangerWatcher& watcher = game.mWatchers[0];
+    game.MouseMove(watcher.mEye1X + 3, watcher.mEye1Y - 4);
+    EXPECT_EQ(watcher.mEye1OffsetX, 3.0f);
+    EXPECT_EQ(watcher.mEye1OffsetY, -4.0f);
+    game.MouseMove(watcher.mEye1X + 4, watcher.mEye1Y);
+    EXPECT_EQ(watcher.mEye1OffsetX, 4.0f) << "4 is already outside: scaled to 4";
+    game.MouseMove(watcher.mEye1X - 30, watcher.mEye1Y + 40);
+    EXPECT_FLOAT_EQ(watcher.mEye1OffsetX, -2.4f);
+    EXPECT_FLOAT_EQ(watcher.mEye1OffsetY, 3.2f);
+    watcher.mState = DangerWatcher::kOn;
+    game.MouseMove(0, 0);
+    EXPECT_FLOAT_EQ(watcher.mEye1OffsetX, -2.4f) << "an alarmed watcher keeps its eyes";
+}
+
+TEST_F(PlayScreen, TheAimGuideTurnsAtDeflectorsAndStopsAtADiamond)
+{
+    CLevelData level = PlayableLevel({StraightPath(100, 200, 4, 0, 150)});
+    for (CLevelVariant& v : level.mVariants)
+        v.mDeflectors = {{3.0f, 0.0f, 418, 316, 0, 1.0f}};
+    CGame& game = StartedGame(CGame::kAdventure, level);
+    game.mSlideOffset = 0;
+    game.mTimers[CGame::kTimerHelp].Set(2000, 2000);
+    MemoryImage screen;
+    screen.Create(800, 600);
+    auto draw = [&]
+    {
+        Graphics g(&screen);
+        game.Draw(&g);
+    };
+
+    // Straight up from below the deflector, now at (400, 300).
+    AimGuideBird = CBird();
+    AimGuideBird.x = 396;
+    AimGuideBird.y = 500;
+    AimGuideBird.vy = -4;
+    draw();
+    EXPECT_EQ(AimGuideBird.angle, 1.0f) << "turned by the deflector";
+    EXPECT_GT(AimGuideBird.x, 396.0f);
+
+    AimGuideBird = CBird();
+    AimGuideBird.x = 396;
+    AimGuideBird.y = 500;
+    AimGuideBird.vy = -4;
+    AimGuideBird.angle = 1.0f;
+    draw();
+    EXPECT_EQ(AimGuideBird.x, 396.0f) << "the deflector's own angle passes";
+
+    Diamond diamond;
+    diamond.mX = 396;
+    diamond.mY = 420;
+    game.mDiamonds.push_back(diamond);
+    AimGuideBird = CBird();
+    AimGuideBird.x = 396;
+    AimGuideBird.y = 500;
+    AimGuideBird.vy = -4;
+    AimGuideBird.angle = 1.0f;
+    draw();
+    // 64 pixels up on step 16: 16 from the diamond, within reach (256 < 300).
+    EXPECT_EQ(AimGuideBird.y, 436.0f) << "stopped on the first dot step within reach";
+}
+
+// The game started as a player starts it: the main menu opens the play screen, which the
+// loading veil starts and slides in.
+class OpenLevel : public PlayScreenTest
+{
+protected:
+    OpenLevel()
+    {
+        WriteLevel(CGame::kAction, 1, 1, PlayableLevel({StraightPath(100, 200, 4, 0, 150)}));
+    }
+    void ReachMainMenu()
+    {
+        // The data set has no sound files: no sound device is opened.
+        mApp->mNoSoundNeeded = true;
+        mApp->Init();
+        mApp->LoadNow();
+        ASSERT_GT(mApp->StepUntil(
+                      [&]
+                      {
+                          return mApp->mMainMenu && mApp->mMainMenu->mSlideOffset == 0 &&
+                                 !mApp->mDecorParallax->IsBusy();
+                      }),
+                  0);
+        // The main menu's first frame.
+        mApp->Draw();
+    }
+};
+
+TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)
+{
+    mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
+    ReachMainMenu();
+    ASSERT_GT(mApp->StepUntil([&] { return mApp->mGame != nullptr; }), 0);
+    CDialogLoading* veil = dynamic_cast<CDialogLoading*>(mApp->mDialogMap[0]);
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->mX, (800 - 431) / 2);
+    EXPECT_EQ(mApp->StepUntil([&] { return mApp->mGame->mRunning; }), 26)
+        << "the level starts at full veil";
+    EXPECT_EQ(GameMode, CGame::kAction);
+    EXPECT_EQ(mApp->StepUntil([&] { return mApp->mDialogMap.count(0) == 0; }), 25);
+    EXPECT_EQ(mApp->StepUntil([&] { return mApp->mGame->mSlideOffset == 0; }), 80);
+    mApp->StepUntil([&] { return !mApp->mDecorParallax->IsBusy(); });
+    EXPECT_EQ(mApp->mMainMenu, nullptr) << "the screen it was opened from is closed";
+    EXPECT_EQ(CurrentGame, mApp->mGame);
+    mApp->Draw();
+}
+
+TEST_F(OpenLevel, ALevelThatFailsToStartReturnsToTheMainMenu)
+{
+    ReachMainMenu();
+    ProfileList.Create("Tester");
+    ProfileList.GetCurrent()->mCurrentLevel[CGame::kAction] = 9;
+    GameMode = CGame::kAction;
+    mApp->SwitchScreen(2, GameApp::kScreenOptions, GameApp::kScreenMainMenu,
+                       GameApp::kKeepMainMenu);
+    ASSERT_GT(mApp->StepUntil([&] { return !mApp->mDecorParallax->IsBusy(); }), 0);
+    mApp->SwitchScreen(1, GameApp::kScreenGame, GameApp::kScreenOptions, -1);
+    ASSERT_NE(mApp->mGame, nullptr);
+    EXPECT_GT(mApp->StepUntil([&] { return mApp->mGame == nullptr; }), 50);
+    ASSERT_NE(mApp->mMainMenu, nullptr);
+    EXPECT_GT(mApp->StepUntil([&] { return mApp->mMainMenu->mSlideOffset == 0; }), 0);
+    mApp->StepUntil([&] { return !mApp->mDecorParallax->IsBusy(); });
+    EXPECT_EQ(mApp->mOptionsMenu, nullptr) << "the screen it was opened from is closed";
+}
+
+} // namespace

@@ -1,14 +1,19 @@
-// The sound path beside real time: mixing 32 voices into a second of 44.1 kHz stereo, and
-// decoding a minute of Ogg Vorbis music. "audio_s" is seconds of sound made per second of
-// processor time: 100 means 1% of a core.
+// The sound path beside real time: mixing 32 voices into a second of 44.1 kHz stereo,
+// decoding a minute of Ogg Vorbis music, and two music streams decoded as they play (a
+// crossfade between tracks). "audio_s" is seconds of sound made per second of processor
+// time: 100 means 1% of a core.
 #include "framework/sound/OggSoundReader.h"
 #include "framework/sound/PcmTarget.h"
 #include "framework/sound/SoundStream.h"
+#include "platform/audio/AudioMemoryBytes.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioStreamVoice.h"
 #include "platform/audio/AudioVoice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -100,5 +105,55 @@ void DecodeOggMinute(benchmark::State& state)
     state.counters["file_kB"] = static_cast<double>(bytes.size()) / 1024;
 }
 BENCHMARK(DecodeOggMinute)->Unit(benchmark::kMillisecond);
+
+// About a second of output in the audio device's pieces of 1024 frames, with two looping streams
+// of the minute of music decoding on the way; "worst_ms" is the slowest piece.
+void StreamTwoTracks(benchmark::State& state)
+{
+    std::ifstream file(VELA_BENCH_OGG, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    std::vector<std::shared_ptr<Platform::AudioStreamVoice>> voices;
+    for (int i = 0; i < 2; ++i)
+    {
+        Platform::AudioStreamError error;
+        auto source = Platform::OpenAudioStreamSource(
+            std::make_unique<Platform::AudioMemoryBytes>(bytes.data(), bytes.size()), error);
+        if (!source)
+        {
+            state.SkipWithError("the track does not open");
+            return;
+        }
+        auto voice = std::make_shared<Platform::AudioStreamVoice>(std::move(source));
+        voice->SetGains(0.5f, 0.5f);
+        voice->SetPosition(i * 441000);
+        voice->Play(true);
+        AudioMixer::Instance().Add(voice);
+        voices.push_back(voice);
+    }
+    constexpr uint32_t kPiece = 1024;
+    constexpr uint32_t kPieces = AudioMixer::kOutputRate / kPiece;
+    std::vector<int16_t> out(kPiece * AudioMixer::kOutputChannels);
+    double worst = 0;
+    for (auto _ : state)
+    {
+        for (uint32_t piece = 0; piece < kPieces; ++piece)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            AudioMixer::Instance().Render(out.data(), kPiece);
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            worst = std::max(worst, took.count());
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.counters["audio_s"] =
+        benchmark::Counter(static_cast<double>(kPieces * kPiece) / AudioMixer::kOutputRate,
+                           benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["worst_ms"] = worst;
+    for (auto& voice : voices)
+        AudioMixer::Instance().Remove(voice);
+}
+BENCHMARK(StreamTwoTracks)->Unit(benchmark::kMillisecond);
 
 } // namespace

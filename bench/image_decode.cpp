@@ -1,10 +1,18 @@
 // PNG decoding speed of the image loader, on pictures this program writes
-// itself with the loader's own PNG writer.
+// itself with the loader's own PNG writer: the bare decode, and the
+// application's load path (the decode, the look for a separate alpha image,
+// the hand-over of the pixels to an image and its alpha flags), which should
+// cost little more.
+#include "framework/app/VelaAppBase.h"
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibPNGReader.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
+#include "framework/graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 #include <cstdio>
@@ -69,6 +77,48 @@ void DecodePNG(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+void LoadPNGThroughTheApplication(benchmark::State& state)
+{
+    setenv("VELA_HEADLESS", "1", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    int width = static_cast<int>(state.range(0));
+    int height = static_cast<int>(state.range(1));
+    std::string path = WriteSample(width, height);
+    if (path.empty())
+    {
+        state.SkipWithError("could not write the sample image");
+        return;
+    }
+    Vela::VelaAppBase app;
+    for (auto _ : state)
+    {
+        std::unique_ptr<Vela::MemoryImage> image(app.GetImage(path, true));
+        benchmark::DoNotOptimize(image.get());
+        if (!image)
+        {
+            state.SkipWithError("could not load the sample image");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+    std::remove(path.c_str());
+}
+
+// Repetitions of a run on a shared machine are compared by their fastest.
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 } // namespace
 
-BENCHMARK(DecodePNG)->Args({800, 600})->Args({1024, 1024})->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodePNG)
+    ->ComputeStatistics("min", Fastest)
+    ->Args({800, 600})
+    ->Args({1024, 1024})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadPNGThroughTheApplication)
+    ->ComputeStatistics("min", Fastest)
+    ->Args({800, 600})
+    ->Args({1024, 1024})
+    ->Unit(benchmark::kMillisecond);

@@ -192,15 +192,18 @@ pixman_image_t* PixmanImage(std::vector<uint32_t>& pixels, pixman_format_code_t 
     return pixman_image_create_bits(format, kWidth, kHeight, pixels.data(), kWidth * 4);
 }
 
+// An opaque destination is x8r8g8b8 unless asked otherwise: pixman's fast
+// add needs a8r8g8b8, which gives the same colours on opaque pixels.
 void PixmanBlit(benchmark::State& state, const std::vector<uint32_t>& straightSource, Dest destKind,
-                pixman_op_t op, pixman_format_code_t sourceFormat)
+                pixman_op_t op, pixman_format_code_t sourceFormat,
+                pixman_format_code_t opaqueFormat = PIXMAN_x8r8g8b8)
 {
     std::vector<uint32_t> sourcePixels = Premultiplied(straightSource);
     const std::vector<uint32_t> background = Premultiplied(DestPixels(destKind));
     std::vector<uint32_t> destPixels = background;
     pixman_image_t* source = PixmanImage(sourcePixels, sourceFormat);
     pixman_image_t* dest =
-        PixmanImage(destPixels, destKind == Dest::Opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
+        PixmanImage(destPixels, destKind == Dest::Opaque ? opaqueFormat : PIXMAN_a8r8g8b8);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -287,7 +290,7 @@ void AdditiveBlit_SDL(benchmark::State& s)
 }
 void AdditiveBlit_Pixman(benchmark::State& s)
 {
-    PixmanBlit(s, Sprite(), Dest::Opaque, PIXMAN_OP_ADD, PIXMAN_a8r8g8b8);
+    PixmanBlit(s, Sprite(), Dest::Opaque, PIXMAN_OP_ADD, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8);
 }
 
 // An opaque image onto an opaque destination.

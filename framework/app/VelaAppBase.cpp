@@ -1,11 +1,17 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/MersenneTwister.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/SaturationTable.h"
 #include "framework/graphics/Image.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/sound/MusicInterface.h"
+#include "framework/sound/BassMusicInterface.h"
 #include "framework/sound/DSoundManager.h"
+#include "framework/sound/FModMusicInterface.h"
+#include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
@@ -34,10 +40,14 @@ VelaAppBase* gVelaApp = nullptr;
 VelaAppBase::VelaAppBase()
 {
     gVelaApp = this;
+    SetDemoStreamLink(&mDemoStreamLink);
 
     mVersionModule = LoadLibraryA("version.dll");
     mDDrawDLL = LoadLibraryA("ddraw.dll");
     mDSoundDLL = LoadLibraryA("dsound.dll");
+    if (HMODULE user32 = LoadLibraryA("user32.dll"))
+        mGetLastInputInfo =
+            reinterpret_cast<GetLastInputInfoFunc>(GetProcAddress(user32, "GetLastInputInfo"));
 
     char path[256] = {};
     GetModuleFileNameA(nullptr, path, sizeof(path));
@@ -46,8 +56,7 @@ VelaAppBase::VelaAppBase()
     mStartTick = GetTickCount();
     mLastDrawTick = timeGetTime();
     mNextDrawTick = mLastDrawTick.load();
-    for (int i = 0; i < 512; ++i)
-        mAdditiveSaturationTable[i] = static_cast<uint8_t>(std::min(i, 255));
+    FillSaturationTable(mAdditiveSaturationTable, 512, 255);
 
     mStringProperties["DIALOG_BUTTON_OK"] = "OK";
     mStringProperties["DIALOG_BUTTON_CANCEL"] = "CANCEL";
@@ -70,9 +79,7 @@ VelaAppBase::VelaAppBase()
 VelaAppBase::~VelaAppBase()
 {
     Shutdown();
-    if (mUserChanged3DSetting)
-        Confirm3DAtExit();
-    // The 3D renderer's report of a failed render target asks again here.
+    Confirm3DAtExit();
     FreeDialogs();
 
     if (mInvisHWnd)
@@ -86,6 +93,7 @@ VelaAppBase::~VelaAppBase()
     mWidgetManager = nullptr;
     delete mResourceManager;
     mResourceManager = nullptr;
+    FreeOverlays();
 
     for (auto& entry : mSharedImageMap)
         delete entry.second.mImage;
@@ -110,7 +118,7 @@ VelaAppBase::~VelaAppBase()
         DestroyCursor(mHandCursor);
     if (mDraggingCursor)
         DestroyCursor(mDraggingCursor);
-    // A recorded demo is written here.
+    WriteDemoFile();
 
     if (mMutex)
         CloseHandle(mMutex);
@@ -120,31 +128,53 @@ VelaAppBase::~VelaAppBase()
         FreeLibrary(mDSoundDLL);
     if (mVersionModule)
         FreeLibrary(mVersionModule);
+    if (mPasswordDLL)
+        FreeLibrary(mPasswordDLL);
+    if (GetDemoStreamLink() == &mDemoStreamLink)
+        SetDemoStreamLink(nullptr);
     if (gVelaApp == this)
         gVelaApp = nullptr;
 }
 
 void VelaAppBase::Confirm3DAtExit()
 {
-    // No self-test runs here, so only a stored choice can be kept without asking.
-    int32_t stored = 0;
-    if (RegistryReadInteger("Is3D", &stored))
+    const std::string title = mTitlePrefix + " Hardware Acceleration Confirmation";
+    if (mUserChanged3DSetting && mDDInterface)
     {
-        RegistryWriteBoolean("Is3D", Is3DAccelerated());
-        return;
+        // A stored choice, or a self-test without reservations, keeps the
+        // setting without asking.
+        const D3DTester* tester = mDDInterface->mD3DTester;
+        const bool testPassed =
+            tester && tester->mFailureReason.empty() && tester->mWarning.empty();
+        int32_t stored = 0;
+        if (RegistryReadInteger("Is3D", &stored) || testPassed)
+        {
+            RegistryWriteBoolean("Is3D", Is3DAccelerated());
+        }
+        else if (Is3DAccelerated())
+        {
+            const std::string text =
+                "Hardware Acceleration was switched on during this session.\r\n"
+                "If this resulted in slower performance, it should be switched off.\r\n"
+                "Would you like to keep Hardware Acceleration switched on?";
+            const bool keep = MessageBoxA(nullptr, text.c_str(), title.c_str(),
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+            mDDInterface->mIs3D = keep;
+            if (keep)
+                RegistryWriteBoolean("Is3D", true);
+            return;
+        }
     }
-    if (!Is3DAccelerated())
-        return;
-    const std::string text = "Hardware Acceleration was switched on during this session.\r\n"
-                             "If this resulted in slower performance, it should be switched "
-                             "off.\r\n"
-                             "Would you like to keep Hardware Acceleration switched on?";
-    const bool keep = MessageBoxA(nullptr, text.c_str(),
-                                  (mTitlePrefix + " Hardware Acceleration Confirmation").c_str(),
-                                  MB_YESNO | MB_ICONQUESTION) == IDYES;
-    mDDInterface->mIs3D = keep;
-    if (keep)
-        RegistryWriteBoolean("Is3D", true);
+    // The last attempt to start 3D drawing failed.
+    if (D3DInterface::sRenderTargetFailed && !mIsScreenSaver)
+    {
+        const std::string text =
+            "Hardware Acceleration may not have been working correctly during this session.\r\n"
+            "If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"
+            "Would you like to keep Hardware Acceleration switched on?";
+        if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            RegistryWriteBoolean("Is3D", false);
+    }
 }
 
 void VelaAppBase::Init()
@@ -162,7 +192,8 @@ void VelaAppBase::Init()
         ExitAfterDisplayRestore(0);
     }
 
-    // The command line (demos, screen-saver mode) is read here once it is parsed.
+    if (!mCmdLineParsed)
+        ParseCommandLine();
     if (mIsScreenSaver)
         mOnlyAllowOneCopyToRun = false;
 
@@ -188,7 +219,17 @@ void VelaAppBase::Init()
 
     mRandSeed = GetTickCount();
     SeedRand(mRandSeed);
-    // A demo to be played is read here and reseeds the generator.
+    if (mPlayingDemoBuffer)
+    {
+        // Reseeds the generator with the recorded run's seed.
+        std::string error;
+        if (!ReadDemoFile(&error))
+        {
+            mPlayingDemoBuffer = false;
+            FatalErrorBox(error);
+            ExitAfterDisplayRestore(0);
+        }
+    }
 
     BeforeSettingsHook();
     std::srand(GetTickCount());
@@ -206,6 +247,18 @@ void VelaAppBase::Init()
 
     MakeWindow();
 
+    if (mPlayingDemoBuffer && TakeDemoCommand(DemoLongCommand::DisplayMode))
+    {
+        // The recording's display mode, taken without waiting for its update.
+        int32_t windowed = 0;
+        int32_t refreshRate = 0;
+        if (ReadDemoPayload(8, false, &windowed) && ReadDemoPayload(8, false, &refreshRate))
+        {
+            mIsWindowed = windowed != 0;
+            mSyncRefreshRate = refreshRate;
+        }
+    }
+
     if (!mSoundManager)
         mSoundManager = new DSoundManager(mNoSoundNeeded ? nullptr : mHWnd, mWantFMod);
     SetSfxVolume(mSfxVolume);
@@ -213,8 +266,9 @@ void VelaAppBase::Init()
     SetMusicVolume(mMusicVolume);
 
     if (mIsScreenSaver)
-        mCursorType = 11;
+        mCursorType = CursorType::None;
 
+    StartEndToEndRun();
     InitHook();
     mInitialized = true;
 }
@@ -243,6 +297,7 @@ void VelaAppBase::Run()
     timeEndPeriod(1);
     MainLoopEnded();
     WriteSettings();
+    WriteStateSummary();
 }
 
 void VelaAppBase::WriteRunStatistics()
@@ -332,9 +387,11 @@ void VelaAppBase::LoadResourceManifest(const std::string& path)
 
 MusicInterface* VelaAppBase::CreateMusicInterface(HWND)
 {
-    // The music libraries come with the sound work; until then every choice
-    // plays silently.
-    return new MusicInterface();
+    if (mNoSoundNeeded)
+        return new MusicInterface();
+    if (mWantFMod)
+        return new FModMusicInterface(mInvisHWnd);
+    return new BassMusicInterface(mInvisHWnd);
 }
 
 double VelaAppBase::GetLoadingThreadProgress()

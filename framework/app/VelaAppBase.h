@@ -1,12 +1,17 @@
 #pragma once
 
+#include "framework/app/AppDemoStreamLink.h"
 #include "framework/app/Buffer.h"
 #include "framework/app/CriticalSection.h"
+#include "framework/app/CursorType.h"
+#include "framework/app/ScriptedInput.h"
+#include "framework/debug/PerfTimer.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
 #include "platform/Types.h"
+#include "platform/window/LastInputInfo.h"
 #include "platform/window/WindowTypes.h"
 
 #include <atomic>
@@ -17,10 +22,12 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Vela
 {
 
+class DDImage;
 class DDInterface;
 class Dialog;
 class Graphics;
@@ -30,6 +37,7 @@ class MusicInterface;
 class Rect;
 class ResourceManager;
 class SoundManager;
+class SysFont;
 class Widget;
 class WidgetManager;
 
@@ -41,7 +49,6 @@ class WidgetManager;
 class VelaAppBase : public ButtonListener, public DialogListener
 {
 public:
-    static constexpr int32_t kCursorTypeCount = 13;
     static constexpr UINT_PTR kUpdateTimerId = 100;
 
     // Seeds the global random generator; taken in Init.
@@ -105,7 +112,7 @@ public:
     bool mReadFromRegistry = false;
     std::string mProductVersion;
     // Custom cursor images by cursor type; set by a derived application.
-    Image* mCursorImages[kCursorTypeCount] = {};
+    Image* mCursorImages[CursorType::Count] = {};
     HCURSOR mOverrideCursor = nullptr;
     bool mIsOpeningURL = false;
     bool mShutdownOnURLOpen = false;
@@ -151,8 +158,8 @@ public:
     std::atomic<DWORD> mNextDrawTick{0};
     // 0 off, 1 run one update, 2 paused between updates.
     int32_t mStepMode = 0;
-    // What the mouse pointer shows: 0 arrow, 1 hand, 2 drag, 3 I-beam, ...
-    int32_t mCursorType = 0;
+    // What the mouse pointer shows (CursorType).
+    int32_t mCursorType = CursorType::Arrow;
     // Owned. Made in Init, without a window when sound is off.
     SoundManager* mSoundManager = nullptr;
     HCURSOR mHandCursor = nullptr;
@@ -172,6 +179,8 @@ public:
     // The loading thread ended, and the main loop took over its end.
     std::atomic<bool> mLoadingThreadFinished{false};
     std::atomic<bool> mLoadingCompleted{false};
+    // The update at which the loop took over the end of loading; -1 before.
+    int32_t mLoadingCompletedUpdate = -1;
     std::atomic<bool> mLoadingThrottle{false};
     // Shutdown was called from another thread; the main thread acts on it.
     std::atomic<bool> mShutdownRequested{false};
@@ -183,19 +192,54 @@ public:
     bool mLastShutdownWasGraceful = true;
     std::atomic<int32_t> mNumLoadingThreadTasks{0};
     std::atomic<int32_t> mCompletedLoadingThreadTasks{0};
+    // Never both set.
     bool mRecordingDemoBuffer = false;
     bool mPlayingDemoBuffer = false;
+    // The user closed the window; from then on playback serves nothing more.
     bool mManualShutdown = false;
     std::string mDemoPrefix = "velaapp";
     std::string mDemoFileName = "velaapp.dmo";
+    // The event stream being recorded or played.
     Buffer mDemoBuffer;
+    // The played demo's final update number.
+    int32_t mDemoLength = 0;
     // The demo's mouse, which the software cursor follows during playback.
     std::atomic<int32_t> mLastDemoMouseX{0};
     std::atomic<int32_t> mLastDemoMouseY{0};
+    // Writer: the update of the last record written. Reader: the update of
+    // the last record header read.
+    int32_t mLastDemoUpdateCnt = 0;
+    // Reader: the next header must be read before a record is pending.
+    bool mDemoNeedsCommand = true;
+    // Reader: the pending record's form and command, and the read position
+    // right after its header.
+    bool mDemoIsShortCmd = false;
+    int32_t mDemoCmdNum = 0;
+    int32_t mDemoCmdBitPos = 0;
+    // Reader: the recorded run's loading thread had finished by now.
+    bool mDemoLoadingComplete = false;
+    // Named points of the played demo: (name, update).
+    std::list<std::pair<std::string, int32_t>> mDemoMarkerList;
+    // A record did not match the program's calls; playback stopped.
+    bool mDemoInvalid = false;
+    // How the HTTP transfer and the crash catcher reach the demo stream;
+    // installed for the application's lifetime.
+    AppDemoStreamLink mDemoStreamLink{this};
     bool mDebugKeysEnabled = false;
     bool mCtrlDown = false;
     bool mAltDown = false;
     int32_t mSyncRefreshRate = 100;
+    // The overlays of the debug keys: frames per second or the mouse
+    // position in one image, the time left in a played demo in another.
+    SysFont* mOverlayFont = nullptr;
+    SysFont* mDemoTimeFont = nullptr;
+    DDImage* mOverlayImage = nullptr;
+    DDImage* mDemoTimeImage = nullptr;
+    PerfTimer mFPSTimer;
+    int32_t mFPSCount = 0;
+    int32_t mFPSRate = 0;
+    bool mFPSReset = false;
+    DWORD mDemoTimeLastDraw = 0;
     // Set by the display when the monitor's refresh rate cannot be used.
     bool mRefreshRateUnusable = false;
     // "WaitForVSync"; with mNoWindowedVSync a windowed display paces by sleeping
@@ -218,6 +262,39 @@ public:
     HMODULE mDDrawDLL = nullptr;
     // The "dsound.dll" module, loaded by name for the life of the application.
     HMODULE mDSoundDLL = nullptr;
+    // Made and deleted with the application; nothing enters it.
+    CriticalSection mCritSect;
+
+    // Idle suspension: no updates and no drawing while the user is away for
+    // nearly the system's screen-saver timeout.
+    bool mIdleSuspended = false;
+    DWORD mIdleLimit = 60000;
+    bool mScreenSaverActive = true;
+    DWORD mLastIdlePoll = 0;
+    DWORD mLastIdleCheck = 0;
+    // Screen-saver mode: the filter's state.
+    bool mSaverInitialized = false;
+    bool mSaverClosing = false;
+    POINT mSaverMousePos = {0, 0};
+    int32_t mSaverMouseMoves = 0;
+    typedef BOOL (*VerifyPasswordFunc)(HWND window);
+    VerifyPasswordFunc mVerifyScreenSavePwd = nullptr;
+    HMODULE mPasswordDLL = nullptr;
+    DWORD mLastMonitorPowerTick = 0;
+    // GetLastInputInfo of "user32.dll", when the system has it.
+    typedef BOOL (*GetLastInputInfoFunc)(LASTINPUTINFO* info);
+    GetLastInputInfoFunc mGetLastInputInfo = nullptr;
+
+    // End-to-end runs: "-inputscript=" names a script of input fed as the
+    // updates come, "-statefile=" a file that receives the state summary at
+    // exit, "-datafile=" a file read at start through the demo-aware read.
+    std::string mInputScriptPath;
+    std::string mStateFilePath;
+    std::string mEndToEndDataPath;
+    ScriptedInput mInputScript;
+    // What the run read from outside, in order, while a state file is wanted.
+    std::vector<std::string> mStateReads;
+    int32_t mStateReadsLeftOut = 0;
 
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
@@ -268,10 +345,17 @@ public:
     virtual bool OpenURL(const std::string& url, bool shutdownOnOpen = false);
     virtual std::string GetProductVersion(const std::string& path);
     virtual void HideApp();
+    // The information block of a crash report.
+    virtual std::string GetAppInfoText();
     // May add name-value pairs to the crash-report upload form.
     virtual void AddCrashReportFields(std::map<std::string, std::string>& /*fields*/) {}
     // Stops the application; from another thread it only asks the main thread to.
     virtual void Shutdown();
+    // Takes the program's command line once; the options go to SplitCommandLine.
+    virtual void ParseCommandLine();
+    // Splits the parameters into name=value pairs for HandleCommandLineParam.
+    virtual void SplitCommandLine(const std::string& parameters);
+    virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
     virtual void Run();
     virtual void Init();
     virtual void PreDisplayReinitHook() {}
@@ -315,11 +399,20 @@ public:
     virtual void GotFocus() {}
     virtual void LostFocus() {}
     virtual bool IsSysCharHandled(char character);
+    // The developer keys; true when the key is used up.
+    virtual bool HandleDebugKey(int32_t key);
     // May consume a key press before it is queued.
     virtual bool KeyDownHook(int32_t /*key*/, bool /*ctrlDown*/, bool /*altDown*/) { return false; }
     virtual void WindowCloseHook() {}
     // The display ran its hardware-acceleration self-test afresh.
     virtual void SelfTestRanHook() {}
+    // A file a crash report should attach in place of the recorded demo.
+    virtual std::string GetCrashAttachmentPath() { return ""; }
+    virtual bool ReservedQuery(int32_t /*first*/, int32_t /*second*/) { return false; }
+    // "name value" lines of the state a replay must reproduce: the update
+    // count, the random generator and what was read from outside. A game adds
+    // its own after these.
+    virtual void GetStateSummary(std::vector<std::string>* lines);
     // Draws and presents a frame when needed; true when one was presented.
     virtual bool Redraw();
     // Presents the drawn frame (the rectangle, or all of it); recovers a lost display.
@@ -343,7 +436,59 @@ public:
     // With a mask character a recorded demo gets the text masked, so that a
     // password pasted into a field never reaches the demo file.
     std::string GetClipboard(char demoMask = 0);
+
+    // Demo recording and playback. The writer's header of a record for the
+    // current update count (long gaps take filler records); the caller writes
+    // the form bit, the command and the payload.
+    void WriteDemoTimingBlock();
+    // Reads the next record header when needed; whether the pending record
+    // is due at the current update count.
+    bool ReadDemoTimingBlock();
+    // Hands the input records due now to the widgets.
+    void ReplayDemoEvents();
+    // Writes the recorded demo file; nothing unless recording.
+    void WriteDemoFile();
+    // Loads the demo to play; false with the text to show.
+    bool ReadDemoFile(std::string* error);
+    // Reads a whole file; while recording its bytes go into the demo, while
+    // playing they come from it. The bypass reads the disk in every case.
+    bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool bypass = false);
+    // A block the recording run made reaches the playing run unchanged.
+    void DemoSyncBuffer(Buffer& buffer);
+    // A flag byte through DemoSyncBuffer; it comes back as 0 or 1.
+    void DemoSyncByte(uint8_t& value);
     void DemoSyncString(std::string& text);
+    // The highest n of the files prefix + n + ".dmo"; with the delete flag the
+    // oldest one goes once keep or more exist.
+    int32_t GetNextDemoNumber(const std::string& prefix, int32_t keep, bool deleteOldest);
+
+    // Playback controls: a typed character while a demo plays.
+    void HandleDemoPlaybackKey(char character);
+    void ToggleDemoSound();
+    void MarkerListDialog();
+    void JumpToTimeDialog();
+
+    // The overlays and the video statistics of the debug keys.
+    void DrawFpsOverlay();
+    void DrawMousePosOverlay(int32_t x, int32_t y);
+    void DrawDemoTimeOverlay();
+    void ShowVideoStats();
+
+    // Screenshots of the frame as last composed, and the dump of every image.
+    void TakeScreenshot();
+    void DumpImages();
+
+    // End-to-end runs: loads the input script (a bad one is fatal) and reads
+    // the data file; feeds the script's events due at this update; writes
+    // the state summary.
+    void StartEndToEndRun();
+    void FeedInputScript();
+    void WriteStateSummary();
+
+    // Screen-saver mode: true when the message is used up, with its result.
+    bool ScreenSaverFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                           LRESULT* result);
+    void CheckIdleSuspend(DWORD now);
 
     void SetString(const std::string& key, const std::string& value);
     std::string GetString(const std::string& key, const std::string& fallback) const;
@@ -378,8 +523,7 @@ public:
     void UpdateFocusState();
     void ClearKeyStates();
 
-    // Cursor types: 0 arrow, 1 hand, 2 drag, 3 I-beam, 4 "no" sign, 5 to 9
-    // sizing arrows, 10 hourglass, 11 none, 12 custom image only.
+    // One of CursorType.
     void SetCursorType(int32_t type);
     void EnableCustomCursors(bool enabled);
     void StartCursorThread();
@@ -392,6 +536,8 @@ public:
     void CaptureRefreshRate();
 
     SoundManager* GetSoundManager() const { return mSoundManager; }
+    bool Is3DSupported() const;
+    bool Is3DRecommended() const;
 
     void AddMemoryImage(MemoryImage* image);
     void RemoveMemoryImage(MemoryImage* image);
@@ -399,6 +545,9 @@ public:
     void PurgeSharedImages();
 
     MemoryImage* CopyImageRect(Image* image, const Rect& rect);
+    MemoryImage* CopyImage(Image* image);
+    // The frame as last composed, in memory; null when it cannot be read.
+    MemoryImage* CopyScreenImage();
     // Hue, saturation and lightness 0..255 to an opaque packed 0xFFRRGGBB colour.
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
 
@@ -412,6 +561,14 @@ private:
     void FreeDialogs();
     // The key path of a value under the settings key, and the value's own name.
     std::string RegistryKeyPath(const std::string& valueName, std::string* name) const;
+    void RecordRegistryWrite(bool result);
+    bool ReplayRegistryRead(DWORD* type, BYTE* data, DWORD* length);
+    bool ReadRegistryValue(const std::string& valueName, DWORD* type, BYTE* data, DWORD* length);
+    // The reads a state summary lists.
+    void NoteStateRead(const std::string& line);
+    void NoteRegistryRead(const std::string& valueName, bool found, DWORD type, const BYTE* data,
+                          DWORD length);
+    void NoteFileRead(const std::string& path, bool found, const Buffer& buffer);
     // Both volumes again, at 0 while muted.
     void ApplyVolumes();
     // Pending Windows messages go to the window procedure.
@@ -433,6 +590,38 @@ private:
     void DisplayReady();
     [[noreturn]] void DisplayInitFailed(int32_t result);
     void WriteRunStatistics();
+    // Demo records: the header of a long or short command.
+    void WriteDemoLongCommand(int32_t command);
+    void WriteDemoShortCommand(int32_t command);
+    // The input message as a demo record; a mouse position is clamped to
+    // what the record holds, in the message too.
+    void RecordDemoMessage(MSG& message);
+    void RecordDemoMouse(const MSG& message);
+    // Takes the pending record when it is the long command expected here;
+    // otherwise playback stops with "Invalid demo file.".
+    bool TakeDemoCommand(int32_t command);
+    // A checked read of the pending record's payload.
+    bool ReadDemoPayload(int32_t count, bool isSigned, int32_t* value);
+    bool ReadDemoPayloadBlock(std::vector<uint8_t>* bytes);
+    void ReplayDemoRecord();
+    // The stream does not match the calls: stop playback and shut down.
+    void DemoFileInvalid();
+    // A key typed into a password field is not recorded in clear.
+    bool FocusIsPasswordField() const;
+    // Debug-key chord: switches the developer keys on or off.
+    void ToggleDebugKeys();
+    // Draws the text into an overlay image, made on first use.
+    void DrawOverlayText(DDImage*& image, SysFont*& font, const std::string& text);
+    // The pixels of the display's draw surface.
+    MemoryImage* ReadDrawSurface();
+    // A copy of the image with its pixels in memory, read from its surface
+    // when only the surface holds them.
+    MemoryImage* PixelCopyOf(MemoryImage* image);
+    // The close check of screen-saver mode.
+    bool ScreenSaverCloseCheck(HWND window, UINT message);
+    void FreeOverlays();
+    // Puts the overlay images on the composed frame.
+    void DrawOverlays();
     // The display's frame period in ms.
     DWORD DisplayFramePeriod() const;
     static void CursorThreadProc(void* app);

@@ -1,5 +1,6 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/CursorType.h"
 #include "framework/display/DDInterface.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/window/WindowApi.h"
@@ -10,28 +11,25 @@ namespace Vela
 namespace
 {
 
-// The custom image of type 12 is drawn even with custom cursors off.
-constexpr int32_t kImageOnlyCursor = 12;
-
 LPCSTR SystemCursorName(int32_t type)
 {
     switch (type)
     {
-        case 3:
+        case CursorType::Text:
             return IDC_IBEAM;
-        case 4:
+        case CursorType::No:
             return IDC_NO;
-        case 5:
+        case CursorType::SizeAll:
             return IDC_SIZEALL;
-        case 6:
+        case CursorType::SizeNESW:
             return IDC_SIZENESW;
-        case 7:
+        case CursorType::SizeNS:
             return IDC_SIZENS;
-        case 8:
+        case CursorType::SizeNWSE:
             return IDC_SIZENWSE;
-        case 9:
+        case CursorType::SizeWE:
             return IDC_SIZEWE;
-        case 10:
+        case CursorType::Wait:
             return IDC_WAIT;
         default:
             return IDC_ARROW;
@@ -60,8 +58,8 @@ void VelaAppBase::UpdateCursor()
     if (!mHidden && mMouseIn)
     {
         const int32_t type = mCursorType;
-        Image* image = type >= 0 && type < kCursorTypeCount ? mCursorImages[type] : nullptr;
-        if (image && (mPlayingDemoBuffer || mCustomCursorsEnabled || type == kImageOnlyCursor))
+        Image* image = type >= 0 && type < CursorType::Count ? mCursorImages[type] : nullptr;
+        if (image && (mPlayingDemoBuffer || mCustomCursorsEnabled || type == CursorType::ImageOnly))
         {
             if (mDDInterface->SetCursorImage(image))
                 mCursorImageChanged = true;
@@ -87,11 +85,11 @@ void VelaAppBase::UpdateCursor()
         }
         if (mOverrideCursor)
             cursor = mOverrideCursor;
-        else if (type == 1)
+        else if (type == CursorType::Hand)
             cursor = mHandCursor;
-        else if (type == 2)
+        else if (type == CursorType::Drag)
             cursor = mDraggingCursor;
-        else if (type == 11 || type == kImageOnlyCursor)
+        else if (type == CursorType::None || type == CursorType::ImageOnly)
             cursor = nullptr;
         else
             cursor = LoadCursorA(nullptr, SystemCursorName(type));

@@ -1,5 +1,6 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/debug/Profiler.h"
 #include "framework/widgets/Widget.h"
 
 namespace Vela
@@ -12,6 +13,7 @@ void VelaAppBase::QueueDeferredDelete(Widget* widget)
 
 void VelaAppBase::ProcessDeferredDeletes()
 {
+    const ProfilerBlock block;
     // A destructor may queue further widgets; the walk reaches them too.
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();)
     {

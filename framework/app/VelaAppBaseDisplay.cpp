@@ -1,6 +1,9 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/WindowPlacement.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/sound/SoundManager.h"
@@ -10,6 +13,8 @@
 #include "platform/time/Clock.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
+
+#include <algorithm>
 
 namespace Vela
 {
@@ -65,9 +70,12 @@ void VelaAppBase::MakeWindow()
 
     PreDisplayReinitHook();
     FreeAllImageNativeCaches();
+    const bool tested = mDDInterface->mD3DTester != nullptr;
     const int32_t result = mDDInterface->Init(mHWnd, mIsPhysWindowed);
     CaptureRefreshRate();
-    // A self-test run afresh (not during demo playback) deletes "Is3D" here.
+    // A self-test that has just run afresh replaces the stored choice.
+    if (!tested && mDDInterface->mD3DTester && mDDInterface->mD3DTester->mResultsChanged)
+        RegistryDelete("Is3D");
 
     if (mIsPhysWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH)
     {
@@ -225,8 +233,7 @@ void VelaAppBase::SwitchDisplay(bool is3D, bool reinitialize)
 
 void VelaAppBase::PresentFrame(const Rect* rect)
 {
-    // Idle suspension also stops presenting here.
-    if (mDrawing || mShutdown || !mDDInterface)
+    if (mDrawing || mShutdown || !mDDInterface || mIdleSuspended)
         return;
     if (mDDInterface->Redraw(rect))
     {
@@ -238,6 +245,7 @@ void VelaAppBase::PresentFrame(const Rect* rect)
         return;
     }
     mDisplayLost = true;
+    D3DInterface::sRenderTargetFailed = false;
 
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);
@@ -305,7 +313,12 @@ void VelaAppBase::SetWindowIcon(HICON icon)
 void VelaAppBase::CaptureRefreshRate()
 {
     mSyncRefreshRate = mDDInterface->mRefreshRate;
-    // While a demo is recorded, the mode and the rate are written to it here.
+    if (!mRecordingDemoBuffer)
+        return;
+    WriteDemoLongCommand(DemoLongCommand::DisplayMode);
+    mDemoBuffer.WriteBoolean(mIsWindowed);
+    // The record holds 8 bits; faster displays are noted at the most it holds.
+    mDemoBuffer.WriteBits(std::clamp(mSyncRefreshRate, 0, 255), 8);
 }
 
 bool VelaAppBase::Is3DAccelerated() const

@@ -75,6 +75,11 @@ MemoryImage* VelaAppBase::CopyImageRect(Image* image, const Rect& rect)
     return copy;
 }
 
+MemoryImage* VelaAppBase::CopyImage(Image* image)
+{
+    return CopyImageRect(image, Rect(0, 0, image->GetWidth(), image->GetHeight()));
+}
+
 uint32_t VelaAppBase::HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness)
 {
     const int32_t v = lightness < 128 ? lightness * (255 + saturation) / 255

@@ -1,5 +1,6 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/StringUtils.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/input/VirtualKeys.h"
@@ -43,13 +44,23 @@ bool IsQueuedMessage(UINT message)
 // Ticks interrupted for longer than this (a blocking system dialog) restart
 // the measure of how long the timer has run.
 constexpr DWORD kTimerGap = 500;
+// Ctrl+Alt and this letter switch the developer keys on and off.
+constexpr int32_t kDebugKeyChord = 'D';
 
 } // namespace
 
 LRESULT VelaAppBase::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Screen-saver mode filters every message here first.
     auto* app = reinterpret_cast<VelaAppBase*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (app == nullptr && gVelaApp != nullptr && gVelaApp->mIsScreenSaver)
+        app = gVelaApp;
+    if (app != nullptr && app->mIsScreenSaver)
+    {
+        LRESULT result = 0;
+        if (app->ScreenSaverFilter(window, message, wParam, lParam, &result))
+            return result;
+        app = reinterpret_cast<VelaAppBase*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    }
     if (message == WM_DESTROY)
     {
         OutputDebugStringA(
@@ -106,9 +117,12 @@ LRESULT VelaAppBase::HandleWindowMessage(HWND window, UINT message, WPARAM wPara
                 return 0;
             break;
         case WM_SYSCOMMAND:
-            // The screen-saver filter notes the time of a monitor power request here.
             if ((wParam & 0xFFF0) == SC_MONITORPOWER)
+            {
+                // Switching the monitor off and on must not close the screen saver.
+                mLastMonitorPowerTick = GetTickCount();
                 return mLoadingCompleted ? DefWindowProcA(window, message, wParam, lParam) : 0;
+            }
             if ((wParam & 0xFFF0) == SC_SCREENSAVE)
                 return mLoadingCompleted && mIsPhysWindowed
                            ? DefWindowProcA(window, message, wParam, lParam)
@@ -142,7 +156,14 @@ LRESULT VelaAppBase::QueueWindowMessage(HWND window, UINT message, WPARAM wParam
         if (keyDown && KeyDownHook(static_cast<int32_t>(wParam), mCtrlDown, mAltDown))
             return 0;
     }
-    // During demo playback typed keys drive the playback controls here.
+    if (mPlayingDemoBuffer)
+    {
+        // The user's keys drive playback; the queued copies are not handed on.
+        if (message == WM_CHAR)
+            HandleDemoPlaybackKey(static_cast<char>(wParam));
+        else if (message == WM_KEYDOWN)
+            HandleDebugKey(static_cast<int32_t>(wParam));
+    }
 
     bool appended = false;
     if (!mDeferredMessages.empty() && mDeferredMessages.back().message == WM_CLOSE)
@@ -192,9 +213,10 @@ bool VelaAppBase::ProcessDeferredMessages(bool singleMessage)
 {
     while (!mDeferredMessages.empty())
     {
-        const MSG message = mDeferredMessages.front();
+        MSG message = mDeferredMessages.front();
         mDeferredMessages.pop_front();
-        // While a demo is recorded, each message is written to it here.
+        if (mRecordingDemoBuffer && !mShutdown)
+            RecordDemoMessage(message);
         if (mPlayingDemoBuffer)
         {
             // The demo's events replace the user's input; only closing counts.
@@ -266,7 +288,11 @@ void VelaAppBase::HandleDeferredMessage(const MSG& message)
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             mLastUserInputTick = mLastTimerTime;
-            // The developer keys (a Ctrl+Alt chord switches them on) take keys here.
+            if (key == kDebugKeyChord && mWidgetManager->mKeyDown[VK_CONTROL] &&
+                mWidgetManager->mKeyDown[VK_MENU])
+                ToggleDebugKeys();
+            if (mDebugKeysEnabled && HandleDebugKey(key))
+                break;
             mWidgetManager->KeyDown(key);
             break;
         case WM_KEYUP:
@@ -309,6 +335,8 @@ void VelaAppBase::HandleMouseMessage(const MSG& message)
     SetGameCursorPos(x, y);
     if (!mMouseIn)
     {
+        if (mRecordingDemoBuffer)
+            WriteDemoLongCommand(DemoLongCommand::MouseEnter);
         mMouseIn = true;
         UpdateCursor();
     }
@@ -383,6 +411,9 @@ void VelaAppBase::HandleTimerTick(HWND window)
                         cursor.y < bottomRight.y;
     if (inside != mMouseIn)
     {
+        if (mRecordingDemoBuffer)
+            WriteDemoLongCommand(inside ? DemoLongCommand::MouseEnter
+                                        : DemoLongCommand::MouseLeave);
         if (!inside)
             mWidgetManager->MouseExit();
         mMouseIn = inside;

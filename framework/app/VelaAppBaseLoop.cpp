@@ -1,5 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
+#include "framework/debug/Profiler.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
@@ -19,6 +21,8 @@ namespace
 constexpr double kMaxAccumulatedTime = 200.0;
 // Whatever else happens, the display is presented at least this often.
 constexpr DWORD kPresentInterval = 1000;
+// How often the redraw looks whether the user went idle.
+constexpr DWORD kIdleCheckInterval = 1000;
 constexpr int32_t kMaxThrottleSleep = 250;
 
 } // namespace
@@ -57,7 +61,7 @@ bool VelaAppBase::ProcessStep(bool* updated)
     if (mUpdateAppState == 0)
     {
         DispatchWindowMessages();
-        // Demo events due now are replayed here, before the queued input.
+        ReplayDemoEvents();
         if (!ProcessDeferredMessages(true))
             mUpdateAppState = 1;
         --mLoopDepth;
@@ -115,6 +119,7 @@ bool VelaAppBase::TimedUpdate(bool allowSleep)
             do
             {
                 ResetUpdateTiming();
+                ReplayDemoEvents();
                 const int32_t before = mUpdateCount;
                 if (UpdateApp())
                 {
@@ -144,6 +149,9 @@ bool VelaAppBase::TimedUpdate(bool allowSleep)
 
     if (mPlaybackPaused || !(mUpdateMultiplier > 0.0))
     {
+        // The cycle ends, so that the next step hands on input again: a key
+        // must still be able to lift the pause.
+        mUpdateAppState = 3;
         ProcessDeferredDeletes();
         return true;
     }
@@ -226,17 +234,32 @@ bool VelaAppBase::TimedUpdate(bool allowSleep)
 
 bool VelaAppBase::UpdateApp()
 {
-    // Idle suspension (screen-saver cooperation) stops updates here.
+    if (mIdleSuspended)
+        return false;
     if (mPlayingDemoBuffer)
     {
-        // Demo playback hands over the end of loading at the recorded update.
+        // The end of loading is handed over at the update the recording saw it,
+        // and every record of the current update is replayed first.
+        if (mLoadingThreadFinished && !mLoadingCompleted && mDemoLoadingComplete)
+        {
+            mLoadingCompleted = true;
+            mLoadingCompletedUpdate = mUpdateCount;
+            SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+            mLoadingThrottle = false;
+            LoadingThreadCompleted();
+        }
+        if (mLoadingCompleted != mDemoLoadingComplete || mUpdateCount == mLastDemoUpdateCnt)
+            return false;
     }
     else if (mLoadingThreadFinished && !mLoadingCompleted)
     {
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
         mLoadingCompleted = true;
+        mLoadingCompletedUpdate = mUpdateCount;
         mLoadingThrottle = false;
         LoadingThreadCompleted();
+        if (mRecordingDemoBuffer)
+            WriteDemoLongCommand(DemoLongCommand::LoadingCompleted);
     }
     UpdateFrame();
     return true;
@@ -250,12 +273,14 @@ void VelaAppBase::UpdateFrame()
     if (mMusicInterface)
         mMusicInterface->Update();
     PurgeSharedImages();
+    FeedInputScript();
 }
 
 void VelaAppBase::UpdateAppF(double) {}
 
 bool VelaAppBase::Redraw()
 {
+    const ProfilerBlock block;
     if (mDisplayLost)
     {
         PresentFrame(nullptr);
@@ -264,9 +289,29 @@ bool VelaAppBase::Redraw()
         return false;
     }
 
+    if (mShowFPS)
+    {
+        if (mShowFPSMode == 0)
+            DrawFpsOverlay();
+        else
+            DrawMousePosOverlay(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
+        if (mPlayingDemoBuffer)
+            DrawDemoTimeOverlay();
+    }
+
     const DWORD start = timeGetTime();
     const DWORD now = start;
-    // Idle suspension is checked here once a second and stops drawing.
+    if (now - mLastIdleCheck > kIdleCheckInterval)
+    {
+        mLastIdleCheck = now;
+        CheckIdleSuspend(now);
+    }
+    if (mIdleSuspended)
+    {
+        mHasPendingDraw = false;
+        mLastDrawWasEmpty = true;
+        return false;
+    }
 
     mDrawing = true;
     const bool drew = mWidgetManager->DrawScreen();
@@ -283,6 +328,7 @@ bool VelaAppBase::Redraw()
     ++mDrawCount;
     mLastDrawWasEmpty = false;
     mDrawTime += static_cast<int32_t>(timeGetTime() - start);
+    DrawOverlays();
 
     if (mWaitForVSync && mIsPhysWindowed && mNoWindowedVSync)
     {

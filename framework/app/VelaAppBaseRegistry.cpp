@@ -1,16 +1,19 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/DemoStream.h"
 #include "framework/app/PathUtils.h"
 #include "platform/process/LastError.h"
 #include "platform/registry/Registry.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Vela
 {
 
-// Demo recording and replay of registry outcomes join these calls with the
-// demo stream; until then every call goes to the registry.
+// Every read and write is demo-aware: while a demo is recorded its outcome
+// goes into the stream, while one plays the registry is not touched and the
+// recorded outcome is the answer.
 
 std::string VelaAppBase::RegistryKeyPath(const std::string& valueName, std::string* name) const
 {
@@ -31,6 +34,14 @@ bool VelaAppBase::RegistryWrite(const std::string& valueName, DWORD type, const 
 {
     if (mRegKey.empty())
         return false;
+    if (mPlayingDemoBuffer)
+    {
+        if (mManualShutdown)
+            return true;
+        int32_t result = 0;
+        return TakeDemoCommand(DemoLongCommand::RegistryWrite) &&
+               ReadDemoPayload(1, false, &result) && result != 0;
+    }
     std::string name;
     const std::string keyPath = RegistryKeyPath(valueName, &name);
     HKEY key = nullptr;
@@ -40,10 +51,14 @@ bool VelaAppBase::RegistryWrite(const std::string& valueName, DWORD type, const 
         DWORD disposition = 0;
         if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, keyClass, 0, KEY_ALL_ACCESS,
                             nullptr, &key, &disposition) != ERROR_SUCCESS)
+        {
+            RecordRegistryWrite(false);
             return false;
+        }
     }
     RegSetValueExA(key, name.c_str(), 0, type, data, length);
     RegCloseKey(key);
+    RecordRegistryWrite(true);
     return true;
 }
 
@@ -69,15 +84,68 @@ bool VelaAppBase::RegistryRead(const std::string& valueName, DWORD* type, BYTE* 
 {
     if (mRegKey.empty())
         return false;
+    const bool found = mPlayingDemoBuffer ? ReplayRegistryRead(type, data, length)
+                                          : ReadRegistryValue(valueName, type, data, length);
+    NoteRegistryRead(valueName, found, found ? *type : 0, data, found ? *length : 0);
+    return found;
+}
+
+bool VelaAppBase::ReadRegistryValue(const std::string& valueName, DWORD* type, BYTE* data,
+                                    DWORD* length)
+{
     std::string name;
     const std::string keyPath = RegistryKeyPath(valueName, &name);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    const bool found =
-        RegQueryValueExA(key, name.c_str(), nullptr, type, data, length) == ERROR_SUCCESS;
-    RegCloseKey(key);
+    bool found = false;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS)
+    {
+        found = RegQueryValueExA(key, name.c_str(), nullptr, type, data, length) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    if (mRecordingDemoBuffer)
+    {
+        WriteDemoLongCommand(DemoLongCommand::RegistryRead);
+        mDemoBuffer.WriteBits(found ? 1 : 0, 1);
+        if (found)
+        {
+            mDemoBuffer.WriteLong(static_cast<int32_t>(*type));
+            mDemoBuffer.WriteLong(static_cast<int32_t>(*length));
+            if (data != nullptr)
+                mDemoBuffer.WriteBytes(data, static_cast<int32_t>(*length));
+            else
+                mDemoBuffer.WriteBytes(std::vector<uint8_t>(*length).data(),
+                                       static_cast<int32_t>(*length));
+        }
+    }
     return found;
+}
+
+void VelaAppBase::RecordRegistryWrite(bool result)
+{
+    if (!mRecordingDemoBuffer)
+        return;
+    WriteDemoLongCommand(DemoLongCommand::RegistryWrite);
+    mDemoBuffer.WriteBits(result ? 1 : 0, 1);
+}
+
+bool VelaAppBase::ReplayRegistryRead(DWORD* type, BYTE* data, DWORD* length)
+{
+    int32_t found = 0;
+    int32_t recordedType = 0;
+    std::vector<uint8_t> bytes;
+    if (mManualShutdown || !TakeDemoCommand(DemoLongCommand::RegistryRead) ||
+        !ReadDemoPayload(1, false, &found) || found == 0 ||
+        !ReadDemoPayload(32, false, &recordedType) || !ReadDemoPayloadBlock(&bytes))
+        return false;
+    // A recorded value longer than the caller's buffer fails the read, as the
+    // registry itself does, and nothing is written.
+    if (bytes.size() > *length)
+        return false;
+    if (data != nullptr && !bytes.empty())
+        std::memcpy(data, bytes.data(), bytes.size());
+    *type = static_cast<DWORD>(recordedType);
+    *length = static_cast<DWORD>(bytes.size());
+    return true;
 }
 
 bool VelaAppBase::RegistryReadInteger(const std::string& valueName, int32_t* value)

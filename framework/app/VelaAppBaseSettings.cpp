@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vela
 {
@@ -17,9 +18,9 @@ void VelaAppBase::ReadSettings()
         mMusicVolume = value / 100.0;
     if (RegistryReadInteger("SfxVolume", &value))
         mSfxVolume = value / 100.0;
-    // A count below 0 would swallow the next mutes.
+    // Written as 0 or 1; any other count would swallow or force later mutes.
     if (RegistryReadInteger("Muted", &value))
-        mMuteCount = std::max(value, 0);
+        mMuteCount = std::clamp(value, 0, 1);
     if (RegistryReadInteger("ScreenMode", &value))
         mIsWindowed = value == 0;
     RegistryReadInteger("PreferredX", &mPreferredX);
@@ -36,8 +37,9 @@ void VelaAppBase::ReadSettings()
 
 void VelaAppBase::WriteSettings()
 {
-    RegistryWriteInteger("MusicVolume", static_cast<int32_t>(mMusicVolume * 100));
-    RegistryWriteInteger("SfxVolume", static_cast<int32_t>(mSfxVolume * 100));
+    // Rounded: a truncated 0.29 x 100 would come back one percent lower each run.
+    RegistryWriteInteger("MusicVolume", static_cast<int32_t>(std::lround(mMusicVolume * 100)));
+    RegistryWriteInteger("SfxVolume", static_cast<int32_t>(std::lround(mSfxVolume * 100)));
     // Only the player's own part of the mute count is kept.
     RegistryWriteInteger("Muted", mMuteCount > mAutoMuteCount ? 1 : 0);
     RegistryWriteInteger("ScreenMode", mIsWindowed ? 0 : 1);

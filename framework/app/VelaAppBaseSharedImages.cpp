@@ -16,7 +16,10 @@ MemoryImage* VelaAppBase::GetImage(const std::string& path, bool commitBits)
     if (!file)
         return nullptr;
     MemoryImage* image = NewDisplayImage();
-    if (!image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), commitBits))
+    // The decoded pixels become the image's own, without a copy.
+    const int32_t width = file->GetWidth();
+    const int32_t height = file->GetHeight();
+    if (!image->AdoptBits(file->ReleaseBits(), width, height, commitBits))
     {
         delete image;
         return nullptr;

@@ -2,6 +2,8 @@
 
 #include "framework/app/VelaAppBase.h"
 #include "framework/debug/DirectXErrors.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DirectDrawEntryPoints.h"
 #include "framework/display/SaturationTable.h"
 #include "framework/graphics/DDImage.h"
@@ -29,7 +31,7 @@ template <typename Interface> void ReleaseInterface(Interface*& object)
 
 } // namespace
 
-DDInterface::DDInterface(VelaAppBase* app) : mApp(app)
+DDInterface::DDInterface(VelaAppBase* app) : mApp(app), mD3DInterface(new D3DInterface())
 {
     SetDrawnBy3DTest(&DrawnBy3D);
     DirectDrawEntryPoints::LookUp(mApp ? mApp->mDDrawDLL : nullptr);
@@ -41,6 +43,10 @@ DDInterface::~DDInterface()
     mGreenAddTable.clear();
     mBlueAddTable.clear();
     Cleanup();
+    delete mD3DInterface;
+    mD3DInterface = nullptr;
+    delete mD3DTester;
+    mD3DTester = nullptr;
     mErrorString.clear();
 }
 
@@ -80,9 +86,9 @@ DDImage* DDInterface::GetScreenImage()
     return mScreenImage;
 }
 
-void DDInterface::RemoveImageTexture(MemoryImage*)
+void DDInterface::RemoveImageTexture(MemoryImage* image)
 {
-    // Textures belong to the 3D renderer, which is not built in.
+    mD3DInterface->RemoveImageTexture(image);
 }
 
 SurfaceChannels DDInterface::GetSurfaceChannels() const
@@ -111,6 +117,7 @@ void DDInterface::Cleanup()
 {
     CritSectGuard guard(mCritSect);
     mInitialized = false;
+    mD3DInterface->Cleanup();
     delete mOldCursorAreaImage;
     mOldCursorAreaImage = nullptr;
     delete mNewCursorAreaImage;

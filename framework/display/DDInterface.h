@@ -19,6 +19,8 @@ struct IDirectDrawClipper;
 namespace Vela
 {
 
+class D3DInterface;
+class D3DTester;
 class DDImage;
 class Image;
 class MemoryImage;
@@ -46,8 +48,11 @@ public:
     };
 
     VelaAppBase* mApp;
-    // Drawing goes through the 3D renderer. No renderer is built in, so Init
-    // always comes up in 2D.
+    // The 3D renderer, owned; its device lives while the display is up in 3D.
+    D3DInterface* mD3DInterface = nullptr;
+    // The hardware-acceleration self-test, owned; made by the first 3D decision.
+    D3DTester* mD3DTester = nullptr;
+    // Drawing goes through the 3D renderer.
     bool mIs3D = false;
     CriticalSection mCritSect;
     // A frame is being presented: the cursor thread only stores its position.
@@ -128,6 +133,7 @@ public:
 
 private:
     void TestAndChoose3D(HWND window);
+    DWORD DrawSurfaceCaps() const;
     int32_t InitWindowed();
     int32_t InitFullScreen();
     void AttachClipper(IDirectDrawClipper* clipper);

@@ -1,6 +1,8 @@
 #include "framework/display/DDInterface.h"
 
 #include "framework/app/VelaAppBase.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DirectDrawEntryPoints.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
@@ -59,11 +61,24 @@ constexpr DWORD kSystemOffscreen = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY
 
 } // namespace
 
-void DDInterface::TestAndChoose3D(HWND)
+void DDInterface::TestAndChoose3D(HWND window)
 {
-    // The hardware-acceleration test and the renderer it chooses for are not
-    // built in: 3D is unavailable and the display always comes up in 2D.
-    mIs3D = false;
+    // The test runs once in the life of the display; without it the 3D
+    // choice stays the application's.
+    if (mD3DTester || !(mApp->mAutoEnable3D || mApp->mTest3D))
+        return;
+    mD3DTester = new D3DTester();
+    mD3DTester->SetVideoMemoryLimits(static_cast<DWORD>(mApp->mMinVidMemory3D),
+                                     static_cast<DWORD>(mApp->mRecommendedVidMemory3D));
+    mD3DTester->Run(window, mDD7);
+    const bool failed = !mD3DTester->mFailureReason.empty();
+    const bool warned = !mD3DTester->mWarning.empty();
+    if (mApp->mAutoEnable3D && !failed && !warned)
+        mIs3D = true;
+    if (failed || (mD3DTester->mResultsChanged && warned))
+        mIs3D = false;
+    if (mD3DTester->mResultsChanged)
+        mApp->SelfTestRanHook();
 }
 
 int32_t DDInterface::Init(HWND window, bool isWindowed)
@@ -118,10 +133,22 @@ int32_t DDInterface::Init(HWND window, bool isWindowed)
     if (format != RESULT_OK)
         return format;
     RebuildScreenImage(mVideoOnlyDraw);
+    if (mIs3D && !mD3DInterface->Init(this))
+    {
+        mErrorString = "3D init error: " + D3DInterface::sErrorString;
+        return RESULT_3D_FAIL;
+    }
 
     ++mInitCount;
     mInitialized = true;
     return RESULT_OK;
+}
+
+DWORD DDInterface::DrawSurfaceCaps() const
+{
+    // The software kernels write system memory; the 3D device renders into video memory.
+    return mIs3D ? DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE
+                 : kSystemOffscreen;
 }
 
 int32_t DDInterface::InitWindowed()
@@ -131,12 +158,12 @@ int32_t DDInterface::InitWindowed()
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | (mIs3D ? DDSCAPS_3DDEVICE : 0);
     HRESULT result = CreateSurface(&desc, &mPrimarySurface);
     if (CheckDDError(result, "CreateSurface Windowed Primary"))
         return result == DDERR_INVALIDPIXELFORMAT ? RESULT_INVALID_COLORDEPTH : RESULT_SURFACE_FAIL;
 
-    desc = OffscreenDesc(mWidth, mHeight, kSystemOffscreen);
+    desc = OffscreenDesc(mWidth, mHeight, DrawSurfaceCaps());
     if (CheckDDError(CreateSurface(&desc, &mDrawSurface), "CreateSurface Windowed DrawSurface"))
         return RESULT_SURFACE_FAIL;
 
@@ -160,7 +187,8 @@ int32_t DDInterface::InitFullScreen()
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.ddsCaps.dwCaps =
+        DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | (mIs3D ? DDSCAPS_3DDEVICE : 0);
     desc.dwBackBufferCount = 1;
     if (CheckDDError(CreateSurface(&desc, &mPrimarySurface), "CreateSurface FullScreen Primary"))
         return RESULT_SURFACE_FAIL;
@@ -170,7 +198,7 @@ int32_t DDInterface::InitFullScreen()
                      "GetAttachedSurface"))
         return RESULT_SURFACE_FAIL;
 
-    desc = OffscreenDesc(mWidth, mHeight, kSystemOffscreen);
+    desc = OffscreenDesc(mWidth, mHeight, DrawSurfaceCaps());
     if (CheckDDError(CreateSurface(&desc, &mDrawSurface), "CreateSurface FullScreen DrawSurface"))
         return RESULT_SURFACE_FAIL;
 

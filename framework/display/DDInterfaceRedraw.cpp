@@ -1,6 +1,7 @@
 #include "framework/display/DDInterface.h"
 
 #include "framework/app/VelaAppBase.h"
+#include "framework/display/D3DInterface.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/desktop/SystemMetricsApi.h"
 #include "platform/time/Clock.h"
@@ -37,6 +38,20 @@ bool DDInterface::Redraw(const Rect* rect)
     if (!mInitialized)
         return false;
     mInRedraw = true;
+    if (mIs3D)
+    {
+        // A failure anywhere in the frame takes the display out of 3D; the
+        // application then makes it again in 2D. The text is cleared once seen.
+        const bool failed = !D3DInterface::sErrorString.empty();
+        D3DInterface::sErrorString.clear();
+        if (failed)
+        {
+            mInRedraw = false;
+            mIs3D = false;
+            return false;
+        }
+        mD3DInterface->EndSceneIfActive();
+    }
 
     const Rect area = rect ? *rect : Rect(0, 0, mWidth, mHeight);
     RECT srcRect = {area.mX, area.mY, area.mX + area.mWidth, area.mY + area.mHeight};

@@ -59,6 +59,11 @@ bool ClipMirrorBlit(int32_t& x, int32_t& y, Rect& srcRect, const SurfaceSource& 
     return true;
 }
 
+const SurfaceKernelTable* KernelsFor(const SurfaceTarget& target, const SurfaceChannels& channels)
+{
+    return target.mKernels ? target.mKernels : FindSurfaceKernels(target, channels);
+}
+
 SurfaceBlitKernel ChooseBlit(const SurfaceSource& source, bool white, BlitMode mode)
 {
     switch (mode)
@@ -79,7 +84,7 @@ SurfaceBlitKernel ChooseBlit(const SurfaceSource& source, bool white, BlitMode m
     return white ? SurfaceBlit_Runs : SurfaceBlit_RunsColored;
 }
 
-bool ReadsRuns(SurfaceBlitKernel kernel)
+bool KernelReadsRuns(SurfaceBlitKernel kernel)
 {
     return kernel != SurfaceBlit_Volatile && kernel != SurfaceBlit_Copy &&
            kernel != SurfaceBlit_CopyKeyed;
@@ -90,7 +95,7 @@ bool ReadsRuns(SurfaceBlitKernel kernel)
 void FillRect(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
               const Color& color, bool additive)
 {
-    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
+    const SurfaceKernelTable* kernels = KernelsFor(target, channels);
     const Rect area = ImageClipping::InsideImage(rect, target.mWidth, target.mHeight);
     if (!kernels || area.mWidth <= 0 || area.mHeight <= 0)
         return;
@@ -104,7 +109,7 @@ void FillRect(const SurfaceTarget& target, const SurfaceChannels& channels, cons
 void DrawLine(const SurfaceTarget& target, const SurfaceChannels& channels, double x1, double y1,
               double x2, double y2, const Color& color, bool additive)
 {
-    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
+    const SurfaceKernelTable* kernels = KernelsFor(target, channels);
     if (!kernels)
         return;
     const SurfaceColor kernelColor(color);
@@ -117,12 +122,12 @@ void DrawLine(const SurfaceTarget& target, const SurfaceChannels& channels, doub
 void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const SurfaceSource& source,
          int32_t x, int32_t y, const Rect& srcRect, const Color& color, BlitMode mode)
 {
-    const SurfaceKernelTable* kernels = FindSurfaceKernels(target, channels);
+    const SurfaceKernelTable* kernels = KernelsFor(target, channels);
     if (!kernels || !source.mWords)
         return;
     const SurfaceColor kernelColor(color);
     const SurfaceBlitKernel kernel = ChooseBlit(source, kernelColor.mIsWhite, mode);
-    if (ReadsRuns(kernel) && !source.mRuns)
+    if (kernels->mReadsRuns && KernelReadsRuns(kernel) && !source.mRuns)
         return;
     Rect area = srcRect;
     const bool mirror = mode == BlitMode::MirrorNormal || mode == BlitMode::MirrorAdditive;

@@ -5,6 +5,7 @@
 #include "framework/display/SurfaceBlitKernels.h"
 #include "framework/display/SurfaceFillKernels.h"
 #include "framework/display/SurfaceLineKernels.h"
+#include "framework/display/SurfaceRowKernels.h"
 #include "framework/display/VariablePixelFormat.h"
 
 namespace Vela
@@ -25,6 +26,7 @@ using Palette = PaletteSourceWords;
 template <class Format> SurfaceKernelTable MakeTable()
 {
     SurfaceKernelTable table{};
+    table.mReadsRuns = true;
     table.mFill[SurfaceShape_Opaque] = &SurfaceFill::Opaque<Format>;
     table.mFill[SurfaceShape_Blend] = &SurfaceFill::Blend<Format>;
     table.mFill[SurfaceShape_Additive] = &SurfaceFill::Additive<Format>;
@@ -60,9 +62,45 @@ template <class Format> SurfaceKernelTable MakeTable()
     return table;
 }
 
+// The 8-8-8 layout draws through the row kernels of the processor; lines and
+// opaque fills and copies keep the per-layout templates, which are plain
+// stores already.
+SurfaceKernelTable MakeRowTable()
+{
+    using namespace SurfaceRows;
+    SurfaceKernelTable table = MakeTable<Rgb888>();
+    table.mReadsRuns = false;
+    table.mFill[SurfaceShape_Blend] = &FillBlend<Rgb888>;
+    table.mFill[SurfaceShape_Additive] = &FillAdditive<Rgb888>;
+    auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
+    {
+        table.mBlit[kernel][0] = direct;
+        table.mBlit[kernel][1] = palette;
+    };
+    set(SurfaceBlit_Volatile, &Blit<SurfaceRow_Volatile, Direct>,
+        &Blit<SurfaceRow_Volatile, Palette>);
+    set(SurfaceBlit_CopyKeyed, &Blit<SurfaceRow_CopyKeyed, Direct>,
+        &Blit<SurfaceRow_CopyKeyed, Palette>);
+    set(SurfaceBlit_Runs, &Blit<SurfaceRow_Over, Direct>, &Blit<SurfaceRow_Over, Palette>);
+    set(SurfaceBlit_RunsColored, &Blit<SurfaceRow_OverColored, Direct>,
+        &Blit<SurfaceRow_OverColored, Palette>);
+    set(SurfaceBlit_MirrorRuns, &Blit<SurfaceRow_Over, Direct, true>,
+        &Blit<SurfaceRow_Over, Palette, true>);
+    set(SurfaceBlit_MirrorRunsColored, &Blit<SurfaceRow_OverColored, Direct, true>,
+        &Blit<SurfaceRow_OverColored, Palette, true>);
+    set(SurfaceBlit_Add, &Blit<SurfaceRow_Add, Direct>, &Blit<SurfaceRow_Add, Palette>);
+    set(SurfaceBlit_AddColored, &Blit<SurfaceRow_AddColored, Direct>,
+        &Blit<SurfaceRow_AddColored, Palette>);
+    set(SurfaceBlit_MirrorAdd, &Blit<SurfaceRow_Add, Direct, true>,
+        &Blit<SurfaceRow_Add, Palette, true>);
+    set(SurfaceBlit_MirrorAddColored, &Blit<SurfaceRow_AddColored, Direct, true>,
+        &Blit<SurfaceRow_AddColored, Palette, true>);
+    return table;
+}
+
 const SurfaceKernelTable kRgb565 = MakeTable<Rgb565>();
 const SurfaceKernelTable kRgb555 = MakeTable<Rgb555>();
-const SurfaceKernelTable kRgb888 = MakeTable<Rgb888>();
+const SurfaceKernelTable kRgb888 = MakeRowTable();
 const SurfaceKernelTable kAny16 = MakeTable<Any16>();
 const SurfaceKernelTable kAny32 = MakeTable<Any32>();
 

@@ -55,6 +55,8 @@ struct SurfaceKernelTable
     SurfaceFillFn mFill[SurfaceShape_Count];
     SurfaceLineFn mLine[SurfaceShape_Count];
     SurfaceBlitFn mBlit[SurfaceBlit_Count][2];
+    // The blits walk the source's run bytes; without, each pixel is classed alone.
+    bool mReadsRuns;
 };
 
 // The kernels for a surface as the display describes it: compiled for the

@@ -20,13 +20,16 @@ SurfaceSource Describe(const MemoryImage& image)
 
 } // namespace
 
-SurfaceSource CachedSurfaceSource(MemoryImage& image, NativeDisplay* display, bool additive)
+SurfaceSource CachedSurfaceSource(MemoryImage& image, NativeDisplay* display, bool additive,
+                                  bool withRuns)
 {
     image.UpdateAlphaFlags();
     SurfaceSource source = Describe(image);
     const uint32_t* words = image.GetNativeAlphaData(display);
-    const uint8_t* runs = additive ? image.GetRLAdditiveData(display) : image.GetRLAlphaData();
-    if (!words || !runs)
+    const uint8_t* runs = nullptr;
+    if (withRuns)
+        runs = additive ? image.GetRLAdditiveData(display) : image.GetRLAlphaData();
+    if (!words || (withRuns && !runs))
         return source;
     source.mWords = words;
     source.mRuns = runs;

@@ -1,5 +1,7 @@
 #include "framework/fonts/SysFont.h"
 
+#include "framework/display/D3DInterface.h"
+#include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -106,25 +108,10 @@ void SysFont::DrawString(Graphics* graphics, int32_t x, int32_t y, const std::st
 {
     if (graphics == nullptr)
         return;
+    // System text goes through the device context of a display surface;
+    // images without one get nothing.
     if (auto* surfaceImage = dynamic_cast<DDImage*>(graphics->mDestImage))
-    {
         DrawOnSurface(surfaceImage, graphics, x, y, text, color, clipRect);
-        return;
-    }
-    auto* image = dynamic_cast<MemoryImage*>(graphics->mDestImage);
-    if (image == nullptr)
-        return;
-    uint32_t* bits = image->GetBits();
-    if (bits == nullptr)
-        return;
-    const SurfaceDCDesc desc{bits, image->mWidth, image->mHeight, image->mWidth * 4,
-                             32,   0xFF0000,      0x00FF00,       0x0000FF};
-    HDC context = CreateSurfaceDC(desc);
-    if (context == nullptr)
-        return;
-    OutputText(context, graphics, x, y, text, color, clipRect);
-    DeleteSurfaceDC(context);
-    image->NoteBitsChanged();
 }
 
 void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int32_t x, int32_t y,
@@ -137,6 +124,9 @@ void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int32_t x, int32
     const bool wasLocked = image->mLockCount > 0;
     if (wasLocked)
         surface->Unlock(nullptr);
+    // Text goes onto the 3D screen after what its open scene drew.
+    if (image->IsDrawnBy3D())
+        image->mDDInterface->mD3DInterface->EndSceneIfActive();
     HDC context = nullptr;
     if (surface->GetDC(&context) == DD_OK && context != nullptr)
     {

@@ -27,8 +27,8 @@ public:
     ~SysFont() override;
 
     int32_t StringWidth(const std::string& text) override;
-    // Draws on a display image's surface or into a software image's pixels;
-    // other destinations get nothing.
+    // Draws on a display image's surface; a plain software image, or one
+    // whose surface cannot be had, is left as it is.
     void DrawString(Graphics* graphics, int32_t x, int32_t y, const std::string& text,
                     const Color& color, const Rect& clipRect) override;
     Font* Duplicate() override;

@@ -26,6 +26,7 @@ void DDImage::ReleaseSurface()
     }
     mSurface = nullptr;
     mLockCount = 0;
+    mSurfaceKernels = nullptr;
 }
 
 bool DDImage::IsDrawnBy3D() const
@@ -76,6 +77,7 @@ bool DDImage::LockSurface()
         IDirectDrawSurface* surface = GetSurface();
         if (!surface || FAILED(surface->Lock(nullptr, &mLockedSurfaceDesc, DDLOCK_WAIT, nullptr)))
             return false;
+        mSurfaceKernels = nullptr;
     }
     ++mLockCount;
     return true;

@@ -11,6 +11,8 @@ namespace Vela
 {
 
 class DDInterface;
+struct SurfaceChannels;
+struct SurfaceKernelTable;
 struct SurfaceTarget;
 namespace SurfaceDraw
 {
@@ -40,6 +42,8 @@ public:
     int32_t mLockCount = 0;
     // Filled by the outermost lock.
     DDSURFACEDESC mLockedSurfaceDesc = {};
+    // The kernels for the locked surface's layout, found by its first draw.
+    const SurfaceKernelTable* mSurfaceKernels = nullptr;
 
     explicit DDImage(DDInterface* display);
     DDImage(const DDImage&) = delete;
@@ -55,6 +59,8 @@ public:
     // Drops every memory form of the picture once the surface holds it.
     void FreeMemoryCopies();
 
+    bool FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
+                     int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t unused) override;
     void FillRect(const Rect& rect, const Color& color, int32_t drawMode) override;
     void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                   int32_t drawMode) override;
@@ -111,18 +117,22 @@ public:
     virtual void SetSurface(IDirectDrawSurface* surface);
 
 private:
+    // The plain blit of the 3D screen image.
+    void Blt3D(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+               int32_t drawMode);
     // Whether fills, lines and blits go to the surface kernels.
     bool CanDrawOnSurface();
-    // Locks the surface for a kernel and describes it; false when there is
-    // nothing to draw on (video only, no surface, the lock failed).
-    bool BeginSurfaceDraw(SurfaceTarget& target);
+    // Locks the surface for a kernel and describes it with the display's
+    // channels; false when there is nothing to draw on (video only, no
+    // surface, the lock failed).
+    bool BeginSurfaceDraw(SurfaceTarget& target, SurfaceChannels& channels);
     // Runs draw(target, channels) on the locked surface when there is one to draw on.
     template <class Draw> void DrawOnSurface(Draw draw);
     // Draws a memory image through the blit kernel of the mode.
     void BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                             const Color& color, SurfaceDraw::BlitMode mode);
     // The opaque surface-to-surface copy of the normal blit; false when it does not apply.
-    bool BltSurfaceToSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect);
+    bool BltSurfaceToSurface(DDImage* source, int32_t x, int32_t y, const Rect& srcRect);
     // The part of the locked surface that is also the image's.
     Rect SurfaceArea(const SurfaceTarget& target) const;
     // The nearest-pixel stretch kernels, on the locked surface.

@@ -1,7 +1,9 @@
 #include "framework/graphics/DDImage.h"
 
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/LineGeometry.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
 
 namespace Vela
 {
@@ -12,8 +14,24 @@ bool DDImage::CanDrawOnSurface()
     return !mHasAlpha && !mHasTrans && !mDDInterface->mIs3D;
 }
 
+bool DDImage::FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
+                          int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t)
+{
+    // Only the 3D renderer fills polygons.
+    if (!IsDrawnBy3D())
+        return false;
+    mDDInterface->mD3DInterface->FillPolygon(points, count, &clip, color, drawMode, offsetX,
+                                             offsetY);
+    return true;
+}
+
 void DDImage::FillRect(const Rect& rect, const Color& color, int32_t drawMode)
 {
+    if (IsDrawnBy3D())
+    {
+        mDDInterface->mD3DInterface->FillRect(rect, color, drawMode);
+        return;
+    }
     if (!CanDrawOnSurface())
     {
         MemoryImage::FillRect(rect, color, drawMode);
@@ -29,6 +47,11 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int32_t drawMode)
 void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                        int32_t drawMode)
 {
+    if (IsDrawnBy3D())
+    {
+        mDDInterface->mD3DInterface->DrawLine(startX, startY, endX, endY, color, drawMode);
+        return;
+    }
     if (!CanDrawOnSurface())
     {
         MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
@@ -49,6 +72,11 @@ void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const
                   int32_t drawMode)
 {
     UpdateAlphaFlags();
+    if (IsDrawnBy3D())
+    {
+        Blt3D(image, x, y, srcRect, color, drawMode);
+        return;
+    }
     // The cursor save areas always take the kernels.
     const bool cursorArea =
         this == mDDInterface->mOldCursorAreaImage || this == mDDInterface->mNewCursorAreaImage;
@@ -67,19 +95,61 @@ void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const
 void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
                    const Color& color, int32_t drawMode)
 {
-    // Later: the 3D renderer draws float blits of the 3D screen image.
     if (IsDrawnBy3D())
+    {
+        MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+        const FRect area = FRect(x, y, srcRect.mWidth, srcRect.mHeight)
+                               .Intersection(FRect(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
+        if (!source)
+            return;
+        // Unclipped blits keep their plain strips; only cut ones are clipped.
+        if (area.mWidth == srcRect.mWidth && area.mHeight == srcRect.mHeight)
+            mDDInterface->mD3DInterface->Blt(source, x, y, srcRect, color, drawMode, true);
+        else if (area.mWidth != 0 && area.mHeight != 0)
+            mDDInterface->mD3DInterface->BltF(source, x, y, srcRect, clip, color, drawMode);
         return;
+    }
     // Float positions are rotations by nothing.
     BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
 void DDImage::BltDualTexture(Image* image, int32_t x, int32_t y, const Rect& srcRect,
-                             const Color& color, int32_t drawMode, Image*, float, float, float,
-                             float, bool)
+                             const Color& color, int32_t drawMode, Image* secondImage, float u1,
+                             float v1, float u2, float v2, bool flag)
 {
     // Only the 3D renderer blends a second texture; in 2D the first is drawn.
-    Blt(image, x, y, srcRect, color, drawMode);
+    if (!IsDrawnBy3D())
+    {
+        Blt(image, x, y, srcRect, color, drawMode);
+        return;
+    }
+    UpdateAlphaFlags();
+    MemoryImage* first = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* second = dynamic_cast<MemoryImage*>(secondImage);
+    if (first && second)
+        mDDInterface->mD3DInterface->BltDualTexture(first, static_cast<float>(x),
+                                                    static_cast<float>(y), srcRect, color, drawMode,
+                                                    flag, second, u1, v1, u2, v2, 0);
+}
+
+void DDImage::Blt3D(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
+                    int32_t drawMode)
+{
+    // An opaque surface image drawn plainly is a copy DirectDraw makes.
+    DDImage* surfaceImage = dynamic_cast<DDImage*>(image);
+    if (surfaceImage && surfaceImage->mSurface && drawMode == DrawMode_Normal &&
+        color == Color::White && !surfaceImage->mHasAlpha)
+    {
+        RECT to = {x, y, x + srcRect.mWidth, y + srcRect.mHeight};
+        RECT from = {srcRect.mX, srcRect.mY, srcRect.mX + srcRect.mWidth,
+                     srcRect.mY + srcRect.mHeight};
+        const DWORD flags = DDBLT_WAIT | (surfaceImage->mHasTrans ? DDBLT_KEYSRC : 0);
+        mSurface->Blt(&to, surfaceImage->mSurface, &from, flags, nullptr);
+        return;
+    }
+    if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+        mDDInterface->mD3DInterface->Blt(source, static_cast<float>(x), static_cast<float>(y),
+                                         srcRect, color, drawMode, false);
 }
 
 } // namespace Vela

@@ -2,6 +2,7 @@
 
 #include "framework/display/DDInterface.h"
 #include "framework/display/SurfaceDraw.h"
+#include "framework/display/SurfaceKernelTable.h"
 #include "framework/display/SurfaceSourceOf.h"
 #include "framework/display/SurfaceTarget.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
@@ -9,7 +10,7 @@
 namespace Vela
 {
 
-bool DDImage::BeginSurfaceDraw(SurfaceTarget& target)
+bool DDImage::BeginSurfaceDraw(SurfaceTarget& target, SurfaceChannels& channels)
 {
     if (mVideoOnly || !GetSurface() || !LockSurface())
         return false;
@@ -22,15 +23,20 @@ bool DDImage::BeginSurfaceDraw(SurfaceTarget& target)
     target.mRedMask = desc.ddpfPixelFormat.dwRBitMask;
     target.mGreenMask = desc.ddpfPixelFormat.dwGBitMask;
     target.mBlueMask = desc.ddpfPixelFormat.dwBBitMask;
+    channels = mDDInterface->GetSurfaceChannels();
+    if (!mSurfaceKernels)
+        mSurfaceKernels = FindSurfaceKernels(target, channels);
+    target.mKernels = mSurfaceKernels;
     return true;
 }
 
 template <class Draw> void DDImage::DrawOnSurface(Draw draw)
 {
     SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
         return;
-    draw(target, mDDInterface->GetSurfaceChannels());
+    draw(target, channels);
     UnlockSurface();
 }
 
@@ -90,12 +96,14 @@ void DDImage::BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect&
                                  const Color& color, SurfaceDraw::BlitMode mode)
 {
     using Mode = SurfaceDraw::BlitMode;
-    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
+    // Images of the application are DDImages: one exact cast finds most sources.
+    DDImage* surfaceSource = dynamic_cast<DDImage*>(image);
+    MemoryImage* source = surfaceSource ? surfaceSource : dynamic_cast<MemoryImage*>(image);
     SurfaceTarget target;
-    if (!source || !BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!source || !BeginSurfaceDraw(target, channels))
         return;
     source->UpdateAlphaFlags();
-    const DDImage* surfaceSource = dynamic_cast<DDImage*>(source);
     const bool sourceHasSurface = surfaceSource && surfaceSource->mSurface;
     const bool white = color == Color::White;
     const bool additive = mode == Mode::Additive || mode == Mode::MirrorAdditive;
@@ -105,21 +113,22 @@ void DDImage::BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect&
         mode = Mode::Volatile;
     }
     else if (mode == Mode::Normal && !source->mHasAlpha && white &&
-             BltSurfaceToSurface(image, x, y, srcRect))
+             BltSurfaceToSurface(surfaceSource, x, y, srcRect))
     {
         UnlockSurface();
         return;
     }
-    const SurfaceSource words = mode == Mode::Volatile
-                                    ? VolatileSurfaceSource(*source)
-                                    : CachedSurfaceSource(*source, mDDInterface, additive);
-    SurfaceDraw::Blt(target, mDDInterface->GetSurfaceChannels(), words, x, y, srcRect, color, mode);
+    const SurfaceSource words =
+        mode == Mode::Volatile
+            ? VolatileSurfaceSource(*source)
+            : CachedSurfaceSource(*source, mDDInterface, additive,
+                                  !mSurfaceKernels || mSurfaceKernels->mReadsRuns);
+    SurfaceDraw::Blt(target, channels, words, x, y, srcRect, color, mode);
     UnlockSurface();
 }
 
-bool DDImage::BltSurfaceToSurface(Image* image, int32_t x, int32_t y, const Rect& srcRect)
+bool DDImage::BltSurfaceToSurface(DDImage* source, int32_t x, int32_t y, const Rect& srcRect)
 {
-    DDImage* source = dynamic_cast<DDImage*>(image);
     if (!source || !source->mSurface || source == this)
         return false;
     // Video memory is not pulled into a system-memory destination.

@@ -1,5 +1,8 @@
 #include "framework/graphics/DDImage.h"
 
+#include "framework/display/D3DInterface.h"
+#include "framework/display/DDInterface.h"
+#include "framework/display/SurfaceChannels.h"
 #include "framework/display/SurfaceTarget.h"
 #include "framework/graphics/ImageClipping.h"
 #include "framework/rasterizer/TriangleFillTable.h"
@@ -10,7 +13,8 @@ namespace Vela
 template <class Draw> void DDImage::DrawTrianglesOnSurface(const Rect& clip, Draw draw)
 {
     SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
         return;
     int32_t formatCode = 0;
     if (target.mBitCount == 32)
@@ -36,9 +40,13 @@ void DDImage::BltMatrix(Image* image, float x, float y, const TransformMatrix3& 
                         const Rect& clip, const Color& color, int32_t drawMode, const Rect& srcRect,
                         bool blend)
 {
-    // Later: the 3D renderer draws matrix blits of the 3D screen image.
     if (IsDrawnBy3D())
+    {
+        if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+            mDDInterface->mD3DInterface->BltTransformed(source, &clip, color, drawMode, srcRect,
+                                                        matrix, blend, x, y, true);
         return;
+    }
     // An image that cannot have a surface keeps its picture in memory.
     if (!mVideoOnly && !GetSurface())
     {
@@ -57,9 +65,13 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], in
                               const Rect& clip, const Color& color, int32_t drawMode, float tx,
                               float ty, bool blend)
 {
-    // Later: the 3D renderer draws textured triangles on the 3D screen image.
     if (IsDrawnBy3D())
+    {
+        if (MemoryImage* source = dynamic_cast<MemoryImage*>(texture))
+            mDDInterface->mD3DInterface->BltTriangles(vertices, numTriangles, color, drawMode,
+                                                      source, tx, ty, blend);
         return;
+    }
     if (!mVideoOnly && !GetSurface())
     {
         MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, clip, color, drawMode, tx, ty,

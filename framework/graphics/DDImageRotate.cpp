@@ -1,5 +1,6 @@
 #include "framework/graphics/DDImage.h"
 
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/SurfaceColor.h"
 #include "framework/graphics/BlitGeometry.h"
@@ -50,9 +51,13 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
     if (mVideoOnly)
         return;
     UpdateAlphaFlags();
-    // Later: the 3D renderer draws rotated blits of the 3D screen image.
     if (IsDrawnBy3D())
+    {
+        if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+            mDDInterface->mD3DInterface->BltRotated(source, x, y, clip, color, drawMode, angle,
+                                                    centerX, centerY, srcRect);
         return;
+    }
     if (mHasAlpha || mHasTrans || mDDInterface->mIs3D)
     {
         MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX,
@@ -81,7 +86,8 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
         return;
 
     SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
         return;
     const Rect area =
         ImageClipping::InsideImage(clip, mWidth, mHeight).Intersection(SurfaceArea(target));
@@ -95,7 +101,7 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
                                                         : Write::NormalColored;
         const int64_t stride = source->mWidth;
         const int64_t base = int64_t{srcRect.mY} * stride + srcRect.mX;
-        WithSurfaceFormat(target, mDDInterface->GetSurfaceChannels(),
+        WithSurfaceFormat(target, channels,
                           [&](const auto& format)
                           {
                               if (palettized)

@@ -1,5 +1,6 @@
 #include "framework/graphics/DDImage.h"
 
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/SurfaceColor.h"
 #include "framework/display/SurfaceFetch.h"
@@ -49,9 +50,13 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
                          const Color& color, int32_t drawMode, bool fastStretch)
 {
     UpdateAlphaFlags();
-    // Later: the 3D renderer draws stretched blits of the 3D screen image.
     if (IsDrawnBy3D())
+    {
+        if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+            mDDInterface->mD3DInterface->StretchBlt(source, destRect, srcRect, clip, color,
+                                                    drawMode, fastStretch, false);
         return;
+    }
     Rect clipped;
     FRect window;
     if (!ClipStretchRects(srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight), destRect,
@@ -153,12 +158,17 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
 }
 
 void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,
-                               const Rect& clip, const Color& color, int32_t drawMode, bool)
+                               const Rect& clip, const Color& color, int32_t drawMode,
+                               bool fastStretch)
 {
     UpdateAlphaFlags();
-    // Later: the 3D renderer draws mirrored stretches of the 3D screen image.
     if (IsDrawnBy3D())
+    {
+        if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+            mDDInterface->mD3DInterface->StretchBlt(source, destRect, srcRect, clip, color,
+                                                    drawMode, fastStretch, true);
         return;
+    }
     Rect clipped;
     FRect window;
     if (!ClipStretchRectsMirror(srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight),
@@ -174,9 +184,14 @@ void DDImage::BltMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                         int32_t drawMode)
 {
     UpdateAlphaFlags();
-    // Later: the 3D renderer draws mirrored blits of the 3D screen image.
     if (IsDrawnBy3D())
+    {
+        if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
+            mDDInterface->mD3DInterface->BltMirror(source, static_cast<float>(x),
+                                                   static_cast<float>(y), srcRect, color, drawMode,
+                                                   false);
         return;
+    }
     if (drawMode == DrawMode_Normal)
         BltMirrorOnSurface(image, x, y, srcRect, color);
     else if (drawMode == DrawMode_Additive)
@@ -197,7 +212,8 @@ void DDImage::StretchOnSurface(MemoryImage* source, const Rect& destRect, const 
         !SurfaceStretch::SamplesInside(destRect, window, source->mWidth, source->mHeight))
         return;
     SurfaceTarget target;
-    if (!BeginSurfaceDraw(target))
+    SurfaceChannels channels;
+    if (!BeginSurfaceDraw(target, channels))
         return;
     if (destRect.Intersection(SurfaceArea(target)) == destRect)
     {
@@ -206,7 +222,7 @@ void DDImage::StretchOnSurface(MemoryImage* source, const Rect& destRect, const 
                                 ? (kernelColor.mIsWhite ? Write::NormalWhite : Write::NormalColored)
                                 : (kernelColor.mIsWhite ? Write::AddWhite : Write::AddColored);
         WithSurfaceFormat(
-            target, mDDInterface->GetSurfaceChannels(),
+            target, channels,
             [&](const auto& format)
             {
                 auto run = [&](const auto& fetch)

@@ -22,8 +22,14 @@ public:
     virtual ~Image();
 
     // Zero-filled pixels for a size of 1 to kMaxImageSide on each side; false
-    // (and no pixels) for any other size.
-    bool Create(int64_t width, int64_t height);
+    // (and no pixels) for any other size. A reader that writes every pixel
+    // (or gives up the image) may skip the filling. The array has one more
+    // word than the pixels, so that an image keeping a guard word after its
+    // pixels can take it over.
+    bool Create(int64_t width, int64_t height, bool zeroFill = true);
+    // Hands the pixel array (width x height + 1 words, from new[]) to the
+    // caller; the image is empty afterwards.
+    uint32_t* ReleaseBits();
 
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }

@@ -36,7 +36,8 @@ bool DecodePNG(png_structp png, png_infop info, File& file, Image& image)
     int64_t rawBytes = int64_t{width} * height * bitsPerPixel / 8;
     if (rawBytes > (file.BytesLeft() + 1) * kMaxDeflateRatio)
         return false;
-    if (!image.Create(width, height))
+    // Every pixel is written by the passes below, or the image is dropped.
+    if (!image.Create(width, height, false))
         return false;
 
     // Every colour type arrives as 8-bit blue, green, red, alpha.

@@ -1,7 +1,9 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include "framework/app/VelaAppBase.h"
+#include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/SaturationTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +39,9 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     : Image(other), mChangeCount(other.mChangeCount), mTextureHints(other.mTextureHints),
       mForced(other.mForced), mHasTrans(other.mHasTrans), mHasAlpha(other.mHasAlpha),
       mVolatile(other.mVolatile), mPurge(other.mPurge), mPalettize(other.mPalettize),
-      mAlphaFlagsStale(other.mAlphaFlagsStale), mApp(other.mApp)
+      mAlphaFlagsStale(other.mAlphaFlagsStale), mApp(other.mApp),
+      mAlphaStaleArea(other.mAlphaStaleArea), mTransWitness(other.mTransWitness),
+      mPartialWitness(other.mPartialWitness), mWitnessesKnown(other.mWitnessesKnown)
 {
     const int64_t count = GetPixelCount();
     if (other.mBits)
@@ -86,8 +90,7 @@ const uint8_t* MemoryImage::GetSaturationTable() const
     static const uint8_t* const builtIn = []
     {
         static uint8_t table[512];
-        for (int i = 0; i < 512; ++i)
-            table[i] = static_cast<uint8_t>(std::min(i, 255));
+        FillSaturationTable(table, 512, 255);
         return table;
     }();
     return mApp ? mApp->mAdditiveSaturationTable : builtIn;
@@ -146,7 +149,9 @@ void MemoryImage::DecodePixelsInto(uint32_t* out) const
         }
         return;
     }
-    // A texture would be read back by the 3D renderer; without one the picture is lost.
+    // Else the 3D renderer reads its texture back; without one the picture is lost.
+    if (mTextureData && D3DInterface::ReadTextureInto(this, out))
+        return;
     std::fill(out, out + count, 0u);
 }
 
@@ -173,43 +178,9 @@ void MemoryImage::NoteBitsChanged()
 {
     ++mChangeCount;
     mAlphaFlagsStale = true;
+    mAlphaStaleArea = Rect();
+    mWitnessesKnown = false;
     FreeDerivedCaches();
-}
-
-void MemoryImage::UpdateAlphaFlags()
-{
-    if (!mAlphaFlagsStale || mForced)
-        return;
-    mHasAlpha = false;
-    const uint32_t* pixels = nullptr;
-    int64_t count = 0;
-    if (mBits)
-    {
-        pixels = mBits;
-        count = GetPixelCount();
-    }
-    else if (mColorTable)
-    {
-        pixels = mColorTable;
-        count = 256;
-    }
-    if (pixels)
-    {
-        mHasTrans = false;
-        for (int64_t i = 0; i < count; ++i)
-        {
-            const uint32_t alpha = pixels[i] >> 24;
-            if (alpha == 0)
-                mHasTrans = true;
-            else if (alpha != 255)
-                mHasAlpha = true;
-        }
-    }
-    else
-    {
-        mHasTrans = true;
-    }
-    mAlphaFlagsStale = false;
 }
 
 void MemoryImage::SetForcedAlphaFlags(bool hasTrans, bool hasAlpha)
@@ -240,6 +211,25 @@ bool MemoryImage::SetBits(const uint32_t* bits, int32_t width, int32_t height, b
     FreePalette();
     delete[] mBits;
     mBits = newBits;
+    mWidth = width;
+    mHeight = height;
+    NoteBitsChanged();
+    if (commitBits)
+        UpdateAlphaFlags();
+    return true;
+}
+
+bool MemoryImage::AdoptBits(uint32_t* bits, int32_t width, int32_t height, bool commitBits)
+{
+    if (!bits || width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension)
+    {
+        delete[] bits;
+        return false;
+    }
+    bits[static_cast<int64_t>(width) * height] = kGuardWord;
+    FreePalette();
+    delete[] mBits;
+    mBits = bits;
     mWidth = width;
     mHeight = height;
     NoteBitsChanged();

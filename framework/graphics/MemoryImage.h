@@ -42,6 +42,15 @@ public:
     uint8_t* mRLAdditive = nullptr;
     bool mAlphaFlagsStale = false;
     VelaAppBase* mApp = nullptr;
+    // Pixels changed inside this area since the alpha flags were worked out;
+    // with the flags otherwise current, only the area is looked at again.
+    Rect mAlphaStaleArea;
+    // A pixel of alpha 0 and one of partial alpha (indexes, -1 for none) that
+    // stand for the flags, so that changes elsewhere keep them; known only
+    // after the pixels themselves were scanned.
+    int64_t mTransWitness = -1;
+    int64_t mPartialWitness = -1;
+    bool mWitnessesKnown = false;
 
     // Registers with the global application, when there is one.
     MemoryImage();
@@ -60,6 +69,9 @@ public:
     virtual void FreeAllCaches();
     virtual void ApplyStorageFlags();
     virtual void NoteBitsChanged();
+    // NoteBitsChanged for a draw that changed only the pixels inside area
+    // (inside the image): the alpha flags are then brought up to date there alone.
+    void NoteAreaChanged(const Rect& area);
     virtual void UpdateAlphaFlags();
     virtual void FreeNativeCaches();
     virtual void Clear();
@@ -67,6 +79,10 @@ public:
     virtual bool SetBits(const uint32_t* bits, int32_t width, int32_t height,
                          bool commitBits = true);
     virtual bool Create(int32_t width, int32_t height);
+    // SetBits without a copy: the image takes over bits, an array from new[]
+    // of width x height + 1 words (the last one becomes the guard word). On
+    // refusal the array is freed and the image is unchanged.
+    bool AdoptBits(uint32_t* bits, int32_t width, int32_t height, bool commitBits = true);
     // The pixels, made on demand; null only when they cannot be allocated.
     virtual uint32_t* GetBits();
     virtual void SetForcedAlphaFlags(bool hasTrans, bool hasAlpha);
@@ -142,6 +158,11 @@ private:
     // Fills out (GetPixelCount() words) from the palette, the native cache or
     // zeros, in that order of preference; the image is not changed.
     void DecodePixelsInto(uint32_t* out) const;
+    // The alpha flags from every pixel (or the palette), with new witnesses.
+    void ScanAlphaFlags();
+    // The alpha flags after changes inside mAlphaStaleArea only; false when
+    // that cannot tell and the whole picture must be scanned.
+    bool UpdateAlphaFlagsInArea();
 };
 
 } // namespace Vela

@@ -4,8 +4,7 @@
 #include "framework/graphics/PixelKernels.h"
 #include "framework/graphics/SourceRows.h"
 
-#include <algorithm>
-#include <cstring>
+#include <vector>
 
 namespace Vela
 {
@@ -28,7 +27,7 @@ bool BeginBlit(MemoryImage& dest, Image* image, int32_t& x, int32_t& y, Rect& ar
     if (!ImageClipping::ClipBlit(x, y, area, source->mWidth, source->mHeight, dest.mWidth,
                                  dest.mHeight))
     {
-        dest.NoteBitsChanged();
+        dest.NoteAreaChanged(Rect());
         return false;
     }
     return true;
@@ -77,50 +76,32 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
     }
     else
     {
-        // An opaque destination: copy opaque runs, skip transparent ones and
-        // blend only the partial ones.
-        const uint8_t* runs = source->GetRLAlphaData();
+        // An opaque destination: opaque pixels are copied, transparent ones
+        // skipped and only the partial ones blended, each pixel by its own
+        // alpha, as walking the source's alpha runs would.
         SourceRows rows(*source, area.mWidth);
-        if (!runs || !rows.IsValid())
+        if (!rows.IsValid())
             return;
-        const BlitRowFn blend = kernels.mBlit[BlitKernel_BlendOntoOpaque];
-        const BlitRowFn copy = kernels.mBlit[BlitKernel_Copy];
-        const KernelColor kernelColor;
-        // When the scan of the source found only opaque pixels, every run is
-        // an opaque one and each row is a single copy; walking the runs
-        // would only add a string of dependent reads.
-        const bool onlyOpaqueRuns = !source->mForced && !source->mHasAlpha && !source->mHasTrans;
-        for (int32_t j = 0; j < area.mHeight; ++j)
+        // When the scan of the source found only opaque pixels every row is a
+        // plain copy.
+        source->UpdateAlphaFlags();
+        const bool onlyOpaque = !source->mForced && !source->mHasAlpha && !source->mHasTrans;
+        const BlitRowFn row = kernels.mBlit[onlyOpaque ? BlitKernel_Copy : BlitKernel_OverOpaque];
+        if (source == this && !onlyOpaque)
         {
-            if (onlyOpaqueRuns)
-            {
-                copy(bits + static_cast<int64_t>(y + j) * mWidth + x,
-                     rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, kernelColor);
-                continue;
-            }
-            uint32_t* dest = bits + static_cast<int64_t>(y + j) * mWidth + x;
-            const uint32_t* src = rows.Row(area.mX, area.mY + j, area.mWidth);
-            const uint8_t* rowRuns =
-                runs + static_cast<int64_t>(area.mY + j) * source->mWidth + area.mX;
-            int32_t i = 0;
-            while (i < area.mWidth)
-            {
-                // A run longer than a byte goes on in the next bytes; take it whole.
-                int32_t end = i;
-                do
-                    end += std::min<int32_t>(std::max<int32_t>(rowRuns[end], 1), area.mWidth - end);
-                while (end < area.mWidth && rowRuns[end - 1] > 1);
-                const int32_t length = end - i;
-                const uint32_t alpha = src[i] >> 24;
-                if (alpha == 255)
-                    copy(dest + i, src + i, length, kernelColor);
-                else if (alpha != 0)
-                    blend(dest + i, src + i, length, kernelColor);
-                i += length;
-            }
+            // Drawn onto itself: read the source as it was before the draw.
+            std::vector<uint32_t> before(bits, bits + GetPixelCount());
+            for (int32_t j = 0; j < area.mHeight; ++j)
+                row(bits + static_cast<int64_t>(y + j) * mWidth + x,
+                    before.data() + static_cast<int64_t>(area.mY + j) * mWidth + area.mX,
+                    area.mWidth, KernelColor());
+        }
+        else
+        {
+            BlitRows(row, bits, mWidth, x, y, area, rows, KernelColor());
         }
     }
-    NoteBitsChanged();
+    NoteAreaChanged(Rect(x, y, area.mWidth, area.mHeight));
 }
 
 void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
@@ -143,7 +124,7 @@ void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& sr
     if (!rows.IsValid())
         return;
     BlitRows(add, bits, mWidth, x, y, area, rows, kernelColor);
-    NoteBitsChanged();
+    NoteAreaChanged(Rect(x, y, area.mWidth, area.mHeight));
 }
 
 } // namespace Vela

@@ -1,6 +1,7 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include "framework/display/NativeDisplay.h"
+#include "framework/graphics/PixelKernels.h"
 
 #include <algorithm>
 #include <new>
@@ -45,6 +46,15 @@ void BuildRunBytes(uint8_t* out, int32_t width, int32_t height, ClassOf classOf)
     }
 }
 
+// The 32-bit layout with red, green and blue in bits 16, 8 and 0, whose words
+// the processor's row kernels make.
+bool IsRgb888(const NativeDisplay& d)
+{
+    return d.mRedMask == 0xff0000 && d.mGreenMask == 0xff00 && d.mBlueMask == 0xff &&
+           d.mRedBits == 8 && d.mGreenBits == 8 && d.mBlueBits == 8 && d.mRedShift == 16 &&
+           d.mGreenShift == 8 && d.mBlueShift == 0;
+}
+
 int32_t AlphaClass(uint32_t pixel)
 {
     const uint32_t alpha = pixel >> 24;
@@ -77,6 +87,11 @@ uint32_t* MemoryImage::GetNativeAlphaData(NativeDisplay* display)
     mNativeAlpha = new (std::nothrow) uint32_t[std::max<int64_t>(count, 1)];
     if (!mNativeAlpha)
         return nullptr;
+    if (IsRgb888(*display))
+    {
+        FastPixelKernels().mSurfaceWords(mNativeAlpha, source, static_cast<int32_t>(count));
+        return mNativeAlpha;
+    }
     for (int64_t i = 0; i < count; ++i)
         mNativeAlpha[i] = ToNativeAlpha(source[i], *display);
     return mNativeAlpha;

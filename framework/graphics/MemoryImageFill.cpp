@@ -26,7 +26,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int32_t)
         else
             blend(row, area.mWidth, packed);
     }
-    NoteBitsChanged();
+    NoteAreaChanged(area);
 }
 
 void MemoryImage::ClearRect(const Rect& rect)
@@ -40,7 +40,7 @@ void MemoryImage::ClearRect(const Rect& rect)
         uint32_t* row = bits + static_cast<int64_t>(area.mY + y) * mWidth + area.mX;
         std::fill(row, row + area.mWidth, 0u);
     }
-    NoteBitsChanged();
+    NoteAreaChanged(area);
 }
 
 } // namespace Vela

@@ -1,6 +1,7 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include "framework/app/VelaAppBase.h"
+#include "framework/display/TextureData.h"
 
 namespace Vela
 {
@@ -10,7 +11,8 @@ void MemoryImage::PurgeBits()
     mPurge = true;
     if (mApp && mApp->Is3DAccelerated())
     {
-        if (!mTextureData)
+        // Only a texture that gives the pixels back exactly may hold them alone.
+        if (!mTextureData || !mTextureData->IsLossless())
             return;
         FreeArray(mBits);
         // A native cache in palette layout means nothing without the palette.

@@ -33,6 +33,9 @@ enum BlitKernel
     BlitKernel_BlendOntoOpaque,
     // Normal mode, white, opaque source onto an opaque destination: a copy.
     BlitKernel_Copy,
+    // Normal mode, white, any source onto an opaque destination: alpha 255
+    // copied, alpha 0 left, others blended onto the opaque pixel.
+    BlitKernel_OverOpaque,
     // Additive mode: white or coloured, source with or without partial alpha.
     BlitKernel_AddWhite,
     BlitKernel_AddWhiteAlpha,
@@ -41,16 +44,55 @@ enum BlitKernel
     BlitKernel_Count
 };
 
+// Rows of a display surface of 32 bits with red, green and blue in bits 16-23,
+// 8-15 and 0-7. Sources are the premultiplied display words of a cache, alpha
+// on top, except in the volatile row. Each pixel is classed by its own word,
+// which draws what walking the run bytes of the cache draws.
+enum SurfaceRowKernel
+{
+    // White: alpha 0 leaves the pixel, others give D x (256 - A) >> 8 + p.
+    SurfaceRow_Over,
+    // Modulated by the colour's weights, the destination by 256 - A x alpha / 255.
+    SurfaceRow_OverColored,
+    // Words with an alpha above 0 written as they are.
+    SurfaceRow_CopyKeyed,
+    // Saturating adds of the colour bits, white and modulated; words without
+    // colour bits leave the pixel.
+    SurfaceRow_Add,
+    SurfaceRow_AddColored,
+    // Plain 0xAARRGGBB pixels blended by their own alpha.
+    SurfaceRow_Volatile,
+    SurfaceRow_Count
+};
+
+// Fills of a whole row of such a surface with a value worked out per call.
+enum SurfaceFillKernel
+{
+    // D x weight >> 8 per channel plus the value.
+    SurfaceFill_Blend,
+    // The value's channels added, saturating.
+    SurfaceFill_Add,
+    SurfaceFill_Count
+};
+
 // Combines count source pixels into count destination pixels.
 using BlitRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count,
                            const KernelColor& color);
 // Blends a translucent packed colour (alpha 1..254) over count pixels.
 using FillRowFn = void (*)(uint32_t* dest, int32_t count, uint32_t color);
+using SurfaceFillRowFn = void (*)(uint32_t* dest, int32_t count, uint32_t value, uint32_t weight);
+// Writes count words made from count pixels.
+using ConvertRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count);
 
 struct PixelKernelTable
 {
     BlitRowFn mBlit[BlitKernel_Count];
     FillRowFn mFillBlend;
+    BlitRowFn mSurface[SurfaceRow_Count];
+    SurfaceFillRowFn mSurfaceFill[SurfaceFill_Count];
+    // The premultiplied display words of 0xAARRGGBB pixels for the 32-bit
+    // layout: each channel x (alpha + 1) >> 8, the alpha kept on top.
+    ConvertRowFn mSurfaceWords;
 };
 
 // The table of a set of kernels that names each slot's function as a static member.
@@ -61,11 +103,21 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mBlit[BlitKernel_BlendOverColored] = Kernels::BlendOverColoredRow;
     kernels.mBlit[BlitKernel_BlendOntoOpaque] = Kernels::BlendOntoOpaqueRow;
     kernels.mBlit[BlitKernel_Copy] = Kernels::CopyRow;
+    kernels.mBlit[BlitKernel_OverOpaque] = Kernels::OverOpaqueRow;
     kernels.mBlit[BlitKernel_AddWhite] = Kernels::AddWhiteRow;
     kernels.mBlit[BlitKernel_AddWhiteAlpha] = Kernels::AddWhiteAlphaRow;
     kernels.mBlit[BlitKernel_AddColored] = Kernels::AddColoredRow;
     kernels.mBlit[BlitKernel_AddColoredAlpha] = Kernels::AddColoredAlphaRow;
     kernels.mFillBlend = Kernels::FillBlendRow;
+    kernels.mSurface[SurfaceRow_Over] = Kernels::SurfaceOverRow;
+    kernels.mSurface[SurfaceRow_OverColored] = Kernels::SurfaceOverColoredRow;
+    kernels.mSurface[SurfaceRow_CopyKeyed] = Kernels::SurfaceCopyKeyedRow;
+    kernels.mSurface[SurfaceRow_Add] = Kernels::SurfaceAddRow;
+    kernels.mSurface[SurfaceRow_AddColored] = Kernels::SurfaceAddColoredRow;
+    kernels.mSurface[SurfaceRow_Volatile] = Kernels::SurfaceVolatileRow;
+    kernels.mSurfaceFill[SurfaceFill_Blend] = Kernels::SurfaceFillBlendRow;
+    kernels.mSurfaceFill[SurfaceFill_Add] = Kernels::SurfaceFillAddRow;
+    kernels.mSurfaceWords = Kernels::SurfaceWordsRow;
     return kernels;
 }
 

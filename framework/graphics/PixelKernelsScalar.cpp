@@ -52,6 +52,13 @@ struct ScalarKernels
             std::memmove(dest, src, static_cast<size_t>(count) * sizeof(uint32_t));
     }
 
+    static void OverOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                              const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = PixelMath::OverOpaque(src[i], dest[i]);
+    }
+
     static void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count,
                             const KernelColor& color)
     {
@@ -84,6 +91,66 @@ struct ScalarKernels
     {
         for (int32_t i = 0; i < count; ++i)
             dest[i] = PixelMath::BlendOver(color, dest[i]);
+    }
+
+    static void SurfaceOverRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                               const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::Over(src[i], dest[i]);
+    }
+
+    static void SurfaceOverColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                      const KernelColor& color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::OverColored(src[i], dest[i], color);
+    }
+
+    static void SurfaceCopyKeyedRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                    const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::CopyKeyed(src[i], dest[i]);
+    }
+
+    static void SurfaceAddRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                              const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::Add(src[i], dest[i]);
+    }
+
+    static void SurfaceAddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                     const KernelColor& color)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::AddColored(src[i], dest[i], color);
+    }
+
+    static void SurfaceVolatileRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                   const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::Volatile(src[i], dest[i]);
+    }
+
+    static void SurfaceFillBlendRow(uint32_t* dest, int32_t count, uint32_t value, uint32_t weight)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::FillBlend(dest[i], value, weight);
+    }
+
+    static void SurfaceFillAddRow(uint32_t* dest, int32_t count, uint32_t value, uint32_t)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::FillAdd(dest[i], value);
+    }
+
+    static void SurfaceWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::Word(src[i]);
     }
 };
 

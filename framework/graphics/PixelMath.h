@@ -103,4 +103,134 @@ inline uint32_t AddColoredAlpha(uint32_t s, uint32_t d, const KernelColor& c)
                        c.mSaturation);
 }
 
+// A source pixel of any class onto an opaque destination, as copying the
+// opaque runs, skipping the transparent ones and blending the rest.
+inline uint32_t OverOpaque(uint32_t s, uint32_t d)
+{
+    const uint32_t sa = s >> 24;
+    return sa == 255 ? s : sa == 0 ? d : BlendOntoOpaque(s, d);
+}
+
 } // namespace Vela::PixelMath
+
+// The same for the pixels of a 32-bit display surface with red, green and
+// blue in bits 16, 8 and 0: the surface kernels' formulas with these masks
+// (unsigned 32-bit arithmetic, so red products wrap where theirs do).
+namespace Vela::SurfacePixelMath
+{
+
+constexpr uint32_t kMask[3] = {0xff0000, 0xff00, 0xff};
+constexpr int kShift[3] = {16, 8, 0};
+
+inline uint32_t Saturate(uint32_t value)
+{
+    return value > 255 ? 255 : value;
+}
+
+// Premultiplied word p over d: transparent words leave d.
+inline uint32_t Over(uint32_t p, uint32_t d)
+{
+    const uint32_t keep = 256 - (p >> 24);
+    if (keep == 256)
+        return d;
+    uint32_t result = 0;
+    for (uint32_t m : kMask)
+        result += (((d & m) * keep) >> 8) & m;
+    return result + p;
+}
+
+inline uint32_t OverColored(uint32_t p, uint32_t d, const KernelColor& c)
+{
+    const uint32_t alpha = p >> 24;
+    if (alpha == 0)
+        return d;
+    const uint32_t weight[3] = {static_cast<uint32_t>(c.mAddRed),
+                                static_cast<uint32_t>(c.mAddGreen),
+                                static_cast<uint32_t>(c.mAddBlue)};
+    uint32_t result = 0;
+    if (alpha == 255 && c.mAlpha == 255)
+    {
+        for (int i = 0; i < 3; ++i)
+            result += (((p & kMask[i]) * weight[i]) >> 8) & kMask[i];
+        return result;
+    }
+    const uint32_t keep = 256 - (alpha * static_cast<uint32_t>(c.mAlpha)) / 255;
+    for (int i = 0; i < 3; ++i)
+        result += (((d & kMask[i]) * keep + (p & kMask[i]) * weight[i]) >> 8) & kMask[i];
+    return result;
+}
+
+inline uint32_t CopyKeyed(uint32_t p, uint32_t d)
+{
+    return (p >> 24) != 0 ? p : d;
+}
+
+inline uint32_t Add(uint32_t p, uint32_t d)
+{
+    if ((p & 0xffffff) == 0)
+        return d;
+    uint32_t result = 0;
+    for (int i = 0; i < 3; ++i)
+        result |= Saturate(((d & kMask[i]) + (p & kMask[i])) >> kShift[i]) << kShift[i];
+    return result;
+}
+
+inline uint32_t AddColored(uint32_t p, uint32_t d, const KernelColor& c)
+{
+    if ((p & 0xffffff) == 0)
+        return d;
+    const uint32_t weight[3] = {static_cast<uint32_t>(c.mAddRed),
+                                static_cast<uint32_t>(c.mAddGreen),
+                                static_cast<uint32_t>(c.mAddBlue)};
+    uint32_t result = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t added = (((p & kMask[i]) >> kShift[i]) * weight[i]) >> 8;
+        result |= Saturate(added + ((d & kMask[i]) >> kShift[i])) << kShift[i];
+    }
+    return result;
+}
+
+// A plain 0xAARRGGBB pixel blended by its own alpha.
+inline uint32_t Volatile(uint32_t p, uint32_t d)
+{
+    const uint32_t alpha = p >> 24;
+    const uint32_t keep = 256 - alpha;
+    uint32_t result = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t m = kMask[i];
+        const uint32_t q = (p >> kShift[i]) & 0xff;
+        result += (((d & m) * keep + ((q * alpha) >> 8) * m + (m >> 1)) >> 8) & m;
+    }
+    return result;
+}
+
+inline uint32_t FillBlend(uint32_t d, uint32_t value, uint32_t weight)
+{
+    uint32_t result = value;
+    for (uint32_t m : kMask)
+        result += (((d & m) * weight) >> 8) & m;
+    return result;
+}
+
+// The cache word of a pixel: each channel premultiplied by (alpha + 1) / 256.
+inline uint32_t Word(uint32_t p)
+{
+    const uint32_t k = (p >> 24) + 1;
+    uint32_t result = p & 0xff000000;
+    for (uint32_t m : kMask)
+        result |= (((p & m) * k) >> 8) & m;
+    return result;
+}
+
+inline uint32_t FillAdd(uint32_t d, uint32_t value)
+{
+    uint32_t result = 0;
+    for (int i = 0; i < 3; ++i)
+        result |= Saturate(((d & kMask[i]) >> kShift[i]) + ((value & kMask[i]) >> kShift[i]))
+                  << kShift[i];
+    return result;
+}
+
+} // namespace Vela::SurfacePixelMath

@@ -85,6 +85,55 @@ template <typename Isa> class SimdPixelKernels
             pixel(i);
     }
 
+    // Calls op(dest + i, src + i) for each whole register of the row, two a
+    // step with the pixels ahead prefetched. The pixels left over (a short
+    // row, or the end of one) go through op as well, in a register's worth of
+    // scratch: op must read and write whole registers at the pointers it gets
+    // and compute each lane from that lane alone. src may be null.
+    template <typename Op>
+    static void ForEachRegister(uint32_t* dest, const uint32_t* src, int32_t count, Op op)
+    {
+        int32_t i = 0;
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
+        {
+            if (src)
+                PrefetchAhead(src + i, false);
+            PrefetchAhead(dest + i, true);
+            op(dest + i, src ? src + i : nullptr);
+            op(dest + i + kPixels, src ? src + i + kPixels : nullptr);
+        }
+        for (; i + kPixels <= count; i += kPixels)
+            op(dest + i, src ? src + i : nullptr);
+        const int32_t left = count - i;
+        if (left <= 0)
+            return;
+        uint32_t scratchDest[kPixels] = {};
+        uint32_t scratchSrc[kPixels] = {};
+        for (int32_t k = 0; k < left; ++k)
+        {
+            scratchDest[k] = dest[i + k];
+            if (src)
+                scratchSrc[k] = src[i + k];
+        }
+        op(scratchDest, src ? scratchSrc : nullptr);
+        for (int32_t k = 0; k < left; ++k)
+            dest[i + k] = scratchDest[k];
+    }
+
+    static R AlphaZeroLanes(R p)
+    {
+        return Isa::CmpEq32(Isa::And(p, Splat(0xff000000)), Isa::Zero());
+    }
+    static R ColorZeroLanes(R p)
+    {
+        return Isa::CmpEq32(Isa::And(p, Splat(0x00ffffff)), Isa::Zero());
+    }
+    static R WeightsRedBlue(const KernelColor& color)
+    {
+        return Splat(static_cast<uint32_t>(color.mAddRed) << 16 |
+                     static_cast<uint32_t>(color.mAddBlue));
+    }
+
     // x * y for 32-bit lanes whose product stays below 2^16.
     static R MulSmall(R x, R y) { return Isa::MulLo16(x, y); }
 
@@ -415,6 +464,199 @@ public:
             Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
         for (; i < count; ++i)
             dest[i] = PixelMath::BlendOver(color, dest[i]);
+    }
+
+    static void OverOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                              const KernelColor&)
+    {
+        const R opaque = Splat(0xff000000);
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (Isa::AllAlphaZero(s))
+                                return;
+                            if (Isa::AllAlphaFull(s))
+                            {
+                                Isa::Store(d, s);
+                                return;
+                            }
+                            const R old = Isa::Load(d);
+                            const R w2 = BothHalves(Alpha(s));
+                            const R blended = Isa::Or(Mix(Products(s, w2), old, w2), opaque);
+                            const R full = Isa::CmpEq32(Isa::And(s, opaque), opaque);
+                            Isa::Store(d, Select(AlphaZeroLanes(s), old, Select(full, s, blended)));
+                        });
+    }
+
+    // The surface rows (see SurfaceRowKernel). Each channel's product is taken
+    // in a 16-bit lane; where the surface formula's red product wraps at 2^32
+    // it keeps bits 8-15 of the same sum, which the 16-bit lane keeps too.
+
+    static void SurfaceOverRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                               const KernelColor&)
+    {
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (Isa::AllAlphaZero(s))
+                                return;
+                            // An opaque word gives keep 1: the word itself.
+                            if (Isa::AllAlphaFull(s))
+                            {
+                                Isa::Store(d, s);
+                                return;
+                            }
+                            const R old = Isa::Load(d);
+                            const R keep2 = BothHalves(Isa::Sub32(Splat(256), Alpha(s)));
+                            const R over = Isa::Add32(ScaleChannels(old, keep2, keep2), s);
+                            Isa::Store(d, Select(AlphaZeroLanes(s), old, over));
+                        });
+    }
+
+    static void SurfaceOverColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                      const KernelColor& color)
+    {
+        const R ca = Splat(static_cast<uint32_t>(color.mAlpha));
+        const R wRedBlue = WeightsRedBlue(color);
+        const R wGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
+        const bool opaqueColor = color.mAlpha == 255;
+        ForEachRegister(
+            dest, src, count,
+            [&](uint32_t* d, const uint32_t* sp)
+            {
+                const R s = Isa::Load(sp);
+                if (Isa::AllAlphaZero(s))
+                    return;
+                const R old = Isa::Load(d);
+                const R alpha = Alpha(s);
+                const R keep2 =
+                    BothHalves(Isa::Sub32(Splat(256), DivideBy255(MulSmall(alpha, ca))));
+                const R redBlue = Isa::template Srl16<8>(Isa::Add16(
+                    Isa::MulLo16(RedBlue(old), keep2), Isa::MulLo16(RedBlue(s), wRedBlue)));
+                const R green = Isa::And(
+                    Isa::Add16(Isa::MulLo16(Green(old), keep2), Isa::MulLo16(Green(s), wGreen)),
+                    Splat(0xff00));
+                R out = Isa::Or(redBlue, green);
+                if (opaqueColor)
+                    out = Select(Isa::CmpEq32(alpha, Splat(255)),
+                                 ScaleChannels(s, wRedBlue, wGreen), out);
+                Isa::Store(d, Select(AlphaZeroLanes(s), old, out));
+            });
+    }
+
+    static void SurfaceCopyKeyedRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                    const KernelColor&)
+    {
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (Isa::AllAlphaZero(s))
+                                return;
+                            if (Isa::AllAlphaFull(s))
+                                Isa::Store(d, s);
+                            else
+                                Isa::Store(d, Select(AlphaZeroLanes(s), Isa::Load(d), s));
+                        });
+    }
+
+    static void SurfaceAddRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                              const KernelColor&)
+    {
+        const R channels = Splat(0x00ffffff);
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            // No early way out: the test costs more than the
+                            // stores it saves on typical pictures.
+                            const R s = Isa::Load(sp);
+                            // Adding nothing keeps a pixel whole; elsewhere its top byte clears.
+                            const R added = Isa::And(s, channels);
+                            const R keep = Isa::Or(Isa::CmpEq32(added, Isa::Zero()), channels);
+                            Isa::Store(d, Isa::And(Isa::AddSatU8(Isa::Load(d), added), keep));
+                        });
+    }
+
+    static void SurfaceAddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                     const KernelColor& color)
+    {
+        const R channels = Splat(0x00ffffff);
+        const R wRedBlue = WeightsRedBlue(color);
+        const R wGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (Isa::AllColorZero(s))
+                                return;
+                            const R old = Isa::Load(d);
+                            const R sum = Isa::AddSatU8(Isa::And(old, channels),
+                                                        ScaleChannels(s, wRedBlue, wGreen));
+                            Isa::Store(d, Select(ColorZeroLanes(s), old, sum));
+                        });
+    }
+
+    static void SurfaceVolatileRow(uint32_t* dest, const uint32_t* src, int32_t count,
+                                   const KernelColor&)
+    {
+        const R full = Isa::Splat16(255);
+        const R half = Isa::Splat16(127);
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            const R old = Isa::Load(d);
+                            const R alpha = Alpha(s);
+                            const R alpha2 = BothHalves(alpha);
+                            const R keep2 = BothHalves(Isa::Sub32(Splat(256), alpha));
+                            // Each channel (D x keep + ((q x A) >> 8) x 255 + 127) >> 8.
+                            const R scaled = ScaleChannels(s, alpha2, alpha2);
+                            const R redBlue = Isa::template Srl16<8>(
+                                Isa::Add16(Isa::Add16(Isa::MulLo16(RedBlue(old), keep2),
+                                                      Isa::MulLo16(RedBlue(scaled), full)),
+                                           half));
+                            const R green =
+                                Isa::And(Isa::Add16(Isa::Add16(Isa::MulLo16(Green(old), keep2),
+                                                               Isa::MulLo16(Green(scaled), full)),
+                                                    half),
+                                         Splat(0xff00));
+                            Isa::Store(d, Isa::Or(redBlue, green));
+                        });
+    }
+
+    static void SurfaceFillBlendRow(uint32_t* dest, int32_t count, uint32_t value, uint32_t weight)
+    {
+        const R constant = Splat(value);
+        const R weight2 = Splat(weight << 16 | weight);
+        ForEachRegister(
+            dest, nullptr, count,
+            [&](uint32_t* d, const uint32_t*) {
+                Isa::Store(d, Isa::Add32(ScaleChannels(Isa::Load(d), weight2, weight2), constant));
+            });
+    }
+
+    static void SurfaceFillAddRow(uint32_t* dest, int32_t count, uint32_t value, uint32_t)
+    {
+        const R channels = Splat(0x00ffffff);
+        const R added = Splat(value & 0x00ffffff);
+        ForEachRegister(dest, nullptr, count,
+                        [&](uint32_t* d, const uint32_t*)
+                        { Isa::Store(d, Isa::AddSatU8(Isa::And(Isa::Load(d), channels), added)); });
+    }
+
+    static void SurfaceWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    {
+        const R alphaMask = Splat(0xff000000);
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            const R k2 = BothHalves(Isa::Add32(Alpha(s), Splat(1)));
+                            Isa::Store(d,
+                                       Isa::Or(ScaleChannels(s, k2, k2), Isa::And(s, alphaMask)));
+                        });
     }
 
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/raster/TriangleWalk.h"
+
 #include <cstdint>
 
 namespace Vela
@@ -7,18 +9,12 @@ namespace Vela
 
 // One vertex as a span fill receives it: every value 16.16 fixed point.
 // a, r, g, b (0..255 in the integer part) are set only for fills with vertex
-// colour, u and v (texels) only for textured fills.
-struct FillVertex
-{
-    int32_t x;
-    int32_t y;
-    int32_t a;
-    int32_t r;
-    int32_t g;
-    int32_t b;
-    int32_t u;
-    int32_t v;
-};
+// colour, u and v (texels) only for textured fills. The fills walk their
+// triangles with the layer's span walk.
+using FillVertex = Platform::SpanVertex;
+using Platform::SpanAttributes;
+using Platform::WalkTriangle;
+namespace FixedPoint = Platform::FixedPoint;
 
 // The texture as a span fill reads it: 0xAARRGGBB texels, rows back to back.
 // Every index at or beyond the count (compared unsigned) reads as 0.

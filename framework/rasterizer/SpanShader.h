@@ -2,7 +2,6 @@
 
 #include "framework/rasterizer/FillRecords.h"
 #include "framework/rasterizer/TexelFetch.h"
-#include "framework/rasterizer/TriangleWalk.h"
 
 #include <cstdint>
 

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "framework/rasterizer/FillRecords.h"
-#include "framework/rasterizer/FixedPoint.h"
 
 #include <cstdint>
 
 namespace Vela
 {
+
+// A 16.16 value rounded down to a whole number, still in 16.16.
+inline int32_t BilinearFloor(int32_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFF0000u);
+}
 
 // The texture of one fill, read once on entry. Indexes wrap as unsigned
 // 32-bit values and every index at or beyond the count reads as 0, so no

@@ -3,7 +3,6 @@
 #include "framework/rasterizer/FillFormats.h"
 #include "framework/rasterizer/FillRecords.h"
 #include "framework/rasterizer/SpanShader.h"
-#include "framework/rasterizer/TriangleWalk.h"
 
 #include <cstdint>
 

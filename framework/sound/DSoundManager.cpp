@@ -3,8 +3,8 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/sound/DSoundInstance.h"
 #include "framework/sound/FmodInstance.h"
+#include "framework/sound/WaveOutVolumeControl.h"
 #include "platform/dsound/DirectSoundInterfaces.h"
-#include "platform/mixer/MixerApi.h"
 #include "platform/module/Module.h"
 #include "platform/time/Clock.h"
 
@@ -16,74 +16,6 @@ namespace
 {
 
 constexpr double kMixerScale = 65535.0;
-
-// The wave-out line's volume control on mixer device 0, open for one read or write.
-class WaveOutVolumeControl
-{
-public:
-    WaveOutVolumeControl()
-    {
-        if (mixerOpen(&mMixer, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
-        {
-            mMixer = nullptr;
-            return;
-        }
-        MIXERLINEA line = {};
-        line.cbStruct = sizeof(line);
-        line.dwComponentType = MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT;
-        if (mixerGetLineInfo(Object(), &line,
-                             MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_COMPONENTTYPE) !=
-            MMSYSERR_NOERROR)
-            return;
-        MIXERCONTROLA control = {};
-        MIXERLINECONTROLSA controls = {};
-        controls.cbStruct = sizeof(controls);
-        controls.dwLineID = line.dwLineID;
-        controls.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
-        controls.cControls = 1;
-        controls.cbmxctrl = sizeof(control);
-        controls.pamxctrl = &control;
-        if (mixerGetLineControls(Object(), &controls,
-                                 MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ONEBYTYPE) !=
-            MMSYSERR_NOERROR)
-            return;
-        mControlId = control.dwControlID;
-        mFound = true;
-    }
-    ~WaveOutVolumeControl()
-    {
-        if (mMixer != nullptr)
-            mixerClose(mMixer);
-    }
-
-    // One value for all channels; false when the control is not there.
-    bool Read(DWORD& value) { return Transfer(&value, false); }
-    bool Write(DWORD value) { return Transfer(&value, true); }
-
-private:
-    HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(mMixer); }
-    bool Transfer(DWORD* value, bool write)
-    {
-        if (!mFound)
-            return false;
-        MIXERCONTROLDETAILS_UNSIGNED detail = {*value};
-        MIXERCONTROLDETAILS details = {};
-        details.cbStruct = sizeof(details);
-        details.dwControlID = mControlId;
-        details.cChannels = 1;
-        details.cbDetails = sizeof(detail);
-        details.paDetails = &detail;
-        const DWORD flags = MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE;
-        const MMRESULT result = write ? mixerSetControlDetails(Object(), &details, flags)
-                                      : mixerGetControlDetails(Object(), &details, flags);
-        *value = detail.dwValue;
-        return result == MMSYSERR_NOERROR;
-    }
-
-    HMIXER mMixer = nullptr;
-    DWORD mControlId = 0;
-    bool mFound = false;
-};
 
 } // namespace
 

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/fmod/FmodApi.h"
 
 namespace Vela
 {
 
-struct FSOUND_SAMPLE;
-struct FSOUND_STREAM;
-struct FMUSIC_MODULE;
-
-// Sample mode bits.
-constexpr unsigned int FSOUND_8BITS = 0x08;
-constexpr unsigned int FSOUND_MONO = 0x20;
+using ::FMUSIC_MODULE;
+using ::FSOUND_8BITS;
+using ::FSOUND_MONO;
+using ::FSOUND_SAMPLE;
+using ::FSOUND_STREAM;
 
 // The entry points of "fmod.dll", shared by the whole process: made by the first
 // LoadFmod from the library loaded by name, freed by the last FreeFmod. The library

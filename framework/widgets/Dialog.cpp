@@ -1,5 +1,6 @@
 #include "framework/widgets/Dialog.h"
 
+#include "framework/app/CursorType.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/Graphics.h"
@@ -14,8 +15,6 @@ namespace Vela
 namespace
 {
 
-constexpr int32_t kArrowCursor = 0;
-constexpr int32_t kDragCursor = 2;
 // How far a dragged dialog may leave the manager's area, and how far inside
 // the dialog the grab point stays.
 constexpr int32_t kDragMargin = 8;
@@ -280,7 +279,7 @@ void Dialog::MouseDown(int32_t x, int32_t y, int32_t clickCode)
     // Only a single left click drags.
     if (clickCode == 1)
     {
-        SetCursorType(kDragCursor);
+        SetCursorType(CursorType::Drag);
         mDragging = true;
         mDragMouseX = x;
         mDragMouseY = y;
@@ -324,7 +323,7 @@ void Dialog::MouseReleased(int32_t /*x*/, int32_t /*y*/)
 {
     if (!mDragging)
         return;
-    SetCursorType(kArrowCursor);
+    SetCursorType(CursorType::Arrow);
     mDragging = false;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/widgets/EditWidget.h"
 
+#include "framework/app/CursorType.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/Graphics.h"
@@ -14,8 +15,6 @@ namespace
 {
 
 constexpr int32_t kMargin = 4;
-constexpr int32_t kArrowCursor = 0;
-constexpr int32_t kTextCursor = 3;
 
 } // namespace
 
@@ -208,13 +207,13 @@ void EditWidget::LostFocus()
 void EditWidget::MouseEnter()
 {
     if (gVelaApp != nullptr)
-        gVelaApp->SetCursorType(kTextCursor);
+        gVelaApp->SetCursorType(CursorType::Text);
 }
 
 void EditWidget::MouseLeave()
 {
     if (gVelaApp != nullptr)
-        gVelaApp->SetCursorType(kArrowCursor);
+        gVelaApp->SetCursorType(CursorType::Arrow);
 }
 
 void EditWidget::MouseDown(int32_t x, int32_t y, int32_t clickCode)

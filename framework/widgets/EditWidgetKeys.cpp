@@ -3,6 +3,7 @@
 #include "framework/widgets/EditListener.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/input/VirtualKeys.h"
 
 #include <algorithm>
 
@@ -13,16 +14,6 @@ namespace Vela
 
 namespace
 {
-
-constexpr int32_t kKeyBackspace = 8;
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyShift = 16;
-constexpr int32_t kKeyControl = 17;
-constexpr int32_t kKeyEnd = 35;
-constexpr int32_t kKeyHome = 36;
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDelete = 46;
 
 constexpr unsigned char kCharCopy = 3;
 constexpr unsigned char kCharCut = 24;
@@ -79,11 +70,11 @@ void EditWidget::InsertCharacter(char character, bool hasSelection, bool& change
 
 void EditWidget::ProcessKey(int32_t key, char character)
 {
-    if (key == kKeyShift || key == kKeyControl)
+    if (key == VK_SHIFT || key == VK_CONTROL)
         return;
 
-    const bool shift = mWidgetManager != nullptr && mWidgetManager->mKeyDown[kKeyShift];
-    const bool ctrl = mWidgetManager != nullptr && mWidgetManager->mKeyDown[kKeyControl];
+    const bool shift = mWidgetManager != nullptr && mWidgetManager->mKeyDown[VK_SHIFT];
+    const bool ctrl = mWidgetManager != nullptr && mWidgetManager->mKeyDown[VK_CONTROL];
     bool keepSelection = shift;
     bool changed = false;
     if (shift && mHilitePos == -1)
@@ -151,7 +142,7 @@ void EditWidget::ProcessKey(int32_t key, char character)
         const std::string& display = GetDisplayString();
         switch (key)
         {
-            case kKeyBackspace:
+            case VK_BACK:
                 if (hasSelection)
                 {
                     DeleteSelection();
@@ -170,17 +161,17 @@ void EditWidget::ProcessKey(int32_t key, char character)
                     mHilitePos = -1;
                 }
                 break;
-            case kKeyEnter:
+            case VK_RETURN:
                 if (mEditListener != nullptr)
                     mEditListener->EditWidgetText(mId, mString);
                 break;
-            case kKeyEnd:
+            case VK_END:
                 mCursorPos = length;
                 break;
-            case kKeyHome:
+            case VK_HOME:
                 mCursorPos = 0;
                 break;
-            case kKeyLeft:
+            case VK_LEFT:
                 if (ctrl)
                 {
                     while (mCursorPos > 0 && !IsPartOfWord(display[mCursorPos - 1]))
@@ -197,7 +188,7 @@ void EditWidget::ProcessKey(int32_t key, char character)
                     mCursorPos = lower;
                 }
                 break;
-            case kKeyRight:
+            case VK_RIGHT:
                 if (ctrl)
                 {
                     while (mCursorPos < length - 1 && IsPartOfWord(display[mCursorPos + 1]))
@@ -210,7 +201,7 @@ void EditWidget::ProcessKey(int32_t key, char character)
                 else
                     mCursorPos = upper;
                 break;
-            case kKeyDelete:
+            case VK_DELETE:
                 if (hasSelection)
                 {
                     DeleteSelection();

@@ -1,5 +1,6 @@
 #include "framework/widgets/ListWidget.h"
 
+#include "framework/app/CursorType.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/fonts/Font.h"
 #include "framework/graphics/Graphics.h"
@@ -16,8 +17,6 @@ namespace
 {
 
 constexpr int32_t kMargin = 4;
-constexpr int32_t kArrowCursor = 0;
-constexpr int32_t kHandCursor = 1;
 constexpr int32_t kWheelStep = 5;
 
 enum ListColor
@@ -346,7 +345,7 @@ void ListWidget::MouseMove(int32_t /*x*/, int32_t y)
         list->SetHilite(line, true);
         list->Invalidate();
     }
-    SetCursorType(mHiliteIdx != -1 && mDoFingerWhenHilited ? kHandCursor : kArrowCursor);
+    SetCursorType(mHiliteIdx != -1 && mDoFingerWhenHilited ? CursorType::Hand : CursorType::Arrow);
 }
 
 void ListWidget::MouseLeave()
@@ -356,7 +355,7 @@ void ListWidget::MouseLeave()
         list->SetHilite(-1, true);
         list->Invalidate();
     }
-    SetCursorType(kArrowCursor);
+    SetCursorType(CursorType::Arrow);
 }
 
 void ListWidget::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t clickCode)

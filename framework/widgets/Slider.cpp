@@ -1,5 +1,6 @@
 #include "framework/widgets/Slider.h"
 
+#include "framework/app/CursorType.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -12,9 +13,6 @@ namespace Vela
 
 namespace
 {
-
-constexpr int32_t kArrowCursor = 0;
-constexpr int32_t kDragCursor = 2;
 
 void SetCursorType(int32_t type)
 {
@@ -61,14 +59,14 @@ void Slider::MouseDown(int32_t x, int32_t /*y*/, int32_t /*clickCode*/)
     // A press beside the thumb does nothing.
     if (!OnThumb(x))
         return;
-    SetCursorType(kDragCursor);
+    SetCursorType(CursorType::Drag);
     mDragging = true;
     mRelX = x - ThumbX();
 }
 
 void Slider::MouseMove(int32_t x, int32_t /*y*/)
 {
-    SetCursorType(OnThumb(x) ? kDragCursor : kArrowCursor);
+    SetCursorType(OnThumb(x) ? CursorType::Drag : CursorType::Arrow);
 }
 
 void Slider::MouseDrag(int32_t x, int32_t /*y*/)
@@ -91,7 +89,7 @@ void Slider::MouseDrag(int32_t x, int32_t /*y*/)
 void Slider::MouseReleased(int32_t /*x*/, int32_t /*y*/)
 {
     mDragging = false;
-    SetCursorType(kArrowCursor);
+    SetCursorType(CursorType::Arrow);
     if (mListener != nullptr)
         mListener->SliderVal(mId, mVal);
 }
@@ -99,7 +97,7 @@ void Slider::MouseReleased(int32_t /*x*/, int32_t /*y*/)
 void Slider::MouseLeave()
 {
     if (!mDragging)
-        SetCursorType(kArrowCursor);
+        SetCursorType(CursorType::Arrow);
 }
 
 void Slider::Draw(Graphics* g)

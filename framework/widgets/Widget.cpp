@@ -1,19 +1,11 @@
 #include "framework/widgets/Widget.h"
 
+#include "framework/app/CursorType.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 
 namespace Vela
 {
-
-namespace
-{
-
-// Cursor types asked of the application.
-constexpr int32_t kArrowCursor = 0;
-constexpr int32_t kHandCursor = 1;
-
-} // namespace
 
 Widget::Widget() = default;
 
@@ -94,7 +86,7 @@ void Widget::SetDisabled(bool disabled)
 void Widget::SetHandCursor(bool on)
 {
     if (gVelaApp != nullptr)
-        gVelaApp->SetCursorType(on ? kHandCursor : kArrowCursor);
+        gVelaApp->SetCursorType(on ? CursorType::Hand : CursorType::Arrow);
 }
 
 void Widget::ResizeToRect(const Rect& rect)

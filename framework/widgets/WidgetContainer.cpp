@@ -4,11 +4,12 @@
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vela
 {
 
-WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) {}
+WidgetContainer::WidgetContainer() = default;
 
 WidgetContainer::~WidgetContainer() = default;
 
@@ -37,15 +38,18 @@ bool WidgetContainer::HasWidget(Widget* widget) const
 
 WidgetContainer::WidgetList::iterator WidgetContainer::Unlink(WidgetList::iterator position)
 {
-    WidgetList::iterator next = mWidgets.erase(position);
-    // erase invalidates only the erased position, so the cursor is stale
+    // erase invalidates only the erased position, so a cursor is stale
     // exactly when it stood there.
-    if (mUpdateIterator == position)
+    const WidgetList::iterator next = std::next(position);
+    for (UpdateCursor* cursor = mUpdateCursors; cursor != nullptr; cursor = cursor->mOuter)
     {
-        mUpdateIterator = next;
-        mUpdateIteratorModified = true;
+        if (cursor->mPosition == position)
+        {
+            cursor->mPosition = next;
+            cursor->mMoved = true;
+        }
     }
-    return next;
+    return mWidgets.erase(position);
 }
 
 void WidgetContainer::AddWidget(Widget* widget)

@@ -24,10 +24,18 @@ public:
     WidgetList mWidgets;
     WidgetManager* mWidgetManager = nullptr;
     WidgetContainer* mParent = nullptr;
-    // The child the update pass is visiting; a removal that moves it on sets
-    // mUpdateIteratorModified so the pass neither skips nor repeats a child.
-    WidgetList::iterator mUpdateIterator;
-    bool mUpdateIteratorModified = false;
+    // The child an update pass is visiting. Every pass keeps its own, so that
+    // a pass run from inside a child's update (a modal wait) leaves the outer
+    // one where it was; a removal that moves a cursor on marks it, so no pass
+    // skips or repeats a child.
+    struct UpdateCursor
+    {
+        WidgetList::iterator mPosition;
+        bool mMoved = false;
+        UpdateCursor* mOuter = nullptr;
+    };
+    // The innermost pass in progress here; null when none runs.
+    UpdateCursor* mUpdateCursors = nullptr;
     // The manager's update count when Update last ran here.
     int32_t mLastUpdateCount = 0;
     int32_t mUpdateCount = 0;

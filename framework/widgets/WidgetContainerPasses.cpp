@@ -24,16 +24,23 @@ void WidgetContainer::VisitChildrenForUpdate(ModalFlags& flags, Visit visit)
 {
     // Children may remove themselves or their siblings from inside the call;
     // Unlink keeps the cursor on the next child to visit.
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end())
+    UpdateCursor cursor{mWidgets.begin(), false, mUpdateCursors};
+    mUpdateCursors = &cursor;
+    struct Unregister
     {
-        mUpdateIteratorModified = false;
-        Widget* child = *mUpdateIterator;
+        WidgetContainer* mContainer;
+        UpdateCursor* mCursor;
+        ~Unregister() { mContainer->mUpdateCursors = mCursor->mOuter; }
+    } unregister{this, &cursor};
+    while (cursor.mPosition != mWidgets.end())
+    {
+        cursor.mMoved = false;
+        Widget* child = *cursor.mPosition;
         if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
             flags.mReachedModal = true;
         visit(child);
-        if (!mUpdateIteratorModified)
-            ++mUpdateIterator;
+        if (!cursor.mMoved)
+            ++cursor.mPosition;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/input/VirtualKeys.h"
 
 // The default event handling every widget inherits.
 
@@ -9,8 +10,6 @@ namespace Vela
 namespace
 {
 
-constexpr int32_t kTabKey = 9;
-constexpr int32_t kShiftKey = 16;
 constexpr int32_t kMiddleClick = 3;
 constexpr int32_t kLeftButton = 0;
 constexpr int32_t kRightButton = 1;
@@ -32,9 +31,9 @@ void Widget::KeyChar(char /*character*/) {}
 
 void Widget::KeyDown(int32_t key)
 {
-    if (key != kTabKey || mWidgetManager == nullptr)
+    if (key != VK_TAB || mWidgetManager == nullptr)
         return;
-    Widget* target = mWidgetManager->mKeyDown[kShiftKey] ? mTabPrev : mTabNext;
+    Widget* target = mWidgetManager->mKeyDown[VK_SHIFT] ? mTabPrev : mTabNext;
     if (target != nullptr)
         mWidgetManager->SetFocus(target);
 }

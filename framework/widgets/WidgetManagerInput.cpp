@@ -1,5 +1,6 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/input/VirtualKeys.h"
 
 // Routing of the application's input to the widgets.
 
@@ -13,8 +14,6 @@ constexpr int32_t kLeftBit = 1;
 constexpr int32_t kRightBit = 2;
 constexpr int32_t kMiddleBit = 4;
 constexpr int32_t kMiddleClick = 3;
-constexpr int32_t kTabKey = 9;
-constexpr int32_t kCtrlKey = 17;
 
 } // namespace
 
@@ -246,10 +245,10 @@ void WidgetManager::RehupMouse()
 bool WidgetManager::KeyChar(char character)
 {
     mLastInputUpdateCount = mUpdateCount;
-    if (character == kTabKey && mKeyDown[kCtrlKey])
+    if (character == '\t' && mKeyDown[VK_CONTROL])
     {
         if (mDefaultTab != nullptr)
-            mDefaultTab->KeyChar(static_cast<char>(kTabKey));
+            mDefaultTab->KeyChar('\t');
     }
     else if (mFocusWidget != nullptr)
     {
@@ -274,7 +273,7 @@ bool WidgetManager::KeyUp(int32_t key)
     if (key >= 0 && key < kKeyCount)
         mKeyDown[key] = false;
     // Ctrl+Tab went to the default tab widget; its release goes nowhere.
-    if (key == kTabKey && mKeyDown[kCtrlKey])
+    if (key == VK_TAB && mKeyDown[VK_CONTROL])
         return true;
     if (mFocusWidget != nullptr)
         mFocusWidget->KeyUp(key);

@@ -5,7 +5,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
+#include "framework/sound/MusicInterface.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CParticleSystem.h"
 #include "game/screens/CDecorParallax.h"
@@ -15,6 +17,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameCursor.h"
 #include "game/shell/GameOptions.h"
+#include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
 
 #include <algorithm>
@@ -100,7 +103,7 @@ CBaseMenu::~CBaseMenu()
     if (mImages)
         mImages->ReleaseAll();
     delete mImages;
-    // Later: the wires are emptied and freed here.
+    mWires.mWires.clear();
 }
 
 void CBaseMenu::SetUpScreen(GameApp* app, int32_t direction, const char* layout)
@@ -205,6 +208,87 @@ void CBaseMenu::SetupButton(ButtonWidget* button, int32_t rect[4], const char* e
     button->Resize(mSlideOffset + rect[0], rect[2], rect[1], rect[3]);
 }
 
+ButtonWidget* CBaseMenu::MakeButton(int32_t id, Image* picture, WidgetManager* manager)
+{
+    auto* button = new ButtonWidget(id, this);
+    button->SetFont(FONT_GENERAL);
+    button->SetColor(ButtonWidget::ColorLabel, Color(255, 255, 255, 215));
+    button->SetColor(ButtonWidget::ColorLabelHilite, Color(255, 255, 255));
+    button->SetColor(ButtonWidget::ColorLabelPressed, Color(245, 245, 245));
+    button->mFrameNoDraw = true;
+    button->mButtonImage = picture;
+    button->SetHandCursor(true);
+    if (manager)
+        manager->AddWidget(button);
+    return button;
+}
+
+void CBaseMenu::PlaceButton(ButtonWidget* button, const int32_t entry[4], const int32_t picture[4])
+{
+    if (!button)
+        return;
+    const int32_t cell = static_cast<int32_t>(static_cast<uint32_t>(picture[1]) / 3u);
+    button->Resize(entry[0] + mSlideOffset, entry[2], cell, picture[3]);
+}
+
+void CBaseMenu::RemoveOwnButtonWhenRemoved(WidgetManager* manager, ButtonWidget* button)
+{
+    CBaseMenu::RemovedFromManager(manager);
+    if (button)
+        manager->RemoveWidget(button);
+}
+
+void CBaseMenu::PressOnEnter(char character, int32_t id)
+{
+    if (character == '\r')
+        ButtonDepress(id);
+}
+
+void CBaseMenu::OpenPlayWhenStageStill(uint8_t& startPending, int32_t screenId)
+{
+    if (!startPending || !mApp)
+        return;
+    if (mApp->mDecorParallax && mApp->mDecorParallax->mStageSwitching)
+        return;
+    startPending = 0;
+    mApp->SwitchScreen(1, GameApp::kScreenGame, screenId, -1);
+    if (MusicInterface* music = mApp->mMusicInterface)
+    {
+        for (int32_t track = 1; track <= GameApp::kStages; ++track)
+        {
+            if (music->IsPlaying(track))
+            {
+                music->FadeOut(track, false, 0.02);
+                break;
+            }
+        }
+    }
+}
+
+void CBaseMenu::DrawPicture(Graphics* g, Image* picture, const int32_t rect[4])
+{
+    if (picture)
+        g->DrawImage(picture, rect[0] + mSlideOffset, rect[2]);
+}
+
+void CBaseMenu::DrawLine(Graphics* g, Font* font, const char* text, const int32_t rect[4])
+{
+    if (!font || !text)
+        return;
+    g->SetFont(font);
+    g->DrawString(text, rect[0] + mSlideOffset, rect[2]);
+}
+
+void CBaseMenu::DrawWrapped(Graphics* g, Font* font, const char* text, const int32_t rect[4],
+                            int32_t lineSpacing, int32_t justification)
+{
+    if (!font || !text)
+        return;
+    g->SetFont(font);
+    WriteWordWrapped(g, Rect(rect[0] + mSlideOffset, rect[2], rect[1], rect[3]), text, lineSpacing,
+                     justification);
+}
+
 void CBaseMenu::Update()
 {
     Widget::Update();
@@ -259,7 +343,7 @@ void CBaseMenu::Update()
             mClosing = 0, mSlideDirection = 0;
     }
 
-    // Later: the birds on the screen's wires are updated here with the count.
+    mWires.Update(count);
 
     if (OptionCustomCursor && GameResourcesLoaded && GameCursorIndex >= kFirstAnimatedCursor &&
         GameCursorIndex < kGameCursorCount && count % kCursorFramePeriod == 0)
@@ -406,7 +490,7 @@ void CBaseMenu::MouseDown(int32_t x, int32_t y, int32_t clickCode)
     const float pointY = static_cast<float>(y);
     MenuFlyingBirds.HitTest(pointX, pointY, false);
     WireFlyOffBirds.HitTest(pointX, pointY, false);
-    // Later: the click goes on to the birds on the screen's wires.
+    mWires.Click(x, y);
 }
 
 } // namespace Vela

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
+#include "game/screens/CBirdWires.h"
 
 #include <cstdint>
 
@@ -13,7 +14,9 @@ class CEngineImageBase;
 class Font;
 class GameApp;
 class Graphics;
+class Image;
 class MemoryImage;
+class WidgetManager;
 
 // The black cover over the whole window: 0 none, 1 fading to black, 2 fading from black,
 // 3 held (drawn at its alpha, not stepped). Every live screen steps and draws it.
@@ -45,7 +48,8 @@ public:
     // x, width, y, height; a right-pole x of 0 means the screen has no poles.
     int32_t mLeftPole[4] = {};
     int32_t mRightPole[4] = {};
-    // Later: the birds perched on the screen's wires (CBirdWires) live here.
+    // The birds perched on the screen's wires.
+    CBirdWires mWires;
     // The palms' sway in radians, left pole then right, with their directions (1 rising).
     float mCrownAngle[2] = {};
     uint8_t mCrownRising[2] = {};
@@ -83,6 +87,32 @@ protected:
     void SetUpScreen(GameApp* app, int32_t direction, const char* layout);
     // Reads "stolb_left" and "stolb_right", sized as the current pole picture.
     void ReadPoles();
+
+    // A button as the screens make them: the general font, the label colours, no frame, the
+    // hand cursor and the picture (none for a text button); added to the manager.
+    ButtonWidget* MakeButton(int32_t id, Image* picture, WidgetManager* manager);
+    // Places a picture button at its entry, moved by the slide, one cell of the picture
+    // whose application entry is given in size.
+    void PlaceButton(ButtonWidget* button, const int32_t entry[4], const int32_t picture[4]);
+    // The screen-base removal, then the screen's one button leaves the manager.
+    void RemoveOwnButtonWhenRemoved(WidgetManager* manager, ButtonWidget* button);
+    // Enter presses the button of the id; other characters do nothing.
+    void PressOnEnter(char character, int32_t id);
+    // Whether the screen stands off its place (sliding, or waiting off-screen).
+    bool IsSliding() const { return mSlideOffset != 0; }
+    // Opens the play screen in place of this one once the stage background has finished a
+    // stage switch, and fades out the stage music that plays; clears the flag when it does.
+    void OpenPlayWhenStageStill(uint8_t& startPending, int32_t screenId);
+
+    // Drawing at an entry's rectangle (x, width, y, height), moved by the slide. A missing
+    // picture, font or text draws nothing.
+    void DrawPicture(Graphics* g, Image* picture, const int32_t rect[4]);
+    // One line with its baseline at the entry's y.
+    void DrawLine(Graphics* g, Font* font, const char* text, const int32_t rect[4]);
+    // Word-wrapped inside the entry's rectangle: line spacing -1 is the font's own,
+    // justification -1 left, 0 centred, 1 right.
+    void DrawWrapped(Graphics* g, Font* font, const char* text, const int32_t rect[4],
+                     int32_t lineSpacing, int32_t justification);
 
 private:
     void DrawPoles(Graphics* g);

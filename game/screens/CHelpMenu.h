@@ -1,19 +1,84 @@
 #pragma once
 
-#include "game/screens/CStandInMenu.h"
+#include "framework/widgets/CheckboxListener.h"
+#include "game/screens/CBaseMenu.h"
+
+#include <cstdint>
 
 namespace Vela
 {
 
-// Later: the help screen in full; for now it opens and returns to the main menu.
-class CHelpMenu : public CStandInMenu
+class Checkbox;
+
+// The help of a mode: a title, a picture, five blocks of text, animated special birds and
+// a coin, and a live demonstration of two small guns. Opened before a new game (value 0) its
+// button starts the game; from the in-game menu (4) it returns there; from the main menu
+// (any other value) it returns to the menu, and arrows step through the modes. A checkbox
+// keeps the help from showing before new games of the mode.
+class CHelpMenu : public CBaseMenu, public CheckboxListener
 {
 public:
-    // Where it was opened from: 0 before a run starts, 4 the in-game options, 100 the
-    // main menu.
+    enum ControlId
+    {
+        kOk = 0,
+        kPrevious = 1,
+        kNext = 2,
+        kDontShow = 3,
+    };
+    static constexpr int32_t kBeforeNewGame = 0;
+    static constexpr int32_t kFromGameMenu = 4;
+    static constexpr int32_t kTextBlocks = 5;
+
+    ButtonWidget* mOk = nullptr;       // owned
+    ButtonWidget* mPrevious = nullptr; // owned
+    ButtonWidget* mNext = nullptr;     // owned
+    Checkbox* mDontShow = nullptr;     // owned
+    MemoryImage* mCheckBox = nullptr;
+    MemoryImage* mSmallButton = nullptr;
+    MemoryImage* mBoard = nullptr;
+    MemoryImage* mHowTo1 = nullptr;
+    MemoryImage* mHowTo2 = nullptr;
+    int32_t mSmallButtonRect[4] = {};
+    int32_t mBoardRect[4] = {};
+    int32_t mHowTo1Rect[4] = {};
+    int32_t mHowTo2Rect[4] = {};
+    int32_t mOkRect[4] = {};
+    int32_t mPreviousRect[4] = {};
+    int32_t mNextRect[4] = {};
+    int32_t mCheckBoxRect[4] = {};
     int32_t mOpenedFrom;
+    int32_t mShownMode = 0;
+    const char* mTitle = nullptr;
+    int32_t mTitleRect[4] = {};
+    int32_t mCoinRect[4] = {};
+    int32_t mIconRects[3][4] = {};
+    int32_t mCoinFrame = 0;
+    int32_t mOverlayFrame = 0;
+    int32_t mIconFrames[3] = {};
+    int32_t mTextRects[kTextBlocks][4] = {};
+    const char* mTexts[kTextBlocks] = {};
+    int32_t mDontShowRect[4] = {};
+    const char* mDontShowText = nullptr;
+    uint8_t mStartPending = 0;
 
     CHelpMenu(GameApp* app, int32_t direction, const char* layout, int32_t openedFrom);
+    ~CHelpMenu() override;
+
+    // The title and first text block of a mode; the help before a new game keeps its own.
+    void SetModeTexts(int32_t mode);
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void KeyChar(char character) override;
+    void ButtonDepress(int32_t id) override;
+    void CheckboxChecked(int32_t id, bool checked) override;
+
+private:
+    void PlaceControls();
+    void StepIcons();
+    void DrawIcons(Graphics* g);
 };
 
 } // namespace Vela

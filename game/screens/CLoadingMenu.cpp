@@ -7,6 +7,8 @@
 #include "game/shell/GameState.h"
 #include "platform/time/Clock.h"
 
+#include <algorithm>
+
 namespace Vela
 {
 
@@ -63,7 +65,9 @@ void CLoadingMenu::Update()
                 ++mAlpha;
                 break;
             }
-            if (!LoadingThreadDone)
+            // The application's own end of loading comes at the same update in a
+            // recorded run and its replay; the thread's flag alone may not.
+            if (!LoadingThreadDone || !mApp->mLoadingCompleted)
                 break;
             if (--LogoHoldCountdown > 0)
                 break;
@@ -117,13 +121,13 @@ void CLoadingMenu::Update()
 
 void CLoadingMenu::Draw(Graphics* g)
 {
-    if (!LoadingThreadDone)
+    // The first frame after loading still counts the time since the one before.
+    const DWORD last = mApp->mLastLoadingFrameTick;
+    if (last != 0)
     {
         const DWORD now = GetTickCount();
-        if (mApp->mLastLoadingFrameTick != 0 &&
-            now - mApp->mLastLoadingFrameTick > mApp->mLongestLoadingFrameGap)
-            mApp->mLongestLoadingFrameGap = now - mApp->mLastLoadingFrameTick;
-        mApp->mLastLoadingFrameTick = now;
+        mApp->mLongestLoadingFrameGap = std::max(mApp->mLongestLoadingFrameGap, now - last);
+        mApp->mLastLoadingFrameTick = LoadingThreadDone ? 0 : now;
     }
     CBaseMenu::Draw(g);
     if (!mLogo)

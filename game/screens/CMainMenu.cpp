@@ -6,6 +6,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/screens/CDialogExit.h"
+#include "game/screens/CDialogName.h"
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
@@ -20,9 +21,6 @@ namespace Vela
 namespace
 {
 
-constexpr int32_t kDialogWidth = 431;
-constexpr int32_t kDialogHeight = 249;
-constexpr int32_t kExitDialogId = 2;
 constexpr int32_t kWelcomeWidth = 500;
 constexpr int32_t kStartLabelOffset = 9;
 
@@ -62,7 +60,7 @@ CMainMenu::CMainMenu(GameApp* app, int32_t direction, const char* layout)
     mWelcomeText = GetTextAndRect("welcome", mWelcomeRect);
     UpdateWelcomeText();
     mNoProfileYet = ProfileList.mCount == 0 ? 1 : 0;
-    // Later: the birds sit down on the main menu's six wires here.
+    mWires.LayoutMainMenu();
 }
 
 CMainMenu::~CMainMenu()
@@ -159,8 +157,8 @@ void CMainMenu::Update()
 {
     if (mNoProfileYet && mSlideDirection == 0)
     {
-        // Later: the name dialog (dialog 3, "create_pl_tit" and "enter_name", 431 x 249,
-        // centred) asks the first player's name here.
+        auto* dialog = new CDialogName(GetText("create_pl_tit"), GetText("enter_name"), mApp);
+        CGameDialog::Show(mApp, dialog, mScreenWidth);
         mNoProfileYet = 0;
     }
 
@@ -211,7 +209,7 @@ void CMainMenu::Draw(Graphics* g)
     if (mCopyright)
         g->DrawImage(mCopyright, mSlideOffset + mCopyrightRect[0] - (mCopyright->mWidth >> 1),
                      mCopyrightRect[2] - (mCopyright->mHeight >> 1));
-    // Later: the birds on the wires are drawn here with the slide offset.
+    mWires.Draw(g, mSlideOffset);
 
     if (!mShown)
     {
@@ -250,13 +248,10 @@ void CMainMenu::ButtonDepress(int32_t id)
                                GameApp::kKeepMainMenu);
             break;
         case kExit:
-        {
-            auto* dialog = new CDialogExit(GetText("exit_from_game"), GetText("exit_dlg"), mApp);
-            dialog->Resize((mScreenWidth - kDialogWidth) >> 1, (mApp->mHeight - kDialogHeight) >> 1,
-                           kDialogWidth, kDialogHeight);
-            mApp->AddDialog(kExitDialogId, dialog);
+            CGameDialog::Show(mApp,
+                              new CDialogExit(GetText("exit_from_game"), GetText("exit_dlg"), mApp),
+                              mScreenWidth);
             break;
-        }
         case kStartAdventure:
             StartMode(0);
             break;

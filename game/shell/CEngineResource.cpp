@@ -64,6 +64,10 @@ void CEngineResource::ReadHeader()
 
 void CEngineResource::ReadTable()
 {
+    // The name comes from the descriptor file: it names a file beside it, never a path.
+    const char* name = mHeader.mTextTableName;
+    if (name[0] == '\0' || std::strpbrk(name, "/\\:"))
+        return;
     const std::string path = std::string(mBaseDirectory) + mHeader.mTextTableName + ".qxt";
     if (!mDescriptorFile->SetPath(path.c_str()) || !mDescriptorFile->Load(true))
         return;

@@ -63,10 +63,13 @@ CPlayerProfile* CProfileList::Find(const char* name)
 
 bool CProfileList::Create(const char* name)
 {
-    if (Find(name))
+    // A long name is stored cut, so the cut name is the one that must be free.
+    char stored[CPlayerProfile::kNameSize] = {};
+    std::strncpy(stored, name, CPlayerProfile::kNameSize - 1);
+    if (Find(stored))
         return false;
     CPlayerProfile& profile = mProfiles.emplace_back();
-    std::strncpy(profile.mName, name, CPlayerProfile::kNameSize - 1);
+    std::memcpy(profile.mName, stored, sizeof(stored));
     profile.mFullScreen = OptionFullScreen;
     profile.mOwnCursor = OptionCustomCursor;
     profile.mAcceleration = Option3D;

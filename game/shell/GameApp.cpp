@@ -232,11 +232,14 @@ void GameApp::MainMenuShown()
 void GameApp::ReportStartupTime()
 {
     const DWORD loaded = mLoadingDoneTick.load();
-    std::printf("Start-up: loading finished after %u ms, main menu first drawn after %u ms; "
-                "longest frame gap of the logo screen while loading: %u ms\n",
-                static_cast<unsigned>(loaded != 0 ? loaded - mConstructedTick : 0),
-                static_cast<unsigned>(mMainMenuShownTick - mConstructedTick),
-                static_cast<unsigned>(mLongestLoadingFrameGap));
+    std::printf(
+        "Start-up: window and first screen ready after %u ms, loading finished after %u ms, "
+        "main menu first drawn after %u ms; the logo screen waited at most %u ms for a "
+        "frame while loading ran\n",
+        static_cast<unsigned>(mInitDoneTick - mConstructedTick),
+        static_cast<unsigned>(loaded != 0 ? loaded - mConstructedTick : 0),
+        static_cast<unsigned>(mMainMenuShownTick - mConstructedTick),
+        static_cast<unsigned>(mLongestLoadingFrameGap));
     std::fflush(stdout);
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vela
 {
@@ -95,11 +96,13 @@ public:
     // Prints how long start-up took (loading, and the first frame of the main menu).
     bool mReportStartupTime = false;
     DWORD mConstructedTick = 0;
+    DWORD mInitDoneTick = 0;
     std::atomic<DWORD> mLoadingDoneTick{0};
     DWORD mMainMenuShownTick = 0;
-    // The longest time between two frames of the start-up logo screen while loading ran.
+    // The longest time without a frame of the start-up logo screen while loading ran,
+    // counted from the start of the loading thread.
     DWORD mLongestLoadingFrameGap = 0;
-    DWORD mLastLoadingFrameTick = 0;
+    std::atomic<DWORD> mLastLoadingFrameTick{0};
 
     // The level asked for by RequestDirectLevel; a mode of -1 when none.
     struct DirectLevel
@@ -125,6 +128,8 @@ public:
     void LostFocus() override;
     void SetGameCursorPos(int32_t x, int32_t y) override;
     void DrawGameCursor(Graphics* g) override;
+    // Adds the open screens, the stage and the menu birds (GameAppStateSummary.cpp).
+    void GetStateSummary(std::vector<std::string>* lines) override;
 
     // Minimises and restores the window to take the icon again, in windowed mode.
     void RestoreWindow();
@@ -150,6 +155,16 @@ public:
     void KillMenuScore();
     bool ShowContinueMenu(int32_t direction);
     void KillContinueMenu();
+    bool ShowMenuMap(int32_t direction, int32_t returnTo);
+    void KillMenuMap();
+    bool ShowMenuCredits(int32_t direction, int32_t returnTo);
+    void KillMenuCredits();
+    bool ShowGameMenu(int32_t direction, int32_t returnMode);
+    void KillGameMenu();
+    bool ShowMenuNextLevel(int32_t direction);
+    void KillMenuNextLevel();
+    bool ShowMenuStage(int32_t direction, int32_t kind);
+    void KillMenuStage();
     // The play screen, behind the loading dialog that starts its level and then closes
     // the screen it was opened from.
     bool ShowGame(int32_t direction, int32_t oldId);

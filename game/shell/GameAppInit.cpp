@@ -11,6 +11,7 @@
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
 #include "platform/cursor/IconApi.h"
+#include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <fstream>
@@ -61,6 +62,7 @@ void GameApp::Init()
     ShowStartupLoading();
     if (LoadStageImages(mCurrentStage))
         ShowDecorParallax();
+    mInitDoneTick = GetTickCount();
 }
 
 void GameApp::ApplyProfileOptions()

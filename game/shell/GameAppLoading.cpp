@@ -48,6 +48,7 @@ DDImage* MakeBoard(DDInterface* display)
 
 void GameApp::LoadingThreadProc()
 {
+    mLastLoadingFrameTick = GetTickCount();
     if (!mAppImages->Load("game"))
     {
         RequestShutdown();

@@ -7,11 +7,16 @@
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogLoading.h"
 #include "game/screens/CDiffMenu.h"
+#include "game/screens/CGameMenu.h"
 #include "game/screens/CHelpMenu.h"
 #include "game/screens/CLoadingMenu.h"
 #include "game/screens/CLoadingMenuGame.h"
 #include "game/screens/CMainMenu.h"
+#include "game/screens/CMenuCredits.h"
+#include "game/screens/CMenuMap.h"
+#include "game/screens/CMenuNextLevel.h"
 #include "game/screens/CMenuScore.h"
+#include "game/screens/CMenuStage.h"
 #include "game/screens/COptionsMenu.h"
 #include "game/screens/CPlayerMenu.h"
 #include "game/shell/CEngineResource.h"
@@ -161,6 +166,72 @@ void GameApp::KillContinueMenu()
     VELA_KILL_SCREEN(mContinueMenu);
 }
 
+bool GameApp::ShowMenuMap(int32_t direction, int32_t returnTo)
+{
+    KillMenuMap();
+    mMenuMap = new CMenuMap(this, direction, "map", returnTo);
+    AddScreen(mMenuMap);
+    return true;
+}
+
+void GameApp::KillMenuMap()
+{
+    VELA_KILL_SCREEN(mMenuMap);
+}
+
+bool GameApp::ShowMenuCredits(int32_t direction, int32_t returnTo)
+{
+    KillMenuCredits();
+    mMenuCredits = new CMenuCredits(this, direction, "credits", returnTo);
+    AddScreen(mMenuCredits);
+    return true;
+}
+
+void GameApp::KillMenuCredits()
+{
+    VELA_KILL_SCREEN(mMenuCredits);
+}
+
+bool GameApp::ShowGameMenu(int32_t direction, int32_t returnMode)
+{
+    KillGameMenu();
+    mGameMenu = new CGameMenu(this, direction, "gmenu", returnMode);
+    AddScreen(mGameMenu);
+    ChangeToMenuMusic();
+    return true;
+}
+
+void GameApp::KillGameMenu()
+{
+    VELA_KILL_SCREEN(mGameMenu);
+}
+
+bool GameApp::ShowMenuStage(int32_t direction, int32_t kind)
+{
+    KillMenuStage();
+    mMenuStage = new CMenuStage(this, direction, "stage", kind);
+    AddScreen(mMenuStage);
+    return true;
+}
+
+void GameApp::KillMenuStage()
+{
+    VELA_KILL_SCREEN(mMenuStage);
+}
+
+bool GameApp::ShowMenuNextLevel(int32_t direction)
+{
+    KillMenuNextLevel();
+    mMenuNextLevel = new CMenuNextLevel(this, direction, "nextlev");
+    AddScreen(mMenuNextLevel);
+    return true;
+}
+
+void GameApp::KillMenuNextLevel()
+{
+    VELA_KILL_SCREEN(mMenuNextLevel);
+}
+
 bool GameApp::ShowGame(int32_t direction, int32_t oldId)
 {
     if (mMusicInterface)
@@ -216,21 +287,29 @@ CBaseMenu* GameApp::GetScreen(int32_t id) const
             return mMainMenu;
         case kScreenOptions:
             return mOptionsMenu;
+        case kScreenMap:
+            return mMenuMap;
         case kScreenDifficulty:
             return mDiffMenu;
         case kScreenHelp:
             return mHelpMenu;
+        case kScreenCredits:
+            return mMenuCredits;
         case kScreenPlayer:
             return mPlayerMenu;
+        case kScreenGameMenu:
+            return mGameMenu;
+        case kScreenNextLevel:
+            return mMenuNextLevel;
         case kScreenScores:
             return mMenuScore;
+        case kScreenStageComplete:
+            return mMenuStage;
         case kScreenContinue:
             return mContinueMenu;
         case kScreenGame:
             return mGame;
         default:
-            // Later: the stage map, credits, in-game options, level result and
-            // stage complete screens.
             return nullptr;
     }
 }
@@ -267,17 +346,32 @@ int32_t GameApp::SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, i
         case kScreenOptions:
             ShowOptionsMenu(direction);
             break;
+        case kScreenMap:
+            ShowMenuMap(direction, extra);
+            break;
         case kScreenDifficulty:
             ShowDiffMenu(direction);
             break;
         case kScreenHelp:
             ShowHelpMenu(direction, extra);
             break;
+        case kScreenCredits:
+            ShowMenuCredits(direction, extra);
+            break;
         case kScreenPlayer:
             ShowPlayerMenu(direction);
             break;
+        case kScreenGameMenu:
+            ShowGameMenu(direction, extra);
+            break;
+        case kScreenNextLevel:
+            ShowMenuNextLevel(direction);
+            break;
         case kScreenScores:
             ShowMenuScore(direction, GameMode, extra);
+            break;
+        case kScreenStageComplete:
+            ShowMenuStage(direction, extra);
             break;
         case kScreenContinue:
             ShowContinueMenu(direction);
@@ -287,8 +381,6 @@ int32_t GameApp::SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, i
             ShowGame(direction, oldId);
             return 0;
         default:
-            // Later: the stage map, credits,
-            // in-game options, level result and stage complete screens open here.
             break;
     }
 
@@ -321,17 +413,32 @@ void GameApp::CloseScreen(int32_t id)
         case kScreenOptions:
             KillOptionsMenu();
             break;
+        case kScreenMap:
+            KillMenuMap();
+            break;
         case kScreenDifficulty:
             KillDiffMenu();
             break;
         case kScreenHelp:
             KillHelpMenu();
             break;
+        case kScreenCredits:
+            KillMenuCredits();
+            break;
         case kScreenPlayer:
             KillPlayerMenu();
             break;
+        case kScreenGameMenu:
+            KillGameMenu();
+            break;
+        case kScreenNextLevel:
+            KillMenuNextLevel();
+            break;
         case kScreenScores:
             KillMenuScore();
+            break;
+        case kScreenStageComplete:
+            KillMenuStage();
             break;
         case kScreenContinue:
             KillContinueMenu();
@@ -340,8 +447,6 @@ void GameApp::CloseScreen(int32_t id)
             KillGame();
             break;
         default:
-            // Later: the stage map, credits, in-game options, level result and
-            // stage complete screens close here.
             break;
     }
 }
@@ -351,13 +456,15 @@ void GameApp::CloseAllScreens()
     KillDecorParallax();
     KillMainMenu();
     KillOptionsMenu();
-    // Later: the credits screen closes here.
+    KillMenuCredits();
     KillLoadingMenu();
     KillLoadingMenuGame();
     KillPlayerMenu();
-    // Later: the in-game options, level result and map close here.
+    KillGameMenu();
+    KillMenuNextLevel();
+    KillMenuMap();
     KillMenuScore();
-    // Later: the stage complete screen closes here.
+    KillMenuStage();
     KillHelpMenu();
     KillDiffMenu();
     KillContinueMenu();

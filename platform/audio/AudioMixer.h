@@ -14,10 +14,8 @@ namespace Platform
 // The one output stream of the process: every input added here is summed into 16-bit
 // stereo frames at 44100 Hz, scaled by the master gain. Inputs are added and removed from
 // any thread; the audio side takes the list's lock only when it is free, so it never waits
-// for another thread.
-//
-// Later: streaming inputs that decode as they play (fed by a source callback on the audio
-// side) join the same list beside the sample voices.
+// for another thread. Sample voices (AudioVoice) and voices that decode as they play
+// (AudioStreamVoice) share the list.
 class AudioMixer
 {
 public:

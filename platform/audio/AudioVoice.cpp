@@ -68,12 +68,12 @@ template <typename Sample, int Channels> struct MixKernel
         position += uint64_t{count} << 32;
     }
 
-    // The last frame, whose successor is the first when looping and itself otherwise.
-    static void Last(const uint8_t* data, bool looping, uint64_t& position, uint64_t step,
-                     float left, float right, float* out)
+    // The last frame, whose successor is the loop's first when looping and itself otherwise.
+    static void Last(const uint8_t* data, bool looping, uint32_t loopStart, uint64_t& position,
+                     uint64_t step, float left, float right, float* out)
     {
         const uint32_t frame = static_cast<uint32_t>(position >> 32);
-        const uint32_t next = looping ? 0 : frame;
+        const uint32_t next = looping ? loopStart : frame;
         const float fraction = static_cast<uint32_t>(position) * kFractionScale;
         const float a = At(data, frame, 0);
         const float l = a + (At(data, next, 0) - a) * fraction;
@@ -89,27 +89,43 @@ template <typename Sample, int Channels> struct MixKernel
     }
 };
 
-template <typename Kernel>
-bool MixWith(const uint8_t* data, uint32_t frameCount, bool looping, uint64_t& position,
-             uint64_t step, float left, float right, float* out, uint32_t frames)
+// The frames a voice plays: all of them once, or up to the loop's end and then from its start.
+struct Span
 {
-    const uint64_t length = uint64_t{frameCount} << 32;
+    uint32_t end;
+    uint32_t loopStart;
+    bool looping;
+};
+
+// Back inside the span; false when a one-shot voice has passed its end.
+inline bool Wrap(const Span& span, uint64_t& position)
+{
+    const uint64_t length = uint64_t{span.end} << 32;
+    if (position < length)
+        return true;
+    if (!span.looping)
+        return false;
+    const uint64_t start = uint64_t{span.loopStart} << 32;
+    position = start + (position - length) % (length - start);
+    return true;
+}
+
+template <typename Kernel>
+bool MixWith(const uint8_t* data, const Span& span, uint64_t& position, uint64_t step, float left,
+             float right, float* out, uint32_t frames)
+{
     uint32_t done = 0;
     while (done < frames)
     {
-        if (position >= length)
-        {
-            if (!looping)
-                return false;
-            position %= length;
-        }
+        if (!Wrap(span, position))
+            return false;
         const uint32_t frame = static_cast<uint32_t>(position >> 32);
         const uint32_t remaining = frames - done;
         float* target = out + 2 * static_cast<size_t>(done);
-        if (frame + 1 < frameCount)
+        if (frame + 1 < span.end)
         {
             // Steps that stay before the last frame.
-            const uint64_t limit = uint64_t{frameCount - 1} << 32;
+            const uint64_t limit = uint64_t{span.end - 1} << 32;
             const uint64_t span = (limit - position + step - 1) / step;
             const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(remaining, span));
             if (step == kOne && static_cast<uint32_t>(position) == 0)
@@ -120,18 +136,12 @@ bool MixWith(const uint8_t* data, uint32_t frameCount, bool looping, uint64_t& p
         }
         else
         {
-            Kernel::Last(data, looping, position, step, left, right, target);
+            Kernel::Last(data, span.looping, span.loopStart, position, step, left, right, target);
             ++done;
         }
     }
     // A voice that reached its end with the last frame ends now, not a block later.
-    if (position >= length)
-    {
-        if (!looping)
-            return false;
-        position %= length;
-    }
-    return true;
+    return Wrap(span, position);
 }
 
 } // namespace
@@ -167,6 +177,19 @@ void AudioVoice::Stop()
 {
     std::lock_guard<std::mutex> lock(mLock);
     mSettings.playing = false;
+}
+
+void AudioVoice::SetLooping(bool looping)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mSettings.looping = looping;
+}
+
+void AudioVoice::SetLoopRegion(uint32_t start, uint32_t end)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mSettings.loopStart = start;
+    mSettings.loopEnd = end;
 }
 
 void AudioVoice::SetPosition(uint32_t frame)
@@ -246,22 +269,27 @@ bool AudioVoice::MixFrames(float* accumulator, uint32_t frames, uint64_t step)
     if (frameCount == 0 || step == 0)
         return false;
     const uint8_t* data = mSamples->bytes.data();
-    const bool looping = mSeen.looping;
+    Span span = {frameCount, 0, mSeen.looping};
+    if (span.looping && mSeen.loopStart < mSeen.loopEnd && mSeen.loopEnd <= frameCount)
+    {
+        span.end = mSeen.loopEnd;
+        span.loopStart = mSeen.loopStart;
+    }
     const float left = mSeen.left;
     const float right = mSeen.right;
     if (format.bitsPerSample == 8)
     {
         if (format.channels == 2)
-            return MixWith<MixKernel<uint8_t, 2>>(data, frameCount, looping, mPosition, step, left,
-                                                  right, accumulator, frames);
-        return MixWith<MixKernel<uint8_t, 1>>(data, frameCount, looping, mPosition, step, left,
-                                              right, accumulator, frames);
+            return MixWith<MixKernel<uint8_t, 2>>(data, span, mPosition, step, left, right,
+                                                  accumulator, frames);
+        return MixWith<MixKernel<uint8_t, 1>>(data, span, mPosition, step, left, right, accumulator,
+                                              frames);
     }
     if (format.channels == 2)
-        return MixWith<MixKernel<int16_t, 2>>(data, frameCount, looping, mPosition, step, left,
-                                              right, accumulator, frames);
-    return MixWith<MixKernel<int16_t, 1>>(data, frameCount, looping, mPosition, step, left, right,
-                                          accumulator, frames);
+        return MixWith<MixKernel<int16_t, 2>>(data, span, mPosition, step, left, right, accumulator,
+                                              frames);
+    return MixWith<MixKernel<int16_t, 1>>(data, span, mPosition, step, left, right, accumulator,
+                                          frames);
 }
 
 } // namespace Platform

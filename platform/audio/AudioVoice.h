@@ -29,7 +29,12 @@ public:
     void Play(bool looping);
     // Stops where it is.
     void Stop();
+    // Changes the loop mode without starting or stopping.
+    void SetLooping(bool looping);
     void SetPosition(uint32_t frame);
+    // While looping, frames from end on are not played: the voice goes back to start.
+    // An end of 0, or a region outside the data, loops the whole data.
+    void SetLoopRegion(uint32_t start, uint32_t end);
 
     bool IsPlaying();
     bool IsLooping();
@@ -49,6 +54,8 @@ private:
         uint32_t playSerial = 0;
         bool seekPending = false;
         uint32_t seekFrame = 0;
+        uint32_t loopStart = 0;
+        uint32_t loopEnd = 0;
     };
 
     // Audio side, under mLock: hands back an end and takes the settings.

@@ -3,6 +3,7 @@
 #include "platform/ddraw/DirectDrawTypes.h"
 
 #include <functional>
+#include <string>
 
 namespace Platform
 {
@@ -20,6 +21,14 @@ struct DirectDrawHooks
     HRESULT videoMemoryResult = DD_OK;
     DWORD videoMemoryTotal = 256u << 20;
     DWORD videoMemoryFree = 192u << 20;
+    // The adapter as GetDeviceIdentifier names it: a software one.
+    HRESULT identifierResult = DD_OK;
+    std::string adapterDriver = "velasoft3d.drv";
+    std::string adapterDescription = "Software rasterizer in memory (no 3D hardware)";
+    GUID adapterGuid = {
+        0x56454C41, 0x4456, 0x0001, {0x8A, 0x11, 0x00, 0x00, 0x44, 0x49, 0x53, 0x50}};
+    // Locks of texture surfaces.
+    HRESULT textureLockResult = DD_OK;
 };
 
 void SetDirectDrawHooks(const DirectDrawHooks& hooks);

@@ -1,5 +1,7 @@
 #include "platform/ddraw/DirectDrawObject.h"
 
+#include "platform/d3d/Direct3DHooks.h"
+#include "platform/d3d/Direct3DObject.h"
 #include "platform/ddraw/DirectDrawClipperObject.h"
 #include "platform/ddraw/DirectDrawHooks.h"
 #include "platform/ddraw/DirectDrawPaletteObject.h"
@@ -101,6 +103,15 @@ HRESULT DirectDrawObject::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IDirectDraw*>(this);
     else if (iid == IID_IDirectDraw7)
         *object = static_cast<IDirectDraw7*>(this);
+    else if (iid == IID_IDirect3D7)
+    {
+        // The 3D object holds this one; it is made anew for each request.
+        const HRESULT hooked = HookedDirect3DResult(Direct3DCall::QueryInterface);
+        if (FAILED(hooked))
+            return hooked;
+        *object = static_cast<IDirect3D7*>(new Direct3DObject(static_cast<IDirectDraw7*>(this)));
+        return S_OK;
+    }
     else
         return E_NOINTERFACE;
     AddRef();
@@ -280,11 +291,13 @@ HRESULT DirectDrawObject::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, 
 {
     if (identifier == nullptr)
         return DDERR_INVALIDPARAMS;
+    const DirectDrawHooks hooks = GetDirectDrawHooks();
+    if (FAILED(hooks.identifierResult))
+        return hooks.identifierResult;
     std::memset(identifier, 0, sizeof(*identifier));
-    std::strcpy(identifier->szDriver, "vela-display");
-    std::strcpy(identifier->szDescription, "Emulated display in memory");
-    identifier->guidDeviceIdentifier = {
-        0x56454C41, 0x4456, 0x0001, {0x8A, 0x11, 0x00, 0x00, 0x44, 0x49, 0x53, 0x50}};
+    hooks.adapterDriver.copy(identifier->szDriver, sizeof(identifier->szDriver) - 1);
+    hooks.adapterDescription.copy(identifier->szDescription, sizeof(identifier->szDescription) - 1);
+    identifier->guidDeviceIdentifier = hooks.adapterGuid;
     return DD_OK;
 }
 

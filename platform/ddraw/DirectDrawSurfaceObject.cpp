@@ -1,6 +1,7 @@
 #include "platform/ddraw/DirectDrawSurfaceObject.h"
 
 #include "platform/ddraw/DirectDrawClipperObject.h"
+#include "platform/ddraw/DirectDrawHooks.h"
 #include "platform/ddraw/SurfaceBlitter.h"
 #include "platform/ddraw/SurfaceRegistry.h"
 #include "platform/desktop/PixelConverter.h"
@@ -79,11 +80,14 @@ std::shared_ptr<PixelBuffer> DirectDrawSurfaceObject::Pixels()
     return mPixels;
 }
 
-void DirectDrawSurfaceObject::Changed()
+void DirectDrawSurfaceObject::Changed(const RECT* area)
 {
     if (!mPrimary)
         return;
-    EmulatedScreen::Instance().MarkDirty();
+    if (area != nullptr)
+        EmulatedScreen::Instance().MarkDirty(*area);
+    else
+        EmulatedScreen::Instance().MarkDirty();
     if (Video().IsVideoThread())
         MessagePump::Instance().PresentNow();
 }
@@ -150,7 +154,13 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
         }
     }
     if (SUCCEEDED(result))
-        Changed();
+    {
+        // Only the target changed; the clipper may have cut it further.
+        RECT changed = {std::max<LONG>(target.left, 0), std::max<LONG>(target.top, 0),
+                        std::min<LONG>(target.right, dest->Width()),
+                        std::min<LONG>(target.bottom, dest->Height())};
+        Changed(&changed);
+    }
     return result;
 }
 
@@ -313,6 +323,12 @@ HRESULT DirectDrawSurfaceObject::LockPixels(LPRECT rect, DWORD flags, LONG* pitc
 {
     if (mLost)
         return DDERR_SURFACELOST;
+    if (mCaps & DDSCAPS_TEXTURE)
+    {
+        const HRESULT hooked = GetDirectDrawHooks().textureLockResult;
+        if (FAILED(hooked))
+            return hooked;
+    }
     if (mDC != nullptr)
         return DDERR_SURFACEBUSY;
     bool expected = false;
@@ -414,6 +430,26 @@ HRESULT DirectDrawSurfaceObject::SetPalette(LPDIRECTDRAWPALETTE palette)
         mPalette->Release();
     mPalette = palette;
     return DD_OK;
+}
+
+bool DirectDrawSurfaceObject::ReadPicture(PictureReader& reader)
+{
+    std::shared_ptr<PixelBuffer> pixels = Pixels();
+    const DDPIXELFORMAT& format = pixels->Format();
+    if (!(format.dwFlags & DDPF_RGB) || format.dwRGBBitCount < 16)
+        return false;
+    PixelRows picture;
+    picture.bits = pixels->Bits();
+    picture.pitch = pixels->Pitch();
+    picture.width = pixels->Width();
+    picture.height = pixels->Height();
+    picture.bitsPerPixel = static_cast<int32_t>(format.dwRGBBitCount);
+    picture.redMask = format.dwRBitMask;
+    picture.greenMask = format.dwGBitMask;
+    picture.blueMask = format.dwBBitMask;
+    std::lock_guard<std::mutex> lock(pixels->Mutex());
+    reader.Read(picture);
+    return true;
 }
 
 void DirectDrawSurfaceObject::CopyRegion(const RECT& region, uint32_t* out)

@@ -53,6 +53,7 @@ public:
     HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
 
     void CopyRegion(const RECT& region, uint32_t* out) override;
+    bool ReadPicture(PictureReader& reader) override;
 
     void AttachBackBuffer(DirectDrawSurfaceObject* backBuffer);
     // Shows the front buffer again when the back buffer is being shown.
@@ -60,6 +61,8 @@ public:
     void MarkLost() { mLost = true; }
     bool IsPrimary() const { return mPrimary; }
     DWORD Caps() const { return mCaps; }
+    // The palette attached to an 8-bit surface, without a new reference.
+    IDirectDrawPalette* Palette() const { return mPalette; }
     bool IsLockedNow() const { return mLocked || mDC != nullptr; }
     std::shared_ptr<PixelBuffer> Pixels();
 
@@ -70,8 +73,9 @@ private:
     HRESULT LockPixels(LPRECT rect, DWORD flags, LONG* pitch, LPVOID* bits);
     template <typename Desc> void Describe(Desc* desc);
     template <typename Desc> HRESULT LockInto(LPRECT rect, Desc* desc, DWORD flags);
-    // Tells the screen that its picture changed; presents at once on the video thread.
-    void Changed();
+    // Tells the screen that its picture changed (all of it, or the area);
+    // presents at once on the video thread.
+    void Changed(const RECT* area = nullptr);
 
     std::atomic<ULONG> mReferences{1};
     std::mutex mStorageMutex;

@@ -49,7 +49,7 @@ void EmulatedScreen::SetSettings(const DesktopSettings& settings)
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     mSettings = settings;
     mSwitched = false;
-    mDirty = true;
+    MarkDirty();
 }
 
 DisplayMode EmulatedScreen::DesktopMode()
@@ -87,14 +87,14 @@ void EmulatedScreen::SwitchMode(int32_t width, int32_t height, int32_t bitsPerPi
     RefreshRate(&refresh);
     mSwitchedMode.refreshRate = refresh;
     mSwitched = true;
-    mDirty = true;
+    MarkDirty();
 }
 
 void EmulatedScreen::RestoreMode()
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     mSwitched = false;
-    mDirty = true;
+    MarkDirty();
 }
 
 bool EmulatedScreen::IsModeSwitched()
@@ -143,7 +143,7 @@ void EmulatedScreen::SetSource(ScreenSource* source)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     mSource = source;
-    mDirty = true;
+    MarkDirty();
 }
 
 void EmulatedScreen::ClearSource(ScreenSource* source)
@@ -152,8 +152,70 @@ void EmulatedScreen::ClearSource(ScreenSource* source)
     if (mSource == source)
     {
         mSource = nullptr;
-        mDirty = true;
+        MarkDirty();
     }
+}
+
+void EmulatedScreen::MarkDirty()
+{
+    // Larger than any screen.
+    MarkDirty(RECT{-(1 << 24), -(1 << 24), 1 << 24, 1 << 24});
+}
+
+void EmulatedScreen::MarkDirty(const RECT& area)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    std::lock_guard<std::mutex> lock(mDirtyMutex);
+    if (!mDirty)
+    {
+        mDirtyArea = area;
+        mDirty = true;
+        return;
+    }
+    mDirtyArea.left = std::min(mDirtyArea.left, area.left);
+    mDirtyArea.top = std::min(mDirtyArea.top, area.top);
+    mDirtyArea.right = std::max(mDirtyArea.right, area.right);
+    mDirtyArea.bottom = std::max(mDirtyArea.bottom, area.bottom);
+}
+
+bool EmulatedScreen::TakeDirty(RECT* area)
+{
+    std::lock_guard<std::mutex> lock(mDirtyMutex);
+    if (!mDirty)
+        return false;
+    *area = mDirtyArea;
+    mDirty = false;
+    return true;
+}
+
+bool ScreenSource::ReadPicture(PictureReader&)
+{
+    return false;
+}
+
+bool EmulatedScreen::ReadPicture(PictureReader& reader)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mSource == nullptr)
+        return false;
+    if (mSource->ReadPicture(reader))
+        return true;
+    const DisplayMode mode = Mode();
+    if (mode.width <= 0 || mode.height <= 0)
+        return false;
+    CopyRegion(RECT{0, 0, mode.width, mode.height}, mCopiedPicture);
+    PixelRows picture;
+    picture.bits = reinterpret_cast<uint8_t*>(mCopiedPicture.data());
+    picture.pitch = mode.width * 4;
+    picture.width = mode.width;
+    picture.height = mode.height;
+    picture.bitsPerPixel = 32;
+    picture.redMask = 0xFF0000;
+    picture.greenMask = 0xFF00;
+    picture.blueMask = 0xFF;
+    reader.Read(picture);
+    return true;
 }
 
 void EmulatedScreen::CopyRegion(const RECT& region, std::vector<uint32_t>& out)

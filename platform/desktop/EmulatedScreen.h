@@ -2,6 +2,7 @@
 
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/DisplayMode.h"
+#include "platform/desktop/PixelRows.h"
 
 #include <atomic>
 #include <mutex>
@@ -10,6 +11,14 @@
 namespace Platform
 {
 
+// Gets the screen's pixels for as long as Read runs; writers wait meanwhile.
+class PictureReader
+{
+public:
+    virtual ~PictureReader() = default;
+    virtual void Read(const PixelRows& picture) = 0;
+};
+
 // What shows the picture of the screen: the primary surface of the display.
 class ScreenSource
 {
@@ -17,6 +26,9 @@ public:
     virtual ~ScreenSource() = default;
     // Fills `out` (width x height of the region) with 0x00RRGGBB; black outside the picture.
     virtual void CopyRegion(const RECT& region, uint32_t* out) = 0;
+    // Lets the reader see the pixels in place; false when it cannot (no
+    // pixels of its own, or not RGB), and the screen copies them for it.
+    virtual bool ReadPicture(PictureReader& reader);
 };
 
 // The desktop the program believes it runs on: its mode (changed by full-screen display modes),
@@ -43,8 +55,14 @@ public:
     void ClearSource(ScreenSource* source);
     // The region of the screen picture as 0x00RRGGBB, black where nothing shows.
     void CopyRegion(const RECT& region, std::vector<uint32_t>& out);
-    void MarkDirty() { mDirty = true; }
-    bool TakeDirty() { return mDirty.exchange(false); }
+    // The screen's pixels for the reader, in place where the source allows,
+    // else copied; false without a picture.
+    bool ReadPicture(PictureReader& reader);
+    // The whole picture, or a part of it (screen coordinates), changed.
+    void MarkDirty();
+    void MarkDirty(const RECT& area);
+    // Whether the picture changed since the last call, and the part that did.
+    bool TakeDirty(RECT* area);
 
 private:
     void FillDefaults();
@@ -58,7 +76,12 @@ private:
     bool mSwitched = false;
     DisplayMode mSwitchedMode;
     ScreenSource* mSource = nullptr;
-    std::atomic<bool> mDirty{false};
+    // The copy of a picture that cannot be read in place, kept between presents.
+    std::vector<uint32_t> mCopiedPicture;
+    // Guards the changed part, which writers of any thread add to.
+    std::mutex mDirtyMutex;
+    bool mDirty = false;
+    RECT mDirtyArea = {0, 0, 0, 0};
 };
 
 } // namespace Platform

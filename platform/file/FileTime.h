@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/time/LocalTime.h"
 
 #include <ctime>
 
@@ -12,3 +13,6 @@ struct FILETIME
 };
 
 FILETIME PlatformFileTimeFrom(const timespec& time);
+
+// The calendar time (UTC) of a file time; false for a time past the year 30827.
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime);

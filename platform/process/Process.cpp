@@ -11,6 +11,8 @@
 
 namespace
 {
+Platform::ExitProcessHook exitHook = nullptr;
+
 std::string ExecutablePath()
 {
     std::string path(4096, '\0');
@@ -48,8 +50,20 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
     return size;
 }
 
+HANDLE GetCurrentProcess()
+{
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+}
+
+void Platform::SetExitProcessHook(ExitProcessHook hook)
+{
+    exitHook = hook;
+}
+
 void ExitProcess(UINT exitCode)
 {
+    if (exitHook)
+        exitHook(exitCode);
     // Other threads may still run, so static destructors are not run under them.
     std::fflush(nullptr);
     std::_Exit(static_cast<int>(exitCode));

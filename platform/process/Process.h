@@ -7,5 +7,17 @@
 // call returns size and sets ERROR_INSUFFICIENT_BUFFER. Otherwise it returns the length.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
+// A pseudo handle that always means the calling process.
+HANDLE GetCurrentProcess();
+
 // Ends the process at once with the exit code; open C streams are flushed first.
 [[noreturn]] void ExitProcess(UINT exitCode);
+
+namespace Platform
+{
+// Test hook: called first when the process is to end. A test's hook throws, so that a
+// program end the test did not expect fails it instead of ending the test program with
+// the code; when the hook returns, the process ends as usual. Null by default.
+using ExitProcessHook = void (*)(UINT exitCode);
+void SetExitProcessHook(ExitProcessHook hook);
+} // namespace Platform

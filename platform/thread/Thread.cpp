@@ -1,5 +1,7 @@
 #include "platform/thread/Thread.h"
 
+#include "platform/exception/FaultFrames.h"
+
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -19,7 +21,14 @@ uintptr_t _beginthread(void (*start)(void*), unsigned, void* arg)
     }
     try
     {
-        std::thread(start, arg).detach();
+        // Every thread gets a stack for signals, so that an overflow of its own is reported.
+        std::thread(
+            [start, arg]
+            {
+                Platform::PrepareThreadForFaults();
+                start(arg);
+            })
+            .detach();
     }
     catch (const std::system_error&)
     {

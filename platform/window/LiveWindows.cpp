@@ -37,7 +37,8 @@ std::vector<WindowInfo> LiveWindows()
 
 bool PresentedFrameOf(HWND window, PresentedFrame* frame)
 {
-    return PresentedFrames::Instance().Get(window, frame);
+    return PresentedFrames::Instance().Get(window, frame) &&
+           Video().ShownPicture(window, frame->width, frame->height, frame->pixels);
 }
 
 void ResetWindowing()

@@ -3,12 +3,14 @@
 #include "platform/cursor/CursorState.h"
 #include "platform/desktop/EmulatedScreen.h"
 #include "platform/input/InputTranslator.h"
+#include "platform/window/ChildWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/PresentedFrames.h"
 #include "platform/window/VideoBackend.h"
 #include "platform/window/WindowManager.h"
 #include "platform/window/WindowStyles.h"
 
+#include <algorithm>
 #include <csignal>
 #include <vector>
 
@@ -85,7 +87,7 @@ HWND MessagePump::DefaultTarget()
 {
     WindowManager& windows = WindowManager::Instance();
     if (windows.Focus() != nullptr)
-        return windows.Focus();
+        return TopLevelOf(windows.Focus());
     if (windows.Foreground() != nullptr)
         return windows.Foreground();
     for (HWND handle : windows.Windows())
@@ -108,7 +110,8 @@ void MessagePump::Handle(const InputEvent& original)
     TargetWindow target;
     target.window = record.handle;
     target.doubleClicks = (record.classStyle & CS_DBLCLKS) != 0;
-    target.captured = WindowManager::Instance().Capture() == record.handle;
+    // A child holding the capture holds it for its top-level window too.
+    target.captured = TopLevelOf(WindowManager::Instance().Capture()) == record.handle;
     target.minimized = record.minimized;
     target.clientOrigin = {record.client.left, record.client.top};
     target.clientSize = {record.client.right - record.client.left,
@@ -135,7 +138,9 @@ void MessagePump::Handle(const InputEvent& original)
     if (event.type == InputEventType::FocusGained)
     {
         WindowManager::Instance().SetForeground(record.handle);
-        WindowManager::Instance().SetFocus(record.handle);
+        // A child of the window that had the focus keeps it.
+        if (TopLevelOf(WindowManager::Instance().Focus()) != record.handle)
+            WindowManager::Instance().SetFocus(record.handle);
     }
 
     std::vector<TranslatedMessage> messages;
@@ -177,10 +182,14 @@ void MessagePump::Deliver(const TranslatedMessage& message)
         windows.Change(message.window, [minimized](WindowRecord& r) { r.minimized = minimized; });
         RequestPresent();
     }
+    HWND target = message.window;
+    LPARAM lParam = message.lParam;
+    if (target != HWND_BROADCAST)
+        RouteToChild(&target, message.message, &lParam);
     if (message.delivery == Delivery::Send)
-        SendMessageA(message.window, message.message, message.wParam, message.lParam);
+        SendMessageA(target, message.message, message.wParam, lParam);
     else
-        PostMessageA(message.window, message.message, message.wParam, message.lParam);
+        PostMessageA(target, message.message, message.wParam, lParam);
 }
 
 void MessagePump::Sync(HWND window)
@@ -188,7 +197,8 @@ void MessagePump::Sync(HWND window)
     if (!Video().IsVideoThread())
         return;
     WindowRecord record;
-    if (WindowManager::Instance().Read(window, &record))
+    // A child window shows inside its parent's picture, never in a native window.
+    if (WindowManager::Instance().Read(window, &record) && !(record.style & WS_CHILD))
         Video().SyncWindow(record);
 }
 
@@ -202,29 +212,40 @@ void MessagePump::PresentNow()
 {
     if (!Video().IsVideoThread())
         return;
-    const bool dirty = EmulatedScreen::Instance().TakeDirty();
+    RECT changed = {0, 0, 0, 0};
+    const bool dirty = EmulatedScreen::Instance().TakeDirty(&changed);
     const bool requested = mPresentRequested.exchange(false);
     if (!dirty && !requested)
         return;
+    // A request (a window uncovered, resized, restored) shows every window whole.
+    if (requested)
+        changed = {-(1 << 24), -(1 << 24), 1 << 24, 1 << 24};
     for (HWND handle : WindowManager::Instance().Windows())
     {
         WindowRecord record;
         if (WindowManager::Instance().Read(handle, &record) && record.visible &&
             !record.minimized && Video().HasNativeWindow(handle))
-            PresentWindow(record);
+            PresentWindow(record, changed);
     }
 }
 
-void MessagePump::PresentWindow(const WindowRecord& record)
+void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed)
 {
-    const int32_t width = record.client.right - record.client.left;
-    const int32_t height = record.client.bottom - record.client.top;
+    const RECT& client = record.client;
+    const int32_t width = client.right - client.left;
+    const int32_t height = client.bottom - client.top;
     if (width <= 0 || height <= 0)
         return;
-    std::vector<uint32_t> pixels;
-    EmulatedScreen::Instance().CopyRegion(record.client, pixels);
-    Video().Present(record.handle, width, height, pixels.data());
-    PresentedFrames::Instance().Store(record.handle, width, height, std::move(pixels));
+    // The changed part of the screen that lies under the client area, in client coordinates.
+    const RECT area = {std::max(changed.left, client.left) - client.left,
+                       std::max(changed.top, client.top) - client.top,
+                       std::min(changed.right, client.right) - client.left,
+                       std::min(changed.bottom, client.bottom) - client.top};
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    const RECT shown = Video().Present(record.handle, client, area);
+    if (shown.right > shown.left && shown.bottom > shown.top)
+        PresentedFrames::Instance().NoteShown(record.handle, width, height, shown);
 }
 
 int16_t MessagePump::KeyState(int32_t virtualKey)

@@ -34,7 +34,7 @@ private:
     void Deliver(const TranslatedMessage& message);
     void Handle(const InputEvent& event);
     HWND DefaultTarget();
-    void PresentWindow(const WindowRecord& record);
+    void PresentWindow(const WindowRecord& record, const RECT& changed);
     void SyncAll();
 
     std::mutex mStateMutex;

@@ -9,14 +9,13 @@ PresentedFrames& PresentedFrames::Instance()
     return *instance;
 }
 
-void PresentedFrames::Store(HWND window, int32_t width, int32_t height,
-                            std::vector<uint32_t> pixels)
+void PresentedFrames::NoteShown(HWND window, int32_t width, int32_t height, const RECT& area)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     PresentedFrame& frame = mFrames[window];
     frame.width = width;
     frame.height = height;
-    frame.pixels = std::move(pixels);
+    frame.area = area;
     ++frame.count;
 }
 

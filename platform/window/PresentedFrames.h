@@ -16,15 +16,19 @@ struct PresentedFrame
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;
-    uint64_t count = 0; // how many pictures the window has shown
+    uint64_t count = 0;       // how many pictures the window has shown
+    RECT area = {0, 0, 0, 0}; // the part of the client the last one changed
 };
 
+// What each window was given to show; the pixels are read back from the window
+// when asked for, so that presenting keeps no copy of them.
 class PresentedFrames
 {
 public:
     static PresentedFrames& Instance();
 
-    void Store(HWND window, int32_t width, int32_t height, std::vector<uint32_t> pixels);
+    void NoteShown(HWND window, int32_t width, int32_t height, const RECT& area);
+    // Without the pixels.
     bool Get(HWND window, PresentedFrame* frame) const;
     void Forget(HWND window);
 

@@ -26,7 +26,14 @@ public:
     // Video thread: makes, shows, moves, names or drops the native window of a record.
     virtual void SyncWindow(const WindowRecord& record) = 0;
     virtual void DestroyWindow(HWND window) = 0;
-    virtual void Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels) = 0;
+    // Shows the part area (client coordinates) of the screen's picture under the client
+    // rectangle (screen coordinates) in the window, or more when the window needs it; the
+    // part of the client it showed.
+    virtual RECT Present(HWND window, const RECT& client, const RECT& area) = 0;
+    // The picture the window shows now, as width x height 0x00RRGGBB pixels of its client
+    // area; false when it shows none.
+    virtual bool ShownPicture(HWND window, int32_t width, int32_t height,
+                              std::vector<uint32_t>& out) = 0;
     virtual void Raise(HWND window) = 0;
     virtual bool HasNativeWindow(HWND window) = 0;
     virtual void CaptureMouse(bool capture) = 0;

@@ -1,5 +1,6 @@
 #include "platform/window/WindowApi.h"
 
+#include "platform/window/ChildWindows.h"
 #include "platform/cursor/CursorTable.h"
 #include "platform/desktop/SystemMetricsApi.h"
 #include "platform/window/MessageApi.h"
@@ -53,6 +54,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (className == nullptr || IS_INTRESOURCE(className) ||
         !WindowManager::Instance().FindClass(className, &info))
         return nullptr;
+    const bool child = (style & WS_CHILD) != 0;
+    if (child && !WindowManager::Instance().Exists(parent))
+        return nullptr;
     // The thread that makes the first window runs the display from then on.
     Platform::Video().Start();
     if (x == CW_USEDEFAULT)
@@ -73,6 +77,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     record.client = Platform::WindowFrame::ClientOf(record.outer, style, exStyle);
     record.visible = (style & WS_VISIBLE) != 0;
     record.needsPaint = record.visible;
+    if (child)
+    {
+        record.parent = parent;
+        record.controlId = reinterpret_cast<UINT_PTR>(menu);
+    }
     const HWND window = WindowManager::Instance().Add(record);
 
     CREATESTRUCTA create = {
@@ -87,7 +96,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     SendMessageA(window, WM_SIZE, SIZE_RESTORED, ClientSize(record));
     SendMessageA(window, WM_MOVE, 0, MAKELPARAM(record.client.left, record.client.top));
-    if (record.visible)
+    if (child)
+        Platform::ChildWindowChanged(window);
+    else if (record.visible)
     {
         WindowManager::Instance().SetForeground(window);
         MessagePump::Instance().Sync(window);
@@ -101,6 +112,8 @@ BOOL DestroyWindow(HWND window)
 {
     if (!WindowManager::Instance().Exists(window))
         return FALSE;
+    for (HWND child : Platform::ChildrenOf(window))
+        DestroyWindow(child);
     SendMessageA(window, WM_DESTROY, 0, 0);
     if (WindowManager::Instance().Capture() == window)
         ReleaseCapture();
@@ -173,6 +186,11 @@ BOOL ShowWindow(HWND window, int32_t command)
             }
             record.needsPaint = record.visible && !record.minimized;
         });
+    if (before.style & WS_CHILD)
+    {
+        Platform::ChildWindowChanged(window);
+        return before.visible ? TRUE : FALSE;
+    }
     if (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_RESTORE)
         WindowManager::Instance().SetForeground(window);
     MessagePump::Instance().Sync(window);
@@ -331,7 +349,8 @@ HWND WindowFromPoint(POINT point)
     for (HWND handle : WindowManager::Instance().Windows())
     {
         WindowRecord record;
-        if (!ReadWindow(handle, &record) || !record.visible || record.minimized)
+        if (!ReadWindow(handle, &record) || !record.visible || record.minimized ||
+            (record.style & WS_CHILD))
             continue;
         const RECT& r = record.outer;
         if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom)

@@ -139,7 +139,7 @@ void WindowManager::SetForeground(HWND window)
 void WindowManager::Reset()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    mClasses.clear();
+    std::erase_if(mClasses, [](const auto& entry) { return !entry.second.system; });
     mWindows.clear();
     mCapture = nullptr;
     mFocus = nullptr;

@@ -17,6 +17,7 @@ struct WindowClassInfo
     UINT style = 0;
     WNDPROC proc = nullptr;
     HICON icon = nullptr;
+    bool system = false; // a class of the system's own controls, kept by Reset
 };
 
 // The registry of window classes and live windows. Every thread may ask; records are copied
@@ -43,7 +44,7 @@ public:
     HWND Foreground() const;
     void SetForeground(HWND window);
 
-    // Forgets every window and class; for tests.
+    // Forgets every window and every class but the system's; for tests.
     void Reset();
 
 private:

@@ -9,10 +9,13 @@
 namespace Platform
 {
 
-// Everything the layer keeps about one window. Rectangles are in screen coordinates.
+// Everything the layer keeps about one window. Rectangles are in screen coordinates, except
+// those of a child window (WS_CHILD), which are in its parent's client coordinates.
 struct WindowRecord
 {
     HWND handle = nullptr;
+    HWND parent = nullptr;   // set for a child window only
+    UINT_PTR controlId = 0;  // a child window's id, given in place of a menu
     std::string className;
     std::string title;
     WNDPROC proc = nullptr;

@@ -3,9 +3,15 @@
 // reader. Run from scripts/fuzz --seeds; the output is kept in the tree.
 
 #include "framework/app/Buffer.h"
+#include "framework/app/DemoFile.h"
+#include "framework/app/DemoStream.h"
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
+#include "game/play/CLevelData.h"
+#include "game/shell/CEngineResource.h"
+#include "game/shell/CHighScoreTable.h"
+#include "game/shell/CProfileList.h"
 #include "platform/cursor/CursorFileWriter.h"
 #include "platform/registry/RegistryFileFormat.h"
 #include "platform/registry/RegistryFileWriter.h"
@@ -18,6 +24,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -383,9 +390,219 @@ void SoundSeeds(const fs::path& soundFixtures)
     Put("au", "unknown-size.au", Au(24, 0xFFFFFFFF, 1, 8000, 1, Bytes(16, 0x10)));
     for (const char* name : {"tone_mono_22050.ogg", "tone_stereo_44100.ogg"})
         Put("ogg", name, ReadBack(soundFixtures / name));
+
+    // The streaming sources of the music libraries.
+    Put("audio_stream", "16-bit-stereo.wav", Wave(2, 44100, 16, Samples16({100, -100, 200, -200})));
+    Put("audio_stream", "8-bit-mono-with-list.wav",
+        Riff({{"LIST", Bytes(9, 'x')},
+              {"fmt ", FormatChunkBody(1, 1, 11025, 8)},
+              {"data", Bytes{1, 2, 3, 4}}}));
+    Put("audio_stream", "tone_mono_22050.ogg", ReadBack(soundFixtures / "tone_mono_22050.ogg"));
+}
+
+// A file written by one of the game's savers, read back whole.
+template <class Save> Bytes Saved(Save save)
+{
+    fs::path path = fs::temp_directory_path() / "vela_seed.dat";
+    save(path.string().c_str());
+    Bytes bytes = ReadBack(path);
+    fs::remove(path);
+    return bytes;
+}
+
+// The bytes behind a leading byte of the target's choices.
+Bytes After(uint8_t choice, const Bytes& bytes)
+{
+    Bytes out = {choice};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+Vela::CLevelPath LevelPath(float x, float y, int32_t pointCount)
+{
+    Vela::CLevelPath path;
+    for (int32_t i = 0; i < pointCount; ++i)
+        path.mPoints.push_back({x + 4.0f * static_cast<float>(i), y + static_cast<float>(i % 3)});
+    path.mEndFigureX = static_cast<int32_t>(x);
+    path.mEndFigureY = static_cast<int32_t>(y);
+    path.mFirstMark = 5.5f;
+    path.mSecondMark = 2.25f;
+    path.mBaseSpeedX100 = 30;
+    path.mTrackPieces.push_back({0.0f, Vela::CTrackPiece::kRisingSteep, 3, 1, 40});
+    path.mTrackPieces.push_back({1.5f, Vela::CTrackPiece::kTubeFalling, 7, 0, 90});
+    path.mMarkers.push_back({11, 12});
+    return path;
+}
+
+// A playable level of two paths whose variants carry one of everything and
+// every mirroring.
+Bytes Level()
+{
+    Vela::CLevelData level;
+    level.mHeaderA = 7;
+    for (int32_t k = 0; k < Vela::CLevelData::kVariantCount; ++k)
+    {
+        Vela::CLevelVariant& v = level.mVariants[k];
+        v.mTargetScore = 1000;
+        v.mPathCount = 2;
+        v.mGunQueueLength = 4;
+        v.mChainLength = 12;
+        v.mBonusInterval = 900;
+        v.mMirrorMode = k % 4;
+        v.mColorFlags[k] = 1;
+        v.mBonusFlags[15 - k] = 1;
+        std::strcpy(v.mLevelNameKey, "name_stage_1_1_1");
+        std::strcpy(v.mTipKey, "tip_aim");
+        Vela::CDecorItem decor;
+        std::strcpy(decor.mName, "dekor1_1");
+        decor.mX = 100 + k;
+        decor.mY = 200;
+        decor.mBack = 1;
+        v.mDecor.push_back(decor);
+        v.mDeflectors.push_back({1.5f, -2.5f, 300, 310, 0, 0.75f});
+        v.mCoinPoints.push_back({400, 410 + k});
+    }
+    level.mPaths.push_back(LevelPath(100, 100, 10));
+    level.mPaths.push_back(LevelPath(200, 300, 6));
+    level.mBestResult = 4321;
+    return Vela::CLevelData::Serialize(level);
+}
+
+void GameSeeds()
+{
+    using namespace Vela;
+    CProfileList profiles;
+    profiles.Create("first");
+    profiles.Create("second");
+    profiles.GetCurrent()->mScore[1] = 5000;
+    profiles.GetCurrent()->mCurrentStage[0] = 3;
+    profiles.GetCurrent()->mRunUnderWay[2] = 1;
+    std::strcpy(profiles.GetCurrent()->mSavedGame[2], "saved");
+    profiles.Select("first");
+    Put("profile_list", "two-profiles.dat", profiles.Encode());
+    CProfileList none;
+    Put("profile_list", "no-profiles.dat", none.Encode());
+
+    CHighScoreTable table(&profiles);
+    for (int32_t mode = 0; mode < CHighScoreTable::kModes; ++mode)
+    {
+        for (int32_t place = 0; place <= mode * 5; ++place)
+        {
+            CHighScoreEntry entry;
+            std::snprintf(entry.mName, sizeof(entry.mName), "p%d", place);
+            entry.mScore = 1000 - place * 10;
+            table.mLists[mode].push_back(entry);
+        }
+    }
+    Put("high_score", "three-lists.dat", table.Encode());
+
+    CEngineHeader header;
+    header.mWidth = 800;
+    header.mHeight = 600;
+    std::strcpy(header.mProductName, "Birds");
+    std::strcpy(header.mProductVersion, "1.0");
+    std::strcpy(header.mRegistryPrefix, "Software\\Birds\\");
+    std::strcpy(header.mTextTableName, "texts");
+    Put("engine_resource", "descriptor.bin",
+        After(0, Saved([&](const char* path) { CEngineResource::SaveDescriptor(path, header); })));
+    std::vector<CTextTableEntry> texts(3);
+    texts[0].Set("title", "Birds");
+    texts[1].Set("tip_aim", "Aim with the mouse, fire with the button.");
+    texts[2].Set("title", "a second text of the same key");
+    Put("engine_resource", "text-table.bin",
+        After(1, Saved([&](const char* path) { CEngineResource::SaveTextTable(path, texts); })));
+    std::vector<CImageListEntry> images(2);
+    std::strcpy(images[0].mName, "background");
+    std::strcpy(images[0].mImageFile, "images/back.jpg");
+    images[0].mWidth = 800;
+    images[0].mHeight = 600;
+    std::strcpy(images[1].mName, "spinner");
+    std::strcpy(images[1].mImageFile, "images/spin.png");
+    images[1].mMode = CImageListEntry::kPingPong;
+    images[1].mFrameCount = 8;
+    images[1].mFrameDelay = 3;
+    Bytes list = Saved([&](const char* path) { CEngineResource::SaveImageList(path, images); });
+    Put("engine_resource", "image-list.bin", After(2, list));
+
+    Put("data_file", "with-magic.bin", After(1, list));
+    Put("data_file", "without-magic.bin", After(0, profiles.Encode()));
+
+    const Bytes level = Level();
+    Put("level_data", "variant-0.bin", After(0, level));
+    Put("level_data", "variant-3-with-markers.bin", After(0x83, level));
 }
 
 } // namespace
+
+// Demo files: a stream with a record of every kind, and a version 1 file.
+void DemoSeeds()
+{
+    using namespace Vela;
+    Buffer stream;
+    auto record = [&stream](int32_t delta, bool isShort, int32_t command)
+    {
+        stream.WriteBits(delta, 4);
+        stream.WriteBits(isShort ? 1 : 0, 1);
+        stream.WriteBits(command, isShort ? 1 : 5);
+    };
+    record(0, false, DemoLongCommand::RegistryRead);
+    stream.WriteBits(1, 1);
+    stream.WriteLong(4);
+    stream.WriteLong(4);
+    stream.WriteLong(40);
+    record(0, false, DemoLongCommand::RegistryWrite);
+    stream.WriteBits(1, 1);
+    record(0, false, DemoLongCommand::DisplayMode);
+    stream.WriteBoolean(true);
+    stream.WriteBits(60, 8);
+    record(1, false, DemoLongCommand::LoadingCompleted);
+    record(2, false, DemoLongCommand::MouseTo);
+    stream.WriteBits(-5, 12);
+    stream.WriteBits(300, 12);
+    record(0, true, DemoShortCommand::MouseMove);
+    stream.WriteBits(3, 6);
+    stream.WriteBits(-4, 6);
+    record(0, true, DemoShortCommand::MouseButton);
+    stream.WriteBits(1, 1);
+    stream.WriteBits(-1, 3);
+    for (int32_t command : {DemoLongCommand::KeyDown, DemoLongCommand::KeyUp, DemoLongCommand::Char,
+                            DemoLongCommand::MouseWheel})
+    {
+        record(1, false, command);
+        stream.WriteBits('a', 8);
+    }
+    record(0, false, DemoLongCommand::Activate);
+    stream.WriteBits(0, 1);
+    record(0, false, DemoLongCommand::Minimize);
+    stream.WriteBoolean(false);
+    record(0, false, DemoLongCommand::MouseEnter);
+    record(0, false, DemoLongCommand::MouseLeave);
+    record(3, false, DemoLongCommand::FileRead);
+    stream.WriteBits(1, 1);
+    stream.WriteLong(3);
+    stream.WriteBytes("abc", 3);
+    record(0, false, DemoLongCommand::DataBlock);
+    stream.WriteLong(1);
+    stream.WriteByte(1);
+    record(0, false, DemoLongCommand::HttpResult);
+    stream.WriteLong(0);
+    stream.WriteBits(0, 8);
+    stream.WriteString("done");
+    record(15, false, DemoLongCommand::Filler);
+    record(0, false, DemoLongCommand::Close);
+
+    DemoFile demo;
+    demo.mSeed = 4357;
+    demo.mProductVersion = "1.0";
+    demo.mMarkers.push_back(DemoMarker{"Start", 3});
+    demo.mFinalUpdate = 30;
+    demo.mStream = stream;
+    Put("demo_reader", "every-record.dmo", demo.Serialize());
+
+    Bytes version1 = {0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 30, 0, 0, 0};
+    version1.push_back(0xC0); // a filler of 12 updates ahead, cut to its last byte
+    Put("demo_reader", "version-1.dmo", version1);
+}
 
 int main(int argc, char** argv)
 {
@@ -399,6 +616,8 @@ int main(int argc, char** argv)
     ImageSeeds();
     TextSeeds();
     BinarySeeds();
+    DemoSeeds();
     SoundSeeds(gRoot / ".." / "framework" / "sound" / "data");
+    GameSeeds();
     return 0;
 }

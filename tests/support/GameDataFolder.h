@@ -7,6 +7,7 @@
 #include "game/shell/CImageListEntry.h"
 #include "game/shell/CTextTableEntry.h"
 #include "game/shell/GameResources.h"
+#include "tests/framework/sound/SoundFileBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,10 @@ public:
         auto known = mEncoded.find(key);
         if (known != mEncoded.end())
         {
-            std::filesystem::copy_file(known->second, path);
+            // A list written again keeps the pictures it already has.
+            if (known->second != path)
+                std::filesystem::copy_file(known->second, path,
+                                           std::filesystem::copy_options::overwrite_existing);
             return;
         }
         ImageLib::Image image;
@@ -170,10 +174,12 @@ public:
         ASSERT_TRUE(CEngineResource::SaveImageList(Path("data/" + screen + ".qxi").c_str(), list));
     }
 
-    // Every font id loads one small font; the sounds need no files without a sound device.
+    // Every font id loads one small font and every sound id a short silent sound.
     void WriteManifest() const
     {
         WriteImage("data/fonts/atlas", 8, 8, 0xFFFFFFFFu);
+        const std::string silence = SilentWave();
+        mFolder.Write("data/sound/start_game.wav", silence);
         mFolder.Write("data/fonts/font.txt", "CreateLayer Main; LayerSetImage Main 'atlas.png';\n"
                                              "LayerSetImageMap Main ('A') ((0, 0, 4, 8));\n"
                                              "LayerSetCharWidths Main ('A', ' ') (4, 4);\n");
@@ -187,8 +193,11 @@ public:
             if (id.mFont)
                 xml += std::string("<Font id=\"") + id.mId + "\" path=\"fonts/font.txt\"/>\n";
             else
+            {
                 xml +=
                     std::string("<Sound id=\"") + id.mId + "\" path=\"sound/" + id.mId + "\"/>\n";
+                mFolder.Write(std::string("data/sound/") + id.mId + ".wav", silence);
+            }
         }
         xml += "</Resources>\n</ResourceManifest>\n";
         mFolder.Write("data/data.xml", xml);
@@ -223,6 +232,13 @@ public:
     }
 
 private:
+    // A WAVE file of 100 silent 16-bit mono samples at 22050 Hz.
+    static std::string SilentWave()
+    {
+        const Test::Bytes bytes = Test::Wave(1, 22050, 16, Test::Bytes(200, 0));
+        return std::string(bytes.begin(), bytes.end());
+    }
+
     std::filesystem::path mOldFolder;
     // A written file of each kind of picture.
     mutable std::map<std::string, std::string> mEncoded;

@@ -21,12 +21,14 @@
 #include "game/shell/GameOptions.h"
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
+#include "platform/process/Process.h"
 #include "platform/thread/Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,16 @@ public:
     std::mutex mPlayedMutex;
     // The sound reported as playing, or -1.
     int32_t mSoundPlaying = -1;
+
+    TestGameApp() { Platform::SetExitProcessHook(&RefuseExit); }
+    ~TestGameApp() override { Platform::SetExitProcessHook(nullptr); }
+
+    // The game ending the program fails the test rather than ending the test program.
+    [[noreturn]] static void RefuseExit(UINT exitCode)
+    {
+        throw std::runtime_error("the game ended the program with code " +
+                                 std::to_string(exitCode));
+    }
 
     void FatalErrorBox(const std::string& text) override
     {

@@ -7,8 +7,12 @@
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/ImageLists.h"
 #include "tools/datagen/LevelDesigner.h"
-#include "tools/datagen/PlaceholderArt.h"
 #include "tools/datagen/TextTable.h"
+#include "tools/datagen/art/CursorArt.h"
+#include "tools/datagen/art/FontArt.h"
+#include "tools/datagen/art/ListArt.h"
+#include "tools/datagen/art/StageArt.h"
+#include "tools/datagen/synth/SoundEffects.h"
 
 #include <cctype>
 #include <cstdio>
@@ -22,7 +26,6 @@ namespace
 {
 
 constexpr const char* kStamp = "data/.generated";
-constexpr int32_t kSoundMilliseconds = 50;
 
 std::string StageFolder(int32_t stage)
 {
@@ -152,8 +155,7 @@ void DataGenerator::WriteListPictures()
             if (e.file.empty() || !written.insert(e.file).second)
                 continue;
             mOut.MakeFolder(e.file.substr(0, e.file.rfind('/')));
-            const std::string file = e.file + ".png";
-            mOut.Check(PlaceholderArt::WriteListPicture(mOut.Path(file), e), file);
+            mOut.Check(ListArt::Write(mOut.Path(e.file), e), e.file);
         }
     }
 }
@@ -175,7 +177,7 @@ void DataGenerator::WriteManifest()
     {
         if (id.mFont == nullptr)
             continue;
-        const PlaceholderArt::FontStyle* style = PlaceholderArt::FindFontStyle(id.mId);
+        const FontArt::Look* style = FontArt::Find(id.mId);
         if (!mOut.Check(style != nullptr, std::string("data/fonts: no style for ") + id.mId))
             return;
         xml += std::string("    <Font id=\"") + id.mId + "\" path=\"" + style->file + ".txt\"/>\n";
@@ -194,19 +196,28 @@ void DataGenerator::WriteManifest()
 
 void DataGenerator::WriteFonts()
 {
-    for (const PlaceholderArt::FontStyle& style : PlaceholderArt::FontStyles())
-        mOut.Check(PlaceholderArt::WriteFont(mOut.Path("data/fonts"), style),
-                   std::string("data/fonts/") + style.file);
+    for (const FontArt::Look& look : FontArt::Looks())
+    {
+        std::string error;
+        if (!FontArt::Write(mOut.Path("data/fonts"), look, &error))
+            mOut.Check(false, error);
+    }
 }
 
 void DataGenerator::WriteSounds()
 {
-    const std::vector<uint8_t> silence = PlaceholderArt::SilentWav(kSoundMilliseconds);
-    mOut.WriteBytes("data/sound/" + SoundFileName(kLoadingSound) + ".wav", silence);
+    std::vector<std::string> names = {SoundFileName(kLoadingSound)};
     for (const Vela::GameResourceId& id : Vela::GameResourceIds)
     {
         if (id.mSound != nullptr)
-            mOut.WriteBytes("data/sound/" + SoundFileName(id.mId) + ".wav", silence);
+            names.push_back(SoundFileName(id.mId));
+    }
+    for (const std::string& name : names)
+    {
+        const std::string file = "data/sound/" + name + ".wav";
+        Sound sound(SoundEffects::kRate, 0);
+        if (mOut.Check(SoundEffects::Make(name, &sound), file + " (no such effect)"))
+            mOut.WriteBytes(file, sound.ToWav());
     }
 }
 
@@ -218,8 +229,8 @@ void DataGenerator::WriteStages()
         {
             const std::string name = picture.path;
             const Size size = stage == 3 && name == "layer1" ? kStage3Layer1 : picture.size;
-            const std::string file = StageFolder(stage) + "/" + name + ".png";
-            mOut.Check(PlaceholderArt::WriteStagePicture(mOut.Path(file), name, size, stage), file);
+            const std::string file = StageFolder(stage) + "/" + name;
+            mOut.Check(StageArt::Write(mOut.Path(file), name, size, stage), file);
         }
     }
 }
@@ -228,10 +239,10 @@ void DataGenerator::WriteCursors()
 {
     const std::string folder = "data/images/interface/cursors/";
     for (int32_t i = 0; i < kNumberedCursors; ++i)
-        mOut.WriteBytes(folder + std::to_string(i) + ".cur", PlaceholderArt::Cursor(i));
+        mOut.WriteBytes(folder + std::to_string(i) + ".cur", CursorArt::File(i));
     int32_t index = kNumberedCursors;
     for (const char* name : kNamedCursors)
-        mOut.WriteBytes(folder + name + ".cur", PlaceholderArt::Cursor(index++));
+        mOut.WriteBytes(folder + name + ".cur", CursorArt::File(index++));
 }
 
 void DataGenerator::WriteLevels()

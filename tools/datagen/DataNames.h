@@ -71,6 +71,11 @@ constexpr int32_t StageOfFile(int32_t mode, int32_t map, int32_t fileNumber)
 // the game's font and sound ids (GameResourceIds).
 constexpr const char* kLoadingSound = "SOUND_START_GAME";
 
+// The music tracks the game plays from "data/sound", each a loop; the menu's
+// first. birds_musicgen writes them.
+constexpr const char* kMusicTracks[] = {"menu_sample.ogg",  "game_sample.ogg",  "game_sample2.ogg",
+                                        "game_sample3.ogg", "game_sample4.ogg", "game_sample5.ogg"};
+
 // The pictures of each stage folder "images/layer/stage%d", by path inside the
 // folder (no extension), with their placeholder sizes. The stage background
 // tiles layer 0 twice and layers 1 and 2 three times across the window.

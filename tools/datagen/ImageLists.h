@@ -7,9 +7,8 @@
 namespace DataGen
 {
 
-// How the stand-in picture of an entry is drawn. Each kind is one function of
-// PlaceholderArt, so real art can replace the kinds one at a time under the
-// same files, sizes and cell layouts.
+// How the picture of an entry is drawn: each kind is one function of the art
+// (tools/datagen/art/ListArt.cpp), at the entry's size and cell layout.
 enum class PictureKind
 {
     kNone,       // the entry is only a place on the screen

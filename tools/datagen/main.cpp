@@ -1,5 +1,6 @@
 #include "tools/datagen/DataGenerator.h"
 #include "tools/datagen/LevelPreview.h"
+#include "tools/datagen/art/ArtPreview.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,26 @@
 // of the birds program): data/, play.url and save/.
 // birds_datagen --preview FOLDER OUT [VARIANT]: contact sheets of the boards
 // generated below FOLDER, as variant VARIANT (0 to 4) shows them.
+// birds_datagen --sheets FOLDER OUT: contact sheets of the art below FOLDER.
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--sheets") == 0)
+    {
+        // Fonts are drawn by the game's code, which needs no window.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("VELA_HEADLESS", "1", 0);
+        std::string error;
+        const std::string out = std::filesystem::absolute(argv[3]).string();
+        std::error_code ignored;
+        std::filesystem::current_path(argv[2], ignored);
+        if (!DataGen::ArtPreview::Write(out, &error))
+        {
+            std::fprintf(stderr, "birds_datagen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc >= 4 && std::strcmp(argv[1], "--preview") == 0)
     {
         std::string error;

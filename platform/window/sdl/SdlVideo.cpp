@@ -24,6 +24,9 @@ bool SdlVideo::Start()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Pictures reach the windows through their plain surfaces (shared memory
+    // on X11); the library would otherwise put a 3D renderer behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* headless = std::getenv("VELA_HEADLESS");
     if (headless != nullptr && std::strcmp(headless, "0") != 0 && headless[0] != '\0')
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -90,14 +93,22 @@ void SdlVideo::DestroyWindow(HWND window)
     mWindows.erase(window);
 }
 
-void SdlVideo::Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels)
+RECT SdlVideo::Present(HWND window, const RECT& client, const RECT& area)
 {
     if (!IsVideoThread())
-        return;
+        return {0, 0, 0, 0};
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     auto found = mWindows.find(window);
-    if (found != mWindows.end())
-        found->second->Present(width, height, pixels);
+    if (found == mWindows.end())
+        return {0, 0, 0, 0};
+    return found->second->Present(client, area);
+}
+
+bool SdlVideo::ShownPicture(HWND window, int32_t width, int32_t height, std::vector<uint32_t>& out)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    auto found = mWindows.find(window);
+    return found != mWindows.end() && found->second->ShownPicture(width, height, out);
 }
 
 void SdlVideo::Raise(HWND window)
@@ -165,7 +176,11 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& events)
         if (!SdlEventConverter::ToInput(
                 event, [this](uint32_t id) { return WindowOfId(id); }, mKeyModifiers, &input))
             continue;
-        if (input.type == InputEventType::Moved || input.type == InputEventType::MouseWheel)
+        const bool mouse = input.type == InputEventType::MouseMove ||
+                           input.type == InputEventType::MouseButtonDown ||
+                           input.type == InputEventType::MouseButtonUp ||
+                           input.type == InputEventType::MouseWheel;
+        if (input.type == InputEventType::Moved || mouse)
         {
             std::lock_guard<std::recursive_mutex> lock(mMutex);
             auto found = mWindows.find(input.window);
@@ -174,8 +189,8 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& events)
                 if (input.type == InputEventType::Moved &&
                     !found->second->NoteMoved(input.x, input.y))
                     continue;
-                // The library maps motion and buttons to the picture itself, but not this.
-                if (input.type == InputEventType::MouseWheel)
+                // Window positions to those of the picture, while it is scaled.
+                if (mouse)
                     found->second->MouseToPicture(&input.x, &input.y);
             }
         }

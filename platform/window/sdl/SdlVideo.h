@@ -24,7 +24,9 @@ public:
 
     void SyncWindow(const WindowRecord& record) override;
     void DestroyWindow(HWND window) override;
-    void Present(HWND window, int32_t width, int32_t height, const uint32_t* pixels) override;
+    RECT Present(HWND window, const RECT& client, const RECT& area) override;
+    bool ShownPicture(HWND window, int32_t width, int32_t height,
+                      std::vector<uint32_t>& out) override;
     void Raise(HWND window) override;
     bool HasNativeWindow(HWND window) override;
     void CaptureMouse(bool capture) override;

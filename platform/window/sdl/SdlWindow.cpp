@@ -1,8 +1,10 @@
 #include "platform/window/sdl/SdlWindow.h"
 
+#include "platform/desktop/EmulatedScreen.h"
+#include "platform/desktop/PixelConverter.h"
 #include "platform/window/WindowStyles.h"
 
-#include <cmath>
+#include <cstring>
 
 namespace Platform
 {
@@ -22,10 +24,6 @@ SdlWindow::SdlWindow(HWND handle) : mHandle(handle) {}
 
 SdlWindow::~SdlWindow()
 {
-    if (mTexture != nullptr)
-        SDL_DestroyTexture(mTexture);
-    if (mRenderer != nullptr)
-        SDL_DestroyRenderer(mRenderer);
     if (mWindow != nullptr)
         SDL_DestroyWindow(mWindow);
 }
@@ -45,9 +43,6 @@ bool SdlWindow::Create(const WindowRecord& record)
     mWindow = SDL_CreateWindow(mTitle.c_str(), position.x, position.y, mWidth, mHeight, flags);
     if (mWindow == nullptr)
         return false;
-    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-    if (mRenderer == nullptr)
-        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
     if (mFullScreen)
         EnterFullScreen();
     return true;
@@ -102,6 +97,10 @@ void SdlWindow::Sync(const WindowRecord& record)
         SDL_SetWindowTitle(mWindow, mTitle.c_str());
     }
     const bool sizeChanged = width != mWidth || height != mHeight;
+    // Anything that may give the window new pixels has it drawn whole next time.
+    if (sizeChanged || record.fullScreen != mFullScreen || record.visible != mVisible ||
+        (mVisible && record.minimized != mMinimized))
+        mNeedsWhole = true;
     mWidth = width;
     mHeight = height;
     const POINT client = {record.client.left, record.client.top};
@@ -164,30 +163,113 @@ void SdlWindow::ApplyIcon(const WindowRecord& record)
     SDL_FreeSurface(surface);
 }
 
-void SdlWindow::Present(int32_t width, int32_t height, const uint32_t* pixels)
+namespace
 {
-    if (mRenderer == nullptr || width <= 0 || height <= 0)
-        return;
-    if (mTexture == nullptr || mTextureWidth != width || mTextureHeight != height)
+PixelRows RowsOf(SDL_Surface* surface)
+{
+    PixelRows rows;
+    rows.bits = static_cast<uint8_t*>(surface->pixels);
+    rows.pitch = surface->pitch;
+    rows.width = surface->w;
+    rows.height = surface->h;
+    rows.bitsPerPixel =
+        surface->format->BitsPerPixel == 24 ? 24 : surface->format->BytesPerPixel * 8;
+    rows.redMask = surface->format->Rmask;
+    rows.greenMask = surface->format->Gmask;
+    rows.blueMask = surface->format->Bmask;
+    rows.alphaMask = surface->format->Amask;
+    return rows;
+}
+
+// Copies what the fit shows of the screen's picture into the window's pixels.
+class WindowPainter : public PictureReader
+{
+public:
+    WindowPainter(PictureCopier& copier, POINT origin, const PictureFit& fit,
+                  const PixelRows& output, const RECT& area)
+        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area)
     {
-        if (mTexture != nullptr)
-            SDL_DestroyTexture(mTexture);
-        mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height);
-        mTextureWidth = width;
-        mTextureHeight = height;
-        if (mTexture == nullptr)
-            return;
     }
-    SDL_UpdateTexture(mTexture, nullptr, pixels, width * 4);
-    // The picture keeps its proportions inside whatever the window really is (the whole display
-    // in full screen, or less than asked when the system would not size it); the library maps
-    // the mouse back through the same scale.
-    SDL_RenderSetLogicalSize(mRenderer, width, height);
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
-    SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
-    SDL_RenderPresent(mRenderer);
+
+    void Read(const PixelRows& picture) override
+    {
+        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
+    }
+
+private:
+    PictureCopier& mCopier;
+    POINT mOrigin;
+    const PictureFit& mFit;
+    const PixelRows& mOutput;
+    RECT mArea;
+};
+} // namespace
+
+RECT SdlWindow::Present(const RECT& client, const RECT& area)
+{
+    const RECT nothing = {0, 0, 0, 0};
+    const int32_t width = client.right - client.left;
+    const int32_t height = client.bottom - client.top;
+    if (mWindow == nullptr || width <= 0 || height <= 0)
+        return nothing;
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr || surface->format->BytesPerPixel < 2)
+        return nothing;
+    // The picture keeps its proportions inside whatever the window really is
+    // (the whole display in full screen, or less than asked when the system
+    // would not size it).
+    const PictureFit fit = PictureFit::Of(width, height, surface->w, surface->h);
+    const POINT origin = {client.left, client.top};
+    const bool whole = mNeedsWhole || surface != mSurface || !(fit == mFit) ||
+                       origin.x != mShownOrigin.x || origin.y != mShownOrigin.y;
+    mNeedsWhole = false;
+    const RECT output = whole ? RECT{0, 0, surface->w, surface->h} : fit.OutputArea(area);
+    mSurface = surface;
+    mFit = fit;
+    mShownOrigin = origin;
+    if (output.right <= output.left || output.bottom <= output.top)
+        return nothing;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return nothing;
+    const PixelRows rows = RowsOf(surface);
+    WindowPainter painter(mCopier, origin, fit, rows, output);
+    if (!EmulatedScreen::Instance().ReadPicture(painter))
+    {
+        // No screen picture: black, as the screen shows where nothing is.
+        for (int32_t y = output.top; y < output.bottom; ++y)
+            std::memset(
+                rows.Row(y) + static_cast<size_t>(output.left) * surface->format->BytesPerPixel, 0,
+                static_cast<size_t>(output.right - output.left) * surface->format->BytesPerPixel);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    const SDL_Rect changed = {output.left, output.top, output.right - output.left,
+                              output.bottom - output.top};
+    SDL_UpdateWindowSurfaceRects(mWindow, &changed, 1);
+    return whole ? RECT{0, 0, width, height} : area;
+}
+
+bool SdlWindow::ShownPicture(int32_t width, int32_t height, std::vector<uint32_t>& out) const
+{
+    if (mWindow == nullptr || mSurface == nullptr || width <= 0 || height <= 0)
+        return false;
+    const PictureFit fit = PictureFit::Of(width, height, mSurface->w, mSurface->h);
+    const PixelRows rows = RowsOf(mSurface);
+    const PixelConverter converter(rows.redMask, rows.greenMask, rows.blueMask);
+    const int32_t bytes = mSurface->format->BytesPerPixel;
+    out.assign(static_cast<size_t>(width) * height, 0);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const POINT at = fit.ToOutput({x, y});
+            if (at.x < 0 || at.y < 0 || at.x >= rows.width || at.y >= rows.height)
+                continue;
+            uint32_t p = 0;
+            std::memcpy(&p, rows.Row(at.y) + static_cast<size_t>(at.x) * bytes,
+                        static_cast<size_t>(bytes));
+            out[static_cast<size_t>(y) * width + x] = converter.ToRgb(p);
+        }
+    return true;
 }
 
 void SdlWindow::Raise()
@@ -221,27 +303,36 @@ bool SdlWindow::NoteMoved(int32_t x, int32_t y)
     }
 }
 
+PictureFit SdlWindow::CurrentFit() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(mWindow, &width, &height);
+    return PictureFit::Of(mWidth, mHeight, width, height);
+}
+
 void SdlWindow::MouseToPicture(int32_t* x, int32_t* y) const
 {
-    if (mRenderer == nullptr || mTexture == nullptr)
+    if (mWindow == nullptr)
         return;
-    float pictureX = 0;
-    float pictureY = 0;
-    SDL_RenderWindowToLogical(mRenderer, *x, *y, &pictureX, &pictureY);
-    *x = static_cast<int32_t>(std::floor(pictureX));
-    *y = static_cast<int32_t>(std::floor(pictureY));
+    const PictureFit fit = CurrentFit();
+    if (fit.IsEmpty())
+        return;
+    const POINT picture = fit.ToPicture({*x, *y});
+    *x = picture.x;
+    *y = picture.y;
 }
 
 bool SdlWindow::WarpIfFullScreen(POINT screenPoint)
 {
-    if (!mFullScreen || mRenderer == nullptr || mTexture == nullptr)
+    if (!mFullScreen || mWindow == nullptr)
+        return false;
+    const PictureFit fit = CurrentFit();
+    if (fit.IsEmpty())
         return false;
     const POINT origin = mPlacement.Client();
-    int windowX = 0;
-    int windowY = 0;
-    SDL_RenderLogicalToWindow(mRenderer, static_cast<float>(screenPoint.x - origin.x),
-                              static_cast<float>(screenPoint.y - origin.y), &windowX, &windowY);
-    SDL_WarpMouseInWindow(mWindow, windowX, windowY);
+    const POINT window = fit.ToOutput({screenPoint.x - origin.x, screenPoint.y - origin.y});
+    SDL_WarpMouseInWindow(mWindow, window.x, window.y);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/window/NativePlacement.h"
+#include "platform/window/PictureCopier.h"
+#include "platform/window/PictureFit.h"
 #include "platform/window/WindowRecord.h"
 
 #include <SDL.h>
@@ -10,7 +12,9 @@
 namespace Platform
 {
 
-// The native window, renderer and frame texture behind one window record.
+// The native window behind one window record. It shows the screen's picture
+// through the library's window surface (shared memory on X11), which the
+// picture is copied into, scaled by us, without a 3D stack.
 class SdlWindow
 {
 public:
@@ -21,8 +25,13 @@ public:
 
     // Brings the native window in line with the record; makes it when first shown.
     void Sync(const WindowRecord& record);
-    // Shows a picture of the client area, scaled to whatever size the window really has.
-    void Present(int32_t width, int32_t height, const uint32_t* pixels);
+    // Shows the part area (client coordinates) of the screen's picture under
+    // client (screen coordinates), scaled to whatever size the window really
+    // has; the whole window when it changed size or place, or got a new
+    // surface. The part of the client shown.
+    RECT Present(const RECT& client, const RECT& area);
+    // The client-sized picture the window shows, read back through its scaling.
+    bool ShownPicture(int32_t width, int32_t height, std::vector<uint32_t>& out) const;
     void Raise();
     // The system reports the client area at (x, y): false when the program should not hear of
     // it (the window is being put where the program asked).
@@ -42,13 +51,18 @@ private:
     void LeaveFullScreen(POINT client);
     void CoverDisplay();
     void MoveNative(POINT client);
+    // How the client-sized picture sits in the window as it is now.
+    PictureFit CurrentFit() const;
 
     HWND mHandle;
     SDL_Window* mWindow = nullptr;
-    SDL_Renderer* mRenderer = nullptr;
-    SDL_Texture* mTexture = nullptr;
-    int32_t mTextureWidth = 0;
-    int32_t mTextureHeight = 0;
+    // The window surface last drawn into, the fit of the picture in it and
+    // where the client was; a change of any means the whole window is drawn.
+    SDL_Surface* mSurface = nullptr;
+    PictureFit mFit;
+    POINT mShownOrigin = {0, 0};
+    bool mNeedsWhole = true;
+    PictureCopier mCopier;
     std::string mTitle;
     NativePlacement mPlacement;
     int32_t mWidth = 0;

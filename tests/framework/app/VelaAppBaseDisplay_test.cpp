@@ -1,8 +1,10 @@
 #include "framework/app/WindowPlacement.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
+#include "platform/ddraw/LiveSurfaces.h"
 #include "platform/dx/DxResults.h"
 #include "platform/input/VirtualKeys.h"
+#include "platform/time/FakeClock.h"
 #include "platform/window/WindowApi.h"
 #include "tests/framework/app/AppTestSupport.h"
 
@@ -215,4 +217,36 @@ TEST_F(AppDisplayTest, SwitchingModesKeepsTheDisplayAndRemakesTheWindow)
     mApp->SwitchWindowedMode(true);
     EXPECT_TRUE(display->mIsWindowed);
     EXPECT_FALSE(mApp->mUserChanged3DSetting);
+}
+
+TEST_F(AppDisplayTest, ALostDisplayIsRecoveredAtMostOnceASecondWhileInactive)
+{
+    Start(32);
+    mApp->Init();
+    PlatformUseFakeClock(true);
+    PlatformSetFakeTime(500000);
+    const int32_t inits = mApp->mDDInterface->mInitCount;
+    auto loseAndPresent = [&]
+    {
+        Platform::LoseAllSurfaces();
+        mApp->PresentFrame(nullptr);
+        return mApp->mDDInterface->mInitCount - inits;
+    };
+    mApp->mActive = false;
+    EXPECT_EQ(loseAndPresent(), 1);
+    EXPECT_TRUE(mApp->mDisplayLost);
+    EXPECT_EQ(mApp->mWidgetManager->mImage, mApp->mDDInterface->GetScreenImage());
+    PlatformAdvanceFakeTime(1000);
+    EXPECT_EQ(loseAndPresent(), 1) << "not yet a second later";
+    PlatformAdvanceFakeTime(1);
+    EXPECT_EQ(loseAndPresent(), 2);
+    // Active, every failed present tries again.
+    mApp->mActive = true;
+    EXPECT_EQ(loseAndPresent(), 3);
+    EXPECT_EQ(loseAndPresent(), 4);
+    // While the display is lost a redraw only presents, and a present that
+    // works ends the loss.
+    EXPECT_FALSE(mApp->Redraw());
+    EXPECT_FALSE(mApp->mDisplayLost);
+    PlatformUseFakeClock(false);
 }

@@ -290,3 +290,63 @@ TEST_F(AppInputTest, DuringDemoPlaybackOnlyClosingIsActedOn)
     EXPECT_TRUE(mApp->mManualShutdown);
     mApp->mPlayingDemoBuffer = false;
 }
+
+// End-to-end runs feed a script through the system's queue: its events reach
+// the widgets at their updates, those after "loaded" counted from the update
+// at which loading completed.
+TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
+{
+    ShowWindow(mApp->mHWnd, SW_SHOWNORMAL);
+    std::string error;
+    ASSERT_TRUE(mApp->mInputScript.Load("# clicks, then a key once loaded\n"
+                                        "2 down 10 20\n"
+                                        "2 up 10 20\n"
+                                        "loaded\n"
+                                        "3 type k\n",
+                                        &error))
+        << error;
+    auto feedAt = [&](int32_t update, int32_t loadedAt)
+    {
+        mApp->mUpdateCount = update;
+        mApp->mLoadingCompletedUpdate = loadedAt;
+        mApp->FeedInputScript();
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        mApp->ProcessDeferredMessages(false);
+        Events events;
+        for (const std::string& event : mLog.Take())
+        {
+            if (event.rfind("move", 0) != 0 && event.rfind("drag", 0) != 0)
+                events.push_back(event);
+        }
+        return events;
+    };
+    EXPECT_EQ(feedAt(1, -1), Events{});
+    EXPECT_EQ(feedAt(2, -1), (Events{"down 10,20 1", "up 10,20 1"}));
+    EXPECT_EQ(feedAt(40, -1), Events{}) << "loading has not completed";
+    EXPECT_EQ(feedAt(42, 40), Events{});
+    EXPECT_EQ(feedAt(43, 40), (Events{"key down 75", "char k", "key up 75"}));
+    EXPECT_TRUE(mApp->mInputScript.Done());
+
+    const struct
+    {
+        const char* mScript;
+        const char* mError;
+    } kBad[] = {
+        {"move 1 2", "Input script line 1: expected an update number"},
+        {"5 move 1 2\n3 move 1 2", "Input script line 2: updates go backwards"},
+        {"loaded\nloaded", "Input script line 2: expected an update number"},
+        {"loaded now", "Input script line 1: expected an update number"},
+        {"1 jump", "Input script line 1: unknown action jump"},
+    };
+    for (const auto& bad : kBad)
+    {
+        ScriptedInput script;
+        EXPECT_FALSE(script.Load(bad.mScript, &error)) << bad.mScript;
+        EXPECT_EQ(error, bad.mError);
+    }
+}

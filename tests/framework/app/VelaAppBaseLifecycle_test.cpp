@@ -1,6 +1,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/cursor/CursorApi.h"
+#include "platform/process/DebugOutput.h"
 #include "platform/thread/Thread.h"
 #include "platform/time/Clock.h"
 #include "tests/framework/app/AppTestSupport.h"
@@ -57,6 +58,21 @@ public:
 };
 
 // The value of a "Name = value" statistics line, or -1 when the line is missing.
+// What the application writes for a debugger, as written.
+class DebugText
+{
+public:
+    DebugText()
+    {
+        Platform::SetDebugOutputHook([this](const std::string& text) { mText += text; });
+    }
+    ~DebugText() { Platform::SetDebugOutputHook({}); }
+    const std::string& Text() const { return mText; }
+
+private:
+    std::string mText;
+};
+
 double Statistic(const std::string& output, const std::string& name)
 {
     std::smatch match;
@@ -75,9 +91,12 @@ TEST(AppLifecycle, RunLoadsThenStopsAndWritesItsStatistics)
     EXPECT_TRUE(app->mInitialized);
     EXPECT_EQ(app->GetLoadingThreadProgress(), 0.0);
 
-    testing::internal::CaptureStderr();
-    app->Run();
-    const std::string output = testing::internal::GetCapturedStderr();
+    std::string output;
+    {
+        DebugText debug;
+        app->Run();
+        output = debug.Text();
+    }
 
     EXPECT_TRUE(app->mCompletedOnMain);
     EXPECT_NE(app->mLoadingThread, app->mPrimaryThreadId);
@@ -111,9 +130,12 @@ TEST(AppLifecycle, TheAverageFrameRateComesFromDrawAndPresentTimes)
     SlowWidget widget;
     widget.Resize(0, 0, 10, 10);
     app.mWidgetManager->AddWidget(&widget);
-    testing::internal::CaptureStderr();
-    app.Run();
-    const std::string output = testing::internal::GetCapturedStderr();
+    std::string output;
+    {
+        DebugText debug;
+        app.Run();
+        output = debug.Text();
+    }
     app.mWidgetManager->RemoveWidget(&widget);
 
     const double draws = Statistic(output, "Draw Count");

@@ -1,3 +1,4 @@
+#include "framework/app/DemoStream.h"
 #include "framework/app/VelaAppBase.h"
 #include "platform/time/FakeClock.h"
 
@@ -150,6 +151,18 @@ TEST_F(AppLoopTest, HaltedLoopsNeitherUpdateNorSleep)
         mApp->ProcessStep();
     EXPECT_EQ(mApp->mUpdateCount, 0);
     EXPECT_EQ(mApp->mSleepCount, 0);
+    // Input is still handed on, as while a demo is paused.
+    mApp->mDeferredMessages.push_back(MSG{});
+    mApp->ProcessStep();
+    mApp->ProcessStep();
+    EXPECT_TRUE(mApp->mDeferredMessages.empty());
+    mApp->mPlaybackPaused = true;
+    mApp->mUpdateMultiplier = 1.0;
+    mApp->mDeferredMessages.push_back(MSG{});
+    mApp->ProcessStep();
+    mApp->ProcessStep();
+    EXPECT_TRUE(mApp->mDeferredMessages.empty());
+    mApp->mPlaybackPaused = false;
 
     // Step mode 2: every timed step sleeps one update step instead.
     mApp->mUpdateMultiplier = 1.0;
@@ -220,4 +233,61 @@ TEST_F(AppLoopTest, ShutdownFromAnotherThreadIsActedOnByTheNextTimedPass)
     EXPECT_FALSE(mApp->ProcessStep());
     mApp->Shutdown(); // a second call does nothing
     EXPECT_TRUE(mApp->mShutdown);
+}
+
+TEST_F(AppLoopTest, FastForwardRunsUpdatesBackToBackSilentlyAndRedrawsOnceASecond)
+{
+    // A demo of 600 quiet updates: filler records every 15.
+    Buffer stream;
+    for (int i = 0; i < 40; ++i)
+    {
+        stream.WriteBits(15, 4);
+        stream.WriteBits(0, 1);
+        stream.WriteBits(DemoLongCommand::Filler, 5);
+    }
+    // Each update takes 10 ms: a second passes after 100 of them.
+    std::vector<int32_t> redrawnAt;
+    class TimedApp : public CountingApp
+    {
+    public:
+        std::vector<int32_t>* mRedrawnAt = nullptr;
+        void UpdateFrame() override
+        {
+            CountingApp::UpdateFrame();
+            PlatformAdvanceFakeTime(10);
+        }
+        bool Redraw() override
+        {
+            mRedrawnAt->push_back(mUpdateCount);
+            return CountingApp::Redraw();
+        }
+    };
+    auto app = std::make_unique<TimedApp>();
+    app->mRedrawnAt = &redrawnAt;
+    app->mPlayingDemoBuffer = true;
+    app->mDemoBuffer = stream;
+    app->mFastForwardToUpdateNum = 300;
+    mApp = std::move(app);
+
+    mApp->mUpdateAppState = 1;
+    mApp->mHasPendingDraw = false;
+    for (int32_t passes = 0; mApp->mUpdateCount < 300 && passes < 100; ++passes)
+    {
+        ASSERT_TRUE(mApp->TimedUpdate(true));
+        EXPECT_TRUE(mApp->IsMuted()) << "muted while running ahead";
+    }
+    EXPECT_EQ(mApp->mUpdateCount, 300);
+    EXPECT_EQ(redrawnAt, (std::vector<int32_t>{100, 200, 300})) << "a frame per second of running";
+    mApp->TimedUpdate(true);
+    EXPECT_FALSE(mApp->IsMuted()) << "the target reached, the sound comes back";
+
+    // One step ahead ('N'): a single update, shown at once, without muting.
+    mApp->mFastForwardToUpdateNum = mApp->mUpdateCount + 1;
+    mApp->mFastForwardStep = true;
+    redrawnAt.clear();
+    mApp->TimedUpdate(true);
+    EXPECT_EQ(mApp->mUpdateCount, 301);
+    EXPECT_EQ(redrawnAt, std::vector<int32_t>{301});
+    EXPECT_FALSE(mApp->mFastForwardStep);
+    EXPECT_FALSE(mApp->IsMuted());
 }

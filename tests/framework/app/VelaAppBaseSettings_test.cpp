@@ -156,3 +156,27 @@ TEST_F(AppSettingsTest, TheRegistryKeyStringOverridesTheKey)
               ERROR_SUCCESS);
     RegCloseKey(key);
 }
+
+TEST_F(AppSettingsTest, VolumesRoundTripWithoutLosingAPercentAndMutedIsZeroOrOne)
+{
+    // 0.29 x 100 is 28.999...: truncating would store one percent less each run.
+    for (int32_t percent : {29, 57, 85})
+    {
+        Store("MusicVolume", static_cast<DWORD>(percent));
+        mApp.ReadSettings();
+        mApp.WriteSettings();
+        EXPECT_EQ(Stored("MusicVolume"), percent);
+    }
+    struct Case
+    {
+        int32_t stored;
+        int32_t muteCount;
+    };
+    for (const Case& c : {Case{-3, 0}, Case{0, 0}, Case{1, 1}, Case{7, 1}})
+    {
+        Store("Muted", static_cast<DWORD>(c.stored));
+        mApp.mMuteCount = 0;
+        mApp.ReadSettings();
+        EXPECT_EQ(mApp.mMuteCount, c.muteCount) << c.stored;
+    }
+}

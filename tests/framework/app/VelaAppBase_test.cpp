@@ -1,9 +1,13 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/graphics/MemoryImage.h"
+#include "platform/time/FakeClock.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <vector>
 
 using namespace Vela;
@@ -83,4 +87,61 @@ TEST(VelaAppBase, ImageSetHooksReachEveryImage)
     app.FreeAllImageCaches();
     EXPECT_EQ(a.mRLAlpha, nullptr);
     EXPECT_EQ(b.mRLAlpha, nullptr);
+}
+
+TEST(VelaAppBase, InformationTextForReports)
+{
+    PlatformUseFakeClock(true);
+    PlatformSetFakeTime(1000);
+    VelaAppBase app;
+    app.mProductName = "Birds";
+    app.mProductVersion = "1.03";
+    app.mPrimaryThreadId = 0xBEEF;
+    PlatformAdvanceFakeTime(3725 * 1000 + 999);
+    EXPECT_EQ(app.GetAppInfoText(), "Product: Birds\r\n"
+                                    "Version: 1.03\r\n"
+                                    "Time Loaded: 01:02:05\r\n"
+                                    "Fullscreen: No\r\n"
+                                    "Primary ThreadId: BEEF\r\n");
+    app.mIsWindowed = false;
+    EXPECT_NE(app.GetAppInfoText().find("Fullscreen: Yes\r\n"), std::string::npos);
+    PlatformUseFakeClock(false);
+
+    // This program has no version resource, and without a self-test 3D is
+    // neither supported nor recommended.
+    EXPECT_EQ(app.GetProductVersion("/proc/self/exe"), "");
+    EXPECT_FALSE(app.Is3DSupported());
+    EXPECT_FALSE(app.Is3DRecommended());
+    EXPECT_EQ(app.GetCrashAttachmentPath(), "");
+    EXPECT_FALSE(app.ReservedQuery(1, 2));
+}
+
+TEST(VelaAppBase, CopyImageCopiesTheWholeImage)
+{
+    VelaAppBase app;
+    MemoryImage source(&app);
+    const std::vector<uint32_t> pixels = {0xff000001, 0xff000002, 0xff000003, 0xff000004};
+    source.SetBits(pixels.data(), 2, 2);
+    std::unique_ptr<MemoryImage> copy(app.CopyImage(&source));
+    ASSERT_EQ(copy->GetWidth(), 2);
+    ASSERT_EQ(copy->GetHeight(), 2);
+    EXPECT_EQ(copy->GetBits()[3], 0xff000003u) << "blended over transparency";
+    // No display, no screen to copy.
+    EXPECT_EQ(app.CopyScreenImage(), nullptr);
+}
+
+TEST(VelaAppBase, TheErrorLogKeepsEveryLineOfTheRun)
+{
+    TempFolder folder;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    VelaAppBase app;
+    app.LogErrorToFile("first");
+    app.mIsScreenSaver = true;
+    app.MsgBox("second", "Title", 0);
+    std::filesystem::current_path(old);
+    const std::string log = folder.Read("ScrError.txt");
+    EXPECT_TRUE(std::regex_match(log, std::regex("first [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]+\n"
+                                                 "second [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]+\n")))
+        << log;
 }

@@ -1,5 +1,8 @@
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/Graphics.h"
+#include "platform/gdi/DeviceContextApi.h"
+#include "platform/gdi/SurfaceDC.h"
+#include "platform/gdi/TextApi.h"
 #include "tests/framework/display/DisplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,48 @@ TEST_F(SysFontSurfaceTest, DrawsOnTheSurfaceAndDropsTheMemoryCopy)
         EXPECT_LE(bounds.mY + bounds.mHeight, 15 - font.GetAscent() + 1 + font.GetHeight());
         EXPECT_LE(bounds.mX + bounds.mWidth, 42); // the clip
     }
+}
+
+// The font draws the same pixels as the system's text output at the top of the
+// cell (baseline - ascent + 1, translated), clipped to the context's clip.
+TEST_F(SysFontSurfaceTest, DrawsAtTheBaselineThroughTheTranslationAndClip)
+{
+    SysFont font(mApp.get(), "SansSerif", 14);
+    auto image = MakeImage(kBackground);
+    Graphics g(image.get());
+    g.Translate(7, 3);
+    g.ClipRect(0, 0, 40, 20); // (7, 3, 40, 20) in the image
+    g.SetFont(&font);
+    g.SetColor(Color(250, 200, 10, 40)); // alpha is ignored
+    g.DrawString("Hag & Wolf", 5, 14);
+    const uint32_t* bits = image->GetBits();
+    const std::vector<uint32_t> drawn(bits, bits + 60 * 30);
+
+    std::vector<uint32_t> expected(60 * 30, kBackground);
+    const SurfaceDCDesc desc{expected.data(), 60, 30, 240, 32, 0xFF0000, 0xFF00, 0xFF};
+    HDC context = CreateSurfaceDC(desc);
+    ASSERT_NE(context, nullptr);
+    HGDIOBJ old = SelectObject(context, font.mHFont);
+    SetBkMode(context, TRANSPARENT);
+    IntersectClipRect(context, 7, 3, 47, 23);
+    SetTextColor(context, RGB(250, 200, 10));
+    TextOutA(context, 7 + 5, 3 + 14 - font.GetAscent() + 1, "Hag & Wolf", 10);
+    SelectObject(context, old);
+    DeleteSurfaceDC(context);
+
+    int32_t changed = 0;
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 60; ++x)
+        {
+            const uint32_t pixel = drawn[y * 60 + x];
+            EXPECT_EQ(pixel & 0xFFFFFF, expected[y * 60 + x] & 0xFFFFFF) << x << "," << y;
+            if (pixel != kBackground)
+            {
+                ++changed;
+                EXPECT_TRUE(x >= 7 && x < 47 && y >= 3 && y < 23) << x << "," << y;
+            }
+        }
+    EXPECT_GT(changed, 20);
 }
 
 TEST_F(SysFontSurfaceTest, AnImageWithoutASurfaceGetsNothing)

@@ -150,6 +150,27 @@ TEST_F(DDImageDrawTest, AVideoOnlyScreenIsNotTouchedBySoftware)
     mDisplay->mSecondarySurface->Unlock(desc.lpSurface);
 }
 
+TEST_F(DDImageDrawTest, ALayerMovesToItsSurfaceOnceItsLastTransparentPixelIsCovered)
+{
+    // An offscreen image drawn in memory while it has a transparent pixel;
+    // its flags follow each draw without a scan of the whole picture.
+    std::vector<uint32_t> pixels(kSide * kSide, 0xff000000);
+    pixels[5] = 0x00000000;
+    DDImage layer(mDisplay);
+    layer.SetBits(pixels.data(), kSide, kSide);
+    auto spot = Opaque(0xff445566);
+    layer.Blt(spot.get(), 8, 8, Rect(0, 0, 2, 2), Color::White, DrawMode_Normal);
+    layer.FillRect(Rect(0, 1, 1, 1), Color(9, 9, 9, 128), DrawMode_Normal);
+    EXPECT_EQ(layer.mSurface, nullptr);
+    EXPECT_NE(Pixel(layer, 9, 9), 0xff000000u) << "drawn in memory";
+    layer.FillRect(Rect(0, 1, 1, 1), Color(9, 9, 9, 255), DrawMode_Normal);
+    layer.FillRect(Rect(5, 0, 1, 1), Color(9, 9, 9, 255), DrawMode_Normal);
+    EXPECT_EQ(layer.mSurface, nullptr);
+    layer.FillRect(Rect(0, 0, 2, 2), Color(255, 255, 255), DrawMode_Normal);
+    EXPECT_NE(layer.mSurface, nullptr);
+    EXPECT_EQ(Pixel(layer, 0, 0), 0xfffefefeu) << "drawn by the surface fill";
+}
+
 TEST_F(DDImageDrawTest, WithoutASurfaceTheMemoryPictureIsKept)
 {
     // A display that was never initialised makes no surfaces.

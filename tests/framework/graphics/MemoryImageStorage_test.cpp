@@ -37,6 +37,22 @@ TEST_F(MemoryImageStorage, SetBitsCopiesWritesGuardAndComputesFlags)
     EXPECT_TRUE(late.mHasTrans && late.mHasAlpha);
 }
 
+TEST_F(MemoryImageStorage, AdoptedPixelsBecomeTheImagesOwnWithoutACopy)
+{
+    uint32_t* pixels = new uint32_t[5]{0xff000000, 0x00000000, 0x80ffffff, 0xff123456, 7};
+    MemoryImage image(&mApp);
+    ASSERT_TRUE(image.AdoptBits(pixels, 2, 2));
+    EXPECT_EQ(image.mBits, pixels);
+    EXPECT_EQ(pixels[4], MemoryImage::kGuardWord);
+    EXPECT_TRUE(image.mHasTrans && image.mHasAlpha);
+
+    // A refused size frees the array and keeps the picture.
+    EXPECT_FALSE(image.AdoptBits(new uint32_t[2], -1, 1));
+    EXPECT_FALSE(image.AdoptBits(nullptr, 1, 1));
+    EXPECT_EQ(image.mBits, pixels);
+    EXPECT_EQ(image.GetWidth(), 2);
+}
+
 TEST_F(MemoryImageStorage, RefusesSizesOutsideLimitsAndKeepsThePicture)
 {
     const std::vector<uint32_t> pixels = {0xff010203};

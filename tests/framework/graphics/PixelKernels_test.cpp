@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -50,9 +51,29 @@ std::vector<uint32_t> RandomPixels(std::mt19937& random, size_t count)
     return pixels;
 }
 
-const char* const kBlitNames[] = {"BlendOver",  "BlendOverColored", "BlendOntoOpaque",
-                                  "Copy",       "AddWhite",         "AddWhiteAlpha",
-                                  "AddColored", "AddColoredAlpha"};
+const char* const kBlitNames[] = {"BlendOver",     "BlendOverColored", "BlendOntoOpaque",
+                                  "Copy",          "OverOpaque",       "AddWhite",
+                                  "AddWhiteAlpha", "AddColored",       "AddColoredAlpha"};
+static_assert(std::size(kBlitNames) == BlitKernel_Count);
+
+const char* const kSurfaceRowNames[] = {"Over", "OverColored", "CopyKeyed",
+                                        "Add",  "AddColored",  "Volatile"};
+static_assert(std::size(kSurfaceRowNames) == SurfaceRow_Count);
+
+// Premultiplied display words as a cache holds them: each channel scaled by
+// (alpha + 1) / 256, the alpha on top.
+std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels)
+{
+    std::vector<uint32_t> words(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        const uint32_t p = pixels[i];
+        const uint32_t k = (p >> 24) + 1;
+        words[i] = (p & 0xff000000) | ((((p >> 16) & 0xff) * k) >> 8) << 16 |
+                   ((((p >> 8) & 0xff) * k) >> 8) << 8 | (((p & 0xff) * k) >> 8);
+    }
+    return words;
+}
 
 // Every vector kernel set this build and processor have.
 std::vector<std::pair<const char*, const PixelKernelTable*>> VectorTables()
@@ -91,6 +112,73 @@ TEST(PixelKernels, FastBlitsMatchTheReferenceOnRandomRows)
                 fast.mBlit[kernel](actual.data() + offset, src.data() + offset, count, color);
                 ASSERT_EQ(actual, expected) << "count " << count;
             }
+        }
+}
+
+TEST(PixelKernels, FastSurfaceRowsMatchTheReferenceOnRandomRows)
+{
+    // Cache words as the kernels get them, and plain pixels for the volatile
+    // row; also words that are not premultiplied, which carry between channels.
+    std::mt19937 random(4321);
+    const PixelKernelTable& scalar = ScalarPixelKernels();
+    for (auto [name, table] : VectorTables())
+        for (int kernel = 0; kernel < SurfaceRow_Count; ++kernel)
+        {
+            SCOPED_TRACE(testing::Message() << name << " " << kSurfaceRowNames[kernel]);
+            for (int round = 0; round < 60; ++round)
+            {
+                const int32_t count = round < 20 ? round : round < 40 ? 500 + round : 37;
+                const int32_t offset = round % 3;
+                const std::vector<uint32_t> pixels = RandomPixels(random, count + offset);
+                const std::vector<uint32_t> src =
+                    kernel == SurfaceRow_Volatile || round >= 40 ? pixels : Premultiplied(pixels);
+                const std::vector<uint32_t> dest = RandomPixels(random, count + offset);
+                uint32_t packed = random();
+                if (round % 4 == 0)
+                    packed |= 0xff000000;
+                const KernelColor color = KernelColor::FromPacked(packed, SaturationTable());
+                std::vector<uint32_t> expected = dest;
+                std::vector<uint32_t> actual = dest;
+                scalar.mSurface[kernel](expected.data() + offset, src.data() + offset, count,
+                                        color);
+                table->mSurface[kernel](actual.data() + offset, src.data() + offset, count, color);
+                ASSERT_EQ(actual, expected) << "count " << count << " colour " << packed;
+            }
+        }
+}
+
+TEST(PixelKernels, FastSurfaceFillsMatchTheReference)
+{
+    std::mt19937 random(17);
+    for (auto [name, table] : VectorTables())
+        for (int kernel = 0; kernel < SurfaceFill_Count; ++kernel)
+            for (uint32_t weight = 1; weight <= 256; weight += 5)
+            {
+                SCOPED_TRACE(testing::Message() << name << " fill " << kernel << " " << weight);
+                const std::vector<uint32_t> dest = RandomPixels(random, 45);
+                const uint32_t value = random() & 0xffffff;
+                std::vector<uint32_t> expected = dest;
+                std::vector<uint32_t> actual = dest;
+                ScalarPixelKernels().mSurfaceFill[kernel](expected.data(), 45, value, weight);
+                table->mSurfaceFill[kernel](actual.data(), 45, value, weight);
+                ASSERT_EQ(actual, expected);
+            }
+}
+
+TEST(PixelKernels, FastSurfaceWordsMatchTheReference)
+{
+    std::mt19937 random(23);
+    for (auto [name, table] : VectorTables())
+        for (int32_t count : {0, 1, 7, 8, 9, 31, 300})
+        {
+            SCOPED_TRACE(testing::Message() << name << " count " << count);
+            const std::vector<uint32_t> src = RandomPixels(random, static_cast<size_t>(count));
+            std::vector<uint32_t> expected(src.size(), 1);
+            std::vector<uint32_t> actual(src.size(), 2);
+            ScalarPixelKernels().mSurfaceWords(expected.data(), src.data(), count);
+            table->mSurfaceWords(actual.data(), src.data(), count);
+            ASSERT_EQ(actual, expected);
+            ASSERT_EQ(expected, Premultiplied(src));
         }
 }
 

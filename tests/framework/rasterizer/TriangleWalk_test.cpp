@@ -1,4 +1,4 @@
-#include "framework/rasterizer/TriangleWalk.h"
+#include "framework/rasterizer/FillRecords.h"
 #include "tests/framework/rasterizer/FillTestSupport.h"
 
 #include <gtest/gtest.h>

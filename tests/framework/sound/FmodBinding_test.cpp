@@ -142,6 +142,7 @@ TEST(FmodBinding, AMissingLibraryOrEntryPointEndsTheProgram)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            PlatformHideModule("fmod.dll");
             LoadFmod();
             std::exit(5);
         },

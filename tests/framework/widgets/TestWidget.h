@@ -17,6 +17,7 @@ public:
     EventLog* mLog;
     Vela::Color mFill = Vela::Color(255, 255, 255);
     std::function<void()> mOnUpdate;
+    std::function<void()> mOnUpdateF;
     int mUpdates = 0;
     // A priority of 0 or more queues an overlay from Draw.
     int32_t mOverlayPriority = -1;
@@ -40,7 +41,12 @@ public:
         if (mOnUpdate)
             mOnUpdate();
     }
-    void UpdateF(float fraction) override { mLog->Add("%s UpdateF %g", mName.c_str(), fraction); }
+    void UpdateF(float fraction) override
+    {
+        mLog->Add("%s UpdateF %g", mName.c_str(), fraction);
+        if (mOnUpdateF)
+            mOnUpdateF();
+    }
     void Draw(Vela::Graphics* g) override
     {
         mLog->Add("%s Draw", mName.c_str());

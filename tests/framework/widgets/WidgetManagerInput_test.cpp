@@ -1,5 +1,6 @@
 #include "framework/widgets/WidgetFlag.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/input/VirtualKeys.h"
 #include "tests/framework/widgets/TestWidget.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,6 @@ using Events = std::vector<std::string>;
 
 namespace
 {
-
-constexpr int32_t kTab = 9;
-constexpr int32_t kShift = 16;
-constexpr int32_t kCtrl = 17;
 
 // A background K, two overlapping widgets A and B, and a dialog D with a
 // button d inside it.
@@ -221,19 +218,19 @@ TEST_F(WidgetManagerInput, KeysGoToTheFocusWidgetAndTabMovesIt)
     mManager.SetFocus(&mA);
     mLog.Take();
 
-    mManager.KeyDown(kTab);
+    mManager.KeyDown(VK_TAB);
     EXPECT_EQ(mLog.Take(), (Events{"A KeyDown 9", "A LostFocus", "B GotFocus"}));
-    mManager.KeyUp(kTab);
-    mManager.KeyDown(kShift);
-    mManager.KeyDown(kTab);
+    mManager.KeyUp(VK_TAB);
+    mManager.KeyDown(VK_SHIFT);
+    mManager.KeyDown(VK_TAB);
     EXPECT_EQ(mLog.Take(),
               (Events{"B KeyUp 9", "B KeyDown 16", "B KeyDown 9", "B LostFocus", "A GotFocus"}));
     // The key table outlives focus changes: Shift is still down for A.
-    EXPECT_TRUE(mManager.mKeyDown[kShift]);
-    mManager.KeyUp(kShift);
-    EXPECT_FALSE(mManager.mKeyDown[kShift]);
+    EXPECT_TRUE(mManager.mKeyDown[VK_SHIFT]);
+    mManager.KeyUp(VK_SHIFT);
+    EXPECT_FALSE(mManager.mKeyDown[VK_SHIFT]);
     mA.mTabNext = nullptr;
-    mManager.KeyDown(kTab); // no link to follow
+    mManager.KeyDown(VK_TAB); // no link to follow
     mManager.KeyChar('x');
     mManager.MouseWheel(-2);
     mManager.KeyDown(300); // beyond the table, still delivered
@@ -256,21 +253,21 @@ TEST_F(WidgetManagerInput, CtrlTabGoesToTheDefaultTabWidget)
     mManager.SetFocus(&mA);
     mManager.mDefaultTab = &mDialog;
     mLog.Take();
-    mManager.KeyDown(kCtrl);
-    mManager.KeyDown(kTab);
-    mManager.KeyChar(kTab);
-    mManager.KeyUp(kTab); // swallowed while Ctrl is down
-    mManager.KeyUp(kCtrl);
-    mManager.KeyChar(kTab);
+    mManager.KeyDown(VK_CONTROL);
+    mManager.KeyDown(VK_TAB);
+    mManager.KeyChar(VK_TAB);
+    mManager.KeyUp(VK_TAB); // swallowed while Ctrl is down
+    mManager.KeyUp(VK_CONTROL);
+    mManager.KeyChar(VK_TAB);
     EXPECT_EQ(mLog.Take(),
               (Events{"A KeyDown 17", "A KeyDown 9", "D KeyChar 9", "A KeyUp 17", "A KeyChar 9"}));
-    EXPECT_FALSE(mManager.mKeyDown[kTab]);
+    EXPECT_FALSE(mManager.mKeyDown[VK_TAB]);
 }
 
 TEST_F(WidgetManagerInput, LosingTheWindowFocusReleasesEveryKey)
 {
     mManager.SetFocus(&mA);
-    for (int32_t key : {65, kCtrl, kShift, kTab, 18})
+    for (int32_t key : {65, VK_CONTROL, VK_SHIFT, VK_TAB, 18})
         mManager.KeyDown(key);
     mManager.MouseDown(120, 120, 1);
     mLog.Take();

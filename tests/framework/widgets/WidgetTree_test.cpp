@@ -216,6 +216,70 @@ TEST_F(WidgetTree, UpdatePassSurvivesTreeChanges)
     }
 }
 
+// A modal wait inside a child's update runs whole passes of the tree from
+// there; the outer pass then goes on with the next child, once each.
+TEST_F(WidgetTree, APassRunFromInsideAChildLeavesTheOuterPassInPlace)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mFractional;
+        bool mRemoveWaiterInNestedPass;
+        std::vector<int> mUpdates; // A, B, C, D
+    };
+    // C and D had their update of this count in the nested pass already.
+    const std::vector<Case> cases = {
+        {"update", false, false, {2, 2, 1, 1}},
+        {"update, the waiting child removed meanwhile", false, true, {2, 1, 1, 1}},
+        {"fractional update", true, false, {2, 2, 2, 2}},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.mName);
+        WidgetManager manager(nullptr);
+        TestWidget a("A", &mLog), b("B", &mLog), c("C", &mLog), d("D", &mLog);
+        TestWidget* all[4] = {&a, &b, &c, &d};
+        for (TestWidget* widget : all)
+            manager.AddWidget(widget);
+        // B waits; the nested pass runs while the outer one stands on B.
+        bool waited = false;
+        auto wait = [&]
+        {
+            if (waited)
+                return;
+            waited = true;
+            if (testCase.mFractional)
+                manager.UpdateFrameF(0.5f);
+            else
+                manager.UpdateFrame();
+        };
+        (testCase.mFractional ? b.mOnUpdateF : b.mOnUpdate) = wait;
+        if (testCase.mRemoveWaiterInNestedPass)
+            a.mOnUpdate = [&]
+            {
+                if (waited)
+                    manager.RemoveWidget(&b);
+            };
+        mLog.Take();
+        if (testCase.mFractional)
+            manager.UpdateFrameF(1.0f);
+        else
+            manager.UpdateFrame();
+
+        const std::vector<std::string> log = mLog.Take();
+        std::vector<int> counts;
+        for (TestWidget* widget : all)
+        {
+            int fractional = 0;
+            for (const std::string& line : log)
+                fractional += line.rfind(widget->mName + " UpdateF", 0) == 0 ? 1 : 0;
+            counts.push_back(testCase.mFractional ? fractional : widget->mUpdates);
+        }
+        EXPECT_EQ(counts, testCase.mUpdates);
+        manager.RemoveAllWidgets(false, true);
+    }
+}
+
 TEST_F(WidgetTree, FlagMasksSwitchPassesForTheSubtree)
 {
     struct Case

@@ -148,6 +148,24 @@ TEST_F(EngineResourceTest, MissingFilesGiveAZeroHeaderAndNoTexts)
     EXPECT_EQ(resource.GetText("exit_dlg"), nullptr);
 }
 
+TEST_F(EngineResourceTest, ATextTableNameThatIsAPathIsNotFollowed)
+{
+    mFolder.MakeFolder("data/sub");
+    std::vector<CTextTableEntry> table(1);
+    table[0].Set("key", "text");
+    ASSERT_TRUE(CEngineResource::SaveTextTable(mFolder.Path("texts.qxt").c_str(), table));
+    ASSERT_TRUE(CEngineResource::SaveTextTable(mFolder.Path("data/sub/texts.qxt").c_str(), table));
+    for (const char* name : {"../texts", "..\\texts", "sub/texts", "sub\\texts", "c:texts", ""})
+    {
+        CEngineHeader header = Header();
+        SetFieldText(header.mTextTableName, sizeof(header.mTextTableName), name);
+        ASSERT_TRUE(CEngineResource::SaveDescriptor(Descriptor().c_str(), header));
+        CEngineResource resource(Descriptor().c_str());
+        EXPECT_EQ(resource.mHeader.mWidth, 800) << name;
+        EXPECT_TRUE(resource.mTextTable.empty()) << name;
+    }
+}
+
 TEST_F(EngineResourceTest, ImageListsAreReadOnceUntilAnotherListIsAskedFor)
 {
     WriteDescriptor();

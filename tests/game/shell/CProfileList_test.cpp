@@ -139,6 +139,8 @@ TEST_F(ProfileListTest, NewProfilesTakeTheOptionsAndStartEveryMode)
     ASSERT_TRUE(mList.Create("abcdefghijklmn"));
     const CPlayerProfile* profile = mList.GetCurrent();
     EXPECT_STREQ(profile->mName, "abcdefghijk");
+    EXPECT_FALSE(mList.Create("abcdefghijkXYZ")) << "the same name once cut";
+    EXPECT_EQ(mList.mCount, 4);
     EXPECT_EQ(profile->mFullScreen, 0);
     EXPECT_EQ(profile->mOwnCursor, 1);
     EXPECT_EQ(profile->mAcceleration, 0);

@@ -1,5 +1,6 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/Slider.h"
 #include "game/play/CLevelData.h"
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogExit.h"
@@ -153,6 +154,17 @@ TEST_F(GameStart, AMissingStagePictureIsNamedAndNoBackgroundIsMade)
         EXPECT_NE(stage.mConnectors[i], nullptr) << i;
     EXPECT_EQ(stage.mConnectors[4], nullptr);
     EXPECT_EQ(stage.mWarning, nullptr) << "nothing after the missing picture is loaded";
+}
+
+TEST_F(GameStart, AMissingStartSoundEndsTheProgramWithTheResourceError)
+{
+    mData.Remove("data/sound/start_game.wav");
+    TestGameApp app;
+    EXPECT_THROW(app.Init(), std::runtime_error);
+    ASSERT_EQ(app.mFatalTexts.size(), 1u);
+    EXPECT_NE(app.mFatalTexts[0].find("start_game"), std::string::npos) << app.mFatalTexts[0];
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_EQ(app.mLoadingMenu, nullptr) << "no logo screen without its sound";
 }
 
 TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
@@ -342,7 +354,7 @@ TEST_F(GameStart, TheMainMenuKeepsItselfUnderTheScreensItOpens)
     EXPECT_EQ(menu->mSlideOffset, 1600);
 
     // Back: the same main menu slides in, and the options close in the slide's last update.
-    options->ButtonDepress(CStandInMenu::kBackButton);
+    options->ButtonDepress(COptionsMenu::kOk);
     EXPECT_EQ(app.mDecorParallax->mScreenToClose, GameApp::kScreenOptions);
     EXPECT_EQ(app.StepUntil([&] { return app.mOptionsMenu == nullptr; }), 79);
     EXPECT_FALSE(app.mDecorParallax->IsBusy());
@@ -355,7 +367,7 @@ TEST_F(GameStart, TheMainMenuKeepsItselfUnderTheScreensItOpens)
     app.ShowOptionsMenu(0);
     EXPECT_NE(app.mOptionsMenu, first);
     EXPECT_EQ(first->mWidgetManager, nullptr);
-    EXPECT_EQ(first->mBack->mWidgetManager, nullptr);
+    EXPECT_EQ(first->mMusicSlider->mWidgetManager, nullptr);
     app.ProcessDeferredDeletes();
     app.KillOptionsMenu();
 

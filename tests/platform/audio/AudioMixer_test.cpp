@@ -176,6 +176,34 @@ TEST_F(AudioMixerTest, FramesBetweenSamplesAreInterpolatedAndLoopsWrap)
     EXPECT_TRUE(once->IsLooping());
 }
 
+TEST_F(AudioMixerTest, ALoopRegionPlaysTheIntroOnceThenRepeats)
+{
+    std::vector<int16_t> ramp(10);
+    for (int i = 0; i < 10; ++i)
+        ramp[i] = static_cast<int16_t>(i * 100);
+    auto voice = Voice(Mono16(44100, ramp));
+    voice->SetLoopRegion(4, 8);
+    voice->Play(true);
+    EXPECT_EQ(Left(Render(14)), (std::vector<int16_t>{0, 100, 200, 300, 400, 500, 600, 700, 400,
+                                                      500, 600, 700, 400, 500}));
+    voice->Stop();
+    // Between frames, the loop's last frame leads into its first.
+    auto slow = Voice(Mono16(22050, {0, 1000, 2000}));
+    slow->SetLoopRegion(1, 3);
+    slow->Play(true);
+    EXPECT_EQ(Left(Render(8)), (std::vector<int16_t>{0, 500, 1000, 1500, 2000, 1500, 1000, 1500}));
+    slow->Stop();
+    voice->Play(true);
+    // A region outside the data loops all of it; a one-shot voice ignores the region.
+    voice->SetLoopRegion(4, 11);
+    voice->SetPosition(8);
+    EXPECT_EQ(Left(Render(3)), (std::vector<int16_t>{800, 900, 0}));
+    voice->SetLoopRegion(4, 8);
+    voice->SetPosition(6);
+    voice->Play(false);
+    EXPECT_EQ(Left(Render(5)), (std::vector<int16_t>{600, 700, 800, 900, 0}));
+}
+
 TEST_F(AudioMixerTest, StopKeepsThePlaceAndPositionsMoveIt)
 {
     std::vector<int16_t> ramp(100);

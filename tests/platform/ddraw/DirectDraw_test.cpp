@@ -5,9 +5,11 @@
 #include "platform/gdi/DeviceContextApi.h"
 #include "platform/gdi/FontApi.h"
 #include "platform/gdi/TextApi.h"
+#include "platform/input/InputInject.h"
 #include "platform/module/Module.h"
 #include "platform/window/LiveWindows.h"
 #include "platform/window/MessageApi.h"
+#include "platform/window/PictureFit.h"
 #include "platform/window/WindowApi.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +343,77 @@ TEST_P(DirectDraw, FullScreenFlipsAndRestoresTheDesktop)
     ASSERT_EQ(mDraw->GetDisplayMode(&mode), DD_OK);
     EXPECT_EQ(mode.dwWidth, 800u);
     EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, static_cast<DWORD>(GetParam().bits));
+}
+
+TEST_P(DirectDraw, APresentShowsOnlyWhatChanged)
+{
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    IDirectDrawSurface* primary = Primary();
+    IDirectDrawSurface* spot = Offscreen(8, 8);
+    Fill(spot, [](int32_t, int32_t) { return 0xFFFFFFFFu; });
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    PresentedFrame before;
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &before));
+
+    // The window's client area starts at (100, 50) of the screen.
+    RECT target = {110, 60, 118, 68};
+    ASSERT_EQ(primary->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    PresentedFrame after;
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &after));
+    EXPECT_EQ(after.count, before.count + 1);
+    EXPECT_EQ(after.area.left, 10);
+    EXPECT_EQ(after.area.top, 10);
+    EXPECT_EQ(after.area.right, 18);
+    EXPECT_EQ(after.area.bottom, 18);
+    EXPECT_EQ(after.pixels[10 * 64 + 10], 0xFFFFFFu);
+    EXPECT_EQ(after.pixels[10 * 64 + 9], 0u);
+    // A change outside the window shows nothing there.
+    RECT away = {300, 300, 308, 308};
+    ASSERT_EQ(primary->Blt(&away, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &before));
+    EXPECT_EQ(before.count, after.count);
+    spot->Release();
+    primary->Release();
+}
+
+TEST_P(DirectDraw, AFullScreenPictureIsScaledToTheDisplayAndTheMouseMapsBack)
+{
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(640, 480, 16), DD_OK);
+    // As the application does, the window covers the new screen.
+    MoveWindow(mWindow, 0, 0, 640, 480, FALSE);
+    IDirectDrawSurface* primary = Primary();
+    // Full red at one pixel, full blue elsewhere, in the 16-bit layout of the desktop.
+    if (GetParam().rgb555)
+        Fill(primary, [](int32_t x, int32_t y) { return x == 320 && y == 240 ? 0x7C00u : 0x1Fu; });
+    else
+        Fill(primary, [](int32_t x, int32_t y) { return x == 320 && y == 240 ? 0xF800u : 0x1Fu; });
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    PresentedFrame shown;
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &shown));
+    ASSERT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.pixels[240 * 640 + 320], 0xFF0000u);
+    EXPECT_EQ(shown.pixels[240 * 640 + 321], 0x0000FFu);
+
+    // The display-less driver's display is 1024 x 768: the window covers it and
+    // shows the picture 1.6 times as large, and the mouse is mapped back.
+    const PictureFit fit = PictureFit::Of(640, 480, 1024, 768);
+    const POINT onScreen = fit.ToOutput({320, 240});
+    InputEvent move;
+    move.window = mWindow;
+    move.type = InputEventType::MouseMove;
+    move.x = onScreen.x;
+    move.y = onScreen.y;
+    ASSERT_TRUE(InjectInput(move));
+    ASSERT_TRUE(PeekMessageA(&message, mWindow, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(GET_X_LPARAM(message.lParam), 320);
+    EXPECT_EQ(GET_Y_LPARAM(message.lParam), 240);
+    primary->Release();
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
 }
 
 TEST_P(DirectDraw, DestroyingTheExclusiveWindowGivesTheScreenBack)

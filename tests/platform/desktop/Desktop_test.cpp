@@ -1,4 +1,5 @@
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/EmulatedScreen.h"
 #include "platform/desktop/SystemMetricsApi.h"
 #include "platform/gdi/DeviceContextApi.h"
 #include "platform/gdi/GdiTypes.h"
@@ -56,4 +57,50 @@ TEST(Desktop, ScreenSaverParametersReportNone)
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &flag, 0));
     EXPECT_FALSE(flag);
     EXPECT_FALSE(SystemParametersInfoA(SPI_GETWORKAREA, 0, nullptr, 0));
+}
+
+// A source with no pixels of its own (the standard controls' painter) is
+// copied for the reader, whole and as 0x00RRGGBB rows.
+TEST(Desktop, APictureWithoutPixelsOfItsOwnIsCopiedForItsReader)
+{
+    struct Painted : ScreenSource
+    {
+        void CopyRegion(const RECT& region, uint32_t* out) override
+        {
+            const int32_t width = region.right - region.left;
+            for (int32_t y = region.top; y < region.bottom; ++y)
+                for (int32_t x = region.left; x < region.right; ++x)
+                    out[(y - region.top) * width + (x - region.left)] =
+                        static_cast<uint32_t>(y << 12 | x);
+        }
+    };
+    struct Reader : PictureReader
+    {
+        int32_t mReads = 0;
+        void Read(const PixelRows& picture) override
+        {
+            ++mReads;
+            ASSERT_EQ(picture.width, 64);
+            ASSERT_EQ(picture.height, 48);
+            ASSERT_EQ(picture.bitsPerPixel, 32);
+            EXPECT_EQ(picture.redMask, 0xFF0000u);
+            for (int32_t y = 0; y < picture.height; y += 47)
+                for (int32_t x = 0; x < picture.width; x += 9)
+                    EXPECT_EQ(reinterpret_cast<const uint32_t*>(picture.Row(y))[x],
+                              static_cast<uint32_t>(y << 12 | x));
+        }
+    };
+    DesktopSettings small;
+    small.width = 64;
+    small.height = 48;
+    SetDesktopSettings(small);
+    EmulatedScreen& screen = EmulatedScreen::Instance();
+    Painted painted;
+    Reader reader;
+    EXPECT_FALSE(screen.ReadPicture(reader));
+    screen.SetSource(&painted);
+    EXPECT_TRUE(screen.ReadPicture(reader));
+    screen.ClearSource(&painted);
+    EXPECT_EQ(reader.mReads, 1);
+    ResetDesktopSettings();
 }

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -116,13 +117,40 @@ TEST(Process, LastErrorBelongsToEachThread)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
-TEST(Process, DebugOutputGoesToStderrAndForeignHandlesAreRefused)
+TEST(Process, DebugOutputIsQuietUnlessAskedForAndEndsLinesAlike)
 {
-    testing::internal::CaptureStderr();
-    OutputDebugStringA("Seconds       = 1.5\r\n");
-    OutputDebugStringA(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Seconds       = 1.5\r\n");
+    std::vector<std::string> seen;
+    Platform::SetDebugOutputHook([&](const std::string& text) { seen.push_back(text); });
+    struct Case
+    {
+        const char* mVariable;
+        const char* mExpected;
+    };
+    for (const Case& c : {Case{nullptr, ""}, Case{"0", ""}, Case{"yes", ""},
+                          Case{"1", "Seconds       = 1.5\nDESTROYED HWND: 7\nA\nB"}})
+    {
+        if (c.mVariable)
+            setenv("VELA_DEBUG_OUTPUT", c.mVariable, 1);
+        else
+            unsetenv("VELA_DEBUG_OUTPUT");
+        testing::internal::CaptureStderr();
+        OutputDebugStringA("Seconds       = 1.5\r\n");
+        OutputDebugStringA("DESTROYED HWND: 7\n");
+        OutputDebugStringA("A\rB");
+        OutputDebugStringA(nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.mExpected)
+            << (c.mVariable ? c.mVariable : "unset");
+    }
+    unsetenv("VELA_DEBUG_OUTPUT");
+    Platform::SetDebugOutputHook({});
+    // The hook sees the texts as given, every time.
+    ASSERT_EQ(seen.size(), 12u);
+    EXPECT_EQ(seen[0], "Seconds       = 1.5\r\n");
+    EXPECT_EQ(seen[2], "A\rB");
+}
 
+TEST(Process, ForeignHandlesAreRefused)
+{
     int notAHandle = 0;
     EXPECT_FALSE(CloseHandle(&notAHandle));
     EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));

@@ -37,9 +37,27 @@ bool LoadFile(const std::string& path, std::vector<uint8_t>* bytes)
     return true;
 }
 
-// A sound the game can play, found and decoded as the sound loader does: the
-// name with ".wav", then the compressed formats.
-std::string SoundProblem(const std::string& name)
+} // namespace
+
+const DataChecker::Section DataChecker::kSections[] = {
+    {"resource manifest", &DataChecker::CheckManifest},
+    {"stage pictures", &DataChecker::CheckStages},
+    {"cursors", &DataChecker::CheckCursors},
+    {"data descriptor", &DataChecker::CheckDescriptor},
+    {"text table", &DataChecker::CheckTextTable},
+    {"image lists", &DataChecker::CheckImageLists},
+    // After the manifest, whose fonts measure the texts.
+    {"texts in their places", &DataChecker::CheckTextFits},
+    // After the manifest, which names the sound effects.
+    {"sounds as heard", &DataChecker::CheckSoundLevels},
+    {"levels", &DataChecker::CheckLevels},
+    {"stage maps", &DataChecker::CheckMaps},
+    {"program folder", &DataChecker::CheckPlayFolder},
+};
+
+DataChecker::DataChecker(const std::string& root) : mRoot(root) {}
+
+std::string DataChecker::DecodeSound(const std::string& name, Vela::PcmBlock& pcm)
 {
     struct Format
     {
@@ -57,7 +75,6 @@ std::string SoundProblem(const std::string& name)
         Vela::FileSoundStream stream;
         if (!stream.Open(name + format.extension))
             continue;
-        Vela::PcmBlock pcm;
         if (!format.read(stream, pcm))
             return std::string(format.extension + 1) + " file cannot be decoded";
         if (pcm.mData.empty())
@@ -66,24 +83,6 @@ std::string SoundProblem(const std::string& name)
     }
     return "missing";
 }
-
-} // namespace
-
-const DataChecker::Section DataChecker::kSections[] = {
-    {"resource manifest", &DataChecker::CheckManifest},
-    {"stage pictures", &DataChecker::CheckStages},
-    {"cursors", &DataChecker::CheckCursors},
-    {"data descriptor", &DataChecker::CheckDescriptor},
-    {"text table", &DataChecker::CheckTextTable},
-    {"image lists", &DataChecker::CheckImageLists},
-    // After the manifest, whose fonts measure the texts.
-    {"texts in their places", &DataChecker::CheckTextFits},
-    {"levels", &DataChecker::CheckLevels},
-    {"stage maps", &DataChecker::CheckMaps},
-    {"program folder", &DataChecker::CheckPlayFolder},
-};
-
-DataChecker::DataChecker(const std::string& root) : mRoot(root) {}
 
 DataChecker::~DataChecker() = default;
 
@@ -146,7 +145,8 @@ void DataChecker::CheckManifest()
     // checked here as the sound loader will read them.
     for (const auto& [id, res] : resources->mSoundMap)
     {
-        const std::string problem = SoundProblem(res->mPath);
+        Vela::PcmBlock pcm;
+        const std::string problem = DecodeSound(res->mPath, pcm);
         if (!problem.empty())
             Problem(res->mPath, problem);
     }

@@ -8,6 +8,7 @@
 namespace Vela
 {
 class CEngineResource;
+class PcmBlock;
 class VelaAppBase;
 } // namespace Vela
 
@@ -36,6 +37,7 @@ public:
 
 private:
     void CheckManifest();
+    void CheckSoundLevels();
     void CheckStages();
     void CheckCursors();
     void CheckDescriptor();
@@ -52,6 +54,10 @@ private:
         void (DataChecker::*check)();
     };
     static const Section kSections[];
+
+    // A sound found and decoded as the sound loader does it: the name with
+    // ".wav", then the compressed formats; what is wrong, or empty.
+    static std::string DecodeSound(const std::string& name, Vela::PcmBlock& pcm);
 
     // The texts of a level's variant: its name and tip keys.
     void CheckLevelTexts(const std::string& item, const char* nameKey, const char* tipKey);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/input/InputEvent.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace Vela
+{
+
+// Input read from a script and fed, at the update numbers it names, through
+// the platform's event queue as if the user had made it: the way end-to-end
+// runs drive the program headless. One event per line, '#' starts a comment:
+//   <update> move <x> <y>
+//   <update> down <x> <y> [left|right|middle]      (also: up, double)
+//   <update> wheel <notches>
+//   <update> type <text>                            (key down, character, key up)
+//   <update> press <key> | hold <key> | release <key>
+//   <update> close
+//   loaded                                          (the updates of the lines below
+//                                                    count from the end of loading)
+// Keys are single characters or the names return, escape, backspace, tab,
+// space, ctrl, alt, shift, left, right, up, down, home, end, delete, f1..f12.
+class ScriptedInput
+{
+public:
+    // False, with the line's number and text in the error, for a line that
+    // does not read; updates must not go backwards.
+    bool Load(const std::string& script, std::string* error);
+    bool LoadFile(const std::string& path, std::string* error);
+
+    // Feeds every event due at or before the update to the window; the
+    // update at which loading completed is below 0 while it has not.
+    void Feed(int32_t updateCount, int32_t loadedAtUpdate, HWND window);
+    bool Done() const { return mEvents.empty(); }
+
+private:
+    struct Scheduled
+    {
+        int32_t mUpdate = 0;
+        bool mAfterLoading = false;
+        Platform::InputEvent mEvent;
+    };
+    bool ParseLine(const std::string& line, std::string* problem);
+    void Add(int32_t update, const Platform::InputEvent& event);
+
+    std::deque<Scheduled> mEvents;
+    int32_t mLastUpdate = 0;
+    bool mAfterLoading = false;
+    uint16_t mModifiers = 0;
+};
+
+} // namespace Vela

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "framework/display/SurfaceColor.h"
+#include "framework/display/SurfaceFetch.h"
+#include "framework/display/SurfacePixels.h"
+#include "framework/display/SurfaceSource.h"
+#include "framework/graphics/PixelKernels.h"
+#include "framework/graphics/Rect.h"
+
+#include <cstdint>
+#include <type_traits>
+
+// Fills and blits of the 32-bit layout with red, green and blue in bits 16, 8
+// and 0, through the row kernels of the processor (PixelKernels.h). They draw
+// what the per-layout templates draw; one row kernel call per row, whatever
+// the runs of the source.
+namespace Vela::SurfaceRows
+{
+
+inline KernelColor RowColor(const SurfaceColor& color)
+{
+    KernelColor kernelColor;
+    kernelColor.mRed = static_cast<int32_t>(color.mChannel[0]);
+    kernelColor.mGreen = static_cast<int32_t>(color.mChannel[1]);
+    kernelColor.mBlue = static_cast<int32_t>(color.mChannel[2]);
+    kernelColor.mAlpha = static_cast<int32_t>(color.mAlpha);
+    kernelColor.mAddRed = static_cast<int32_t>(color.mWeighted[0]);
+    kernelColor.mAddGreen = static_cast<int32_t>(color.mWeighted[1]);
+    kernelColor.mAddBlue = static_cast<int32_t>(color.mWeighted[2]);
+    return kernelColor;
+}
+
+// Runs one row kernel over every row of the blit. Direct sources are read in
+// place; palettized or mirrored rows are gathered first, a stretch at a time,
+// into a buffer in the order the destination takes them.
+template <class Fetch, bool Mirror>
+void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSource& source,
+          int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+{
+    constexpr bool kInPlace = !Mirror && std::is_same_v<Fetch, DirectSourceWords>;
+    constexpr int32_t kStretch = 256;
+    const BlitRowFn row = FastPixelKernels().mSurface[kernel];
+    const KernelColor kernelColor = RowColor(color);
+    const Fetch fetch(source);
+    const int32_t width = srcRect.mWidth;
+    for (int32_t j = 0; j < srcRect.mHeight; ++j)
+    {
+        uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
+        const int64_t base = static_cast<int64_t>(srcRect.mY + j) * source.mWidth + srcRect.mX;
+        if constexpr (kInPlace)
+        {
+            row(dest, source.mWords + base, width, kernelColor);
+        }
+        else
+        {
+            uint32_t gathered[kStretch];
+            for (int32_t start = 0; start < width; start += kStretch)
+            {
+                const int32_t count = width - start < kStretch ? width - start : kStretch;
+                // Source pixel i lands on destination column width - 1 - i when mirrored.
+                const int32_t destStart = Mirror ? width - start - count : start;
+                for (int32_t k = 0; k < count; ++k)
+                    gathered[k] = fetch(base + (Mirror ? start + count - 1 - k : start + k));
+                row(dest + destStart, gathered, count, kernelColor);
+            }
+        }
+    }
+}
+
+template <SurfaceRowKernel Kernel, class Fetch, bool Mirror = false>
+void Blit(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSource& source,
+          int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+{
+    Rows<Fetch, Mirror>(Kernel, target, source, x, y, srcRect, color);
+}
+
+// Translucent fill: each channel D x (256 - a) >> 8 plus the same constant
+// as the per-layout fill.
+template <class Format>
+void FillBlend(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
+               const SurfaceColor& color)
+{
+    const Format format(target, channels);
+    uint32_t constant = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        const uint32_t m = format.Mask(c);
+        const uint32_t scaled = ((color.mChannel[c] * color.mAlpha + 127) >> 8) + 1;
+        constant += ((scaled * m) >> 8) & m;
+    }
+    const SurfaceFillRowFn row = FastPixelKernels().mSurfaceFill[SurfaceFill_Blend];
+    for (int32_t j = 0; j < rect.mHeight; ++j)
+        row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, constant,
+            256 - color.mAlpha);
+}
+
+template <class Format>
+void FillAdditive(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
+                  const SurfaceColor& color)
+{
+    const Format format(target, channels);
+    uint32_t added = 0;
+    for (int c = 0; c < 3; ++c)
+        added |= (color.mWeighted[c] >> (8 - format.Bits(c))) << format.Shift(c);
+    const SurfaceFillRowFn row = FastPixelKernels().mSurfaceFill[SurfaceFill_Add];
+    for (int32_t j = 0; j < rect.mHeight; ++j)
+        row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, added, 0);
+}
+
+} // namespace Vela::SurfaceRows

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Rect.h"
+
+#include <cstdint>
+#include <vector>
+
+struct IDirect3DDevice7;
+struct IDirectDraw7;
+struct IDirectDrawPalette;
+struct IDirectDrawSurface7;
+
+namespace Vela
+{
+
+class MemoryImage;
+class TransformMatrix3;
+struct TriVertex;
+
+// One texture of an image's grid of pieces; the texture may be larger than
+// its cell (power-of-two sizes), and coordinates are relative to its size.
+struct TexturePiece
+{
+    IDirectDrawSurface7* mTexture = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+
+// The 3D texture record of one image: its pixels as a grid of textures, made
+// by the renderer at the image's first 3D draw, refreshed when the image
+// changes and released with the image or the display.
+struct TextureData
+{
+    // Row by row, columns x rows entries.
+    std::vector<TexturePiece> mTextures;
+    IDirectDrawPalette* mPalette = nullptr;
+    // The image size the pieces were made for.
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    int32_t mTexPieceCols = 0;
+    int32_t mTexPieceRows = 0;
+    // The grid cell in image pixels.
+    int32_t mTexPieceWidth = 64;
+    int32_t mTexPieceHeight = 64;
+    // The image's change counter when its pixels were last uploaded.
+    int32_t mBitsChangedCount = 0;
+    // Bytes of texture memory held.
+    int32_t mTexMemSize = 0;
+    // The image's extent in piece units.
+    float mMaxTotalU = 0;
+    float mMaxTotalV = 0;
+    // TexturePixelFormat of the pieces; 0 while none is valid.
+    uint32_t mPixelFormat = 0;
+    // The image's texture hints the pieces were made with.
+    uint32_t mImageFlags = 0;
+
+    TextureData() = default;
+    TextureData(const TextureData&) = delete;
+    TextureData& operator=(const TextureData&) = delete;
+    ~TextureData();
+
+    void ReleaseTextures();
+    // Makes or refreshes the textures when the image no longer matches them.
+    void CheckCreateTextures(MemoryImage* image, IDirect3DDevice7* device, IDirectDraw7* dd);
+    void CreateTextures(MemoryImage* image, IDirect3DDevice7* device, IDirectDraw7* dd);
+    void SetupPieces(MemoryImage* image);
+    // Whether reading the textures back gives the image's pixels exactly.
+    bool IsLossless() const;
+
+    // The texture holding image pixel (x, y); width and height become what
+    // of the asked area lies on it, the four coordinates its place there.
+    IDirectDrawSurface7* GetPiece(int32_t x, int32_t y, int32_t& width, int32_t& height,
+                                  float& left, float& top, float& right, float& bottom);
+
+    void Blt(IDirect3DDevice7* device, float x, float y, const Rect& srcRect, const Color& color);
+    void BltTransformed(IDirect3DDevice7* device, const TransformMatrix3& matrix,
+                        const Rect& srcRect, const Color& color, const Rect* clip, float offsetX,
+                        float offsetY, bool centered);
+    void BltTriangles(IDirect3DDevice7* device, const TriVertex (*vertices)[3],
+                      int32_t numTriangles, uint32_t color, float offsetX, float offsetY);
+
+    // A rectangle inside the image that the pieces cover, or an empty one.
+    Rect InsideImage(const Rect& srcRect) const;
+};
+
+// Makes a texture surface managed by the device; null when it cannot be made.
+IDirectDrawSurface7* CreateTextureSurface(IDirect3DDevice7* device, IDirectDraw7* dd, int32_t width,
+                                          int32_t height, uint32_t format);
+// Writes the image's pixels of one grid cell into its texture.
+void UploadTexturePiece(MemoryImage* image, IDirectDrawSurface7* texture, int32_t x, int32_t y,
+                        int32_t pieceWidth, int32_t pieceHeight, uint32_t format);
+
+} // namespace Vela

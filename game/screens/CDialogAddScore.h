@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/screens/CGameDialog.h"
+
+#include <string>
+
+namespace Vela
+{
+
+// The congratulation for a new place in the high scores, four lines of its own; "done"
+// opens the high-score screen with the new row highlighted.
+class CDialogAddScore : public CGameDialog
+{
+public:
+    static constexpr int32_t kDialogId = 1;
+
+    // The 0-based row of the new entry.
+    int32_t mRow;
+    std::string mLine2;
+    std::string mLine3;
+    std::string mLine4;
+    std::string mLine1;
+
+    CDialogAddScore(const std::string& line1, const std::string& line2, const std::string& line3,
+                    const std::string& line4, GameApp* app, int32_t row);
+
+    void AddedToManager(WidgetManager* manager) override;
+    void Draw(Graphics* g) override;
+    void ButtonDepress(int32_t id) override;
+};
+
+} // namespace Vela

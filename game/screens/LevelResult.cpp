@@ -1,0 +1,8 @@
+#include "game/screens/LevelResult.h"
+
+namespace Vela
+{
+
+LevelResult LastLevelResult;
+
+} // namespace Vela

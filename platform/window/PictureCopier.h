@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/desktop/PixelRows.h"
+#include "platform/window/PictureFit.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform
+{
+
+// Puts part of the screen's picture into a native window's pixels in one pass:
+// the pixel format changed, the picture scaled to the window by the nearest
+// pixel (PictureFit), whatever lies outside the picture black. Channels
+// narrower than 8 bits widen by repeating their top bits, as the screen's
+// readers do. The column map of a scaled picture is kept between calls, so
+// that a present allocates nothing while the sizes stay.
+class PictureCopier
+{
+public:
+    // Fills output rectangle area (output coordinates, inside the output) with
+    // what the fit shows there of the picture whose top-left pixel is source
+    // pixel origin. Sources are 16 or 32 bits; outputs 16, 24 or 32 bits.
+    // Bits outside the output's channels are left to what is quickest.
+    void Copy(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
+              const RECT& area);
+
+private:
+    void MapColumns(const PixelRows& source, POINT origin, const PictureFit& fit);
+
+    // Source column of every output column, -1 where none shows.
+    std::vector<int32_t> mColumns;
+    PictureFit mColumnsFit;
+    int32_t mColumnsOrigin = 0;
+    int32_t mColumnsSourceWidth = -1;
+};
+
+} // namespace Platform

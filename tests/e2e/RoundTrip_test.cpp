@@ -1,0 +1,243 @@
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryStorage.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+// End to end: birds records a demo while a script drives it, then plays the
+// demo back; both runs must end in the same state. Every script under
+// scripts/ is one round trip; its "#expect " lines name summary lines the
+// recorded run must reach.
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string SourceDir()
+{
+    return VELA_E2E_SOURCE_DIR;
+}
+
+// Runs the program with the arguments and this process's environment, its
+// error output into the file; the exit code, or -1.
+int RunBirds(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& errorFile)
+{
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Every file under the folder with its bytes; links are not followed.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().filename() != "birds")
+            files[entry.path().string()] = ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+// Puts the folder's files back as the snapshot holds them.
+void Restore(const std::string& folder, const std::map<std::string, std::string>& snapshot)
+{
+    for (const auto& [path, bytes] : Snapshot(folder))
+    {
+        if (snapshot.count(path) == 0)
+            fs::remove(path);
+    }
+    for (const auto& [path, bytes] : snapshot)
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The lines of the script that start with "#expect ": what its recorded
+// summary must hold.
+std::vector<std::string> ExpectedLines(const std::string& script)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(script);
+    std::string line;
+    const std::string marker = "#expect ";
+    while (std::getline(file, line))
+    {
+        if (line.rfind(marker, 0) == 0)
+            lines.push_back(line.substr(marker.size()));
+    }
+    return lines;
+}
+
+// The game's settings key, as its data names it.
+constexpr const char* kSettingsKey = "SOFTWARE\\Plumeline Studio\\Plumeline";
+
+void SetSetting(const char* name, DWORD value)
+{
+    HKEY key = nullptr;
+    char keyClass[] = "Key";
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, keyClass, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, &disposition),
+              0);
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+    RegCloseKey(key);
+}
+
+// The stored DWORD, or -1 without one.
+int64_t Setting(const char* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ, &key) != 0)
+        return -1;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    DWORD type = REG_NONE;
+    const bool found =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == 0 &&
+        type == REG_DWORD;
+    RegCloseKey(key);
+    return found ? value : -1;
+}
+
+class RoundTrip : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Both runs are headless whatever display this machine has; their
+        // settings store and instance lock live here.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("VELA_HEADLESS", "1", 1);
+        setenv("XDG_CONFIG_HOME", mFolder.Path("config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
+        mFolder.MakeFolder("config");
+        PlatformRegistryReload();
+
+        // The game starts in its own folder and keeps its players there: a
+        // copy of it, with the build's data, stays out of the build folder.
+        const fs::path build = fs::current_path();
+        mFolder.MakeFolder("game/save");
+        std::error_code linked;
+        fs::create_hard_link(build / "birds", mFolder.Path("game/birds"), linked);
+        if (linked)
+            fs::copy_file(build / "birds", mFolder.Path("game/birds"));
+        fs::create_directory_symlink(build / "data", mFolder.Path("game/data"));
+        fs::copy_file(build / "play.url", mFolder.Path("game/play.url"));
+    }
+
+    int Run(const std::vector<std::string>& arguments, const std::string& name)
+    {
+        return RunBirds(mFolder.Path("game/birds"), arguments, mFolder.Path(name + ".err"));
+    }
+
+    TempFolder mFolder;
+};
+
+} // namespace
+
+TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
+{
+    const std::string scripts = SourceDir() + "/tests/e2e/scripts";
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(scripts))
+    {
+        if (entry.path().extension() != ".txt")
+            continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++count;
+        const std::string demo = mFolder.Path(name + ".dmo");
+        const std::string data = mFolder.Write(name + ".dat", "recorded data " + name);
+        SetSetting("MusicVolume", 40);
+        const auto gameBefore = Snapshot(mFolder.Path("game"));
+
+        // Faster than real time: a demo counts updates, not milliseconds.
+        ASSERT_EQ(Run({"-record", "-speed=8", "-demofile=" + demo,
+                       "-inputscript=" + entry.path().string(), "-datafile=" + data,
+                       "-statefile=" + mFolder.Path(name + ".recorded")},
+                      name + ".record"),
+                  0)
+            << ReadFile(mFolder.Path(name + ".record.err"));
+        ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
+
+        // The recording run marked its end.
+        PlatformRegistryReload();
+        EXPECT_EQ(Setting("InProgress"), 0);
+
+        // The replay must take its outside values from the demo, not from
+        // the settings or the file as they are now, and change no setting.
+        // The game's own files are read directly: they go back as they were.
+        SetSetting("MusicVolume", 70);
+        mFolder.Write(name + ".dat", "changed");
+        Restore(mFolder.Path("game"), gameBefore);
+        const auto settingsBefore = Snapshot(mFolder.Path("config"));
+
+        ASSERT_EQ(Run({"-play", "-speed=8", "-demofile=" + demo, "-datafile=" + data,
+                       "-statefile=" + mFolder.Path(name + ".played")},
+                      name + ".play"),
+                  0)
+            << ReadFile(mFolder.Path(name + ".play.err"));
+
+        const std::string recorded = mFolder.Read(name + ".recorded");
+        EXPECT_NE(recorded.find("registry MusicVolume 40\n"), std::string::npos) << recorded;
+        EXPECT_NE(recorded.find("file " + data + " "), std::string::npos) << recorded;
+        for (const std::string& line : ExpectedLines(entry.path().string()))
+            EXPECT_NE(recorded.find("\n" + line + "\n"), std::string::npos) << line << "\n"
+                                                                            << recorded;
+        EXPECT_EQ(mFolder.Read(name + ".played"), recorded);
+        EXPECT_EQ(Snapshot(mFolder.Path("config")), settingsBefore);
+        Restore(mFolder.Path("game"), gameBefore);
+    }
+    EXPECT_GT(count, 0) << "no scripts in " << scripts;
+}
+
+TEST_F(RoundTrip, ABrokenDemoEndsWithItsMessageBeforeAnythingRuns)
+{
+    const std::string demo = mFolder.Write("broken.dmo", std::string("\x78\xEF\xBE\x42", 4) +
+                                                             std::string("\x02\0\0\0", 4));
+    ASSERT_EQ(Run({"-play", "-demofile=" + demo, "-statefile=" + mFolder.Path("state")}, "broken"),
+              0);
+    EXPECT_NE(ReadFile(mFolder.Path("broken.err")).find("Invalid demo file."), std::string::npos);
+    EXPECT_FALSE(mFolder.Exists("state"));
+
+    ASSERT_EQ(Run({"-play", "-demofile=" + mFolder.Path("missing.dmo")}, "missing"), 0);
+    EXPECT_NE(ReadFile(mFolder.Path("missing.err"))
+                  .find("Demo file not found: " + mFolder.Path("missing.dmo")),
+              std::string::npos);
+}

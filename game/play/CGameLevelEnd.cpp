@@ -3,14 +3,17 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/sound/MusicInterface.h"
 #include "game/play/PlayState.h"
+#include "game/screens/CDialogAddScore.h"
 #include "game/shell/CHighScoreTable.h"
 #include "game/shell/CPlayerProfile.h"
 #include "game/shell/CProfileList.h"
+#include "game/shell/FormatScore.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
 
 #include <cstring>
+#include <string>
 
 // How a level ends: the win texts and the way to the level result, the loss texts, and
 // after a loss a life less and the level again, or the end of the game.
@@ -76,17 +79,26 @@ void CGame::ShowLevelResult()
 
     delete LossSnapshot;
     LossSnapshot = nullptr;
-    const int32_t place = HighScoreTable.Insert(GameMode);
-    CProfileList::ResetModeProgress(profile, GameMode);
-    profile->mRunUnderWay[GameMode] = 0;
+    const int32_t mode = GameMode >= 0 && GameMode < CPlayerProfile::kModes ? GameMode : mMode;
+    const int32_t place = HighScoreTable.Insert(mode);
+    char score[20];
+    FormatScore(profile->mScore[mode], score, sizeof(score));
+    CProfileList::ResetModeProgress(profile, mode);
+    profile->mRunUnderWay[mode] = 0;
     mRunning = false;
     if (!mApp)
         return;
     if (place > 0)
     {
-        // Later: the congratulation dialog (dialog 1) names the place and the score, and its
-        // button leads to the high-score table; until then the table opens at once.
-        mApp->SwitchScreen(2, GameApp::kScreenScores, GameApp::kScreenGame, -1);
+        const auto text = [this](const char* key)
+        {
+            const char* found = GetText(key);
+            return std::string(found ? found : "");
+        };
+        auto* dialog =
+            new CDialogAddScore(text("congra") + ", " + profile->mName, text("you_erned"), score,
+                                text("excelent_result"), mApp, place - 1);
+        CGameDialog::Show(mApp, dialog, mWidth);
         return;
     }
     mApp->SwitchScreen(2, GameApp::kScreenMainMenu, GameApp::kScreenGame, -1);

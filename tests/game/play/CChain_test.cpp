@@ -1,4 +1,5 @@
 #include "game/play/CLevelPath.h"
+#include "game/shell/CHighScoreTable.h"
 #include "game/shell/GameResources.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -579,6 +580,18 @@ TEST_F(LevelEnd, AGameOverResetsTheModeAndReturnsToTheMainMenu)
     EXPECT_EQ(Profile().mLives[CGame::kAdventure], 3) << "a new game of the mode";
     EXPECT_NE(mApp->mMainMenu, nullptr);
     mApp->mGame = nullptr;
+}
+
+TEST_F(LevelEnd, AGameOverWithAPlaceInTheTableCongratulates)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    Profile().mLives[CGame::kAdventure] = 0;
+    Profile().mScore[CGame::kAdventure] = 4200;
+    game.ShowLevelResult();
+    ASSERT_EQ(mApp->mDialogMap.count(1), 1u);
+    EXPECT_EQ(Profile().mScore[CGame::kAdventure], 0);
+    EXPECT_EQ(HighScoreTable.mLists[CGame::kAdventure].front().mScore, 4200);
 }
 
 TEST_F(LevelEnd, AWonLevelWaitsForTheEndRunAndOpensTheResultAfter498Updates)

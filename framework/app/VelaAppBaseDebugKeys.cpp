@@ -3,10 +3,15 @@
 #include "framework/app/StringUtils.h"
 #include "framework/debug/Profiler.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/TextureData.h"
+#include "framework/display/TexturePixelFormat.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/syssound/PlaySound.h"
+
+#include <iterator>
 
 // The developer keys: profiler, overlays, video statistics, hardware
 // acceleration, slow motion and stepping, screenshots and the image dump.
@@ -119,9 +124,30 @@ void VelaAppBase::ShowVideoStats()
         caps.dwCaps = DDSCAPS_VIDEOMEMORY;
         mDDInterface->mDD7->GetAvailableVidMem(&caps, &total, &free);
     }
-    // Later: the textures of the 3D renderer are counted here by format
-    // (A8R8G8B8, A4R4G4B4, R5G6B5, Palette8) once it keeps texture records.
-    const int32_t textureBytes = 0;
+    // The 3D renderer's texture records, counted by format.
+    constexpr uint32_t kFormats[] = {PixelFormat_A8R8G8B8, PixelFormat_A4R4G4B4, PixelFormat_R5G6B5,
+                                     PixelFormat_Palette8};
+    int64_t textureBytes = 0;
+    int32_t formatCounts[std::size(kFormats)] = {};
+    int64_t formatBytes[std::size(kFormats)] = {};
+    {
+        const auto guard = LockDisplay();
+        for (MemoryImage* image : mMemoryImageSet)
+        {
+            const TextureData* data = image->mTextureData;
+            if (data == nullptr)
+                continue;
+            textureBytes += data->mTexMemSize;
+            for (size_t i = 0; i < std::size(kFormats); ++i)
+            {
+                if (data->mPixelFormat == kFormats[i])
+                {
+                    ++formatCounts[i];
+                    formatBytes[i] += data->mTexMemSize;
+                }
+            }
+        }
+    }
     std::string text = StrFormat("3D-Mode is %s (3D is %s on this system)\r\n\r\n",
                                  Is3DAccelerated() ? "On" : "Off",
                                  Is3DRecommended() ? "Recommended"
@@ -130,9 +156,12 @@ void VelaAppBase::ShowVideoStats()
     text += StrFormat("Video Memory: %s/%s KB\r\n\r\n",
                       CommaSeparate(static_cast<int>((total - free) / 1024)).c_str(),
                       CommaSeparate(static_cast<int>(total / 1024)).c_str());
-    text += StrFormat("Texture Memory: %s KB\r\n", CommaSeparate(textureBytes / 1024).c_str());
-    for (const char* format : {"A8R8G8B8", "A4R4G4B4", "R5G6B5", "Palette8"})
-        text += StrFormat("%s: %d - %s KB\r\n", format, 0, CommaSeparate(0).c_str());
+    text += StrFormat("Texture Memory: %s KB\r\n",
+                      CommaSeparate(static_cast<int>(textureBytes / 1024)).c_str());
+    for (size_t i = 0; i < std::size(kFormats); ++i)
+        text +=
+            StrFormat("%s: %d - %s KB\r\n", TexturePixelFormatName(kFormats[i]), formatCounts[i],
+                      CommaSeparate(static_cast<int>(formatBytes[i] / 1024)).c_str());
     MsgBox(text, "Video Stats", 0);
 }
 

@@ -1,6 +1,8 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/app/StringUtils.h"
+#include "framework/display/D3DTester.h"
+#include "framework/display/DDInterface.h"
 #include "platform/time/Clock.h"
 
 // What describes the running program to people and to crash reports.
@@ -21,16 +23,17 @@ std::string VelaAppBase::GetAppInfoText()
     return text;
 }
 
-// Later: both answer from the display's hardware-acceleration self-test once
-// it has one; without it 3D counts as neither supported nor recommended.
+// Both answer from the display's hardware-acceleration self-test; without one
+// 3D counts as neither supported nor recommended.
 bool VelaAppBase::Is3DSupported() const
 {
-    return false;
+    const D3DTester* tester = mDDInterface != nullptr ? mDDInterface->mD3DTester : nullptr;
+    return tester != nullptr && tester->mFailureReason.empty();
 }
 
 bool VelaAppBase::Is3DRecommended() const
 {
-    return false;
+    return Is3DSupported() && mDDInterface->mD3DTester->mWarning.empty();
 }
 
 } // namespace Vela

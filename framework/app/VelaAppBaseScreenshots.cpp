@@ -3,6 +3,8 @@
 #include "framework/app/DirectoryUtils.h"
 #include "framework/app/StringUtils.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/TextureData.h"
+#include "framework/display/TexturePixelFormat.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
@@ -63,6 +65,9 @@ struct ImageMemory
     int64_t mPalettized = 0;
     int64_t mSurface = 0;
     int64_t mTexture = 0;
+    // Whether the image holds a 3D texture record, and the format of its textures.
+    bool mHasTexture = false;
+    uint32_t mTextureFormat = PixelFormat_Unknown;
     int64_t mNativeAlpha = 0;
     int64_t mRLAlpha = 0;
     int64_t mRLAdditive = 0;
@@ -83,7 +88,12 @@ ImageMemory MemoryOf(MemoryImage* image)
         memory.mPalettized = pixels + 1024;
     if (auto* surfaceImage = dynamic_cast<DDImage*>(image); surfaceImage && surfaceImage->mSurface)
         memory.mSurface = 4 * pixels;
-    // Later: the 3D renderer's texture record gives the texture's bytes and format.
+    if (const TextureData* data = image->mTextureData)
+    {
+        memory.mHasTexture = true;
+        memory.mTexture = data->mTexMemSize;
+        memory.mTextureFormat = data->mPixelFormat;
+    }
     if (image->mNativeAlpha)
         memory.mNativeAlpha = image->IsPalettized() ? 1024 : 4 * pixels;
     if (image->mRLAlpha)
@@ -91,6 +101,21 @@ ImageMemory MemoryOf(MemoryImage* image)
     if (image->mRLAdditive)
         memory.mRLAdditive = pixels;
     return memory;
+}
+
+// The four texture formats by name; any other has none.
+const char* TextureFormatName(uint32_t format)
+{
+    switch (format)
+    {
+        case PixelFormat_A8R8G8B8:
+        case PixelFormat_A4R4G4B4:
+        case PixelFormat_R5G6B5:
+        case PixelFormat_Palette8:
+            return TexturePixelFormatName(format);
+        default:
+            return "";
+    }
 }
 
 std::string Bytes(int64_t bytes)
@@ -245,7 +270,11 @@ void VelaAppBase::DumpImages()
         amount("mBits<BR>%s", memory.mBits);
         amount("Palletized<BR>%s", memory.mPalettized);
         amount("DDSurface<BR>%s", memory.mSurface);
-        cell("&nbsp;");
+        if (memory.mHasTexture)
+            cell(StrFormat("Texture<BR>%s<BR>%s", TextureFormatName(memory.mTextureFormat),
+                           Bytes(memory.mTexture).c_str()));
+        else
+            cell("&nbsp;");
         flag("Volatile", image->mVolatile);
         flag("Forced", image->mForced);
         flag("HasAlpha", image->mHasAlpha);

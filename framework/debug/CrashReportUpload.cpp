@@ -1,6 +1,8 @@
 #include "framework/debug/CrashReportUpload.h"
 
+#include "framework/app/Buffer.h"
 #include "framework/app/StringUtils.h"
+#include "framework/app/VelaAppBase.h"
 #include "framework/debug/CrashCatcher.h"
 #include "framework/debug/HTTPTransfer.h"
 
@@ -20,11 +22,18 @@ struct FormPart
     std::string value;
 };
 
-// The whole file as raw bytes; empty when it cannot be read.
-// Later: VelaAppBase::ReadBufferFromFile (with the flag that keeps the read out of any demo)
-// takes this over; with that flag it reads the file just so.
+// The whole file as raw bytes; empty when it cannot be read. The application's read keeps it
+// out of any demo being recorded or played; without an application it is read directly.
 std::string ReadAttachment(const std::string& path)
 {
+    if (gVelaApp != nullptr)
+    {
+        Buffer buffer;
+        if (!gVelaApp->ReadBufferFromFile(path, &buffer, true) || buffer.GetDataLen() <= 0)
+            return std::string();
+        return std::string(reinterpret_cast<const char*>(buffer.GetDataPtr()),
+                           static_cast<size_t>(buffer.GetDataLen()));
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::string();

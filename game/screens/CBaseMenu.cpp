@@ -181,6 +181,16 @@ int32_t CBaseMenu::GetAppFrameDelay(const char* name)
     return mApp->mAppImages->GetFrameDelay(name);
 }
 
+void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons,
+                              int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (buttons[i])
+            manager->RemoveWidget(buttons[i]);
+    }
+}
+
 void CBaseMenu::SetupButton(ButtonWidget* button, int32_t rect[4], const char* entryName,
                             Font* font, const char* captionKey)
 {

@@ -4,7 +4,9 @@
 #include "framework/widgets/Widget.h"
 #include "game/screens/CBirdWires.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace Vela
 {
@@ -73,6 +75,17 @@ public:
     virtual void SetupButton(ButtonWidget* button, int32_t rect[4], const char* entryName,
                              Font* font, const char* captionKey);
     virtual int32_t GetAppFrameDelay(const char* name);
+    // Takes the screen's buttons that exist out of the manager.
+    static void RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons, int32_t count);
+    static void RemoveButtons(WidgetManager* manager, std::initializer_list<ButtonWidget*> buttons)
+    {
+        RemoveButtons(manager, buttons.begin(), static_cast<int32_t>(buttons.size()));
+    }
+    template <size_t N>
+    static void RemoveButtons(WidgetManager* manager, ButtonWidget* (&buttons)[N])
+    {
+        RemoveButtons(manager, buttons, static_cast<int32_t>(N));
+    }
 
     void Update() override;
     void Draw(Graphics* g) override;

@@ -102,11 +102,7 @@ void CContinueMenu::AddedToManager(WidgetManager* manager)
 void CContinueMenu::RemovedFromManager(WidgetManager* manager)
 {
     CBaseMenu::RemovedFromManager(manager);
-    for (ButtonWidget* button : mButtons)
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveButtons(manager, mButtons);
 }
 
 void CContinueMenu::Update()

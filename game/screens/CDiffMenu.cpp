@@ -67,11 +67,7 @@ void CDiffMenu::AddedToManager(WidgetManager* manager)
 void CDiffMenu::RemovedFromManager(WidgetManager* manager)
 {
     CBaseMenu::RemovedFromManager(manager);
-    for (ButtonWidget* button : mButtons)
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveButtons(manager, mButtons);
 }
 
 void CDiffMenu::Update()

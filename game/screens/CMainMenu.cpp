@@ -146,11 +146,7 @@ void CMainMenu::AddedToManager(WidgetManager* manager)
 void CMainMenu::RemovedFromManager(WidgetManager* manager)
 {
     CBaseMenu::RemovedFromManager(manager);
-    for (ButtonWidget* button : mButtons)
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveButtons(manager, mButtons);
 }
 
 void CMainMenu::Update()

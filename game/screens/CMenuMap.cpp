@@ -238,11 +238,7 @@ void CMenuMap::AddedToManager(WidgetManager* manager)
 void CMenuMap::RemovedFromManager(WidgetManager* manager)
 {
     CBaseMenu::RemovedFromManager(manager);
-    for (ButtonWidget* button : {mStart, mBack})
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveButtons(manager, {mStart, mBack});
 }
 
 void CMenuMap::Update()

@@ -113,11 +113,7 @@ void CMenuScore::AddedToManager(WidgetManager* manager)
 void CMenuScore::RemovedFromManager(WidgetManager* manager)
 {
     CBaseMenu::RemovedFromManager(manager);
-    for (ButtonWidget* button : {mBack, mClear, mPrevious, mNext})
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveButtons(manager, {mBack, mClear, mPrevious, mNext});
 }
 
 void CMenuScore::Update()

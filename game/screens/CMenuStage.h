@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/screens/CBaseMenu.h"
-#include "game/screens/CFallingPiece.h"
+#include "game/screens/CFallingPetal.h"
 #include "game/screens/CLetterRow.h"
 
 #include <cstdint>

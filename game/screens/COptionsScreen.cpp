@@ -106,11 +106,7 @@ void COptionsScreen::RemovedFromManager(WidgetManager* manager)
         if (box)
             manager->RemoveWidget(box);
     }
-    for (ButtonWidget* button : mButtons)
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveButtons(manager, mButtons);
 }
 
 void COptionsScreen::PlaceControls()

@@ -93,11 +93,7 @@ void CPlayerMenu::AddedToManager(WidgetManager* manager)
 void CPlayerMenu::RemovedFromManager(WidgetManager* manager)
 {
     CBaseMenu::RemovedFromManager(manager);
-    for (ButtonWidget* button : mButtons)
-    {
-        if (button)
-            manager->RemoveWidget(button);
-    }
+    RemoveButtons(manager, mButtons);
     if (mList)
         manager->RemoveWidget(mList);
     if (mScrollbar)

@@ -81,7 +81,9 @@ void GameApp::ApplyProfileOptions()
     mCurrentStage = 0;
     OptionCustomCursor = 1;
     OptionFullScreen = 1;
-    Option3D = 1;
+    // A first start keeps the display's own choice, so the self-test decides until the
+    // player turns acceleration on.
+    Option3D = Is3DAccelerated() ? 1 : 0;
     SetMusicVolume(0.5);
     SetSfxVolume(0.7);
     GameMode = 0;

@@ -1,15 +1,21 @@
 #include "framework/display/D3DInterface.h"
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
+#include "framework/display/TextureData.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/MemoryImage.h"
 #include "platform/d3d/Direct3DHooks.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/dialog/headless/HeadlessMessageBox.h"
 #include "tests/framework/app/AppTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Vela;
 using namespace Vela::Test;
@@ -125,6 +131,86 @@ TEST_F(App3DTest, ARenderTargetThatFailedIsReportedAtExit)
     int32_t stored = 1;
     ASSERT_TRUE(Stored3D(&stored));
     EXPECT_EQ(stored, 0);
+}
+
+TEST_F(App3DTest, VideoStatisticsCountTexturesByFormatAndTellTheSelfTestsVerdict)
+{
+    Start();
+    mApp->SwitchDisplay(true, true);
+    ASSERT_TRUE(mApp->Is3DAccelerated());
+    // Two opaque images get R5G6B5 textures, a translucent one A8R8G8B8, all
+    // 128 x 128; an image never drawn in 3D has no texture and is not counted.
+    std::vector<std::unique_ptr<MemoryImage>> images;
+    for (uint32_t alpha : {0xFFu, 0xFFu, 0x80u, 0x80u})
+    {
+        const std::vector<uint32_t> pixels(100 * 100, alpha << 24 | 0x204060);
+        images.push_back(std::make_unique<MemoryImage>(mApp.get()));
+        images.back()->SetBits(pixels.data(), 100, 100);
+    }
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(mApp->mDDInterface->mD3DInterface->PrepareImageTexture(images[i].get()));
+
+    struct Case
+    {
+        const char* failure;
+        const char* warning;
+        bool supported;
+        bool recommended;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"", "", true, true, "Recommended"},
+        {"", "Slow texture uploads", true, false, "Supported"},
+        {"No hardware device", "", false, false, "Unsupported"},
+        {"No hardware device", "Slow texture uploads", false, false, "Unsupported"},
+    };
+    D3DTester* tester = mApp->mDDInterface->mD3DTester;
+    ASSERT_NE(tester, nullptr);
+    for (const Case& c : cases)
+    {
+        tester->mFailureReason = c.failure;
+        tester->mWarning = c.warning;
+        EXPECT_EQ(mApp->Is3DSupported(), c.supported) << c.failure << c.warning;
+        EXPECT_EQ(mApp->Is3DRecommended(), c.recommended) << c.failure << c.warning;
+        mApp->ShowVideoStats();
+        const std::string text = HeadlessMessageBox::Instance().LastText();
+        EXPECT_EQ(text.substr(0, text.find("\r\n")),
+                  std::string("3D-Mode is On (3D is ") + c.verdict + " on this system)");
+        EXPECT_EQ(text.substr(text.find("Texture Memory:")), "Texture Memory: 128 KB\r\n"
+                                                             "A8R8G8B8: 1 - 64 KB\r\n"
+                                                             "A4R4G4B4: 0 - 0 KB\r\n"
+                                                             "R5G6B5: 2 - 64 KB\r\n"
+                                                             "Palette8: 0 - 0 KB\r\n");
+    }
+}
+
+TEST_F(App3DTest, TheImageDumpShowsEachTexturesFormatAndBytes)
+{
+    Start();
+    mApp->SwitchDisplay(true, true);
+    ASSERT_TRUE(mApp->Is3DAccelerated());
+    const std::vector<uint32_t> pixels(100 * 100, 0x80204060);
+    auto image = std::make_unique<MemoryImage>(mApp.get());
+    image->SetBits(pixels.data(), 100, 100);
+    ASSERT_TRUE(mApp->mDDInterface->mD3DInterface->PrepareImageTexture(image.get()));
+    ASSERT_EQ(image->mTextureData->mTexMemSize, 65536);
+
+    TempFolder folder;
+    const std::filesystem::path oldFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    mApp->DumpImages();
+    std::filesystem::current_path(oldFolder);
+    const std::string html = folder.Read("_dump/imagelist.html");
+    // The texture's bytes count toward the image's total and the column's.
+    EXPECT_NE(html.find("<TD ALIGN=RIGHT>100 x 100<BR>105,536 bytes</TD>\n"
+                        "<TD>mBits<BR>40,000</TD>\n<TD>&nbsp;</TD>\n<TD>&nbsp;</TD>\n"
+                        "<TD>Texture<BR>A8R8G8B8<BR>65,536</TD>\n"),
+              std::string::npos)
+        << html;
+    const size_t totals = html.find("<TD>Totals</TD>\n");
+    ASSERT_NE(totals, std::string::npos);
+    EXPECT_NE(html.find("<TD>65,536</TD>\n<TD>&nbsp;</TD>", totals), std::string::npos)
+        << html.substr(totals);
 }
 
 } // namespace

@@ -183,12 +183,17 @@ TEST_F(DebugKeysTest, ProfilerAndVideoStatisticsShowTheirBoxes)
                               "R5G6B5: 0 - 0 KB\r\n"
                               "Palette8: 0 - 0 KB\r\n");
 
-    // No 3D here: switching it on falls back, and the box says so.
-    mApp->mWidgetManager->mKeyDown[VK_SHIFT] = true;
-    EXPECT_TRUE(mApp->HandleDebugKey(VK_F8));
-    mApp->mWidgetManager->mKeyDown[VK_SHIFT] = false;
-    EXPECT_EQ(box.LastCaption(), "Mode Switch");
-    EXPECT_EQ(box.LastText(), "3D-Mode: OFF");
+    // Shift+F8 switches the software 3D device on and off again, and the box
+    // names the new state.
+    for (const char* state : {"ON", "OFF"})
+    {
+        mApp->mWidgetManager->mKeyDown[VK_SHIFT] = true;
+        EXPECT_TRUE(mApp->HandleDebugKey(VK_F8));
+        mApp->mWidgetManager->mKeyDown[VK_SHIFT] = false;
+        EXPECT_EQ(box.LastCaption(), "Mode Switch");
+        EXPECT_EQ(box.LastText(), std::string("3D-Mode: ") + state);
+    }
+    EXPECT_FALSE(mApp->Is3DAccelerated());
 }
 
 TEST_F(DebugKeysTest, AScreenshotIsTheFrameAsPresentedUnderTheNextNumber)

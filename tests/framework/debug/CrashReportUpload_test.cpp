@@ -1,3 +1,4 @@
+#include "framework/app/VelaAppBase.h"
 #include "framework/debug/CrashCatcher.h"
 #include "framework/debug/CrashReportUpload.h"
 #include "framework/debug/HTTPTransfer.h"
@@ -94,6 +95,34 @@ TEST_F(CrashReportUploadTest, EmptyTextsStillSendTheirPartsAndUnreadableAttachme
         "Content-Type: application/octet-stream\r\n\r\n\r\n--" +
         b + "--\r\n";
     EXPECT_EQ(BuildCrashReportRequest(), Request(b, "reports.example:8080", body));
+}
+
+TEST_F(CrashReportUploadTest, AnApplicationReadsTheAttachmentFromDiskOutsideItsDemo)
+{
+    TempFolder folder;
+    const std::string demo("DMO\0\x07tail", 8);
+    CrashCatcher::attachmentPath = folder.Write("crashing.dmo", demo);
+    CrashCatcher::hasAttachment = true;
+    const std::string attached = "Content-Type: application/octet-stream\r\n\r\n" + demo + "\r\n";
+    struct Case
+    {
+        bool recording;
+        bool playing;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}})
+    {
+        VelaAppBase app;
+        app.mRecordingDemoBuffer = c.recording;
+        app.mPlayingDemoBuffer = c.playing;
+        app.mDemoBuffer.WriteBits(5, 3);
+        EXPECT_NE(BuildCrashReportRequest().find(attached), std::string::npos)
+            << c.recording << c.playing;
+        // Nothing recorded into the demo, nothing taken from it.
+        EXPECT_EQ(app.mDemoBuffer.GetDataBitSize(), 3) << c.recording << c.playing;
+        EXPECT_EQ(app.mDemoBuffer.GetReadBitPos(), 0) << c.recording << c.playing;
+        app.mRecordingDemoBuffer = false;
+        app.mPlayingDemoBuffer = false;
+    }
 }
 
 TEST_F(CrashReportUploadTest, BoundaryFoundInTheDataIsChanged)

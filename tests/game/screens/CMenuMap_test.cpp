@@ -116,8 +116,10 @@ TEST_F(StageMap, StartPlaysTheSelectedLevelAtOnceOrAsksToEndTheRun)
     mApp.mMusic->Take();
     mApp.Step(1);
     EXPECT_EQ(map->mStartPending, 0);
-    EXPECT_EQ(map->mClosing, 1);
-    EXPECT_EQ(mApp.mMusic->Take(), std::vector<std::string>{"fade out 2 0.020000"});
+    // The play screen opens behind its loading dialog, which closes the map later.
+    EXPECT_NE(mApp.mGame, nullptr);
+    EXPECT_EQ(mApp.mMusic->Take(),
+              (std::vector<std::string>{"fade out 0 stop 0.020000", "fade out 2 0.020000"}));
 }
 
 TEST_F(StageMap, WithoutARunAnyLevelStartsAndMovesThePlayerAndTheStage)

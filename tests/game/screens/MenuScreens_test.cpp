@@ -119,7 +119,7 @@ TEST_F(MenuScreens, TheContinueScreenShowsTheRunAndResumesOnlyItsOwnSavedGame)
     EXPECT_EQ(screen->mClosing, 0);
     // The stage's cross-fade lasts 255 updates.
     EXPECT_EQ(mApp.StepUntil([&] { return screen->mStartPending == 0; }), 55);
-    EXPECT_EQ(screen->mClosing, 1);
+    EXPECT_NE(mApp.mGame, nullptr) << "the play screen opens behind its loading dialog";
 }
 
 TEST_F(MenuScreens, ThePlayerScreenChoosesByClickAndCannotBeLeftWithoutAPlayer)
@@ -342,7 +342,7 @@ TEST_F(MenuScreens, TheHelpStepsThroughTheModesWithTheirOwnCheckboxAndStartsOnce
     EXPECT_TRUE(mApp.TakePlayed().empty());
     mApp.Step(1);
     EXPECT_EQ(help->mStartPending, 0);
-    EXPECT_EQ(help->mClosing, 1) << "the help gives way to the play screen";
+    EXPECT_NE(mApp.mGame, nullptr) << "the help gives way to the play screen";
     mApp.StepUntil([&] { return !mApp.mDecorParallax->IsBusy(); });
     mApp.ProcessDeferredDeletes();
 }

@@ -104,10 +104,12 @@ TEST_F(GameStart, TheWindowComesFromTheDescriptorAndTheOptionsFromTheProfile)
         EXPECT_TRUE(app.mAutoEnable3D);
         app.Init();
         EXPECT_TRUE(app.mFatalTexts.empty());
-        // No profile: full screen, acceleration, the game's cursor, default volumes.
+        // No profile: full screen, the display's own 3D choice (the software device's
+        // self-test keeps 2D), the game's cursor, default volumes.
         EXPECT_FALSE(app.mIsWindowed);
         EXPECT_EQ(OptionCustomCursor, 1);
-        EXPECT_EQ(Option3D, 1);
+        EXPECT_EQ(Option3D, 0);
+        EXPECT_FALSE(app.Is3DAccelerated());
         EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.5);
         EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.7);
         EXPECT_EQ(app.mCurrentStage, 0);

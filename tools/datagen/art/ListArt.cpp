@@ -5,7 +5,7 @@
 #include "tools/datagen/art/InterfaceArt.h"
 #include "tools/datagen/art/MapArt.h"
 #include "tools/datagen/art/PictureFile.h"
-#include "tools/datagen/art/SpecialArt.h"
+#include "tools/datagen/art/BonusArt.h"
 
 namespace DataGen
 {
@@ -38,11 +38,11 @@ Picture Draw(const ListEntry& e)
         case PictureKind::kBird:
             return BirdStrips::Draw(e);
         case PictureKind::kIcon:
-            return SpecialArt::Icon(e);
+            return BonusArt::Icon(e);
         case PictureKind::kCoin:
-            return SpecialArt::Coin(e);
+            return BonusArt::Coin(e);
         case PictureKind::kDiamond:
-            return SpecialArt::Diamond(e);
+            return BonusArt::Diamond(e);
         case PictureKind::kParticle:
             return EffectArt::Particle(e);
         case PictureKind::kGunPart:

@@ -1,4 +1,4 @@
-#include "tools/datagen/art/SpecialArt.h"
+#include "tools/datagen/art/BonusArt.h"
 
 #include "tools/datagen/art/BirdArt.h"
 #include "tools/datagen/art/BirdColors.h"
@@ -241,7 +241,7 @@ void SpecialBird(Picture& p, int32_t kind, int32_t frame, int32_t frames, Vec2 c
 
 } // namespace
 
-Picture SpecialArt::Icon(const ListEntry& e)
+Picture BonusArt::Icon(const ListEntry& e)
 {
     const int32_t frames = e.mode == ImageLists::kStatic ? 1 : e.frames;
     Picture strip(e.width, e.height * frames);
@@ -270,7 +270,7 @@ Picture SpecialArt::Icon(const ListEntry& e)
     return strip;
 }
 
-Picture SpecialArt::Coin(const ListEntry& e)
+Picture BonusArt::Coin(const ListEntry& e)
 {
     Picture strip(e.width, e.height * e.frames);
     for (int32_t f = 0; f < e.frames; ++f)
@@ -306,7 +306,7 @@ Picture SpecialArt::Coin(const ListEntry& e)
     return strip;
 }
 
-Picture SpecialArt::Diamond(const ListEntry& e)
+Picture BonusArt::Diamond(const ListEntry& e)
 {
     static const uint32_t kColors[4] = {0xE8F6FF, 0xFF6BD8, 0xFF3A3A, 0x34E06A};
     const Rgba gem = H(kColors[e.a & 3]);

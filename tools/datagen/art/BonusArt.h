@@ -9,7 +9,7 @@ namespace DataGen
 // The special birds, the bonus badges chain birds carry, the glow behind
 // them, the coin and the gems; each a strip of a few frames that flickers,
 // pulses, shimmers or turns.
-class SpecialArt
+class BonusArt
 {
 public:
     // Entries of kind icon (a: 0 the glow, 1 to 15 the bonuses, 17 to 27 the

@@ -1,4 +1,4 @@
-#include "game/screens/CFallingPiece.h"
+#include "game/screens/CFallingPetal.h"
 
 #include "framework/app/MersenneTwister.h"
 #include "game/shell/GameImages.h"

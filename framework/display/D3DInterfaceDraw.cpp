@@ -150,38 +150,30 @@ void D3DInterface::BltDualTexture(MemoryImage* image, float x, float y, const Re
     // The second coordinates run linearly over the source rectangle.
     const float stepU = (u2 - u1) / static_cast<float>(srcRect.mWidth);
     const float stepV = (v2 - v1) / static_cast<float>(srcRect.mHeight);
-    const int32_t right = src.mX + src.mWidth;
-    const int32_t bottom = src.mY + src.mHeight;
-    float destY = y;
-    for (int32_t sourceY = src.mY; sourceY < bottom;)
-    {
-        float destX = x;
-        int32_t rowHeight = 0;
-        for (int32_t sourceX = src.mX; sourceX < right;)
+    data->ForEachPiece(
+        src, x, y,
+        [&](const PieceCut& cut)
         {
-            int32_t width = right - sourceX;
-            int32_t height = bottom - sourceY;
-            float l, t, r, b;
-            IDirectDrawSurface7* texture =
-                data->GetPiece(sourceX, sourceY, width, height, l, t, r, b);
-            if (width <= 0 || height <= 0)
-                return;
-            const float column = static_cast<float>(sourceX - srcRect.mX);
-            const float line = static_cast<float>(sourceY - srcRect.mY);
+            const float column = static_cast<float>(cut.mSourceX - srcRect.mX);
+            const float line = static_cast<float>(cut.mSourceY - srcRect.mY);
+            const float w = static_cast<float>(cut.mWidth);
+            const float h = static_cast<float>(cut.mHeight);
             const float secondLeft = u1 + column * stepU;
-            const float secondRight = u1 + (column + static_cast<float>(width)) * stepU;
+            const float secondRight = u1 + (column + w) * stepU;
             const float secondTop = v1 + line * stepV;
-            const float secondBottom = v1 + (line + static_cast<float>(height)) * stepV;
-            const float left = destX - 0.5f;
-            const float top = destY - 0.5f;
-            const float w = static_cast<float>(width);
-            const float h = static_cast<float>(height);
+            const float secondBottom = v1 + (line + h) * stepV;
+            const float left = cut.mX - 0.5f;
+            const float top = cut.mY - 0.5f;
+            const float l = cut.mLeft;
+            const float t = cut.mTop;
+            const float r = cut.mRight;
+            const float b = cut.mBottom;
             DualTexVertex strip[4] = {
                 {left, top, 0, 1, diffuse, l, t, secondLeft, secondTop},
                 {left, top + h, 0, 1, diffuse, l, b, secondLeft, secondBottom},
                 {left + w, top, 0, 1, diffuse, r, t, secondRight, secondTop},
                 {left + w, top + h, 0, 1, diffuse, r, b, secondRight, secondBottom}};
-            CheckDXError(mD3DDevice->SetTexture(0, texture), "SetTexture gTexture");
+            CheckDXError(mD3DDevice->SetTexture(0, cut.mTexture), "SetTexture gTexture");
             mD3DDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
             mD3DDevice->SetTextureStageState(1, D3DTSS_MINFILTER, D3DTFN_LINEAR);
             mD3DDevice->SetTextureStageState(1, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
@@ -204,13 +196,7 @@ void D3DInterface::BltDualTexture(MemoryImage* image, float x, float y, const Re
             CheckDXError(
                 mD3DDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, kDualTexVertexFormat, strip, 4, 0),
                 "DrawPrimitive (Tri) 1");
-            destX += w;
-            sourceX += width;
-            rowHeight = height;
-        }
-        destY += static_cast<float>(rowHeight);
-        sourceY += rowHeight;
-    }
+        });
 }
 
 void D3DInterface::DrawLine(double startX, double startY, double endX, double endY,

@@ -82,7 +82,56 @@ struct TextureData
 
     // A rectangle inside the image that the pieces cover, or an empty one.
     Rect InsideImage(const Rect& srcRect) const;
+
+    // Visits the pieces that cut src (a rectangle inside the image) row by row;
+    // each gets its place, advanced from (startX, startY) by the pieces before it.
+    template <typename Visit>
+    void ForEachPiece(const Rect& src, float startX, float startY, Visit&& visit);
 };
+
+// One cut of a source rectangle, as ForEachPiece hands it over.
+struct PieceCut
+{
+    IDirectDrawSurface7* mTexture;
+    int32_t mSourceX;
+    int32_t mSourceY;
+    int32_t mWidth;
+    int32_t mHeight;
+    float mX;
+    float mY;
+    float mLeft;
+    float mTop;
+    float mRight;
+    float mBottom;
+};
+
+template <typename Visit>
+void TextureData::ForEachPiece(const Rect& src, float startX, float startY, Visit&& visit)
+{
+    const int32_t right = src.mX + src.mWidth;
+    const int32_t bottom = src.mY + src.mHeight;
+    float y = startY;
+    for (int32_t sourceY = src.mY; sourceY < bottom;)
+    {
+        float x = startX;
+        int32_t rowHeight = 0;
+        for (int32_t sourceX = src.mX; sourceX < right;)
+        {
+            PieceCut cut{nullptr, sourceX, sourceY, right - sourceX, bottom - sourceY, x, y, 0,
+                         0,       0,       0};
+            cut.mTexture = GetPiece(sourceX, sourceY, cut.mWidth, cut.mHeight, cut.mLeft, cut.mTop,
+                                    cut.mRight, cut.mBottom);
+            if (cut.mWidth <= 0 || cut.mHeight <= 0)
+                return;
+            visit(cut);
+            x += static_cast<float>(cut.mWidth);
+            sourceX += cut.mWidth;
+            rowHeight = cut.mHeight;
+        }
+        y += static_cast<float>(rowHeight);
+        sourceY += rowHeight;
+    }
+}
 
 // Makes a texture surface managed by the device; null when it cannot be made.
 IDirectDrawSurface7* CreateTextureSurface(IDirect3DDevice7* device, IDirectDraw7* dd, int32_t width,

@@ -69,41 +69,23 @@ void TextureData::Blt(IDirect3DDevice7* device, float x, float y, const Rect& sr
     x += static_cast<float>(src.mX - srcRect.mX);
     y += static_cast<float>(src.mY - srcRect.mY);
     const uint32_t diffuse = DiffuseColor(color);
-    const int32_t right = src.mX + src.mWidth;
-    const int32_t bottom = src.mY + src.mHeight;
-    float destY = y;
-    for (int32_t sourceY = src.mY; sourceY < bottom;)
-    {
-        float destX = x;
-        int32_t rowHeight = 0;
-        for (int32_t sourceX = src.mX; sourceX < right;)
-        {
-            int32_t width = right - sourceX;
-            int32_t height = bottom - sourceY;
-            float u1, v1, u2, v2;
-            IDirectDrawSurface7* texture =
-                GetPiece(sourceX, sourceY, width, height, u1, v1, u2, v2);
-            if (width <= 0 || height <= 0)
-                return;
-            const float left = destX - 0.5f;
-            const float top = destY - 0.5f;
-            D3DTLVERTEX strip[4] = {
-                ScreenVertex(left, top, diffuse, u1, v1),
-                ScreenVertex(left, top + static_cast<float>(height), diffuse, u1, v2),
-                ScreenVertex(left + static_cast<float>(width), top, diffuse, u2, v1),
-                ScreenVertex(left + static_cast<float>(width), top + static_cast<float>(height),
-                             diffuse, u2, v2)};
-            SetPieceTextures(device, texture);
-            D3DInterface::CheckDXError(
-                device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, strip, 4, 0),
-                "DrawPrimitive (Tri) 1");
-            destX += static_cast<float>(width);
-            sourceX += width;
-            rowHeight = height;
-        }
-        destY += static_cast<float>(rowHeight);
-        sourceY += rowHeight;
-    }
+    ForEachPiece(src, x, y,
+                 [&](const PieceCut& cut)
+                 {
+                     const float left = cut.mX - 0.5f;
+                     const float top = cut.mY - 0.5f;
+                     const float w = static_cast<float>(cut.mWidth);
+                     const float h = static_cast<float>(cut.mHeight);
+                     D3DTLVERTEX strip[4] = {
+                         ScreenVertex(left, top, diffuse, cut.mLeft, cut.mTop),
+                         ScreenVertex(left, top + h, diffuse, cut.mLeft, cut.mBottom),
+                         ScreenVertex(left + w, top, diffuse, cut.mRight, cut.mTop),
+                         ScreenVertex(left + w, top + h, diffuse, cut.mRight, cut.mBottom)};
+                     SetPieceTextures(device, cut.mTexture);
+                     D3DInterface::CheckDXError(
+                         device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, strip, 4, 0),
+                         "DrawPrimitive (Tri) 1");
+                 });
 }
 
 void TextureData::BltTransformed(IDirect3DDevice7* device, const TransformMatrix3& matrix,
@@ -125,28 +107,16 @@ void TextureData::BltTransformed(IDirect3DDevice7* device, const TransformMatrix
     originX += static_cast<float>(src.mX - srcRect.mX);
     originY += static_cast<float>(src.mY - srcRect.mY);
     const uint32_t diffuse = DiffuseColor(color);
-    const int32_t right = src.mX + src.mWidth;
-    const int32_t bottom = src.mY + src.mHeight;
-    float localY = originY;
-    for (int32_t sourceY = src.mY; sourceY < bottom;)
-    {
-        float localX = originX;
-        int32_t rowHeight = 0;
-        for (int32_t sourceX = src.mX; sourceX < right;)
+    ForEachPiece(
+        src, originX, originY,
+        [&](const PieceCut& cut)
         {
-            int32_t width = right - sourceX;
-            int32_t height = bottom - sourceY;
-            float u1, v1, u2, v2;
-            IDirectDrawSurface7* texture =
-                GetPiece(sourceX, sourceY, width, height, u1, v1, u2, v2);
-            if (width <= 0 || height <= 0)
-                return;
-            const float w = static_cast<float>(width);
-            const float h = static_cast<float>(height);
-            float corners[4][2] = {{localX, localY},
-                                   {localX, localY + h},
-                                   {localX + w, localY},
-                                   {localX + w, localY + h}};
+            const float w = static_cast<float>(cut.mWidth);
+            const float h = static_cast<float>(cut.mHeight);
+            float corners[4][2] = {{cut.mX, cut.mY},
+                                   {cut.mX, cut.mY + h},
+                                   {cut.mX + w, cut.mY},
+                                   {cut.mX + w, cut.mY + h}};
             bool outside = false;
             for (auto& corner : corners)
             {
@@ -156,12 +126,15 @@ void TextureData::BltTransformed(IDirect3DDevice7* device, const TransformMatrix
                 if (clip && !InsideClip(*clip, corner[0], corner[1]))
                     outside = true;
             }
-            const float coords[4][2] = {{u1, v1}, {u1, v2}, {u2, v1}, {u2, v2}};
+            const float coords[4][2] = {{cut.mLeft, cut.mTop},
+                                        {cut.mLeft, cut.mBottom},
+                                        {cut.mRight, cut.mTop},
+                                        {cut.mRight, cut.mBottom}};
             D3DTLVERTEX strip[4];
             for (int i = 0; i < 4; ++i)
                 strip[i] =
                     ScreenVertex(corners[i][0], corners[i][1], diffuse, coords[i][0], coords[i][1]);
-            SetPieceTextures(device, texture);
+            SetPieceTextures(device, cut.mTexture);
             if (outside)
             {
                 VertexList polygon;
@@ -177,13 +150,7 @@ void TextureData::BltTransformed(IDirect3DDevice7* device, const TransformMatrix
                     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, strip, 4, 0),
                     "DrawPrimitive (Tri) 3");
             }
-            localX += w;
-            sourceX += width;
-            rowHeight = height;
-        }
-        localY += static_cast<float>(rowHeight);
-        sourceY += rowHeight;
-    }
+        });
 }
 
 void TextureData::BltTriangles(IDirect3DDevice7* device, const TriVertex (*vertices)[3],

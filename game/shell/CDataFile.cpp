@@ -84,6 +84,14 @@ bool CDataFile::SaveWhole()
     return Replace(mPath, nullptr, 0, mBuffer, mSize);
 }
 
+bool CDataFile::SaveRecord(const char* path, const uint8_t* bytes, int32_t size)
+{
+    CDataFile file;
+    file.SetPath(path);
+    file.Assign(bytes, size);
+    return file.SaveWhole();
+}
+
 bool CDataFile::SaveDamagedCopy()
 {
     return Replace((std::string(mPath) + ".bad").c_str(), nullptr, 0, mBuffer, mSize);

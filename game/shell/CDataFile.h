@@ -61,6 +61,11 @@ struct CDataFile
     bool SaveDamagedCopy();
 
     void Free();
+    // A record file without the magic, read whole and handed to read(bytes, size); one
+    // that read refuses is kept aside as "<path>.bad" and is a format error.
+    template <typename Read> static bool LoadRecord(const char* path, Read&& read);
+    // The record file becomes exactly the bytes (SaveWhole).
+    static bool SaveRecord(const char* path, const uint8_t* bytes, int32_t size);
     bool CheckMagic();
 
     // The buffer becomes a copy of the bytes.
@@ -86,5 +91,20 @@ private:
     static bool Replace(const char* path, const uint8_t* head, int32_t headSize,
                         const uint8_t* body, int32_t bodySize);
 };
+
+template <typename Read> bool CDataFile::LoadRecord(const char* path, Read&& read)
+{
+    CDataFile file;
+    file.SetPath(path);
+    if (!file.Load(false))
+        return false;
+    if (!read(file.mBuffer, file.mSize))
+    {
+        file.SaveDamagedCopy();
+        DataFileLastError = kDataFileFormatError;
+        return false;
+    }
+    return true;
+}
 
 } // namespace Vela

@@ -20,17 +20,8 @@ bool CHighScoreTable::Load(const char* path)
         mPath[0] = '\0';
         return false;
     }
-    CDataFile file;
-    file.SetPath(mPath);
-    if (!file.Load(false))
-        return false;
-    if (!Read(file.mBuffer, file.mSize))
-    {
-        file.SaveDamagedCopy();
-        DataFileLastError = kDataFileFormatError;
-        return false;
-    }
-    return true;
+    return CDataFile::LoadRecord(mPath, [this](const uint8_t* bytes, int32_t size)
+                                 { return Read(bytes, size); });
 }
 
 bool CHighScoreTable::Save()
@@ -38,10 +29,7 @@ bool CHighScoreTable::Save()
     if (mPath[0] == '\0')
         return false;
     const std::vector<uint8_t> bytes = Encode();
-    CDataFile file;
-    file.SetPath(mPath);
-    file.Assign(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return file.SaveWhole();
+    return CDataFile::SaveRecord(mPath, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 int32_t CHighScoreTable::Insert(int32_t mode)
@@ -51,7 +39,8 @@ int32_t CHighScoreTable::Insert(int32_t mode)
         return 0;
     CHighScoreEntry entry;
     // The entry is zeroed, so the copied name stays terminated.
-    std::memcpy(entry.mName, profile->mName, strnlen(profile->mName, CHighScoreEntry::kNameSize - 1));
+    std::memcpy(entry.mName, profile->mName,
+                strnlen(profile->mName, CHighScoreEntry::kNameSize - 1));
     entry.mScore = profile->mScore[mode];
 
     std::vector<CHighScoreEntry>& list = mLists[mode];

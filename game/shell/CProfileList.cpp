@@ -20,17 +20,9 @@ bool CProfileList::Load(const char* path)
         mPath[0] = '\0';
         return false;
     }
-    CDataFile file;
-    file.SetPath(mPath);
-    if (!file.Load(false))
-        return false;
-    if (!Read(file.mBuffer, file.mSize))
-    {
-        file.SaveDamagedCopy();
-        DataFileLastError = kDataFileFormatError;
-        return false;
-    }
-    return mCount > 0;
+    return CDataFile::LoadRecord(mPath, [this](const uint8_t* bytes, int32_t size)
+                                 { return Read(bytes, size); }) &&
+           mCount > 0;
 }
 
 bool CProfileList::Save()
@@ -38,10 +30,7 @@ bool CProfileList::Save()
     if (mPath[0] == '\0')
         return false;
     const std::vector<uint8_t> bytes = Encode();
-    CDataFile file;
-    file.SetPath(mPath);
-    file.Assign(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return file.SaveWhole();
+    return CDataFile::SaveRecord(mPath, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 bool CProfileList::Clear()

@@ -13,20 +13,20 @@ namespace Vela
 
 bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& fileName)
 {
-    FileSoundStream stream;
-    if (!stream.Open(fileName))
+    const auto stream = FileSoundStream::Open(fileName.c_str());
+    if (!stream)
         return false;
     SourceBufferTarget target(*this, id);
-    return ReadOggSound(stream, target);
+    return ReadOggSound(*stream, target);
 }
 
 bool DSoundManager::LoadAUSound(unsigned int id, const std::string& fileName)
 {
-    FileSoundStream stream;
-    if (!stream.Open(fileName))
+    const auto stream = FileSoundStream::Open(fileName.c_str());
+    if (!stream)
         return false;
     SourceBufferTarget target(*this, id);
-    return ReadAuSound(stream, target);
+    return ReadAuSound(*stream, target);
 }
 
 bool DSoundManager::LoadFModSound(unsigned int id, const std::string& fileName)

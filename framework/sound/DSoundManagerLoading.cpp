@@ -135,11 +135,11 @@ IDirectSoundBuffer* DSoundManager::CreateSourceBuffer(unsigned int id,
 
 bool DSoundManager::LoadWAVSound(unsigned int id, const std::string& fileName)
 {
-    FileSoundStream stream;
-    if (!stream.Open(fileName))
+    const auto stream = FileSoundStream::Open(fileName.c_str());
+    if (!stream)
         return false;
     SourceBufferTarget target(*this, id);
-    return ReadWaveSound(stream, target,
+    return ReadWaveSound(*stream, target,
                          [](const std::string& source, const FILETIME& stored)
                          {
                              FILETIME current;

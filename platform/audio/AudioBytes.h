@@ -41,6 +41,14 @@ public:
         value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
         return true;
     }
+    bool ReadU32BigEndian(uint32_t& value)
+    {
+        uint8_t bytes[4];
+        if (!ReadBytes(bytes, sizeof(bytes)))
+            return false;
+        value = static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+        return true;
+    }
 };
 
 } // namespace Platform

@@ -72,10 +72,10 @@ std::string DataChecker::DecodeSound(const std::string& name, Vela::PcmBlock& pc
     };
     for (const Format& format : kFormats)
     {
-        Vela::FileSoundStream stream;
-        if (!stream.Open(name + format.extension))
+        const auto stream = Vela::FileSoundStream::Open((name + format.extension).c_str());
+        if (!stream)
             continue;
-        if (!format.read(stream, pcm))
+        if (!format.read(*stream, pcm))
             return std::string(format.extension + 1) + " file cannot be decoded";
         if (pcm.mData.empty())
             return "holds no samples";

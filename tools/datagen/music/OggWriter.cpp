@@ -26,9 +26,18 @@ bool WritePage(std::FILE* file, const ogg_page& page)
 bool OggWriter::Write(const std::string& path, const std::vector<float>& left,
                       const std::vector<float>& right, int32_t rate, float quality)
 {
+    return Write(path, {left, right}, rate, quality, false);
+}
+
+bool OggWriter::Write(const std::string& path, const std::vector<std::vector<float>>& channels,
+                      int32_t rate, float quality, bool pagePerPacket)
+{
+    if (channels.empty() || channels.size() > 2 ||
+        (channels.size() == 2 && channels[0].size() != channels[1].size()))
+        return false;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 2, rate, quality) != 0)
+    if (vorbis_encode_init_vbr(&info, static_cast<int>(channels.size()), rate, quality) != 0)
     {
         vorbis_info_clear(&info);
         return false;
@@ -58,7 +67,7 @@ bool OggWriter::Write(const std::string& path, const std::vector<float>& left,
     while (ogg_stream_flush(&stream, &page) != 0)
         ok = WritePage(file, page) && ok;
 
-    const size_t total = left.size();
+    const size_t total = channels[0].size();
     size_t done = 0;
     bool ended = false;
     while (!ended)
@@ -67,11 +76,9 @@ bool OggWriter::Write(const std::string& path, const std::vector<float>& left,
         if (count > 0)
         {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            for (size_t i = 0; i < count; ++i)
-            {
-                buffer[0][i] = left[done + i];
-                buffer[1][i] = right[done + i];
-            }
+            for (size_t channel = 0; channel < channels.size(); ++channel)
+                for (size_t i = 0; i < count; ++i)
+                    buffer[channel][i] = channels[channel][done + i];
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             done += count;
         }
@@ -85,7 +92,8 @@ bool OggWriter::Write(const std::string& path, const std::vector<float>& left,
             while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0)
             {
                 ogg_stream_packetin(&stream, &packet);
-                while (!ended && ogg_stream_pageout(&stream, &page) != 0)
+                while (!ended && (pagePerPacket ? ogg_stream_flush(&stream, &page)
+                                                : ogg_stream_pageout(&stream, &page)) != 0)
                 {
                     ok = WritePage(file, page) && ok;
                     ended = ogg_page_eos(&page) != 0;

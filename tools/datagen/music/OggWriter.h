@@ -15,6 +15,10 @@ class OggWriter
 public:
     static bool Write(const std::string& path, const std::vector<float>& left,
                       const std::vector<float>& right, int32_t rate, float quality);
+    // One or two channels of the same length. A page per packet gives short files
+    // several pages, as readers under test want.
+    static bool Write(const std::string& path, const std::vector<std::vector<float>>& channels,
+                      int32_t rate, float quality, bool pagePerPacket);
 };
 
 } // namespace DataGen

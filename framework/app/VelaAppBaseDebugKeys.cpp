@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/app/StringUtils.h"
+#include "framework/debug/ModValReader.h"
 #include "framework/debug/Profiler.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/TextureData.h"
@@ -14,7 +15,8 @@
 #include <iterator>
 
 // The developer keys: profiler, overlays, video statistics, hardware
-// acceleration, slow motion and stepping, screenshots and the image dump.
+// acceleration, slow motion and stepping, screenshots and the image dump,
+// re-reading the tuned constants.
 
 namespace Vela
 {
@@ -40,9 +42,20 @@ bool VelaAppBase::HandleDebugKey(int32_t key)
     switch (key)
     {
         case 'R':
-            // Later: with Alt held it re-reads the tuned constants of the
-            // source files, playing the chord's sound on success and letting
-            // go of the held keys on failure. The key is never used up.
+            // The key is never used up.
+            if (mWidgetManager->mKeyDown[VK_MENU])
+            {
+                if (ReparseModValues())
+                {
+                    PlaySoundA(kChordSound, nullptr, SND_ASYNC | SND_FILENAME);
+                }
+                else
+                {
+                    // The message box took the releases of the held keys.
+                    for (int32_t i = 0; i < WidgetManager::kKeyCount; ++i)
+                        mWidgetManager->mKeyDown[i] = false;
+                }
+            }
             return false;
         case VK_F2:
             if (Profiler::IsRunning())

@@ -2,6 +2,7 @@
 
 #include "framework/app/DirectoryUtils.h"
 #include "framework/app/StringUtils.h"
+#include "framework/app/TimeText.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/TextureData.h"
 #include "framework/display/TexturePixelFormat.h"
@@ -14,7 +15,6 @@
 #include "platform/file/StdioFile.h"
 #include "platform/thread/Thread.h"
 #include "platform/time/Clock.h"
-#include "platform/time/LocalTime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -121,19 +121,6 @@ const char* TextureFormatName(uint32_t format)
 std::string Bytes(int64_t bytes)
 {
     return CommaSeparate(static_cast<int>(std::min<int64_t>(bytes, INT32_MAX)));
-}
-
-// "Mon Jan 05 09:03:07 2026".
-std::string DumpDate()
-{
-    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    SYSTEMTIME now = {};
-    GetLocalTime(&now);
-    return StrFormat("%s %s %02d %02d:%02d:%02d %d", kDays[now.wDayOfWeek % 7],
-                     kMonths[(now.wMonth + 11) % 12], now.wDay, now.wHour, now.wMinute, now.wSecond,
-                     now.wYear);
 }
 
 std::unique_ptr<ImageLib::Image> FileImageOf(uint32_t* bits, int32_t width, int32_t height)
@@ -247,7 +234,7 @@ void VelaAppBase::DumpImages()
     }
 
     std::fprintf(html, "<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>%s\n</B></FONT><BR>\n",
-                 DumpDate().c_str());
+                 LocalTimeText().c_str());
     std::fprintf(html, "Total Image Allocation: %s bytes<BR>", Bytes(sums.Total()).c_str());
     std::fprintf(html, "<TABLE BORDER=1 CELLSPACING=0 CELLPADDING=4>");
     auto cell = [html](const std::string& text)

@@ -324,6 +324,15 @@ void TextSeeds()
     Put("findings/font_descriptor", "defines-growing-eightfold.txt", growing);
     Put("findings/font_descriptor", "scaled-layer-of-largest-size.txt",
         layers + "SetDefaultPointSize 2048; LayerSetPointSize Main 1;\n");
+
+    // Sources with tuned values, as the debug key re-reads them.
+    Put("modval_source", "values.txt",
+        "#include \"framework/debug/ModVal.h\"\n\nint Speed()\n{\n    return M(12);\n}\n"
+        "double Scale() { return M1(0x1F) * M2(1.5f) + M3(-.25) + M4(-7); }\n"
+        "int Name() { return NUM(3) + M(x) + M(); }\r\n");
+    Put("modval_source", "two-on-a-line.txt", " a = M(1);\n b = M(2) + M(3);\n c = M(4);\n");
+    Put("modval_source", "long-line.txt",
+        " M(5)" + std::string(520, ' ') + "M1(6)\n M9(4294967297)");
 }
 
 void BinarySeeds()

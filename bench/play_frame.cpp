@@ -79,6 +79,8 @@ BenchApp* StartedApp()
         Platform::SetDesktopSettings(settings);
         auto* started = new BenchApp();
         started->mNoSoundNeeded = true;
+        // A game running beside the bench does not stop it.
+        started->mOnlyAllowOneCopyToRun = false;
         started->Init();
         started->Load();
         // A windowed software display over the 32-bit desktop.

@@ -124,6 +124,9 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
                 hit = &mGridRows[static_cast<size_t>(row)][static_cast<size_t>(column)];
             }
         }
+        // Rows of another length than the grid's (a damaged saved game) take no shot.
+        if (GridCellState(targetRow, targetColumn) == kCellOutside)
+            return false;
         if (shot.kind != CBird::kColorBomb)
             mGridRows[static_cast<size_t>(targetRow)][static_cast<size_t>(targetColumn)] = shot;
     }

@@ -419,11 +419,24 @@ Picture MapArt::Decor(const ListEntry& e)
             break;
         }
         case 1:
-            // A long bank of mist that drifts.
-            for (int32_t k = 0; k < 4; ++k)
-                Scenery::Cloud(p, {w * (0.18 + 0.22 * k), h * 0.62}, w * 0.34, h * 0.7,
-                               H(0xFFFFFF, 0.7f), H(0xE0E8F0, 0.6f), 90 + e.a * 4 + k);
+        {
+            // A long bank of mist that drifts: one soft shape, thinning out
+            // towards its ends, painted once so that no outline shows inside.
+            Random random(90 + e.a * 4);
+            Path bank;
+            const int32_t puffs = std::max(5, static_cast<int32_t>(w / (h * 0.45)));
+            for (int32_t k = 0; k < puffs; ++k)
+            {
+                const double t = (k + 0.5) / puffs;
+                const double r = h * (0.16 + 0.2 * std::sin(kPi * t)) * random.Range(0.8, 1.2);
+                bank.AddCircle({w * (0.08 + 0.84 * t), h * 0.62 - r * 0.5}, r);
+            }
+            bank.AddEllipse({w / 2, h * 0.64}, w * 0.46, h * 0.16);
+            const Mask m = Mask::Fill(bank, {}, e.width, e.height).Blurred(h * 0.06);
+            p.Paint(m, Paint::Linear({0, h * 0.15}, {0, h * 0.85}, H(0xFFFFFF, 0.75f),
+                                     H(0xDCE6F0, 0.45f)));
             break;
+        }
         default:
             Scenery::Rock(p, {w * 0.5, h - 3}, w * 0.85, h * 0.7,
                           set == 3 ? H(0x8A9098) : H(0x9A8E80), 100 + e.a);

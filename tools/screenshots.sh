@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes screenshots of the game on a virtual X display, as PNG files: the name
 # dialog with a typed name, the main menu, options, high scores, help, the
-# stage map, a level in play of each mode and the level result screen.
+# level result screen, the stage map and a level in play of each mode.
 #
 #   tools/screenshots.sh [BUILD_FOLDER [OUT_FOLDER]]
 #
@@ -63,30 +63,21 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-# Starts the game with the given options and waits for its window. Only one
-# game runs on a machine at a time: one that ends at once found another
-# running, and is started again a little later.
+# Starts the game with the given options and waits for its window. The game
+# keeps its one-copy check and its settings in folders of its own, so that
+# games run elsewhere on the machine neither stop it nor change its first run.
+mkdir -m 700 "$run/runtime" "$run/config"
 start_game() {
-    local attempt
-    window=""
-    for attempt in $(seq 30); do
-        (cd "$run" && SDL_AUDIODRIVER=dummy exec ./birds "$@" > game.log 2>&1) &
-        game_pid=$!
-        sleep 1
-        if kill -0 "$game_pid" 2> /dev/null; then
-            window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" |
-                head -n 1 || true)
-            break
-        fi
-        game_pid=""
-        echo "screenshots: another game is running; trying again (attempt $attempt)" >&2
-        sleep 5
-    done
+    (cd "$run" && SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$run/runtime" \
+        XDG_CONFIG_HOME="$run/config" exec ./birds "$@" > game.log 2>&1) &
+    game_pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1 || true)
     if [ -z "$window" ]; then
         echo "screenshots: the game's window did not appear" >&2
         cat "$run/game.log" >&2 || true
         exit 1
     fi
+    focus
 }
 
 stop_game() {
@@ -117,13 +108,23 @@ click() {
     sleep "$step"
 }
 
+# Keys go through the X server's test extension to the window holding the
+# keyboard focus: events sent to a window directly are not always taken. The
+# first key after the focus moves is lost: a lone Shift takes that place.
+focus() {
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    xdotool key shift
+    sleep 0.5
+}
+
 key() {
-    xdotool key --window "$window" "$@"
+    xdotool key "$@"
     sleep "$step"
 }
 
 typed() {
-    xdotool type --window "$window" --delay 60 "$1"
+    xdotool type --delay 60 "$1"
 }
 
 # The centres of the buttons the clicks press: the main menu's mode starts
@@ -140,6 +141,7 @@ beginner=(400 218)
 # Logos and loading; a first run then asks for the player's name.
 start_game
 sleep "$wait_loading"
+focus
 typed "Robin"
 sleep "$step"
 shot name_dialog
@@ -159,21 +161,21 @@ shot help
 click "${bottom_right[@]}"
 
 # Adventure: its start button, then the beginner level of difficulty; a first
-# run shows the help, whose button leads on to the stage map.
+# run shows the help, whose button begins the first level.
 click "${start_adventure[@]}"
 click "${beginner[@]}"
-key Return
-shot stage_map
-
-# The map's start button begins the selected level.
 key Return
 sleep "$wait_loading"
 shot level_adventure
 
-# Won at once; the rows of the result appear one by one.
+# Won at once; the rows of the result appear one by one. Its button leads on
+# to the stage map.
 typed "sulka"
 sleep $((step * 2 + 3))
 shot level_result
+key Return
+sleep "$step"
+shot stage_map
 stop_game
 
 # The other two modes open their first level directly.

@@ -216,9 +216,23 @@ Picture MapArt::MapSpots(const ListEntry& e)
 
 Picture MapArt::Cloud(const ListEntry& e)
 {
+    // A round cloud that hides a stage not yet reached: puffs that stay
+    // inside the picture, a grey rim that sets it off against a light sky.
     Picture p(e.width, e.height);
-    Scenery::Cloud(p, {e.width / 2.0, e.height * 0.55}, e.width * 0.9, e.height * 0.75,
-                   H(0xFFFFFF, 0.96f), H(0xD0DCE8, 0.96f), 47);
+    const double w = e.width, h = e.height;
+    const double puffs[][3] = {{0.24, 0.6, 0.2},
+                               {0.42, 0.42, 0.27},
+                               {0.63, 0.4, 0.24},
+                               {0.78, 0.6, 0.19},
+                               {0.5, 0.66, 0.24}};
+    Path cloud;
+    for (const auto& puff : puffs)
+        cloud.AddCircle({w * puff[0], h * puff[1]}, std::min(w, h) * puff[2]);
+    const Mask m = Mask::Fill(cloud, {}, e.width, e.height).Blurred(0.6);
+    p.Paint(m.Grown(1.5).Shifted(1, 2).Blurred(1.5), H(0x40506A, 0.35f));
+    p.Paint(m.Grown(1), H(0x8A9AB0, 0.9f));
+    p.Paint(m, Paint::Linear({0, h * 0.15}, {0, h * 0.85},
+                             {{0, H(0xFFFFFF)}, {0.55, H(0xF4F8FC)}, {1, H(0xC8D4E2)}}));
     return p;
 }
 

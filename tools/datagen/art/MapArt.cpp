@@ -107,12 +107,14 @@ Picture MapArt::MapPicture(const ListEntry& e)
         });
     p.Fill(Path().AddRoundRect(16, 16, w - 32, h - 32, 14), sea);
     // The land: a round island built from noise about the stages' places.
-    const Vec2 origin{228, 84};
+    // The map lies at (128, 84) on the screen, over the whole menu board: the
+    // sea reaches left to the board's edge, where the compass stands.
+    const Vec2 origin{128, 84};
     std::vector<Vec2> anchors;
     for (const MapPoint& a : kMapAnchors)
         anchors.push_back(Vec2{a.x, a.y} - origin);
     std::vector<Vec2> coast;
-    const Vec2 centre{w * 0.52, h * 0.5};
+    const Vec2 centre = Vec2{522, 84 + h * 0.5} - origin;
     for (int32_t k = 0; k < 72; ++k)
     {
         const double a = 2 * kPi * k / 72;
@@ -172,8 +174,8 @@ Picture MapArt::MapPicture(const ListEntry& e)
                 p.Fill(Path().AddCircle(q, 2.2), H(0x8A3A1E, 0.8f));
         }
     }
-    // A compass in the corner.
-    const Vec2 rose{w - 58, h - 58};
+    // A compass in the sea at the lower left.
+    const Vec2 rose{56, h - 62};
     p.Fill(Path().AddCircle(rose, 26), H(0xF6E6C0, 0.9f));
     p.Stroke({rose + Vec2{0, -30}, rose + Vec2{0, 30}}, 1.2, kInk);
     p.Stroke({rose + Vec2{-30, 0}, rose + Vec2{30, 0}}, 1.2, kInk);

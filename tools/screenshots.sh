@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes screenshots of the game on a virtual X display: the main menu, the
-# stage map and a level in play, as PNG files.
+# Takes screenshots of the game on a virtual X display, as PNG files: the name
+# dialog with a typed name, the main menu, options, high scores, help, the
+# level result screen, the stage map and a level in play of each mode.
 #
 #   tools/screenshots.sh [BUILD_FOLDER [OUT_FOLDER]]
 #
@@ -8,6 +9,8 @@
 # build/release); the pictures go to OUT_FOLDER (default screenshots). The
 # game runs from a copy of the build folder's data with no player files, so
 # it starts as on a first run: it asks for a name, which the script types.
+# The level result screen is reached through the play screen's developer word
+# that wins the level at once.
 # Settings through the environment:
 #   SHOT_DISPLAY  the X display number to use (default 47)
 #   SHOT_WAIT     seconds of the logo screens and loading (default 14)
@@ -60,14 +63,28 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-(cd "$run" && SDL_AUDIODRIVER=dummy exec ./birds > game.log 2>&1) &
-game_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1 || true)
-if [ -z "$window" ]; then
-    echo "screenshots: the game's window did not appear" >&2
-    cat "$run/game.log" >&2 || true
-    exit 1
-fi
+# Starts the game with the given options and waits for its window. The game
+# keeps its one-copy check and its settings in folders of its own, so that
+# games run elsewhere on the machine neither stop it nor change its first run.
+mkdir -m 700 "$run/runtime" "$run/config"
+start_game() {
+    (cd "$run" && SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$run/runtime" \
+        XDG_CONFIG_HOME="$run/config" exec ./birds "$@" > game.log 2>&1) &
+    game_pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1 || true)
+    if [ -z "$window" ]; then
+        echo "screenshots: the game's window did not appear" >&2
+        cat "$run/game.log" >&2 || true
+        exit 1
+    fi
+    focus
+}
+
+stop_game() {
+    kill "$game_pid" 2> /dev/null || true
+    wait "$game_pid" 2> /dev/null || true
+    game_pid=""
+}
 
 # The window's client area in screen coordinates.
 geometry() {
@@ -91,25 +108,81 @@ click() {
     sleep "$step"
 }
 
+# Keys go through the X server's test extension to the window holding the
+# keyboard focus: events sent to a window directly are not always taken. The
+# first key after the focus moves is lost: a lone Shift takes that place.
+focus() {
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    xdotool key shift
+    sleep 0.5
+}
+
 key() {
-    xdotool key --window "$window" "$@"
+    xdotool key "$@"
     sleep "$step"
 }
 
+typed() {
+    xdotool type --delay 60 "$1"
+}
+
+# The centres of the buttons the clicks press: the main menu's mode starts
+# and its buttons down the right, the menu screens' buttons along the bottom
+# of the board, the difficulty screen's first choice.
+start_adventure=(310 243)
+options=(622 159)
+high_scores=(622 207)
+help=(622 317)
+bottom_left=(245 542)
+bottom_right=(554 542)
+beginner=(400 218)
+
 # Logos and loading; a first run then asks for the player's name.
+start_game
 sleep "$wait_loading"
-xdotool type --window "$window" --delay 60 "Robin"
+focus
+typed "Robin"
+sleep "$step"
+shot name_dialog
 key Return
 shot main_menu
 
-# Adventure: its start button on the first board, then the beginner level of
-# difficulty; a first run shows the help, whose button leads on.
-click 310 243
-click 400 218
-key Return
-shot stage_map
+click "${options[@]}"
+shot options
+click "${bottom_left[@]}"
 
-# The map's start button begins the selected level.
+click "${high_scores[@]}"
+shot high_scores
+click "${bottom_right[@]}"
+
+click "${help[@]}"
+shot help
+click "${bottom_right[@]}"
+
+# Adventure: its start button, then the beginner level of difficulty; a first
+# run shows the help, whose button begins the first level.
+click "${start_adventure[@]}"
+click "${beginner[@]}"
 key Return
 sleep "$wait_loading"
-shot level
+shot level_adventure
+
+# Won at once; the rows of the result appear one by one. Its button leads on
+# to the stage map.
+typed "sulka"
+sleep $((step * 2 + 3))
+shot level_result
+key Return
+sleep "$step"
+shot stage_map
+stop_game
+
+# The other two modes open their first level directly.
+for mode in 1 2; do
+    names=(adventure arcade action)
+    start_game "-level=$mode,0,1,1"
+    sleep $((wait_loading + step * 2))
+    shot "level_${names[$mode]}"
+    stop_game
+done

@@ -234,7 +234,7 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
                          kMapPicture.width, kMapPicture.height};
         e.push_back(Still(name, box, PictureKind::kMapPicture, k, kMap + name, "CMenuMap"));
     }
-    e.push_back(Still("map_general", {228, 84, 566, 452}, PictureKind::kMapPicture, 5,
+    e.push_back(Still("map_general", {128, 84, 666, 452}, PictureKind::kMapPicture, 5,
                       kMap + "map_general", "CMenuMap"));
     e.push_back(Still("map_sm", {0, 0, 4 * kMapSpotSize.width, kMapSpotSize.height},
                       PictureKind::kMapSpots, 0, kMap + "map_sm", "CMenuMap"));

@@ -162,7 +162,8 @@ ImageList Continue()
         ImageLists::Place("name_text", Line(189, 22), "CContinueMenu"),
         ImageLists::Place("diff_text", Line(212, 22), "CContinueMenu"),
         ImageLists::Place("score_text", Line(240, 22), "CContinueMenu"),
-        ImageLists::Place("score_numb", Line(262, 40), "CContinueMenu"),
+        // The big score font has blank rows above its figures.
+        ImageLists::Place("score_numb", Line(255, 46), "CContinueMenu"),
         ImageLists::Place("cont_sav", BigButton(320), "CContinueMenu"),
         ImageLists::Place("start_new", BigButton(390), "CContinueMenu"),
         ImageLists::Place("back", kMiddleButton, "CContinueMenu"),

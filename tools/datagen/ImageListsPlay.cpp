@@ -43,9 +43,9 @@ ImageList LevelResult()
     const char* r = "CMenuNextLevel";
     auto row = [](int32_t k) { return Box{140, 190 + 28 * k, 230, 26}; };
     list.entries = {
-        ImageLists::Place("next_lev_tit", {140, 100, 520, 28}, r),
-        ImageLists::Place("stage_tit", {140, 132, 520, 22}, r),
-        ImageLists::Place("stage_name", {140, 154, 520, 22}, r),
+        ImageLists::Place("next_lev_tit", {140, 106, 520, 28}, r),
+        ImageLists::Place("stage_tit", {140, 136, 520, 22}, r),
+        ImageLists::Place("stage_name", {140, 158, 520, 22}, r),
         ImageLists::Place("shots", row(0), r),
         ImageLists::Place("fired_arc", row(0), r),
         ImageLists::Place("max_chain", row(1), r),

@@ -98,30 +98,41 @@ Picture EffectArt::Particle(const ListEntry& e)
                 }
                 case 3:
                 {
-                    // A splash: a ring of droplets widening and fading.
+                    // A splash: a ring of droplets widening and fading. The
+                    // big one bursts over a figure on the light board: gold,
+                    // with a darker rim that shows on parchment.
+                    const bool gold = e.b == 1;
                     const double r = std::min(w, h) * (0.12 + 0.33 * t);
                     const float fade = static_cast<float>(1 - 0.7 * t);
-                    p.Paint(
+                    const Mask ring =
                         Mask::Fill(Path().AddCircle(c, r + std::max(1.0, w * 0.04)), {}, e.width,
                                    e.height)
-                            .Subtract(Mask::Fill(Path().AddCircle(c, r), {}, e.width, e.height)),
-                        H(0xE8F8FF, 0.8f * fade));
+                            .Subtract(Mask::Fill(Path().AddCircle(c, r), {}, e.width, e.height));
+                    if (gold)
+                        p.Paint(ring.Grown(0.8), H(0xA05A10, 0.6f * fade));
+                    p.Paint(ring, gold ? H(0xFFD850, 0.9f * fade) : H(0xE8F8FF, 0.8f * fade));
                     const int32_t drops = w > 32 ? 10 : 6;
                     for (int32_t k = 0; k < drops; ++k)
                     {
                         const double a = 2 * kPi * k / drops + 0.3;
-                        p.Fill(Path().AddCircle(c + Polar(r * 1.25 + w * 0.04, a),
-                                                std::max(0.8, w * 0.05 * (1 - t * 0.5))),
-                               H(0xFFFFFF, 0.9f * fade));
+                        const Vec2 at = c + Polar(r * 1.25 + w * 0.04, a);
+                        const double size = std::max(0.8, w * 0.05 * (1 - t * 0.5));
+                        if (gold)
+                            p.Fill(Path().AddCircle(at, size + 0.8), H(0xA05A10, 0.7f * fade));
+                        p.Fill(Path().AddCircle(at, size),
+                               gold ? H(0xFFF0A0, fade) : H(0xFFFFFF, 0.9f * fade));
                     }
                     break;
                 }
                 default:
-                    // A soft round glow.
+                    // A soft round glow, warm and half clear: the level result
+                    // screen lays it over a label's end and under a light
+                    // figure, which both stay legible on it.
                     p.Fill(Path().AddCircle(c, w / 2), Paint::Radial(c, w / 2,
-                                                                     {{0, H(0xFFFFFF, 0.95f)},
-                                                                      {0.25, H(0xFFF6D0, 0.6f)},
-                                                                      {1, H(0xFFE0A0, 0.0f)}}));
+                                                                     {{0, H(0xFFE9A0, 0.7f)},
+                                                                      {0.3, H(0xFFD870, 0.42f)},
+                                                                      {0.65, H(0xFFC850, 0.12f)},
+                                                                      {1, H(0xFFC040, 0.0f)}}));
                     break;
             }
         });

@@ -95,8 +95,10 @@ const std::vector<FontArt::Look>& FontArt::Looks()
          2, 3, 2.0f, Rgba::Hex(0x000000, 0.5f)},
         {"FONT_STAGE_NAME", "stage_name", 20, "DejaVuSans-Bold.ttf", white, Rgba::Hex(0xCFE8FF),
          1.8f, Rgba::Hex(0x10284A, 0.95f), 1, 2, 1.4f, shadow},
+        // The level result screen writes the big score a quarter of its line
+        // below the top of its label: the lead keeps the figures clear of it.
         {"FONT_STAT_SCORES_BIG", "stat_scores_big", 24, "DejaVuSans-Bold.ttf", gold, amber, 2.0f,
-         Rgba::Hex(0x4A2206), 1, 2, 1.5f, shadow},
+         Rgba::Hex(0x4A2206), 1, 2, 1.5f, shadow, 7},
         {"FONT_STAT_TEXT", "stat_text", 12, "DejaVuSans.ttf", Rgba::Hex(0x3E2A16),
          Rgba::Hex(0x2A1A0C), 0, none, 0, 0, 0, none},
         // The white and yellow texts stand on the light boards too: a firm
@@ -134,7 +136,7 @@ bool FontArt::Write(const std::string& folder, const Look& look, std::string* er
         return false;
     }
     const std::vector<uint8_t> chars = Characters(*renderer);
-    const int32_t ascent = renderer->Ascent();
+    const int32_t ascent = renderer->Ascent() + look.lead;
     const int32_t capTop = [&]
     {
         const GlyphRenderer::Glyph h = renderer->Render('H');

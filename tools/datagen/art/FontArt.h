@@ -28,6 +28,9 @@ public:
         int32_t shadowX, shadowY;
         float shadowBlur;
         Rgba shadowColor; // alpha 0 for none
+        // Blank rows added above the face, which make the line taller and set
+        // the glyphs lower in it.
+        int32_t lead = 0;
     };
 
     static const std::vector<Look>& Looks();

@@ -361,9 +361,10 @@ Picture InterfaceArt::Board(const ListEntry& e)
             Path field;
             field.AddRoundRect(1.5, 1.5, w - 3, h - 3, 7);
             const Mask m = Mask::Fill(field, {}, e.width, e.height);
-            p.Paint(m.Grown(1.2), H(0x5A3A1E));
-            p.Paint(m, H(0xFFFDF4));
-            p.Paint(m.Subtract(m.Shifted(1, 2)).Blurred(0.8), H(0x000000, 0.3f));
+            // A dark inset slot: the name is typed in the light general font.
+            p.Paint(m.Grown(1.2), H(0xE8D4A8));
+            p.Paint(m, Paint::Linear({0, 0}, {0, h}, H(0x2A1A0E), H(0x4A3220)));
+            p.Paint(m.Subtract(m.Shifted(1, 2)).Blurred(0.8), H(0x000000, 0.6f));
             break;
         }
         default:
@@ -545,10 +546,14 @@ Picture InterfaceArt::HudPanel(const ListEntry& e)
     const Mask m = Mask::Fill(panel, {}, e.width, e.height);
     p.Paint(m.Grown(1.5), kInk);
     p.Paint(m, WoodPaint(H(0x8E5A30), 31 + e.a));
+    // A light inset face: the level title, the score, the lives and the coins
+    // are written on it in black.
     Path face;
     face.AddRoundRect(6, 3, w - 12, h - 9, 9);
     const Mask inner = Mask::Fill(face, {}, e.width, e.height);
-    p.Paint(inner, Paint::Linear({0, 3}, {0, h - 6}, H(0x3A2414, 0.55f), H(0x1A1008, 0.65f)));
+    p.Paint(inner.Grown(1.2), H(0x4A2E16));
+    p.Paint(inner, Paint::Linear({0, 3}, {0, h - 6}, H(0xF6EACA), H(0xE2CC98)));
+    p.Paint(inner.Subtract(inner.Shifted(0, 2)).Blurred(0.8), H(0x5A3A1E, 0.45f));
     if (e.a == 0)
     {
         // The frame the progress bar fills.

@@ -107,12 +107,14 @@ Picture MapArt::MapPicture(const ListEntry& e)
         });
     p.Fill(Path().AddRoundRect(16, 16, w - 32, h - 32, 14), sea);
     // The land: a round island built from noise about the stages' places.
-    const Vec2 origin{228, 84};
+    // The map lies at (128, 84) on the screen, over the whole menu board: the
+    // sea reaches left to the board's edge, where the compass stands.
+    const Vec2 origin{128, 84};
     std::vector<Vec2> anchors;
     for (const MapPoint& a : kMapAnchors)
         anchors.push_back(Vec2{a.x, a.y} - origin);
     std::vector<Vec2> coast;
-    const Vec2 centre{w * 0.52, h * 0.5};
+    const Vec2 centre = Vec2{522, 84 + h * 0.5} - origin;
     for (int32_t k = 0; k < 72; ++k)
     {
         const double a = 2 * kPi * k / 72;
@@ -172,8 +174,8 @@ Picture MapArt::MapPicture(const ListEntry& e)
                 p.Fill(Path().AddCircle(q, 2.2), H(0x8A3A1E, 0.8f));
         }
     }
-    // A compass in the corner.
-    const Vec2 rose{w - 58, h - 58};
+    // A compass in the sea at the lower left.
+    const Vec2 rose{56, h - 62};
     p.Fill(Path().AddCircle(rose, 26), H(0xF6E6C0, 0.9f));
     p.Stroke({rose + Vec2{0, -30}, rose + Vec2{0, 30}}, 1.2, kInk);
     p.Stroke({rose + Vec2{-30, 0}, rose + Vec2{30, 0}}, 1.2, kInk);
@@ -216,9 +218,23 @@ Picture MapArt::MapSpots(const ListEntry& e)
 
 Picture MapArt::Cloud(const ListEntry& e)
 {
+    // A round cloud that hides a stage not yet reached: puffs that stay
+    // inside the picture, a grey rim that sets it off against a light sky.
     Picture p(e.width, e.height);
-    Scenery::Cloud(p, {e.width / 2.0, e.height * 0.55}, e.width * 0.9, e.height * 0.75,
-                   H(0xFFFFFF, 0.96f), H(0xD0DCE8, 0.96f), 47);
+    const double w = e.width, h = e.height;
+    const double puffs[][3] = {{0.24, 0.6, 0.2},
+                               {0.42, 0.42, 0.27},
+                               {0.63, 0.4, 0.24},
+                               {0.78, 0.6, 0.19},
+                               {0.5, 0.66, 0.24}};
+    Path cloud;
+    for (const auto& puff : puffs)
+        cloud.AddCircle({w * puff[0], h * puff[1]}, std::min(w, h) * puff[2]);
+    const Mask m = Mask::Fill(cloud, {}, e.width, e.height).Blurred(0.6);
+    p.Paint(m.Grown(1.5).Shifted(1, 2).Blurred(1.5), H(0x40506A, 0.35f));
+    p.Paint(m.Grown(1), H(0x8A9AB0, 0.9f));
+    p.Paint(m, Paint::Linear({0, h * 0.15}, {0, h * 0.85},
+                             {{0, H(0xFFFFFF)}, {0.55, H(0xF4F8FC)}, {1, H(0xC8D4E2)}}));
     return p;
 }
 
@@ -419,11 +435,24 @@ Picture MapArt::Decor(const ListEntry& e)
             break;
         }
         case 1:
-            // A long bank of mist that drifts.
-            for (int32_t k = 0; k < 4; ++k)
-                Scenery::Cloud(p, {w * (0.18 + 0.22 * k), h * 0.62}, w * 0.34, h * 0.7,
-                               H(0xFFFFFF, 0.7f), H(0xE0E8F0, 0.6f), 90 + e.a * 4 + k);
+        {
+            // A long bank of mist that drifts: one soft shape, thinning out
+            // towards its ends, painted once so that no outline shows inside.
+            Random random(90 + e.a * 4);
+            Path bank;
+            const int32_t puffs = std::max(5, static_cast<int32_t>(w / (h * 0.45)));
+            for (int32_t k = 0; k < puffs; ++k)
+            {
+                const double t = (k + 0.5) / puffs;
+                const double r = h * (0.16 + 0.2 * std::sin(kPi * t)) * random.Range(0.8, 1.2);
+                bank.AddCircle({w * (0.08 + 0.84 * t), h * 0.62 - r * 0.5}, r);
+            }
+            bank.AddEllipse({w / 2, h * 0.64}, w * 0.46, h * 0.16);
+            const Mask m = Mask::Fill(bank, {}, e.width, e.height).Blurred(h * 0.06);
+            p.Paint(m, Paint::Linear({0, h * 0.15}, {0, h * 0.85}, H(0xFFFFFF, 0.75f),
+                                     H(0xDCE6F0, 0.45f)));
             break;
+        }
         default:
             Scenery::Rock(p, {w * 0.5, h - 3}, w * 0.85, h * 0.7,
                           set == 3 ? H(0x8A9098) : H(0x9A8E80), 100 + e.a);

@@ -48,6 +48,7 @@ const DataChecker::Section DataChecker::kSections[] = {
     {"image lists", &DataChecker::CheckImageLists},
     // After the manifest, whose fonts measure the texts.
     {"texts in their places", &DataChecker::CheckTextFits},
+    {"texts clear of each other", &DataChecker::CheckStackedTexts},
     // After the manifest, which names the sound effects.
     {"sounds as heard", &DataChecker::CheckSoundLevels},
     {"levels", &DataChecker::CheckLevels},

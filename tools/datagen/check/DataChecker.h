@@ -44,6 +44,7 @@ private:
     void CheckTextTable();
     void CheckImageLists();
     void CheckTextFits();
+    void CheckStackedTexts();
     void CheckLevels();
     void CheckMaps();
     void CheckPlayFolder();

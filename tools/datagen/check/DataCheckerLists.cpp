@@ -13,6 +13,7 @@
 #include "tools/datagen/TextFits.h"
 #include "tools/datagen/TextTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -56,6 +57,39 @@ std::string EntryProblem(const Vela::CImageListEntry& read, const ListEntry& wan
     if ((read.mImageFile[0] != '\0') != !want.file.empty())
         return want.file.empty() ? "a picture where the screen wants none" : "no picture";
     return "";
+}
+
+// The first and last row where a text written as the screens write it
+// (word-wrapped from the top of its rectangle) shows half-opaque ink; an
+// empty range when nothing shows.
+std::pair<int32_t, int32_t> InkRows(Vela::VelaAppBase* app, Vela::Font* font,
+                                    const std::string& text, int32_t top)
+{
+    const int32_t width = font->StringWidth(text) + 8;
+    const int32_t height = top + font->GetHeight() * 2;
+    Vela::MemoryImage canvas(app);
+    canvas.Create(width, height);
+    {
+        Vela::Graphics g(&canvas);
+        g.SetFont(font);
+        g.SetColor(Vela::Color(255, 255, 255));
+        g.WriteWordWrapped(Vela::Rect(0, top, width, height - top), text, -1, -1);
+    }
+    const uint32_t* bits = canvas.GetBits();
+    int32_t first = height, last = -1;
+    for (int32_t y = 0; y < height; ++y)
+    {
+        for (int32_t x = 0; x < width; ++x)
+        {
+            if ((bits[y * width + x] >> 24) >= 128)
+            {
+                first = std::min(first, y);
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
 }
 
 } // namespace
@@ -265,6 +299,35 @@ void DataChecker::CheckLevelTexts(const std::string& item, const char* nameKey, 
     const ImageList* game = ImageLists::Find("game");
     if (game != nullptr && game->Find(tipKey) == nullptr)
         Problem(item, std::string("no picture for its tip \"") + tipKey + "\" in the list game");
+}
+
+// The level result screen writes the level score a quarter of the big
+// font's height below the top of its label: the figures must clear it.
+void DataChecker::CheckStackedTexts()
+{
+    if (!mResource)
+        return;
+    const char* label = mResource->GetText("lev_score");
+    if (label == nullptr)
+        return; // the text table's problem
+    Vela::Font* small = nullptr;
+    Vela::Font* big = nullptr;
+    try
+    {
+        small = mApp->mResourceManager->GetFontThrow("FONT_STAT_WHITE");
+        big = mApp->mResourceManager->GetFontThrow("FONT_STAT_SCORES_BIG");
+    }
+    catch (const Vela::ResourceManagerException&)
+    {
+        return; // the manifest's problem
+    }
+    ++mItems;
+    const auto labelRows = InkRows(mApp, small, label, 0);
+    const auto scoreRows = InkRows(mApp, big, "99,999,999", big->GetHeight() / 4);
+    if (labelRows.second >= scoreRows.first)
+        Problem("nextlev lev_score",
+                "the level score's figures (from row " + std::to_string(scoreRows.first) +
+                    ") run into its label (down to row " + std::to_string(labelRows.second) + ")");
 }
 
 } // namespace DataGen

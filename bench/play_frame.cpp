@@ -21,6 +21,9 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/PixelRows.h"
+#include "platform/window/PictureCopier.h"
+#include "platform/window/PictureFit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Vela;
 
@@ -224,10 +228,49 @@ void BM_PlayFrameActionFull(benchmark::State& state)
     PlayFrame(state, CGame::kAction, true);
 }
 
+// The present of a full-screen frame: the 800x600 16-bit (5-6-5) screen copied into a 32-bit
+// window of the given size, unscaled or scaled to fit.
+void BM_PresentFrame16(benchmark::State& state)
+{
+    const int32_t outputWidth = static_cast<int32_t>(state.range(0));
+    const int32_t outputHeight = outputWidth * 3 / 4;
+    std::vector<uint16_t> screen(800 * 600);
+    uint32_t seed = 7;
+    for (uint16_t& pixel : screen)
+        pixel = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+    std::vector<uint32_t> window(static_cast<size_t>(outputWidth) * outputHeight);
+    Platform::PixelRows source;
+    source.bits = reinterpret_cast<uint8_t*>(screen.data());
+    source.pitch = 800 * 2;
+    source.width = 800;
+    source.height = 600;
+    source.bitsPerPixel = 16;
+    source.redMask = 0xF800;
+    source.greenMask = 0x7E0;
+    source.blueMask = 0x1F;
+    Platform::PixelRows output;
+    output.bits = reinterpret_cast<uint8_t*>(window.data());
+    output.pitch = outputWidth * 4;
+    output.width = outputWidth;
+    output.height = outputHeight;
+    output.bitsPerPixel = 32;
+    output.redMask = 0xFF0000;
+    output.greenMask = 0xFF00;
+    output.blueMask = 0xFF;
+    const Platform::PictureFit fit = Platform::PictureFit::Of(800, 600, outputWidth, outputHeight);
+    Platform::PictureCopier copier;
+    for (auto _ : state)
+    {
+        copier.Copy(source, {0, 0}, fit, output, {0, 0, outputWidth, outputHeight});
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+
 BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAdventureFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame16)->Arg(800)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 } // namespace

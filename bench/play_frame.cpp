@@ -2,7 +2,8 @@
 // display's 800x600 32-bit screen image, for a level of each mode of the generated data set,
 // with the board drawn, the gun's queue full, score popups rising and particles flying.
 // The game runs 100 updates a second; the counters give the time of one update and of
-// one draw, the share of one core that 100 of each take, and the memory resident.
+// one draw (processor time of the thread), the share of one core that 100 of each take, and
+// the memory resident.
 //
 // Run from anywhere: the program reads the data set beside it in the build folder.
 // The list modes run with their chains rolling; the "Full" variants first roll the chains
@@ -27,12 +28,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -90,6 +91,15 @@ BenchApp* StartedApp()
         return started;
     }();
     return app;
+}
+
+// The processor time of this thread: on a busy machine the wall clock also counts the time
+// others had the core.
+double ThreadCpuSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double ResidentMegabytes()
@@ -174,7 +184,6 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full)
     DDImage* screen = app->mDDInterface->GetScreenImage();
     double updateSeconds = 0;
     double drawSeconds = 0;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -182,18 +191,18 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full)
             Restart(*game, mode, rollIn);
         KeepBusy(*game);
         state.ResumeTiming();
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadCpuSeconds();
         game->Update();
-        const Clock::time_point updated = Clock::now();
+        const double updated = ThreadCpuSeconds();
         screen->LockSurface();
         {
             Graphics g(screen);
             game->Draw(&g);
         }
         screen->UnlockSurface();
-        const Clock::time_point drawn = Clock::now();
-        updateSeconds += std::chrono::duration<double>(updated - start).count();
-        drawSeconds += std::chrono::duration<double>(drawn - updated).count();
+        const double drawn = ThreadCpuSeconds();
+        updateSeconds += updated - start;
+        drawSeconds += drawn - updated;
     }
     const double frames = static_cast<double>(state.iterations());
     const double updateMicros = updateSeconds * 1e6 / frames;

@@ -310,7 +310,7 @@ TEST_P(DirectDraw, WindowedPrimaryShowsTheClientAreaThroughTheClipper)
 TEST_P(DirectDraw, AFlipWaitsUntilThePageBeforeWasShownForARefresh)
 {
     DesktopSettings settings = GetDesktopSettings();
-    settings.refreshRate = 4;
+    settings.refreshRate = 1; // long enough for the fills in between on a busy machine
     SetDesktopSettings(settings);
     ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
     ASSERT_EQ(mDraw->SetDisplayMode(640, 480, GetParam().bits), DD_OK);

@@ -2,7 +2,8 @@
 // display's 800x600 32-bit screen image, for a level of each mode of the generated data set,
 // with the board drawn, the gun's queue full, score popups rising and particles flying.
 // The game runs 100 updates a second; the counters give the time of one update and of
-// one draw, the share of one core that 100 of each take, and the memory resident.
+// one draw (processor time of the thread), the share of one core that 100 of each take, and
+// the memory resident.
 //
 // Run from anywhere: the program reads the data set beside it in the build folder.
 // The list modes run with their chains rolling; the "Full" variants first roll the chains
@@ -22,16 +23,20 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/PixelRows.h"
+#include "platform/window/PictureCopier.h"
+#include "platform/window/PictureFit.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Vela;
 
@@ -89,6 +94,15 @@ BenchApp* StartedApp()
         return started;
     }();
     return app;
+}
+
+// The processor time of this thread: on a busy machine the wall clock also counts the time
+// others had the core.
+double ThreadCpuSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double ResidentMegabytes()
@@ -186,7 +200,6 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full)
     DDImage* screen = app->mDDInterface->GetScreenImage();
     double updateSeconds = 0;
     double drawSeconds = 0;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -196,18 +209,18 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full)
             Restart(*game, mode, rollIn);
         KeepBusy(*game);
         state.ResumeTiming();
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadCpuSeconds();
         game->Update();
-        const Clock::time_point updated = Clock::now();
+        const double updated = ThreadCpuSeconds();
         screen->LockSurface();
         {
             Graphics g(screen);
             game->Draw(&g);
         }
         screen->UnlockSurface();
-        const Clock::time_point drawn = Clock::now();
-        updateSeconds += std::chrono::duration<double>(updated - start).count();
-        drawSeconds += std::chrono::duration<double>(drawn - updated).count();
+        const double drawn = ThreadCpuSeconds();
+        updateSeconds += updated - start;
+        drawSeconds += drawn - updated;
     }
     const double frames = static_cast<double>(state.iterations());
     const double updateMicros = updateSeconds * 1e6 / frames;
@@ -246,11 +259,50 @@ void BM_PlayFrameActionFull(benchmark::State& state)
     PlayFrame(state, CGame::kAction, true);
 }
 
+// The present of a full-screen frame: the 800x600 16-bit (5-6-5) screen copied into a 32-bit
+// window of the given size, unscaled or scaled to fit.
+void BM_PresentFrame16(benchmark::State& state)
+{
+    const int32_t outputWidth = static_cast<int32_t>(state.range(0));
+    const int32_t outputHeight = outputWidth * 3 / 4;
+    std::vector<uint16_t> screen(800 * 600);
+    uint32_t seed = 7;
+    for (uint16_t& pixel : screen)
+        pixel = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+    std::vector<uint32_t> window(static_cast<size_t>(outputWidth) * outputHeight);
+    Platform::PixelRows source;
+    source.bits = reinterpret_cast<uint8_t*>(screen.data());
+    source.pitch = 800 * 2;
+    source.width = 800;
+    source.height = 600;
+    source.bitsPerPixel = 16;
+    source.redMask = 0xF800;
+    source.greenMask = 0x7E0;
+    source.blueMask = 0x1F;
+    Platform::PixelRows output;
+    output.bits = reinterpret_cast<uint8_t*>(window.data());
+    output.pitch = outputWidth * 4;
+    output.width = outputWidth;
+    output.height = outputHeight;
+    output.bitsPerPixel = 32;
+    output.redMask = 0xFF0000;
+    output.greenMask = 0xFF00;
+    output.blueMask = 0xFF;
+    const Platform::PictureFit fit = Platform::PictureFit::Of(800, 600, outputWidth, outputHeight);
+    Platform::PictureCopier copier;
+    for (auto _ : state)
+    {
+        copier.Copy(source, {0, 0}, fit, output, {0, 0, outputWidth, outputHeight});
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+
 BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAdventureFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameArcadeFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame16)->Arg(800)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -114,6 +114,8 @@ public:
         // Set once the player was moved there; the play screen opens when the stage
         // background is still.
         bool mPending = false;
+        // Set while the first start asks for the player's name: the level waits for it.
+        bool mWaitingForPlayer = false;
     };
     DirectLevel mDirectLevel;
 
@@ -204,6 +206,8 @@ private:
     void OpenShortcut();
     void ReportStartupTime();
     void BeginDirectLevel();
+    // Whether the first player's name is being asked for (or is about to be).
+    bool AskingForFirstPlayer();
 };
 
 // The game's one application object, set by Init.

@@ -1,6 +1,7 @@
 #include "game/shell/GameApp.h"
 
 #include "game/screens/CDecorParallax.h"
+#include "game/screens/CDialogName.h"
 #include "game/screens/CMainMenu.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameState.h"
@@ -27,11 +28,23 @@ void GameApp::RequestDirectLevel(int32_t mode, int32_t map, int32_t stage, int32
     mDirectLevel.mStage = std::clamp(stage, 1, CPlayerProfile::kStages);
     mDirectLevel.mLevel = std::clamp(level, 1, CPlayerProfile::kLevels);
     mDirectLevel.mPending = false;
+    mDirectLevel.mWaitingForPlayer = false;
+}
+
+bool GameApp::AskingForFirstPlayer()
+{
+    return !ProfileList.GetCurrent() && ((mMainMenu && mMainMenu->mNoProfileYet) ||
+                                         GetDialog(CDialogName::kDialogId) != nullptr);
 }
 
 void GameApp::BeginDirectLevel()
 {
     if (mDirectLevel.mMode < 0)
+        return;
+    // On the first start the main menu asks for the player's name: the level opens once it
+    // is given, so that nothing covers the dialog and the level is played under that name.
+    mDirectLevel.mWaitingForPlayer = AskingForFirstPlayer();
+    if (mDirectLevel.mWaitingForPlayer)
         return;
     if (!ProfileList.GetCurrent() && !ProfileList.Create(kDirectPlayerName))
         return;
@@ -50,6 +63,8 @@ void GameApp::BeginDirectLevel()
 void GameApp::UpdateFrame()
 {
     VelaAppBase::UpdateFrame();
+    if (mDirectLevel.mWaitingForPlayer && !AskingForFirstPlayer())
+        BeginDirectLevel();
     if (!mDirectLevel.mPending || !mMainMenu || mMainMenu->mSlideDirection != 0)
         return;
     // As the stage map does: the play screen opens once no stage switch runs.

@@ -10,7 +10,9 @@
 #include "platform/window/VideoBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace Platform
 {
@@ -166,12 +168,34 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
 
 HRESULT DirectDrawSurfaceObject::Flip(IDirectDrawSurface* /*target*/, DWORD flags)
 {
-    return FlipWith(flags);
+    const HRESULT waited = WaitForShownPage(flags);
+    return waited != DD_OK ? waited : FlipWith(flags);
 }
 
 HRESULT DirectDrawSurfaceObject::Flip(IDirectDrawSurface7* /*target*/, DWORD flags)
 {
-    return FlipWith(flags);
+    const HRESULT waited = WaitForShownPage(flags);
+    return waited != DD_OK ? waited : FlipWith(flags);
+}
+
+HRESULT DirectDrawSurfaceObject::WaitForShownPage(DWORD flags)
+{
+    if (!mPrimary || mBackBuffer == nullptr)
+        return DD_OK;
+    using namespace std::chrono;
+    int32_t hertz = 0;
+    if (!EmulatedScreen::Instance().RefreshRate(&hertz) || hertz <= 0)
+        hertz = 60;
+    const auto now = steady_clock::now();
+    if (now < mPageShownUntil)
+    {
+        if (!(flags & DDFLIP_WAIT))
+            return DDERR_WASSTILLDRAWING;
+        std::this_thread::sleep_until(mPageShownUntil);
+    }
+    // The page flipped now stays on the screen for one refresh.
+    mPageShownUntil = std::max(now, mPageShownUntil) + microseconds(1000000 / hertz);
+    return DD_OK;
 }
 
 HRESULT DirectDrawSurfaceObject::FlipWith(DWORD /*flags*/)

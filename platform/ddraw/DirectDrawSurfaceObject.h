@@ -6,6 +6,7 @@
 #include "platform/desktop/EmulatedScreen.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -70,6 +71,10 @@ private:
     HRESULT BltFrom(LPRECT destRect, DirectDrawSurfaceObject* source, LPRECT sourceRect,
                     DWORD flags, LPDDBLTFX effects);
     HRESULT FlipWith(DWORD flags);
+    // A page flipped stays on the screen for one refresh: a flip asked for before then waits
+    // for it (DDFLIP_WAIT) or is refused as still drawing, as a flip waits for the vertical
+    // blank. This paces full-screen drawing at the refresh rate.
+    HRESULT WaitForShownPage(DWORD flags);
     HRESULT LockPixels(LPRECT rect, DWORD flags, LONG* pitch, LPVOID* bits);
     template <typename Desc> void Describe(Desc* desc);
     template <typename Desc> HRESULT LockInto(LPRECT rect, Desc* desc, DWORD flags);
@@ -86,6 +91,8 @@ private:
     const bool mPrimary;
     DirectDrawSurfaceObject* mBackBuffer = nullptr;
     bool mFlipped = false;
+    // Until when the page flipped last is on the screen.
+    std::chrono::steady_clock::time_point mPageShownUntil;
     std::atomic<bool> mLocked{false};
     bool mReadOnlyLock = false;
     std::atomic<bool> mLost{false};

@@ -43,6 +43,27 @@ struct Read565
     }
 };
 
+// A whole row of 16-bit pixels as Read565 or Read555 reads them, with alpha added: one
+// plain loop over the row, which the compiler turns into vector code (the rows never overlap;
+// kept out of line so that the promise holds where it is compiled).
+template <int32_t RedShift, int32_t GreenBits>
+[[gnu::noinline]] void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out,
+                                int32_t count, uint32_t alpha)
+{
+    constexpr uint32_t kGreenMask = (1u << GreenBits) - 1;
+    for (int32_t x = 0; x < count; ++x)
+    {
+        uint16_t p;
+        std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
+        const uint32_t red = (p >> RedShift) & 31;
+        const uint32_t green = (p >> 5) & kGreenMask;
+        const uint32_t blue = p & 31;
+        const uint32_t wideGreen =
+            GreenBits == 6 ? (green << 2 | green >> 4) : (green << 3 | green >> 2);
+        out[x] = (red << 3 | red >> 2) << 16 | wideGreen << 8 | (blue << 3 | blue >> 2) | alpha;
+    }
+}
+
 struct Read555
 {
     uint32_t operator()(const uint8_t* row, int32_t x) const
@@ -132,10 +153,16 @@ bool WordAligned(const PixelRows& rows)
 template <class Read, class Write>
 void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
               const RECT& area, const std::vector<int32_t>& columns, const Read& read,
-              const Write& write)
+              const Write& write, std::vector<uint32_t>& wideRow)
 {
-    constexpr bool kWords = std::is_same_v<Read, Read888> && std::is_same_v<Write, WriteXrgb>;
-    const bool words = kWords && WordAligned(source) && WordAligned(output);
+    constexpr bool kWideRows = std::is_same_v<Write, WriteXrgb> &&
+                               (std::is_same_v<Read, Read565> || std::is_same_v<Read, Read555>);
+    constexpr bool kWords =
+        std::is_same_v<Write, WriteXrgb> && (std::is_same_v<Read, Read888> || kWideRows);
+    // A 16-bit row is widened once, whole, and then copied as 32-bit words are.
+    const bool words = kWords && (kWideRows || WordAligned(source)) && WordAligned(output);
+    if (kWideRows && words)
+        wideRow.resize(static_cast<size_t>(std::max(source.width, 0)));
     const size_t bytes = static_cast<size_t>(output.bitsPerPixel / 8);
     const size_t rowStart = static_cast<size_t>(area.left) * bytes;
     const size_t rowBytes = static_cast<size_t>(area.right - area.left) * bytes;
@@ -165,9 +192,25 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
         {
             if (words)
             {
-                // Columns outside the picture are at the ends of the map.
                 const uint32_t* from = reinterpret_cast<const uint32_t*>(in);
                 uint32_t* to = reinterpret_cast<uint32_t*>(out);
+                if constexpr (kWideRows)
+                {
+                    constexpr int32_t kRedShift = std::is_same_v<Read, Read565> ? 11 : 10;
+                    constexpr int32_t kGreenBits = std::is_same_v<Read, Read565> ? 6 : 5;
+                    if (fit.IsIdentity() && origin.x + area.left >= 0 &&
+                        origin.x + area.right <= source.width)
+                    {
+                        // Unscaled and inside the source: widened straight into the output.
+                        WidenRow<kRedShift, kGreenBits>(
+                            in + static_cast<size_t>(origin.x + area.left) * 2, to + area.left,
+                            area.right - area.left, write.alpha);
+                        continue;
+                    }
+                    WidenRow<kRedShift, kGreenBits>(in, wideRow.data(), source.width, 0);
+                    from = wideRow.data();
+                }
+                // Columns outside the picture are at the ends of the map.
                 const int32_t* map = columns.data();
                 int32_t x = area.left;
                 for (; x < area.right && map[x] < 0; ++x)
@@ -189,12 +232,14 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
 
 template <class Read>
 void CopyWith(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
-              const RECT& area, const std::vector<int32_t>& columns, const Read& read)
+              const RECT& area, const std::vector<int32_t>& columns, const Read& read,
+              std::vector<uint32_t>& wideRow)
 {
     if (output.bitsPerPixel == 32 && HasMasks(output, 0xff0000, 0xff00, 0xff))
-        CopyArea(source, origin, fit, output, area, columns, read, WriteXrgb{output.alphaMask});
+        CopyArea(source, origin, fit, output, area, columns, read, WriteXrgb{output.alphaMask},
+                 wideRow);
     else
-        CopyArea(source, origin, fit, output, area, columns, read, WriteAny(output));
+        CopyArea(source, origin, fit, output, area, columns, read, WriteAny(output), wideRow);
 }
 
 } // namespace
@@ -251,15 +296,16 @@ void PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
     }
     MapColumns(source, origin, fit);
     if (source888)
-        CopyWith(source, origin, fit, output, area, mColumns, Read888());
+        CopyWith(source, origin, fit, output, area, mColumns, Read888(), mWideRow);
     else if (source.bitsPerPixel == 16 && HasMasks(source, 0xF800, 0x7E0, 0x1F))
-        CopyWith(source, origin, fit, output, area, mColumns, Read565());
+        CopyWith(source, origin, fit, output, area, mColumns, Read565(), mWideRow);
     else if (source.bitsPerPixel == 16 && HasMasks(source, 0x7C00, 0x3E0, 0x1F))
-        CopyWith(source, origin, fit, output, area, mColumns, Read555());
+        CopyWith(source, origin, fit, output, area, mColumns, Read555(), mWideRow);
     else if (source.bitsPerPixel == 16 || source.bitsPerPixel == 32)
         CopyWith(source, origin, fit, output, area, mColumns,
                  ReadAny{PixelConverter(source.redMask, source.greenMask, source.blueMask),
-                         source.bitsPerPixel / 8});
+                         source.bitsPerPixel / 8},
+                 mWideRow);
 }
 
 } // namespace Platform

@@ -33,6 +33,8 @@ private:
     PictureFit mColumnsFit;
     int32_t mColumnsOrigin = 0;
     int32_t mColumnsSourceWidth = -1;
+    // A 16-bit source row widened to 32 bits, kept between calls.
+    std::vector<uint32_t> mWideRow;
 };
 
 } // namespace Platform

@@ -305,6 +305,40 @@ TEST_P(DirectDraw, WindowedPrimaryShowsTheClientAreaThroughTheClipper)
     primary->Release();
 }
 
+// A flipped page stays up for one refresh: a flip before then waits, or is refused without
+// DDFLIP_WAIT, so that full-screen drawing runs at the refresh rate.
+TEST_P(DirectDraw, AFlipWaitsUntilThePageBeforeWasShownForARefresh)
+{
+    DesktopSettings settings = GetDesktopSettings();
+    settings.refreshRate = 1; // long enough for the fills in between on a busy machine
+    SetDesktopSettings(settings);
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(640, 480, GetParam().bits), DD_OK);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwBackBufferCount = 1;
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+
+    Fill(back, [](int32_t, int32_t) { return 0x1111u; });
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK) << "the first flip shows at once";
+    Fill(back, [](int32_t, int32_t) { return 0x2222u; });
+    EXPECT_EQ(primary->Flip(nullptr, 0), DDERR_WASSTILLDRAWING);
+    EXPECT_EQ(Read(primary, 5, 5), 0x1111u) << "a refused flip changes nothing";
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK) << "waiting, it shows";
+    EXPECT_EQ(Read(primary, 5, 5), 0x2222u);
+    EXPECT_EQ(mDraw->FlipToGDISurface(), DD_OK) << "giving the screen back does not wait";
+
+    back->Release();
+    primary->Release();
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+}
+
 TEST_P(DirectDraw, FullScreenFlipsAndRestoresTheDesktop)
 {
     DDSURFACEDESC desc = {};

@@ -452,7 +452,11 @@ void CGame::Update()
     if (count % 7 == 0 && ++mDeflectorFrame >= FrameCountOf(GameImages.mDempherArrow))
         mDeflectorFrame = 0;
 
+    const bool sliding = mSlideDirection != 0;
     CBaseMenu::Update();
+    // The slide's last step is taken in the base update: the button follows it there.
+    if (sliding && mSlideDirection == 0)
+        PlaceMenuButton();
 
     if (mRunning && mTimers[kTimerNext].Elapsed() == kNextScreenAt)
     {

@@ -1,5 +1,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CFlyingBonusList.h"
@@ -249,6 +250,8 @@ TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)
     EXPECT_EQ(GameMode, CGame::kAction);
     EXPECT_EQ(mApp->StepUntil([&] { return mApp->mDialogMap.count(0) == 0; }), 25);
     EXPECT_EQ(mApp->StepUntil([&] { return mApp->mGame->mSlideOffset == 0; }), 80);
+    EXPECT_EQ(mApp->mGame->mMenuButton->mX, mApp->mGame->mHudRects[CGame::kRectMenu][0])
+        << "the menu button stops where the HUD does";
     mApp->StepUntil([&] { return !mApp->mDecorParallax->IsBusy(); });
     EXPECT_EQ(mApp->mMainMenu, nullptr) << "the screen it was opened from is closed";
     EXPECT_EQ(CurrentGame, mApp->mGame);

@@ -239,6 +239,31 @@ public:
     int32_t ExplodeAt(const CBird& centre);
     int32_t RemoveColorEverywhere(int32_t colour);
 
+    // The hexagonal grid of the arcade mode (CGameGrid*.cpp). Row 0 is the bottom row; a
+    // row's type (2 unshifted, 1 shifted right by half a bird) is kept in its birds' pathIndex.
+    enum GridCell : uint8_t
+    {
+        kCellOutside = 0,
+        kCellPlaced = 1,
+        kCellEmpty = 2,
+    };
+    uint8_t GridCellState(int32_t row, int32_t column) const;
+    int32_t FindConnectedGrid(int32_t row, int32_t column, int32_t rowType);
+    void FloodFillGrid(int32_t row, int32_t column, int32_t rowType);
+    // 1 left, 4 right, 2 below left, 3 below right, 0 undecided.
+    int32_t GridSideOf(int32_t row, int32_t column, const CBird& shot) const;
+    // True when the shot is used up, false when it flies on.
+    bool InsertShotBird(int32_t row, int32_t column, CBird& shot);
+    int32_t DropLooseGridBirds();
+    void AddGridRows(bool initial);
+    // The anchor search from every placed bird of the top row.
+    void FloodFillTop();
+
+    // The arcade step (CGameArcadeStep.cpp): true when the update ends.
+    bool ArcadeStep();
+    // The greyed copy of the screen laid over the board after an arcade loss.
+    void TakeLossSnapshot();
+
     // The list-mode step (CGameListStep.cpp). The parts return true when the update ends.
     bool ListModeStep();
     bool StepListFlight();

@@ -70,6 +70,7 @@ SavedGameShape CGame::SavedShape() const
             path < TubeSpans.size() ? static_cast<int32_t>(TubeSpans[path].size()) : 0);
     shape.mWatcherCount = static_cast<int32_t>(mWatchers.size());
     shape.mCoinPointCount = static_cast<int32_t>(CurrentVariant().mCoinPoints.size());
+    shape.mGridColumns = mMode == kArcade ? mLastColumn + 1 : 0;
     return shape;
 }
 
@@ -84,7 +85,8 @@ void CGame::ReadSettingsSection(const CSavedGame& saved)
     LevelSpareWords[0] = saved.mSpareWords[0];
     LevelSpareWords[1] = saved.mSpareWords[1];
     PathCursor = saved.mPathCursor;
-    GridMatchCount = saved.mGridMatchCount;
+    // The birds of the last group are not kept, so there is no group to count.
+    GridMatchCount = 0;
     MarkCounter = saved.mMarkCounter;
     PendingColorBomb = saved.mPendingColorBomb;
     GoldFrame = saved.mGoldFrame;

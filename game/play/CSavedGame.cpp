@@ -16,7 +16,7 @@ namespace
 constexpr int32_t kMagicSize = CDataFile::kMagicSize;
 // Bounds of what play ever reaches; anything beyond is no game of ours.
 constexpr int32_t kReach = 1 << 20;
-constexpr int32_t kMaxGridSide = 64;
+constexpr int32_t kMaxGridRows = 4096;
 constexpr int32_t kMaxColors = 64;
 
 bool Within(int32_t value, int32_t low, int32_t high)
@@ -127,8 +127,8 @@ bool CSavedGame::ReadHeader(const uint8_t* payload, size_t size, const SavedGame
     if (!Records(h[kWatchersWord], DangerWatcher::kSavedSize) ||
         h[kWatchersWord] / DangerWatcher::kSavedSize != shape.mWatcherCount ||
         !Records(h[kDiamondsWord], Diamond::kSavedSize) ||
-        !Records(h[kFlyingBirdsWord], CBird::kSavedSize) || !Within(rows, 0, kMaxGridSide) ||
-        (rows != 0 && (!arcade || !Within(rowLength, 1, kMaxGridSide))) ||
+        !Records(h[kFlyingBirdsWord], CBird::kSavedSize) || !Within(rows, 0, kMaxGridRows) ||
+        (rows != 0 && (!arcade || rowLength != shape.mGridColumns)) ||
         !Within(h[kColorsWord], 0, 4 * kMaxColors) || h[kColorsWord] % 4 != 0 ||
         !Within(h[kPreferredWord], 0, 4 * kMaxColors) || h[kPreferredWord] % 4 != 0 ||
         (h[kReverseWord] != 0 && (h[kReverseWord] != CBird::kSavedSize || arcade)))
@@ -264,8 +264,11 @@ bool CSavedGame::ReadBoard(const uint8_t* bytes, size_t size, const SavedGameSha
         playable = playable && Small(value);
     for (float value : {mShownProgress, mTargetProgress, mProgressFill, mScore})
         playable = playable && IsPlayableFloat(value);
-    playable = playable && Within(mGridWords[0], -1, kMaxGridSide) &&
-               Within(mGridWords[1], 0, kReach) && Within(mGridWords[2], 0, kReach) &&
+    // The grid's last column and row limit are the level's, which the grid steps divide by.
+    const bool arcade = shape.mMode == 1;
+    playable = playable && (!arcade || mGridWords[0] == shape.mGridColumns - 1) &&
+               Within(mGridWords[1], 0, kReach) &&
+               (arcade ? Within(mGridWords[2], 2, kReach) : Within(mGridWords[2], 0, kReach)) &&
                Within(mEatenCount, 0, kReach) && Within(mPauseDim, 0, 128) &&
                Within(mRunnerAlpha, 0, 255) && IsSlot(mDangerousSlot);
     if (in.mFailed || !playable)

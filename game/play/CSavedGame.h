@@ -22,6 +22,8 @@ struct SavedGameShape
     std::vector<int32_t> mTubeSpanCounts;
     int32_t mWatcherCount = 0;
     int32_t mCoinPointCount = 0;
+    // Arcade: the grid's columns; every row has one bird per column.
+    int32_t mGridColumns = 0;
 };
 
 // A saved game read from its file and checked whole, before anything of it reaches the

@@ -70,7 +70,6 @@ protected:
                 }
             }
             game.mRowCounter = 5;
-            GridMatchCount = 3;
         }
         else
         {
@@ -358,6 +357,39 @@ TEST_F(SavedGame, DamagedAndHostileFilesAreRefusedAndChangeNothing)
         const Bytes fresh = game.SavedGamePayload();
         EXPECT_FALSE(game.LoadSavedGame(file.data(), file.size()));
         EXPECT_EQ(game.SavedGamePayload(), fresh) << "nothing is taken from a refused file";
+    }
+}
+
+TEST_F(SavedGame, AGridThatDoesNotFitTheLevelIsRefused)
+{
+    CGame& played = PlayedGame(CGame::kArcade);
+    const Bytes good = played.SavedGamePayload();
+    const size_t board =
+        128 + 274 +
+        static_cast<size_t>(ReadFieldInt32(good.data() + 4) + ReadFieldInt32(good.data() + 8));
+    const struct
+    {
+        const char* what;
+        size_t at;
+        int32_t value;
+    } cases[] = {
+        {"last column beyond the rows", board + 252, 15},
+        {"row limit the sinking speed divides by", board + 260, 1},
+        {"row count without its rows", 4 * 27, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes payload = good;
+        WriteFieldInt32(payload.data() + c.at, c.value);
+        WriteFieldInt32(payload.data() + payload.size() - 4, 0);
+        WriteFieldInt32(payload.data() + payload.size() - 4,
+                        static_cast<int32_t>(XorChecksum(payload.data(), payload.size())));
+        const Bytes file = FileOf(payload);
+        CGame& game = FreshGame(CGame::kArcade);
+        const Bytes fresh = game.SavedGamePayload();
+        EXPECT_FALSE(game.LoadSavedGame(file.data(), file.size()));
+        EXPECT_EQ(game.SavedGamePayload(), fresh);
     }
 }
 

@@ -1,8 +1,8 @@
 // A saved game from memory. Input: one byte for the level it is loaded onto (its value
 // modulo 3: the mode; divided by 3, modulo 3, plus 1: the paths), one byte for the tube
 // stretches of every path (modulo 4) and the coin points (divided by 4, modulo 4), then
-// the file, magic included. A file read is checked against the level as the play screen
-// relies on it.
+// the file, magic included. An arcade level has 15 columns. A file read is checked against
+// the level as the play screen relies on it.
 
 #include "game/play/CSavedGame.h"
 #include "game/play/SavedGameBytes.h"
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         shape.mChainSlots.assign(static_cast<size_t>(paths), 0);
     }
     shape.mWatcherCount = shape.mMode == 1 ? 1 : paths;
+    shape.mGridColumns = shape.mMode == 1 ? 15 : 0;
 
     CSavedGame saved;
     if (!saved.Read(data + 2, size - 2, shape))
@@ -67,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const Diamond& diamond : saved.mDiamonds)
     {
         if (diamond.mKind > 3)
+            std::abort();
+    }
+    for (const std::vector<CBird>& row : saved.mGridRows)
+    {
+        if (static_cast<int32_t>(row.size()) != shape.mGridColumns)
             std::abort();
     }
     if (saved.mHasReverseBird &&

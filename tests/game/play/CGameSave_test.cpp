@@ -1,5 +1,6 @@
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/SavedGameBytes.h"
+#include "game/screens/CDialogQuit.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/DataFields.h"
 #include "game/shell/SavedGameName.h"
@@ -185,6 +186,17 @@ TEST_F(SavedGame, QuitAndContinueResumesTheLevelWithItsIntroduction)
         EXPECT_TRUE(resumed.mTimers[CGame::kTimerIntro].IsRunning())
             << "a resumed level opens with its introduction";
     }
+}
+
+TEST_F(SavedGame, QuittingTheLevelWithYesSavesIt)
+{
+    CGame& played = PlayedGame(CGame::kAction);
+    auto* dialog = new CDialogQuit("t", "x", mApp.get());
+    CGameDialog::Show(mApp.get(), dialog);
+    dialog->ButtonDepress(0);
+    EXPECT_STREQ(Profile().mSavedGame[2], SaveName(2).c_str());
+    EXPECT_EQ(ReadWhole(SaveName(2)), FileOf(played.SavedGamePayload()));
+    mApp->ProcessDeferredDeletes();
 }
 
 TEST_F(SavedGame, TheRecordedNameAndThePlaceDecideTheResume)

@@ -7,7 +7,8 @@
 // Run from anywhere: the program reads the data set beside it in the build folder.
 // The list modes run with their chains rolling; the "Full" variants first roll the chains
 // in until they fill the paths, and start the level again (untimed) before one is lost.
-// Later: the grid of the arcade mode fills its board.
+// The arcade level runs with its grid sinking and taking shots; its "Full" variant first
+// lets the grid sink and grow for the same time, and starts again near the deadline.
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -78,6 +79,8 @@ BenchApp* StartedApp()
         Platform::SetDesktopSettings(settings);
         auto* started = new BenchApp();
         started->mNoSoundNeeded = true;
+        // A game running beside the bench does not stop it.
+        started->mOnlyAllowOneCopyToRun = false;
         started->Init();
         started->Load();
         // A windowed software display over the 32-bit desktop.
@@ -130,6 +133,19 @@ bool ChainsFarAlong(const CGame& game, float share)
     return false;
 }
 
+// The grid's bottom row has come near the deadline.
+bool GridNearDeadline(const CGame& game)
+{
+    if (game.mGridRows.empty())
+        return false;
+    for (const CBird& bird : game.mGridRows.front())
+    {
+        if (bird.state == CBird::kOnBoard)
+            return bird.y > 440.0f;
+    }
+    return false;
+}
+
 // The level from its start, with the chains rolled in for the given number of updates.
 void Restart(CGame& game, int32_t mode, int32_t rollIn)
 {
@@ -174,7 +190,9 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full)
     for (auto _ : state)
     {
         state.PauseTiming();
-        if (mode != CGame::kArcade && (game->mLosing || ChainsFarAlong(*game, 0.8f)))
+        const bool nearEnd = mode == CGame::kArcade ? GridNearDeadline(*game) || game->mFinished
+                                                    : ChainsFarAlong(*game, 0.8f);
+        if (game->mLosing || nearEnd)
             Restart(*game, mode, rollIn);
         KeepBusy(*game);
         state.ResumeTiming();
@@ -219,6 +237,10 @@ void BM_PlayFrameAdventureFull(benchmark::State& state)
 {
     PlayFrame(state, CGame::kAdventure, true);
 }
+void BM_PlayFrameArcadeFull(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kArcade, true);
+}
 void BM_PlayFrameActionFull(benchmark::State& state)
 {
     PlayFrame(state, CGame::kAction, true);
@@ -228,6 +250,7 @@ BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAdventureFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameArcadeFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -33,7 +33,6 @@ public:
     // A flying bird from the spawn point, leftwards for a negative style.
     void SpawnRandom(int8_t style);
     // A bird released from the grid at (x, y): it falls, then takes off outwards.
-    // Later: the arcade drop hands its grid birds over through this, one by one.
     void SpawnReleased(float x, float y, int32_t colour);
     // A bird leaving a menu wire at the point.
     void SpawnAt(float x, float y, int32_t colour, bool leftward);

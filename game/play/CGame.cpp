@@ -200,8 +200,7 @@ void CGame::KeyChar(char character)
         ButtonDepress(kMenuButton);
         return;
     }
-    // Later: every other character goes into the developer-word buffer and is matched
-    // against the developer words.
+    TypeDeveloperChar(character);
 }
 
 void CGame::TurnWatcherEyes()
@@ -406,13 +405,7 @@ void CGame::StepFlyingBirds()
 
 bool CGame::ModeStep()
 {
-    if (mMode != kArcade)
-        return ListModeStep();
-    // Later: the arcade step (idle marks, sinking rows, new rows, shots attaching to the
-    // grid, the deadline, the watcher and runner, the win) takes over from the flight of the
-    // shots below.
-    StepFlyingBirds();
-    return false;
+    return mMode == kArcade ? ArcadeStep() : ListModeStep();
 }
 
 void CGame::Update()

@@ -271,6 +271,13 @@ public:
     void StepEndRunner();
     void StepWatchers(bool busy);
 
+    // Developer words (CGameDeveloperWords.cpp): every typed character but the Escape that
+    // opens the in-game menu.
+    void TypeDeveloperChar(char character);
+    void MarkFirstChainBird();
+    // Loses the level at once, shrinking the gun's birds away.
+    void LoseAtOnce();
+
     // Level end (CGameLevelEnd.cpp).
     void StartWin();
     // The loss timer and the texts for the lives left.
@@ -330,6 +337,14 @@ private:
     void MoveChainBirds(CChain& chain);
     bool CheckChainEnd(CChain& chain);
     void StartEndRunner(const CChain& chain);
+
+    // Arcade step helpers (CGameArcadeStep.cpp).
+    // Shots against the grid birds, and the grid's sinking; true when the update ends.
+    bool StepGrid(float speed, bool& bottomBusy);
+    void StartArcadeLoss();
+    void StepDeadlineRunner(DangerWatcher& watcher);
+    // distance: whole pixels from the bottom row to the deadline, 0 without one.
+    void StepArcadeWatcher(DangerWatcher& watcher, int32_t distance);
 
     void SetUpWatchers();
     void SetUpListMode(bool retry);

@@ -37,7 +37,22 @@ int32_t CGame::ExplodeAt(const CBird& centre)
             }
         }
     }
-    // Later: in the grid the blast collects the placed birds within reach in GridMatchList.
+    else if (mMode == kArcade)
+    {
+        // The grid's shot handling removes and scores what the blast collects.
+        for (std::vector<CBird>& cells : mGridRows)
+        {
+            for (CBird& bird : cells)
+            {
+                if (bird.state == CBird::kOnBoard && GridMatchCount < kGridMatchListSize &&
+                    centre.SquaredDistanceTo(bird) < kBlastReach)
+                {
+                    GridMatchList[GridMatchCount++] = &bird;
+                    ++count;
+                }
+            }
+        }
+    }
     if (count != 0)
         RebuildModeLists();
     return count;

@@ -366,7 +366,15 @@ void CGame::RebuildModeLists()
 {
     if (mMode == kArcade)
     {
-        // Later: the preferred colours come from the grid's bottom row.
+        preferredColors.clear();
+        if (!mGridRows.empty())
+        {
+            for (const CBird& bird : mGridRows.front())
+            {
+                if (bird.state == CBird::kOnBoard)
+                    AddUnique(preferredColors, bird.color);
+            }
+        }
     }
     else
     {

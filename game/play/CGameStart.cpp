@@ -259,7 +259,7 @@ void CGame::SetUpArcade(bool retry)
     mLeftPole[0] = margin - mLeftPole[1] / 2 - 36;
     mRightPole[0] = width - margin - 22;
     mRowLimit = kRowLimit;
-    // Later: the starting rows of the grid are added here.
+    AddGridRows(true);
 
     mTimers[kTimerBack].Set(150, 0);
     mTimers[kTimerStop].Set(1200, 0);

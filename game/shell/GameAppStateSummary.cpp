@@ -1,13 +1,54 @@
 #include "game/play/CFlyingBonusList.h"
+#include "game/play/CGame.h"
+#include "game/play/PlayState.h"
 #include "game/screens/CBaseMenu.h"
 #include "game/screens/CLoadingMenu.h"
+#include "game/shell/CPlayerProfile.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Vela
 {
+
+namespace
+{
+
+// The level in play: score, lives, how it ends, and the grid bird by bird.
+void AddPlaySummary(const CGame& game, std::vector<std::string>* lines)
+{
+    const CPlayerProfile* profile = CGame::CurrentProfile();
+    const int32_t mode = std::clamp(game.mMode, 0, CPlayerProfile::kModes - 1);
+    char text[96];
+    std::snprintf(text, sizeof(text), "play score %d", profile ? profile->mScore[mode] : 0);
+    lines->push_back(text);
+    std::snprintf(text, sizeof(text), "play lives %d", profile ? profile->mLives[mode] : 0);
+    lines->push_back(text);
+    std::snprintf(text, sizeof(text), "play losing %d finished %d", game.mLosing ? 1 : 0,
+                  game.mFinished ? 1 : 0);
+    lines->push_back(text);
+    uint32_t hash = 2166136261u;
+    const auto mix = [&hash](uint32_t word)
+    {
+        for (int32_t shift = 0; shift < 32; shift += 8)
+            hash = (hash ^ ((word >> shift) & 0xFFu)) * 16777619u;
+    };
+    for (const std::vector<CBird>& row : game.mGridRows)
+    {
+        for (const CBird& bird : row)
+        {
+            mix(static_cast<uint32_t>(bird.state));
+            mix(static_cast<uint32_t>(bird.color));
+            mix(static_cast<uint32_t>(static_cast<int32_t>(bird.y * 100.0f)));
+        }
+    }
+    std::snprintf(text, sizeof(text), "play grid rows %zu hash %08x", game.mGridRows.size(), hash);
+    lines->push_back(text);
+}
+
+} // namespace
 
 void GameApp::GetStateSummary(std::vector<std::string>* lines)
 {
@@ -32,6 +73,8 @@ void GameApp::GetStateSummary(std::vector<std::string>* lines)
         birds += text;
     }
     lines->push_back(birds);
+    if (const CGame* game = CurrentGame)
+        AddPlaySummary(*game, lines);
 }
 
 } // namespace Vela

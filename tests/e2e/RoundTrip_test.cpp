@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -19,7 +20,7 @@ extern char** environ;
 // End to end: birds records a demo while a script drives it, then plays the
 // demo back; both runs must end in the same state. Every script under
 // scripts/ is one round trip; its "#expect " lines name summary lines the
-// recorded run must reach.
+// recorded run must reach, its "#args " lines more arguments for both runs.
 
 namespace
 {
@@ -101,6 +102,25 @@ std::vector<std::string> ExpectedLines(const std::string& script)
             lines.push_back(line.substr(marker.size()));
     }
     return lines;
+}
+
+// The words of the script's "#args " lines: more arguments for both runs.
+std::vector<std::string> ScriptArguments(const std::string& script)
+{
+    std::vector<std::string> arguments;
+    std::ifstream file(script);
+    std::string line;
+    const std::string marker = "#args ";
+    while (std::getline(file, line))
+    {
+        if (line.rfind(marker, 0) != 0)
+            continue;
+        std::istringstream words(line.substr(marker.size()));
+        std::string word;
+        while (words >> word)
+            arguments.push_back(word);
+    }
+    return arguments;
 }
 
 // The game's settings key, as its data names it.
@@ -188,12 +208,13 @@ TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
         const auto gameBefore = Snapshot(mFolder.Path("game"));
 
         // Faster than real time: a demo counts updates, not milliseconds.
-        ASSERT_EQ(Run({"-record", "-speed=8", "-demofile=" + demo,
-                       "-inputscript=" + entry.path().string(), "-datafile=" + data,
-                       "-statefile=" + mFolder.Path(name + ".recorded")},
-                      name + ".record"),
-                  0)
-            << ReadFile(mFolder.Path(name + ".record.err"));
+        const std::vector<std::string> extra = ScriptArguments(entry.path().string());
+        std::vector<std::string> record = {
+            "-record",           "-speed=8",
+            "-demofile=" + demo, "-inputscript=" + entry.path().string(),
+            "-datafile=" + data, "-statefile=" + mFolder.Path(name + ".recorded")};
+        record.insert(record.end(), extra.begin(), extra.end());
+        ASSERT_EQ(Run(record, name + ".record"), 0) << ReadFile(mFolder.Path(name + ".record.err"));
         ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
 
         // The recording run marked its end.
@@ -208,11 +229,11 @@ TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
         Restore(mFolder.Path("game"), gameBefore);
         const auto settingsBefore = Snapshot(mFolder.Path("config"));
 
-        ASSERT_EQ(Run({"-play", "-speed=8", "-demofile=" + demo, "-datafile=" + data,
-                       "-statefile=" + mFolder.Path(name + ".played")},
-                      name + ".play"),
-                  0)
-            << ReadFile(mFolder.Path(name + ".play.err"));
+        std::vector<std::string> play = {"-play", "-speed=8", "-demofile=" + demo,
+                                         "-datafile=" + data,
+                                         "-statefile=" + mFolder.Path(name + ".played")};
+        play.insert(play.end(), extra.begin(), extra.end());
+        ASSERT_EQ(Run(play, name + ".play"), 0) << ReadFile(mFolder.Path(name + ".play.err"));
 
         const std::string recorded = mFolder.Read(name + ".recorded");
         EXPECT_NE(recorded.find("registry MusicVolume 40\n"), std::string::npos) << recorded;

@@ -58,17 +58,12 @@ protected:
         PlayFlyingBirds.Init(CFlyingBonus::kSmall, 100, 200, 3);
         if (mode == CGame::kArcade)
         {
-            game.mGridRows.assign(3, std::vector<CBird>(15));
-            for (size_t row = 0; row < 3; ++row)
+            EXPECT_FALSE(game.mGridRows.empty()) << "the level starts with its rows";
+            for (size_t column = 0; column < game.mGridRows[2].size(); column += 2)
             {
-                for (size_t column = 0; column < 15; column += 1 + row)
-                {
-                    CBird& bird = game.mGridRows[row][column];
-                    bird.state = CBird::kOnBoard;
-                    bird.color = static_cast<int32_t>((row + column) % 2 == 0 ? 1 : 4);
-                    bird.x = 150.0f + 32.0f * static_cast<float>(column);
-                    bird.y = 60.0f + 28.0f * static_cast<float>(row);
-                }
+                CBird& bird = game.mGridRows[2][column];
+                bird.state = CBird::kOnBoard;
+                bird.color = 4;
             }
             game.mRowCounter = 5;
         }
@@ -121,6 +116,7 @@ TEST_F(SavedGame, EveryModeComesBackAsItWasSaved)
         const Bytes before = played.SavedGamePayload();
         const float score = played.mScore;
         const size_t flying = played.mFlyingBirds.size();
+        const size_t rows = played.mGridRows.size();
 
         CGame& loaded = FreshGame(mode);
         ASSERT_TRUE(loaded.LoadSavedGame(FileOf(before).data(), before.size() + 4));
@@ -156,8 +152,9 @@ TEST_F(SavedGame, EveryModeComesBackAsItWasSaved)
         }
         else
         {
-            EXPECT_EQ(loaded.mGridRows.size(), 3u);
-            EXPECT_EQ(loaded.mGridRows[2][3].color, 4);
+            ASSERT_EQ(loaded.mGridRows.size(), rows);
+            EXPECT_EQ(loaded.mGridRows[2][4].color, 4);
+            EXPECT_EQ(loaded.mGridRows[2].size(), static_cast<size_t>(loaded.mLastColumn + 1));
         }
         // The restored board plays on.
         for (int32_t i = 0; i < 200; ++i)

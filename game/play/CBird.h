@@ -127,7 +127,20 @@ public:
     void Draw(Graphics* g) const;
     void DrawPlain(Graphics* g) const;
 
-    // Later: the 148-byte saved form of the saved game (SavedSize, Save, Load).
+    // Saved games (CBirdSave.cpp). The short form holds every field but the path and the
+    // links; the whole form (aim guide, gun queue) keeps the writer's path and link words
+    // in their places, which the reader skips.
+    static constexpr int32_t kSavedSize = 148;
+    static constexpr int32_t kWholeSavedSize = 168;
+    static int32_t SavedSize() { return kSavedSize; }
+    void Save(uint8_t* bytes) const;
+    // Fills the bird from the short form, leaving it without path and links.
+    void Load(const uint8_t* bytes);
+    void SaveWhole(uint8_t* bytes) const;
+    void LoadWhole(const uint8_t* bytes);
+    // Whether the fields read from a file are ones play can take: known state and kind,
+    // finite bounded numbers, counters and frames within reach.
+    bool HasPlayableValues() const;
 
 private:
     void StepScale();

@@ -56,7 +56,12 @@ public:
     static constexpr int32_t kAimProbe = -100;
     bool HitByShot(CGame& game, int32_t shotIndex);
 
-    // Later: a chain rebuilt from its saved form (RestoreChain) comes with saved games.
+    // The chain's part of a saved game (CChainSave.cpp): its fields, then its linked birds
+    // from the last bird toward the head. The play screen rebuilds it (RestoreChain).
+    static constexpr int32_t kSavedHeadSize = 24;
+    int32_t SavedBirdCount() const;
+    int32_t SavedSize() const;
+    void Save(uint8_t* bytes) const;
 };
 
 } // namespace Vela

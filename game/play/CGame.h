@@ -4,6 +4,7 @@
 #include "game/play/CChain.h"
 #include "game/play/CFadingText.h"
 #include "game/play/CGun.h"
+#include "game/play/CSavedGame.h"
 #include "game/play/CScorePopupList.h"
 #include "game/play/PlayRecords.h"
 #include "game/screens/CBaseMenu.h"
@@ -283,6 +284,28 @@ public:
     void StartLoss();
     // After a loss: a life less and the level again, or the end of the game.
     void ShowLevelResult();
+
+    // Saving (CGameSaveWrite.cpp): the level in progress into the saved game of the
+    // profile's place, recorded in the profile only once the file is written.
+    bool SaveGame();
+    bool WriteSavedGame(const char* fileName);
+    // The whole file after its magic: header, sections, pad and check word.
+    std::vector<uint8_t> SavedGamePayload();
+    // The board's size; fills the header's words 4 to 31.
+    int32_t MeasureBoardSection(int32_t* header) const;
+    void WriteSettingsSection(uint8_t* bytes) const;
+    void WriteBoardSection(uint8_t* bytes, const int32_t* header);
+
+    // Loading (CGameSaveRead.cpp), onto a level just started at the same place: false,
+    // with nothing changed, for a file that is missing, damaged or not of this level.
+    bool ResumeSavedGame();
+    bool LoadSavedGame(const char* fileName);
+    bool LoadSavedGame(const uint8_t* bytes, size_t size);
+    // What the level start built, that a saved game must fit.
+    SavedGameShape SavedShape() const;
+    void ReadSettingsSection(const CSavedGame& saved);
+    void RestoreBoardSection(const CSavedGame& saved);
+    void RestoreChain(CChain& chain, const CSavedGame::Chain& saved);
 
     // The level variant of the profile's map, and the profile.
     const CLevelVariant& CurrentVariant() const;

@@ -409,8 +409,8 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     FormatCoinsText();
     if (ContinueRequested)
     {
-        // Later: the saved game of this level is resumed here.
         ContinueRequested = 0;
+        ResumeSavedGame();
     }
     mRunning = true;
     mTimers[kTimerIntro].Start();

@@ -77,7 +77,13 @@ public:
     void LayoutQueue();
     void SnapToSlot();
 
-    // Later: the gun section of the saved game (SavedSize, Save, Restore).
+    // The gun's part of a saved game (CGunSave.cpp): its fields, then its queue in the
+    // birds' whole form.
+    static constexpr int32_t kSavedHeadSize = 69;
+    int32_t SavedSize() const;
+    void Save(uint8_t* bytes) const;
+    // False (the gun unchanged) for bytes that are not a gun play can go on with.
+    bool Restore(const uint8_t* bytes, int32_t size);
 
 private:
     void PushNewBird();

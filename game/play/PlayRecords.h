@@ -65,6 +65,12 @@ struct DangerWatcher
     // The watched chain's slot in a saved game.
     int32_t mSlotWord = 0;
     int32_t mMouth = 0;
+
+    // The record as a saved game keeps it (PlayRecordsSave.cpp); the chain's word holds
+    // nothing the reader uses.
+    static constexpr int32_t kSavedSize = 84;
+    void Save(uint8_t* bytes) const;
+    void Load(const uint8_t* bytes);
 };
 
 // A diamond falling where a chain died; a shot that touches it scores.
@@ -84,6 +90,11 @@ struct Diamond
     MemoryImage* mImage = nullptr;
     // 0..3: the picture, and the colour of its sparkle.
     uint8_t mKind = 0;
+
+    // The record as a saved game keeps it; the picture's word holds nothing the reader uses.
+    static constexpr int32_t kSavedSize = 36;
+    void Save(uint8_t* bytes) const;
+    void Load(const uint8_t* bytes);
 };
 
 // A positioned picture of the board: a track tile, a tube part or cap, or a connector

@@ -4,6 +4,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/play/PlayState.h"
 #include "game/screens/CDialogDelScore.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/FormatScore.h"
@@ -144,8 +145,7 @@ void CContinueMenu::ContinueRun()
     if (mApp->mCurrentStage != stage)
         mApp->ChangeStage(stage);
     mStartPending = 1;
-    // Later: the continue request of the level start is set here, so that the play
-    // screen resumes the saved game.
+    ContinueRequested = 1;
 }
 
 void CContinueMenu::ButtonDepress(int32_t id)

@@ -1,5 +1,7 @@
 #include "game/screens/CDialogQuit.h"
 
+#include "game/play/CGame.h"
+#include "game/play/PlayState.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameResources.h"
 
@@ -23,8 +25,9 @@ void CDialogQuit::ButtonDepress(int32_t id)
     Click();
     if (id == 0 && mApp)
     {
-        // Later: a play screen saves its level here (CGame::SaveGame), for the continue
-        // screen to offer.
+        // The level in progress is kept for the continue screen.
+        if (CurrentGame)
+            CurrentGame->SaveGame();
         mApp->SwitchScreen(2, GameApp::kScreenMainMenu, GameApp::kScreenGameMenu, -1);
         mApp->CloseScreen(GameApp::kScreenGame);
         Close();

@@ -2,6 +2,7 @@
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/ScrollbarWidget.h"
+#include "game/play/PlayState.h"
 #include "game/screens/CContinueMenu.h"
 #include "game/screens/CDiffMenu.h"
 #include "game/screens/CGameMenu.h"
@@ -104,6 +105,7 @@ TEST_F(MenuScreens, TheContinueScreenShowsTheRunAndResumesOnlyItsOwnSavedGame)
     WriteSavedGame(*player, 0, false);
     screen->ButtonDepress(CContinueMenu::kContinue);
     EXPECT_NE(mApp.mMenuMap, nullptr) << "a damaged file is not resumed";
+    EXPECT_EQ(ContinueRequested, 0);
 
     // The saved game of another stage: the stage switches first, then play opens.
     screen = reopen();
@@ -112,6 +114,7 @@ TEST_F(MenuScreens, TheContinueScreenShowsTheRunAndResumesOnlyItsOwnSavedGame)
     screen->ButtonDepress(CContinueMenu::kContinue);
     EXPECT_EQ(mApp.mMenuMap, nullptr);
     EXPECT_EQ(screen->mStartPending, 1);
+    EXPECT_EQ(ContinueRequested, 1) << "the level start resumes the saved game";
     EXPECT_TRUE(mApp.mDecorParallax->mStageSwitching);
     screen->ButtonDepress(CContinueMenu::kBack);
     EXPECT_EQ(mApp.TakePlayed(), std::vector<int32_t>{SOUND_BUTTON}) << "ignored while pending";

@@ -167,7 +167,8 @@ TEST(PixelKernels, RectanglesDrawTheReferenceRowsAndNothingBeside)
     const PixelKernelTable& scalar = ScalarPixelKernels();
     for (auto [name, table] : tables)
         for (bool surface : {false, true})
-            for (int kernel = 0; kernel < (surface ? SurfaceRow_Count : BlitKernel_Count); ++kernel)
+            for (int kernel = 0; kernel < (surface ? int{SurfaceRow_Count} : int{BlitKernel_Count});
+                 ++kernel)
                 for (const Block& block : blocks)
                 {
                     SCOPED_TRACE(testing::Message()

@@ -192,4 +192,10 @@ inline uint32_t MaxChannelDifference(const std::vector<uint32_t>& a, const std::
     return worst;
 }
 
+// Repetitions of a run on a shared machine are compared by their fastest.
+inline double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 } // namespace BenchDisplay

@@ -378,12 +378,6 @@ void UnchangedSource_Screen(benchmark::State& s)
     ChangingSource(s, false);
 }
 
-// Repetitions of a run on a shared machine are compared by their fastest.
-double Fastest(const std::vector<double>& times)
-{
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
-}
-
 } // namespace
 
 BENCHMARK(ChangedSource_Screen)->ComputeStatistics("min", Fastest);

@@ -1,6 +1,7 @@
 #include "framework/display/SurfaceDraw.h"
 
 #include "framework/display/SurfaceKernelTable.h"
+#include "framework/display/SurfaceRowKernels.h"
 #include "framework/graphics/ImageClipping.h"
 
 #include <algorithm>
@@ -136,6 +137,13 @@ void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const Sur
                                                          target.mWidth, target.mHeight);
     if (!inside)
         return;
+    const int8_t rect = kernels->mRect[kernel];
+    if (rect >= 0 && !source.IsPalettized())
+    {
+        SurfaceRows::InPlace(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
+                             kernelColor);
+        return;
+    }
     kernels->mBlit[kernel][source.IsPalettized() ? 1 : 0](target, channels, source, x, y, area,
                                                           kernelColor);
 }

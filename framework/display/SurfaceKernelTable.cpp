@@ -27,6 +27,8 @@ template <class Format> SurfaceKernelTable MakeTable()
 {
     SurfaceKernelTable table{};
     table.mReadsRuns = true;
+    for (int8_t& rect : table.mRect)
+        rect = -1;
     table.mFill[SurfaceShape_Opaque] = &SurfaceFill::Opaque<Format>;
     table.mFill[SurfaceShape_Blend] = &SurfaceFill::Blend<Format>;
     table.mFill[SurfaceShape_Additive] = &SurfaceFill::Additive<Format>;
@@ -95,6 +97,12 @@ SurfaceKernelTable MakeRowTable()
         &Blit<SurfaceRow_Add, Palette, true>);
     set(SurfaceBlit_MirrorAddColored, &Blit<SurfaceRow_AddColored, Direct, true>,
         &Blit<SurfaceRow_AddColored, Palette, true>);
+    table.mRect[SurfaceBlit_Volatile] = SurfaceRow_Volatile;
+    table.mRect[SurfaceBlit_CopyKeyed] = SurfaceRow_CopyKeyed;
+    table.mRect[SurfaceBlit_Runs] = SurfaceRow_Over;
+    table.mRect[SurfaceBlit_RunsColored] = SurfaceRow_OverColored;
+    table.mRect[SurfaceBlit_Add] = SurfaceRow_Add;
+    table.mRect[SurfaceBlit_AddColored] = SurfaceRow_AddColored;
     return table;
 }
 

@@ -55,6 +55,10 @@ struct SurfaceKernelTable
     SurfaceFillFn mFill[SurfaceShape_Count];
     SurfaceLineFn mLine[SurfaceShape_Count];
     SurfaceBlitFn mBlit[SurfaceBlit_Count][2];
+    // The processor's rectangle kernel (a SurfaceRowKernel) that draws a
+    // direct source of each blit in one call, without going through mBlit;
+    // -1 where the blit has only its template.
+    int8_t mRect[SurfaceBlit_Count];
     // The blits walk the source's run bytes; without, each pixel is classed alone.
     bool mReadsRuns;
 };

@@ -30,39 +30,51 @@ inline KernelColor RowColor(const SurfaceColor& color)
     return kernelColor;
 }
 
+// Runs the rectangle kernel of one row kernel over a direct source, read in place.
+inline void InPlace(SurfaceRowKernel kernel, const SurfaceTarget& target,
+                    const SurfaceSource& source, int32_t x, int32_t y, const Rect& srcRect,
+                    const SurfaceColor& color)
+{
+    // The pitch holds whole pixels (see FindSurfaceKernels).
+    FastPixelKernels().mSurfaceRect[kernel](
+        SurfacePixelAt<uint32_t>(target, x, y),
+        target.mPitch / static_cast<int32_t>(sizeof(uint32_t)),
+        source.mWords + static_cast<int64_t>(srcRect.mY) * source.mWidth + srcRect.mX,
+        source.mWidth, srcRect.mWidth, srcRect.mHeight, RowColor(color));
+}
+
 // Runs one row kernel over every row of the blit. Direct sources are read in
-// place; palettized or mirrored rows are gathered first, a stretch at a time,
-// into a buffer in the order the destination takes them.
+// place, the whole rectangle in one call; palettized or mirrored rows are
+// gathered first, a stretch at a time, into a buffer in the order the
+// destination takes them.
 template <class Fetch, bool Mirror>
 void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSource& source,
           int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
 {
-    constexpr bool kInPlace = !Mirror && std::is_same_v<Fetch, DirectSourceWords>;
+    if constexpr (!Mirror && std::is_same_v<Fetch, DirectSourceWords>)
+    {
+        InPlace(kernel, target, source, x, y, srcRect, color);
+        return;
+    }
     constexpr int32_t kStretch = 256;
     const BlitRowFn row = FastPixelKernels().mSurface[kernel];
     const KernelColor kernelColor = RowColor(color);
-    const Fetch fetch(source);
     const int32_t width = srcRect.mWidth;
+    const int64_t sourceBase = static_cast<int64_t>(srcRect.mY) * source.mWidth + srcRect.mX;
+    const Fetch fetch(source);
     for (int32_t j = 0; j < srcRect.mHeight; ++j)
     {
         uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
-        const int64_t base = static_cast<int64_t>(srcRect.mY + j) * source.mWidth + srcRect.mX;
-        if constexpr (kInPlace)
+        const int64_t base = sourceBase + static_cast<int64_t>(j) * source.mWidth;
+        uint32_t gathered[kStretch];
+        for (int32_t start = 0; start < width; start += kStretch)
         {
-            row(dest, source.mWords + base, width, kernelColor);
-        }
-        else
-        {
-            uint32_t gathered[kStretch];
-            for (int32_t start = 0; start < width; start += kStretch)
-            {
-                const int32_t count = width - start < kStretch ? width - start : kStretch;
-                // Source pixel i lands on destination column width - 1 - i when mirrored.
-                const int32_t destStart = Mirror ? width - start - count : start;
-                for (int32_t k = 0; k < count; ++k)
-                    gathered[k] = fetch(base + (Mirror ? start + count - 1 - k : start + k));
-                row(dest + destStart, gathered, count, kernelColor);
-            }
+            const int32_t count = width - start < kStretch ? width - start : kStretch;
+            // Source pixel i lands on destination column width - 1 - i when mirrored.
+            const int32_t destStart = Mirror ? width - start - count : start;
+            for (int32_t k = 0; k < count; ++k)
+                gathered[k] = fetch(base + (Mirror ? start + count - 1 - k : start + k));
+            row(dest + destStart, gathered, count, kernelColor);
         }
     }
 }

@@ -27,6 +27,7 @@ void DDImage::ReleaseSurface()
     mSurface = nullptr;
     mLockCount = 0;
     mSurfaceKernels = nullptr;
+    mLockedTargetKnown = false;
 }
 
 bool DDImage::IsDrawnBy3D() const
@@ -59,7 +60,8 @@ void DDImage::FreeSurface()
 void DDImage::FreeMemoryCopies()
 {
     // Without a surface the memory copies are the picture itself.
-    if (!mSurface)
+    if (!mSurface ||
+        (!mBits && !mNativeAlpha && !mRLAlpha && !mRLAdditive && !mColorTable && !mColorIndices))
         return;
     FreeArray(mBits);
     FreeDerivedCaches();
@@ -78,6 +80,7 @@ bool DDImage::LockSurface()
         if (!surface || FAILED(surface->Lock(nullptr, &mLockedSurfaceDesc, DDLOCK_WAIT, nullptr)))
             return false;
         mSurfaceKernels = nullptr;
+        mLockedTargetKnown = false;
     }
     ++mLockCount;
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/display/SurfaceChannels.h"
+#include "framework/display/SurfaceTarget.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/ddraw/DirectDrawTypes.h"
 
@@ -11,9 +13,7 @@ namespace Vela
 {
 
 class DDInterface;
-struct SurfaceChannels;
 struct SurfaceKernelTable;
-struct SurfaceTarget;
 namespace SurfaceDraw
 {
 enum class BlitMode;
@@ -44,6 +44,11 @@ public:
     DDSURFACEDESC mLockedSurfaceDesc = {};
     // The kernels for the locked surface's layout, found by its first draw.
     const SurfaceKernelTable* mSurfaceKernels = nullptr;
+    // The locked surface and the display's channels as the kernels see them,
+    // worked out by the first draw of a lock and kept for the others.
+    SurfaceTarget mLockedTarget;
+    SurfaceChannels mLockedChannels;
+    bool mLockedTargetKnown = false;
 
     explicit DDImage(DDInterface* display);
     DDImage(const DDImage&) = delete;
@@ -126,6 +131,8 @@ private:
     // channels; false when there is nothing to draw on (video only, no
     // surface, the lock failed).
     bool BeginSurfaceDraw(SurfaceTarget& target, SurfaceChannels& channels);
+    // The same, leaving the description in mLockedTarget and mLockedChannels.
+    bool BeginSurfaceDraw();
     // Runs draw(target, channels) on the locked surface when there is one to draw on.
     template <class Draw> void DrawOnSurface(Draw draw);
     // Draws a memory image through the blit kernel of the mode.

@@ -71,7 +71,6 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
 void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                   int32_t drawMode)
 {
-    UpdateAlphaFlags();
     if (IsDrawnBy3D())
     {
         Blt3D(image, x, y, srcRect, color, drawMode);

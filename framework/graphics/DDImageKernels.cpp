@@ -7,14 +7,20 @@
 #include "framework/display/SurfaceTarget.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
+#include <typeinfo>
+
 namespace Vela
 {
 
-bool DDImage::BeginSurfaceDraw(SurfaceTarget& target, SurfaceChannels& channels)
+bool DDImage::BeginSurfaceDraw()
 {
     if (mVideoOnly || !GetSurface() || !LockSurface())
         return false;
     const DDSURFACEDESC& desc = mLockedSurfaceDesc;
+    // A lock taken again inside the outermost one may move the pixels.
+    if (mLockedTargetKnown && mLockedTarget.mBits == desc.lpSurface)
+        return true;
+    SurfaceTarget& target = mLockedTarget;
     target.mBits = static_cast<uint8_t*>(desc.lpSurface);
     target.mPitch = desc.lPitch;
     target.mWidth = static_cast<int32_t>(desc.dwWidth);
@@ -23,10 +29,21 @@ bool DDImage::BeginSurfaceDraw(SurfaceTarget& target, SurfaceChannels& channels)
     target.mRedMask = desc.ddpfPixelFormat.dwRBitMask;
     target.mGreenMask = desc.ddpfPixelFormat.dwGBitMask;
     target.mBlueMask = desc.ddpfPixelFormat.dwBBitMask;
-    channels = mDDInterface->GetSurfaceChannels();
+    target.mKernels = nullptr;
+    mLockedChannels = mDDInterface->GetSurfaceChannels();
     if (!mSurfaceKernels)
-        mSurfaceKernels = FindSurfaceKernels(target, channels);
+        mSurfaceKernels = FindSurfaceKernels(target, mLockedChannels);
     target.mKernels = mSurfaceKernels;
+    mLockedTargetKnown = true;
+    return true;
+}
+
+bool DDImage::BeginSurfaceDraw(SurfaceTarget& target, SurfaceChannels& channels)
+{
+    if (!BeginSurfaceDraw())
+        return false;
+    target = mLockedTarget;
+    channels = mLockedChannels;
     return true;
 }
 
@@ -96,14 +113,14 @@ void DDImage::BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect&
                                  const Color& color, SurfaceDraw::BlitMode mode)
 {
     using Mode = SurfaceDraw::BlitMode;
-    // Images of the application are DDImages: one exact cast finds most sources.
-    DDImage* surfaceSource = dynamic_cast<DDImage*>(image);
+    // Images of the application are DDImages: comparing the exact type finds
+    // most sources without a search of the class tree.
+    DDImage* surfaceSource = image && typeid(*image) == typeid(DDImage)
+                                 ? static_cast<DDImage*>(image)
+                                 : dynamic_cast<DDImage*>(image);
     MemoryImage* source = surfaceSource ? surfaceSource : dynamic_cast<MemoryImage*>(image);
-    SurfaceTarget target;
-    SurfaceChannels channels;
-    if (!source || !BeginSurfaceDraw(target, channels))
+    if (!source || !BeginSurfaceDraw())
         return;
-    source->UpdateAlphaFlags();
     const bool sourceHasSurface = surfaceSource && surfaceSource->mSurface;
     const bool white = color == Color::White;
     const bool additive = mode == Mode::Additive || mode == Mode::MirrorAdditive;
@@ -112,18 +129,22 @@ void DDImage::BltSourceOnSurface(Image* image, int32_t x, int32_t y, const Rect&
         // Pixels that change every frame are read as they are, without caches.
         mode = Mode::Volatile;
     }
-    else if (mode == Mode::Normal && !source->mHasAlpha && white &&
-             BltSurfaceToSurface(surfaceSource, x, y, srcRect))
+    else if (mode == Mode::Normal && white && sourceHasSurface)
     {
-        UnlockSurface();
-        return;
+        source->UpdateAlphaFlags();
+        if (!source->mHasAlpha && BltSurfaceToSurface(surfaceSource, x, y, srcRect))
+        {
+            UnlockSurface();
+            return;
+        }
     }
+    // Both bring the source's alpha flags up to date first.
     const SurfaceSource words =
         mode == Mode::Volatile
             ? VolatileSurfaceSource(*source)
             : CachedSurfaceSource(*source, mDDInterface, additive,
                                   !mSurfaceKernels || mSurfaceKernels->mReadsRuns);
-    SurfaceDraw::Blt(target, channels, words, x, y, srcRect, color, mode);
+    SurfaceDraw::Blt(mLockedTarget, mLockedChannels, words, x, y, srcRect, color, mode);
     UnlockSurface();
 }
 

@@ -153,8 +153,15 @@ bool MemoryImage::UpdateAlphaFlagsInArea()
         return false;
     const Rect area = ImageClipping::InsideImage(mAlphaStaleArea, mWidth, mHeight);
     mAlphaStaleArea = Rect();
+    // Pixels before the area's first or after its last are outside without
+    // a division: small draws ask this on every draw.
+    const int64_t first = static_cast<int64_t>(area.mY) * mWidth + area.mX;
+    const int64_t last =
+        static_cast<int64_t>(area.mY + area.mHeight - 1) * mWidth + area.mX + area.mWidth - 1;
     auto inArea = [&](int64_t index)
     {
+        if (index < first || index > last)
+            return false;
         return area.Contains(static_cast<int32_t>(index % mWidth),
                              static_cast<int32_t>(index / mWidth));
     };

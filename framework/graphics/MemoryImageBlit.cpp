@@ -33,13 +33,23 @@ bool BeginBlit(MemoryImage& dest, Image* image, int32_t& x, int32_t& y, Rect& ar
     return true;
 }
 
-// Runs one row kernel over every row of a clipped blit.
-void BlitRows(BlitRowFn kernel, uint32_t* bits, int32_t pitch, int32_t x, int32_t y,
-              const Rect& area, SourceRows& rows, const KernelColor& color)
+// Runs one kernel over every row of a clipped blit: a direct source in one
+// call for the whole rectangle, a palettized one row by row as its rows are
+// expanded.
+void BlitRows(const PixelKernelTable& kernels, BlitKernel kernel, uint32_t* bits, int32_t pitch,
+              int32_t x, int32_t y, const Rect& area, SourceRows& rows, const KernelColor& color)
 {
+    uint32_t* const dest = bits + static_cast<int64_t>(y) * pitch + x;
+    if (const uint32_t* direct = rows.Direct())
+    {
+        kernels.mBlitRect[kernel](dest, pitch,
+                                  direct + static_cast<int64_t>(area.mY) * rows.Stride() + area.mX,
+                                  rows.Stride(), area.mWidth, area.mHeight, color);
+        return;
+    }
     for (int32_t j = 0; j < area.mHeight; ++j)
-        kernel(bits + static_cast<int64_t>(y + j) * pitch + x,
-               rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, color);
+        kernels.mBlit[kernel](dest + static_cast<int64_t>(j) * pitch,
+                              rows.Row(area.mX, area.mY + j, area.mWidth), area.mWidth, color);
 }
 
 } // namespace
@@ -67,12 +77,11 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
     {
         const KernelColor kernelColor =
             KernelColor::FromPacked(color.ToInt(), GetSaturationTable());
-        const BlitRowFn blend =
-            kernels.mBlit[white ? BlitKernel_BlendOver : BlitKernel_BlendOverColored];
         SourceRows rows(*source, area.mWidth);
         if (!rows.IsValid())
             return;
-        BlitRows(blend, bits, mWidth, x, y, area, rows, kernelColor);
+        BlitRows(kernels, white ? BlitKernel_BlendOver : BlitKernel_BlendOverColored, bits, mWidth,
+                 x, y, area, rows, kernelColor);
     }
     else
     {
@@ -86,19 +95,19 @@ void MemoryImage::BltNormal(Image* image, int32_t x, int32_t y, const Rect& srcR
         // plain copy.
         source->UpdateAlphaFlags();
         const bool onlyOpaque = !source->mForced && !source->mHasAlpha && !source->mHasTrans;
-        const BlitRowFn row = kernels.mBlit[onlyOpaque ? BlitKernel_Copy : BlitKernel_OverOpaque];
+        const BlitKernel kernel = onlyOpaque ? BlitKernel_Copy : BlitKernel_OverOpaque;
         if (source == this && !onlyOpaque)
         {
             // Drawn onto itself: read the source as it was before the draw.
             std::vector<uint32_t> before(bits, bits + GetPixelCount());
-            for (int32_t j = 0; j < area.mHeight; ++j)
-                row(bits + static_cast<int64_t>(y + j) * mWidth + x,
-                    before.data() + static_cast<int64_t>(area.mY + j) * mWidth + area.mX,
-                    area.mWidth, KernelColor());
+            kernels.mBlitRect[kernel](bits + static_cast<int64_t>(y) * mWidth + x, mWidth,
+                                      before.data() + static_cast<int64_t>(area.mY) * mWidth +
+                                          area.mX,
+                                      mWidth, area.mWidth, area.mHeight, KernelColor());
         }
         else
         {
-            BlitRows(row, bits, mWidth, x, y, area, rows, KernelColor());
+            BlitRows(kernels, kernel, bits, mWidth, x, y, area, rows, KernelColor());
         }
     }
     NoteAreaChanged(Rect(x, y, area.mWidth, area.mHeight));
@@ -118,12 +127,11 @@ void MemoryImage::BltAdditive(Image* image, int32_t x, int32_t y, const Rect& sr
     const BlitKernel variant =
         white ? (source->mHasAlpha ? BlitKernel_AddWhiteAlpha : BlitKernel_AddWhite)
               : (source->mHasAlpha ? BlitKernel_AddColoredAlpha : BlitKernel_AddColored);
-    const BlitRowFn add = FastPixelKernels().mBlit[variant];
     const KernelColor kernelColor = KernelColor::FromPacked(color.ToInt(), GetSaturationTable());
     SourceRows rows(*source, area.mWidth);
     if (!rows.IsValid())
         return;
-    BlitRows(add, bits, mWidth, x, y, area, rows, kernelColor);
+    BlitRows(FastPixelKernels(), variant, bits, mWidth, x, y, area, rows, kernelColor);
     NoteAreaChanged(Rect(x, y, area.mWidth, area.mHeight));
 }
 

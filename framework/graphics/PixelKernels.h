@@ -81,40 +81,64 @@ using BlitRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count,
 // Blends a translucent packed colour (alpha 1..254) over count pixels.
 using FillRowFn = void (*)(uint32_t* dest, int32_t count, uint32_t color);
 using SurfaceFillRowFn = void (*)(uint32_t* dest, int32_t count, uint32_t value, uint32_t weight);
+// A row kernel over a width x height block: destination rows destPitch
+// words apart, source rows srcPitch words apart. One call draws a whole
+// sprite, without a call per row.
+using BlitRectFn = void (*)(uint32_t* dest, int64_t destPitch, const uint32_t* src,
+                            int64_t srcPitch, int32_t width, int32_t height,
+                            const KernelColor& color);
 // Writes count words made from count pixels.
 using ConvertRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count);
 
 struct PixelKernelTable
 {
     BlitRowFn mBlit[BlitKernel_Count];
+    BlitRectFn mBlitRect[BlitKernel_Count];
     FillRowFn mFillBlend;
     BlitRowFn mSurface[SurfaceRow_Count];
+    BlitRectFn mSurfaceRect[SurfaceRow_Count];
     SurfaceFillRowFn mSurfaceFill[SurfaceFill_Count];
     // The premultiplied display words of 0xAARRGGBB pixels for the 32-bit
     // layout: each channel x (alpha + 1) >> 8, the alpha kept on top.
     ConvertRowFn mSurfaceWords;
 };
 
-// The table of a set of kernels that names each slot's function as a static member.
+// Puts a row kernel and the rectangle kernel made of it into one slot.
+template <class Kernels, BlitRowFn Row>
+void SetRowKernel(BlitRowFn* rows, BlitRectFn* rects, int slot)
+{
+    rows[slot] = Row;
+    rects[slot] = &Kernels::template Rect<Row>;
+}
+
+// The table of a set of kernels that names each slot's function as a static
+// member; Kernels::Rect<Row> is the rectangle kernel of each row kernel.
 template <class Kernels> PixelKernelTable MakePixelKernelTable()
 {
     PixelKernelTable kernels{};
-    kernels.mBlit[BlitKernel_BlendOver] = Kernels::BlendOverRow;
-    kernels.mBlit[BlitKernel_BlendOverColored] = Kernels::BlendOverColoredRow;
-    kernels.mBlit[BlitKernel_BlendOntoOpaque] = Kernels::BlendOntoOpaqueRow;
-    kernels.mBlit[BlitKernel_Copy] = Kernels::CopyRow;
-    kernels.mBlit[BlitKernel_OverOpaque] = Kernels::OverOpaqueRow;
-    kernels.mBlit[BlitKernel_AddWhite] = Kernels::AddWhiteRow;
-    kernels.mBlit[BlitKernel_AddWhiteAlpha] = Kernels::AddWhiteAlphaRow;
-    kernels.mBlit[BlitKernel_AddColored] = Kernels::AddColoredRow;
-    kernels.mBlit[BlitKernel_AddColoredAlpha] = Kernels::AddColoredAlphaRow;
+    BlitRowFn* const blit = kernels.mBlit;
+    BlitRectFn* const blitRect = kernels.mBlitRect;
+    SetRowKernel<Kernels, Kernels::BlendOverRow>(blit, blitRect, BlitKernel_BlendOver);
+    SetRowKernel<Kernels, Kernels::BlendOverColoredRow>(blit, blitRect,
+                                                        BlitKernel_BlendOverColored);
+    SetRowKernel<Kernels, Kernels::BlendOntoOpaqueRow>(blit, blitRect, BlitKernel_BlendOntoOpaque);
+    SetRowKernel<Kernels, Kernels::CopyRow>(blit, blitRect, BlitKernel_Copy);
+    SetRowKernel<Kernels, Kernels::OverOpaqueRow>(blit, blitRect, BlitKernel_OverOpaque);
+    SetRowKernel<Kernels, Kernels::AddWhiteRow>(blit, blitRect, BlitKernel_AddWhite);
+    SetRowKernel<Kernels, Kernels::AddWhiteAlphaRow>(blit, blitRect, BlitKernel_AddWhiteAlpha);
+    SetRowKernel<Kernels, Kernels::AddColoredRow>(blit, blitRect, BlitKernel_AddColored);
+    SetRowKernel<Kernels, Kernels::AddColoredAlphaRow>(blit, blitRect, BlitKernel_AddColoredAlpha);
     kernels.mFillBlend = Kernels::FillBlendRow;
-    kernels.mSurface[SurfaceRow_Over] = Kernels::SurfaceOverRow;
-    kernels.mSurface[SurfaceRow_OverColored] = Kernels::SurfaceOverColoredRow;
-    kernels.mSurface[SurfaceRow_CopyKeyed] = Kernels::SurfaceCopyKeyedRow;
-    kernels.mSurface[SurfaceRow_Add] = Kernels::SurfaceAddRow;
-    kernels.mSurface[SurfaceRow_AddColored] = Kernels::SurfaceAddColoredRow;
-    kernels.mSurface[SurfaceRow_Volatile] = Kernels::SurfaceVolatileRow;
+    BlitRowFn* const surface = kernels.mSurface;
+    BlitRectFn* const surfaceRect = kernels.mSurfaceRect;
+    SetRowKernel<Kernels, Kernels::SurfaceOverRow>(surface, surfaceRect, SurfaceRow_Over);
+    SetRowKernel<Kernels, Kernels::SurfaceOverColoredRow>(surface, surfaceRect,
+                                                          SurfaceRow_OverColored);
+    SetRowKernel<Kernels, Kernels::SurfaceCopyKeyedRow>(surface, surfaceRect, SurfaceRow_CopyKeyed);
+    SetRowKernel<Kernels, Kernels::SurfaceAddRow>(surface, surfaceRect, SurfaceRow_Add);
+    SetRowKernel<Kernels, Kernels::SurfaceAddColoredRow>(surface, surfaceRect,
+                                                         SurfaceRow_AddColored);
+    SetRowKernel<Kernels, Kernels::SurfaceVolatileRow>(surface, surfaceRect, SurfaceRow_Volatile);
     kernels.mSurfaceFill[SurfaceFill_Blend] = Kernels::SurfaceFillBlendRow;
     kernels.mSurfaceFill[SurfaceFill_Add] = Kernels::SurfaceFillAddRow;
     kernels.mSurfaceWords = Kernels::SurfaceWordsRow;

@@ -26,6 +26,14 @@ namespace
 
 struct ScalarKernels
 {
+    template <BlitRowFn Row>
+    static void Rect(uint32_t* dest, int64_t destPitch, const uint32_t* src, int64_t srcPitch,
+                     int32_t width, int32_t height, const KernelColor& color)
+    {
+        for (int32_t j = 0; j < height; ++j)
+            Row(dest + j * destPitch, src + j * srcPitch, width, color);
+    }
+
     static void BlendOverRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
     {
         for (int32_t i = 0; i < count; ++i)

@@ -65,26 +65,6 @@ template <typename Isa> class SimdPixelKernels
             __builtin_prefetch(ahead, 0);
     }
 
-    // Calls group(i) for each whole register of the row, two a step with the
-    // pixels ahead prefetched, then pixel(i) for the pixels left over.
-    template <typename Group, typename Pixel>
-    static void ForEachGroup(uint32_t* dest, const uint32_t* src, int32_t count, Group group,
-                             Pixel pixel)
-    {
-        int32_t i = 0;
-        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
-        {
-            PrefetchAhead(src + i, false);
-            PrefetchAhead(dest + i, true);
-            group(i);
-            group(i + kPixels);
-        }
-        for (; i + kPixels <= count; i += kPixels)
-            group(i);
-        for (; i < count; ++i)
-            pixel(i);
-    }
-
     // Calls op(dest + i, src + i) for each whole register of the row, two a
     // step with the pixels ahead prefetched. The pixels left over (a short
     // row, or the end of one) go through op as well, in a register's worth of
@@ -216,6 +196,17 @@ template <typename Isa> class SimdPixelKernels
     }
 
 public:
+    // The rectangle kernel of a row kernel: the row's body inlined into the
+    // loop over the rows, its constants set up once.
+    template <BlitRowFn Row>
+    __attribute__((flatten)) static void Rect(uint32_t* dest, int64_t destPitch,
+                                              const uint32_t* src, int64_t srcPitch, int32_t width,
+                                              int32_t height, const KernelColor& color)
+    {
+        for (int32_t j = 0; j < height; ++j)
+            Row(dest + j * destPitch, src + j * srcPitch, width, color);
+    }
+
     static void BlendOverRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
     {
         const R opaque = Splat(0xff000000);
@@ -252,14 +243,13 @@ public:
             Isa::Store(dest + i, out[0]);
             Isa::Store(dest + i + kPixels, out[1]);
         }
-        for (; i + kPixels <= count; i += kPixels)
-        {
-            const R s = Isa::Load(src + i);
-            if (!Isa::AllAlphaZero(s))
-                Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
-        }
-        for (; i < count; ++i)
-            dest[i] = PixelMath::BlendOver(src[i], dest[i]);
+        ForEachRegister(dest + i, src + i, count - i,
+                        [&](uint32_t* dp, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (!Isa::AllAlphaZero(s))
+                                Isa::Store(dp, BlendOverGroup(s, Isa::Load(dp)));
+                        });
     }
 
     static void BlendOverColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
@@ -270,13 +260,13 @@ public:
         const R cRedBlue =
             Splat(static_cast<uint32_t>(color.mRed) << 16 | static_cast<uint32_t>(color.mBlue));
         const R cGreen = Splat(static_cast<uint32_t>(color.mGreen));
-        auto group = [&](int32_t i)
+        auto group = [&](uint32_t* dp, const uint32_t* sp)
         {
-            const R s = Isa::Load(src + i);
+            const R s = Isa::Load(sp);
             const R u = DivideBy255(MulSmall(ca, Alpha(s)));
             if (Isa::AllSet(Isa::CmpEq32(u, zero)))
                 return;
-            const R d = Isa::Load(dest + i);
+            const R d = Isa::Load(dp);
             R a, w2;
             BlendOverWeights(u, d, a, w2);
             const R iw2 = Isa::Sub16(Isa::Splat16(256), w2);
@@ -297,27 +287,23 @@ public:
                                        Isa::template Srl16<8>(Isa::MulLo16(swGreen, cGreen)));
             const R qGreen = Isa::MulLo16(Green(d), iw2);
             const R green = Isa::And(Isa::Add16(swcGreen, qGreen), Splat(0xff00));
-            Isa::Store(dest + i, Isa::Or(Isa::Or(redBlue, green), Isa::template Sll32<24>(a)));
+            Isa::Store(dp, Isa::Or(Isa::Or(redBlue, green), Isa::template Sll32<24>(a)));
         };
-        ForEachGroup(dest, src, count, group,
-                     [&](int32_t i)
-                     { dest[i] = PixelMath::BlendOverColored(src[i], dest[i], color); });
+        ForEachRegister(dest, src, count, group);
     }
 
     static void BlendOntoOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count,
                                    const KernelColor&)
     {
         const R opaque = Splat(0xff000000);
-        ForEachGroup(
-            dest, src, count,
-            [&](int32_t i)
-            {
-                const R s = Isa::Load(src + i);
-                const R w2 = BothHalves(Alpha(s));
-                Isa::Store(dest + i,
-                           Isa::Or(Mix(Products(s, w2), Isa::Load(dest + i), w2), opaque));
-            },
-            [&](int32_t i) { dest[i] = PixelMath::BlendOntoOpaque(src[i], dest[i]); });
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* dp, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            const R w2 = BothHalves(Alpha(s));
+                            Isa::Store(dp,
+                                       Isa::Or(Mix(Products(s, w2), Isa::Load(dp), w2), opaque));
+                        });
     }
 
     static void CopyRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
@@ -358,36 +344,31 @@ public:
     // weighs) the destination is left untouched.
 
     static void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                            const KernelColor& color)
+                            const KernelColor&)
     {
         const R channels = Splat(0x00ffffff);
-        ForEachGroup(
-            dest, src, count,
-            [&](int32_t i)
-            {
-                const R s = Isa::Load(src + i);
-                if (!Isa::AllColorZero(s))
-                    Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i), Isa::And(s, channels)));
-            },
-            [&](int32_t i) { dest[i] = PixelMath::AddWhite(src[i], dest[i], color.mSaturation); });
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* dp, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (!Isa::AllColorZero(s))
+                                Isa::Store(dp, Isa::AddSatU8(Isa::Load(dp), Isa::And(s, channels)));
+                        });
     }
 
     static void AddWhiteAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                                 const KernelColor& color)
+                                 const KernelColor&)
     {
-        ForEachGroup(
-            dest, src, count,
-            [&](int32_t i)
-            {
-                const R s = Isa::Load(src + i);
-                if (Isa::AllAlphaZero(s))
-                    return;
-                const R sa2 = BothHalves(Alpha(s));
-                Isa::Store(dest + i,
-                           Isa::AddSatU8(Isa::Load(dest + i), ScaleChannels(s, sa2, sa2)));
-            },
-            [&](int32_t i)
-            { dest[i] = PixelMath::AddWhiteAlpha(src[i], dest[i], color.mSaturation); });
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* dp, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (Isa::AllAlphaZero(s))
+                                return;
+                            const R sa2 = BothHalves(Alpha(s));
+                            Isa::Store(dp,
+                                       Isa::AddSatU8(Isa::Load(dp), ScaleChannels(s, sa2, sa2)));
+                        });
     }
 
     static void AddColoredRow(uint32_t* dest, const uint32_t* src, int32_t count,
@@ -395,16 +376,14 @@ public:
     {
         const R kRedBlue = AddRedBlue(color);
         const R kGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
-        ForEachGroup(
-            dest, src, count,
-            [&](int32_t i)
-            {
-                const R s = Isa::Load(src + i);
-                if (!Isa::AllColorZero(s))
-                    Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i),
-                                                       ScaleChannels(s, kRedBlue, kGreen)));
-            },
-            [&](int32_t i) { dest[i] = PixelMath::AddColored(src[i], dest[i], color); });
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* dp, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            if (!Isa::AllColorZero(s))
+                                Isa::Store(dp, Isa::AddSatU8(Isa::Load(dp),
+                                                             ScaleChannels(s, kRedBlue, kGreen)));
+                        });
     }
 
     static void AddColoredAlphaRow(uint32_t* dest, const uint32_t* src, int32_t count,
@@ -413,9 +392,9 @@ public:
         const R kRedBlue = AddRedBlue(color);
         const R kGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
         const R blueLanes = Splat(0x0000ffff);
-        auto group = [&](int32_t i)
+        auto group = [&](uint32_t* dp, const uint32_t* sp)
         {
-            const R s = Isa::Load(src + i);
+            const R s = Isa::Load(sp);
             if (Isa::AllAlphaZero(s))
                 return;
             const R sa2 = BothHalves(Alpha(s));
@@ -427,11 +406,9 @@ public:
             const R green =
                 Isa::template Sll16<8>(Isa::MulHiU16(Isa::MulLo16(Green(s), kGreen), sa2));
             const R add = Isa::Or(Select(blueLanes, blue, red), green);
-            Isa::Store(dest + i, Isa::AddSatU8(Isa::Load(dest + i), add));
+            Isa::Store(dp, Isa::AddSatU8(Isa::Load(dp), add));
         };
-        ForEachGroup(dest, src, count, group,
-                     [&](int32_t i)
-                     { dest[i] = PixelMath::AddColoredAlpha(src[i], dest[i], color); });
+        ForEachRegister(dest, src, count, group);
     }
 
     static void FillBlendRow(uint32_t* dest, int32_t count, uint32_t color)
@@ -460,10 +437,9 @@ public:
                 Isa::Store(dest + i + kPixels, BlendOverGroup(s, d1));
             }
         }
-        for (; i + kPixels <= count; i += kPixels)
-            Isa::Store(dest + i, BlendOverGroup(s, Isa::Load(dest + i)));
-        for (; i < count; ++i)
-            dest[i] = PixelMath::BlendOver(color, dest[i]);
+        ForEachRegister(dest + i, nullptr, count - i,
+                        [&](uint32_t* dp, const uint32_t*)
+                        { Isa::Store(dp, BlendOverGroup(s, Isa::Load(dp))); });
     }
 
     static void OverOpaqueRow(uint32_t* dest, const uint32_t* src, int32_t count,

@@ -29,6 +29,9 @@ public:
     }
 
     bool IsValid() const { return mBits || mIndices; }
+    // The source's own pixels, rows Stride() apart; null when palettized.
+    const uint32_t* Direct() const { return mBits; }
+    int32_t Stride() const { return mStride; }
 
     const uint32_t* Row(int32_t x, int32_t y, int32_t count)
     {

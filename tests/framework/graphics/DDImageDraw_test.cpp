@@ -121,6 +121,28 @@ TEST_F(DDImageDrawTest, BlitsPickTheirPathFromTheSource)
     }
 }
 
+TEST_F(DDImageDrawTest, BlitsUnderOneHeldLockLandAroundASurfaceCopy)
+{
+    // The screen stays locked while a frame is drawn; a surface-to-surface
+    // copy in between takes the lock again, and the kernel blits after it
+    // must still find the pixels.
+    auto dest = Opaque();
+    auto translucent = std::make_unique<DDImage>(mDisplay);
+    const uint32_t pixels[] = {0x80ff8040};
+    translucent->SetBits(pixels, 1, 1);
+    auto opaque = Opaque(0xff804020);
+    ASSERT_TRUE(opaque->CreateSurface());
+    ASSERT_TRUE(dest->LockSurface());
+    dest->Blt(translucent.get(), 1, 1, Rect(0, 0, 1, 1), Color::White, DrawMode_Normal);
+    dest->Blt(opaque.get(), 2, 2, Rect(0, 0, 1, 1), Color::White, DrawMode_Normal);
+    dest->Blt(translucent.get(), 3, 3, Rect(0, 0, 1, 1), Color::White, DrawMode_Normal);
+    ASSERT_TRUE(dest->UnlockSurface());
+    EXPECT_EQ(Pixel(*dest, 1, 1), 0xff895a4bu);
+    EXPECT_EQ(Pixel(*dest, 2, 2), 0xff804020u);
+    EXPECT_EQ(Pixel(*dest, 3, 3), 0xff895a4bu);
+    EXPECT_EQ(Pixel(*dest, 4, 4), 0xff123456u);
+}
+
 TEST_F(DDImageDrawTest, TranslucentImagesDrawInMemory)
 {
     auto image = std::make_unique<DDImage>(mDisplay);

@@ -147,6 +147,54 @@ TEST(PixelKernels, FastSurfaceRowsMatchTheReferenceOnRandomRows)
         }
 }
 
+TEST(PixelKernels, RectanglesDrawTheReferenceRowsAndNothingBeside)
+{
+    // Blocks of sprite sizes and odd ones inside wider images, both with a
+    // margin around: every rectangle kernel, the reference ones included, must
+    // draw what the reference row kernel draws row by row and leave the
+    // margins alone.
+    struct Block
+    {
+        int32_t mWidth;
+        int32_t mHeight;
+    };
+    const Block blocks[] = {{8, 8}, {32, 3}, {5, 7}, {1, 4}, {19, 2}, {64, 2}, {0, 3}, {4, 0}};
+    constexpr int32_t kDestPitch = 80;
+    constexpr int32_t kSrcPitch = 70;
+    std::mt19937 random(555);
+    auto tables = VectorTables();
+    tables.emplace_back("reference", &ScalarPixelKernels());
+    const PixelKernelTable& scalar = ScalarPixelKernels();
+    for (auto [name, table] : tables)
+        for (bool surface : {false, true})
+            for (int kernel = 0; kernel < (surface ? int{SurfaceRow_Count} : int{BlitKernel_Count});
+                 ++kernel)
+                for (const Block& block : blocks)
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << name << " "
+                                 << (surface ? kSurfaceRowNames[kernel] : kBlitNames[kernel]) << " "
+                                 << block.mWidth << "x" << block.mHeight);
+                    const std::vector<uint32_t> pixels = RandomPixels(random, kSrcPitch * 10);
+                    const std::vector<uint32_t> src =
+                        surface && kernel != SurfaceRow_Volatile ? Premultiplied(pixels) : pixels;
+                    const std::vector<uint32_t> dest = RandomPixels(random, kDestPitch * 10);
+                    const KernelColor color = KernelColor::FromPacked(random(), SaturationTable());
+                    const BlitRowFn row = surface ? scalar.mSurface[kernel] : scalar.mBlit[kernel];
+                    const BlitRectFn rect =
+                        surface ? table->mSurfaceRect[kernel] : table->mBlitRect[kernel];
+                    // The block starts one row and three pixels in, in both images.
+                    std::vector<uint32_t> expected = dest;
+                    for (int32_t j = 0; j < block.mHeight; ++j)
+                        row(expected.data() + (1 + j) * kDestPitch + 3,
+                            src.data() + (1 + j) * kSrcPitch + 3, block.mWidth, color);
+                    std::vector<uint32_t> actual = dest;
+                    rect(actual.data() + kDestPitch + 3, kDestPitch, src.data() + kSrcPitch + 3,
+                         kSrcPitch, block.mWidth, block.mHeight, color);
+                    ASSERT_EQ(actual, expected);
+                }
+}
+
 TEST(PixelKernels, FastSurfaceFillsMatchTheReference)
 {
     std::mt19937 random(17);

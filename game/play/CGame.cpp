@@ -200,6 +200,7 @@ void CGame::OpenNextLevelScreen()
     LastLevelResult.mLevel = &PlayLevel;
     const CPlayerProfile* profile = CurrentProfile();
     LastLevelResult.mLevelFile = profile ? LevelFileName(mMode, *profile) : std::string();
+    NoteLevelEnd("result shown");
     GameCursorIndex = 3;
     mRunning = false;
     if (mApp)

@@ -251,6 +251,8 @@ public:
     void StartLoss();
     // After a loss: a life less and the level again, or the end of the game.
     void ShowLevelResult();
+    // Adds a line to LevelEndNotes: what happened, the update, the points, score and lives.
+    void NoteLevelEnd(const char* what);
 
     // The level variant of the profile's map, and the profile.
     const CLevelVariant& CurrentVariant() const;

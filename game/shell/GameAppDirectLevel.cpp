@@ -1,6 +1,7 @@
 #include "game/shell/GameApp.h"
 
 #include "game/screens/CDecorParallax.h"
+#include "game/screens/CDialogName.h"
 #include "game/screens/CMainMenu.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameState.h"
@@ -33,8 +34,15 @@ void GameApp::BeginDirectLevel()
 {
     if (mDirectLevel.mMode < 0)
         return;
-    if (!ProfileList.GetCurrent() && !ProfileList.Create(kDirectPlayerName))
-        return;
+    if (!ProfileList.GetCurrent())
+    {
+        if (!ProfileList.Create(kDirectPlayerName))
+            return;
+        // The main menu would ask a first player for a name; the level's player has one.
+        if (mMainMenu)
+            mMainMenu->mNoProfileYet = 0;
+        KillDialog(CDialogName::kDialogId);
+    }
     CPlayerProfile* profile = ProfileList.GetCurrent();
     const int32_t mode = mDirectLevel.mMode;
     GameMode = mode;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -19,7 +20,7 @@ extern char** environ;
 // End to end: birds records a demo while a script drives it, then plays the
 // demo back; both runs must end in the same state. Every script under
 // scripts/ is one round trip; its "#expect " lines name summary lines the
-// recorded run must reach.
+// recorded run must reach, its "#args " lines options for both runs.
 
 namespace
 {
@@ -101,6 +102,33 @@ std::vector<std::string> ExpectedLines(const std::string& script)
             lines.push_back(line.substr(marker.size()));
     }
     return lines;
+}
+
+// The words of the script's "#args " lines: options both runs are started with.
+std::vector<std::string> ScriptArguments(const std::string& script)
+{
+    std::vector<std::string> arguments;
+    std::ifstream file(script);
+    std::string line;
+    const std::string marker = "#args ";
+    while (std::getline(file, line))
+    {
+        if (line.rfind(marker, 0) != 0)
+            continue;
+        std::istringstream words(line.substr(marker.size()));
+        std::string word;
+        while (words >> word)
+            arguments.push_back(word);
+    }
+    return arguments;
+}
+
+// Whether the summary holds the line; an expected line ending in '*' names the start of one.
+bool SummaryHolds(const std::string& summary, const std::string& expected)
+{
+    if (expected.empty() || expected.back() != '*')
+        return summary.find("\n" + expected + "\n") != std::string::npos;
+    return summary.find("\n" + expected.substr(0, expected.size() - 1)) != std::string::npos;
 }
 
 // The game's settings key, as its data names it.
@@ -188,12 +216,13 @@ TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
         const auto gameBefore = Snapshot(mFolder.Path("game"));
 
         // Faster than real time: a demo counts updates, not milliseconds.
-        ASSERT_EQ(Run({"-record", "-speed=8", "-demofile=" + demo,
-                       "-inputscript=" + entry.path().string(), "-datafile=" + data,
-                       "-statefile=" + mFolder.Path(name + ".recorded")},
-                      name + ".record"),
-                  0)
-            << ReadFile(mFolder.Path(name + ".record.err"));
+        const std::vector<std::string> options = ScriptArguments(entry.path().string());
+        std::vector<std::string> record = {
+            "-record",           "-speed=8",
+            "-demofile=" + demo, "-inputscript=" + entry.path().string(),
+            "-datafile=" + data, "-statefile=" + mFolder.Path(name + ".recorded")};
+        record.insert(record.end(), options.begin(), options.end());
+        ASSERT_EQ(Run(record, name + ".record"), 0) << ReadFile(mFolder.Path(name + ".record.err"));
         ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
 
         // The recording run marked its end.
@@ -208,18 +237,17 @@ TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
         Restore(mFolder.Path("game"), gameBefore);
         const auto settingsBefore = Snapshot(mFolder.Path("config"));
 
-        ASSERT_EQ(Run({"-play", "-speed=8", "-demofile=" + demo, "-datafile=" + data,
-                       "-statefile=" + mFolder.Path(name + ".played")},
-                      name + ".play"),
-                  0)
-            << ReadFile(mFolder.Path(name + ".play.err"));
+        std::vector<std::string> play = {"-play", "-speed=8", "-demofile=" + demo,
+                                         "-datafile=" + data,
+                                         "-statefile=" + mFolder.Path(name + ".played")};
+        play.insert(play.end(), options.begin(), options.end());
+        ASSERT_EQ(Run(play, name + ".play"), 0) << ReadFile(mFolder.Path(name + ".play.err"));
 
         const std::string recorded = mFolder.Read(name + ".recorded");
         EXPECT_NE(recorded.find("registry MusicVolume 40\n"), std::string::npos) << recorded;
         EXPECT_NE(recorded.find("file " + data + " "), std::string::npos) << recorded;
         for (const std::string& line : ExpectedLines(entry.path().string()))
-            EXPECT_NE(recorded.find("\n" + line + "\n"), std::string::npos) << line << "\n"
-                                                                            << recorded;
+            EXPECT_TRUE(SummaryHolds(recorded, line)) << line << "\n" << recorded;
         EXPECT_EQ(mFolder.Read(name + ".played"), recorded);
         EXPECT_EQ(Snapshot(mFolder.Path("config")), settingsBefore);
         Restore(mFolder.Path("game"), gameBefore);

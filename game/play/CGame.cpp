@@ -10,6 +10,7 @@
 #include "game/play/PlayState.h"
 #include "game/play/RandSpread.h"
 #include "game/screens/CDecorParallax.h"
+#include "game/screens/LevelResult.h"
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
@@ -187,6 +188,19 @@ void CGame::ButtonDepress(int32_t id)
 
 void CGame::OpenNextLevelScreen()
 {
+    // The result screen tallies the level from these and stores a new best into the same
+    // file, before it moves the profile on.
+    LastLevelResult.mPoints = LevelStats.mPoints;
+    LastLevelResult.mShots = LevelStats.mShots;
+    LastLevelResult.mBestChain = LevelStats.mBestChain;
+    LastLevelResult.mBestCombo = LevelStats.mBestCombo;
+    LastLevelResult.mCoins = LevelStats.mCoins;
+    LastLevelResult.mLostShots = LevelStats.mLostShots;
+    LastLevelResult.mDiamonds = LevelStats.mDiamonds;
+    LastLevelResult.mLevel = &PlayLevel;
+    const CPlayerProfile* profile = CurrentProfile();
+    LastLevelResult.mLevelFile = profile ? LevelFileName(mMode, *profile) : std::string();
+    NoteLevelEnd("result shown");
     GameCursorIndex = 3;
     mRunning = false;
     if (mApp)

@@ -284,6 +284,8 @@ public:
     void StartLoss();
     // After a loss: a life less and the level again, or the end of the game.
     void ShowLevelResult();
+    // Adds a line to LevelEndNotes: what happened, the update, the points, score and lives.
+    void NoteLevelEnd(const char* what);
 
     // Saving (CGameSaveWrite.cpp): the level in progress into the saved game of the
     // profile's place, recorded in the profile only once the file is written.

@@ -12,6 +12,8 @@
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,8 +28,22 @@ namespace
 
 constexpr int32_t kWinTextTime = 480;
 constexpr int32_t kLossTextTime = 400;
+constexpr size_t kMaxLevelEndNotes = 100;
 
 } // namespace
+
+void CGame::NoteLevelEnd(const char* what)
+{
+    if (LevelEndNotes.size() >= kMaxLevelEndNotes)
+        return;
+    const CPlayerProfile* profile = CurrentProfile();
+    const int32_t mode = std::clamp(mMode, 0, CPlayerProfile::kModes - 1);
+    char line[160];
+    std::snprintf(line, sizeof(line), "level %s at update %d: level points %d, score %d, lives %d",
+                  what, mApp ? mApp->mUpdateCount : 0, LevelStats.mPoints,
+                  profile ? profile->mScore[mode] : 0, profile ? profile->mLives[mode] : 0);
+    LevelEndNotes.push_back(line);
+}
 
 void CGame::StartWin()
 {
@@ -36,6 +52,7 @@ void CGame::StartWin()
     mTimers[kTimerNext].Start();
     if (mApp && mApp->mMusicInterface)
         mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+    NoteLevelEnd("won");
     // Arcade waits for its win-sound delay, and sounds the win once.
     if (mMode != kArcade || (!mTimers[kTimerWinSound].IsRunning() && !mWinSoundPlayed))
     {
@@ -62,6 +79,7 @@ void CGame::StartLoss()
         second = GetText("last_life");
     }
     mFadingText.Set(mHudRects[kRectFadingText], first, second, true, kLossTextTime);
+    NoteLevelEnd("lost");
 }
 
 void CGame::ShowLevelResult()
@@ -73,6 +91,7 @@ void CGame::ShowLevelResult()
     {
         std::memset(profile->mSavedGame, 0, sizeof(profile->mSavedGame));
         --profile->mLives[mMode];
+        NoteLevelEnd("again");
         StartLevel(mMode, true);
         return;
     }
@@ -81,6 +100,7 @@ void CGame::ShowLevelResult()
     LossSnapshot = nullptr;
     const int32_t mode = GameMode >= 0 && GameMode < CPlayerProfile::kModes ? GameMode : mMode;
     const int32_t place = HighScoreTable.Insert(mode);
+    NoteLevelEnd(place > 0 ? "game over with a high score" : "game over");
     char score[20];
     FormatScore(profile->mScore[mode], score, sizeof(score));
     CProfileList::ResetModeProgress(profile, mode);

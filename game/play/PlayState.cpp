@@ -34,6 +34,7 @@ int32_t BonusIconOffset = 0;
 uint8_t ContinueRequested = 0;
 CBird AimGuideBird;
 std::vector<std::vector<TubeSpan>> TubeSpans;
+std::vector<std::string> LevelEndNotes;
 
 int32_t PlayUpdateCount()
 {

@@ -5,6 +5,7 @@
 #include "game/play/PlayRecords.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Vela
@@ -62,6 +63,8 @@ extern uint8_t ContinueRequested;
 extern CBird AimGuideBird;
 // Per path, the stretches inside tubes.
 extern std::vector<std::vector<TubeSpan>> TubeSpans;
+// How the levels of this run ended, a line each (the first 100), for the end-to-end summary.
+extern std::vector<std::string> LevelEndNotes;
 
 // The play screen's update count, which paces the birds' animations; 0 without one.
 int32_t PlayUpdateCount();

@@ -26,8 +26,7 @@ struct LevelResult
     std::string mLevelFile;
 };
 
-// Later: the play screen fills this from its level counters, its level record and its
-// level file name when a level is won, before it opens the level result screen.
+// Filled by the play screen when a won level opens the level result screen.
 extern LevelResult LastLevelResult;
 
 } // namespace Vela

@@ -115,7 +115,6 @@ public:
         // background is still.
         bool mPending = false;
         // Set while the first start asks for the player's name: the level waits for it.
-        bool mWaitingForPlayer = false;
     };
     DirectLevel mDirectLevel;
 
@@ -206,8 +205,6 @@ private:
     void OpenShortcut();
     void ReportStartupTime();
     void BeginDirectLevel();
-    // Whether the first player's name is being asked for (or is about to be).
-    bool AskingForFirstPlayer();
 };
 
 // The game's one application object, set by Init.

@@ -28,26 +28,21 @@ void GameApp::RequestDirectLevel(int32_t mode, int32_t map, int32_t stage, int32
     mDirectLevel.mStage = std::clamp(stage, 1, CPlayerProfile::kStages);
     mDirectLevel.mLevel = std::clamp(level, 1, CPlayerProfile::kLevels);
     mDirectLevel.mPending = false;
-    mDirectLevel.mWaitingForPlayer = false;
-}
-
-bool GameApp::AskingForFirstPlayer()
-{
-    return !ProfileList.GetCurrent() && ((mMainMenu && mMainMenu->mNoProfileYet) ||
-                                         GetDialog(CDialogName::kDialogId) != nullptr);
 }
 
 void GameApp::BeginDirectLevel()
 {
     if (mDirectLevel.mMode < 0)
         return;
-    // On the first start the main menu asks for the player's name: the level opens once it
-    // is given, so that nothing covers the dialog and the level is played under that name.
-    mDirectLevel.mWaitingForPlayer = AskingForFirstPlayer();
-    if (mDirectLevel.mWaitingForPlayer)
-        return;
-    if (!ProfileList.GetCurrent() && !ProfileList.Create(kDirectPlayerName))
-        return;
+    if (!ProfileList.GetCurrent())
+    {
+        if (!ProfileList.Create(kDirectPlayerName))
+            return;
+        // The main menu would ask a first player for a name; the level's player has one.
+        if (mMainMenu)
+            mMainMenu->mNoProfileYet = 0;
+        KillDialog(CDialogName::kDialogId);
+    }
     CPlayerProfile* profile = ProfileList.GetCurrent();
     const int32_t mode = mDirectLevel.mMode;
     GameMode = mode;
@@ -63,8 +58,6 @@ void GameApp::BeginDirectLevel()
 void GameApp::UpdateFrame()
 {
     VelaAppBase::UpdateFrame();
-    if (mDirectLevel.mWaitingForPlayer && !AskingForFirstPlayer())
-        BeginDirectLevel();
     if (!mDirectLevel.mPending || !mMainMenu || mMainMenu->mSlideDirection != 0)
         return;
     // As the stage map does: the play screen opens once no stage switch runs.

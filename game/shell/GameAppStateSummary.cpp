@@ -4,6 +4,7 @@
 #include "game/screens/CBaseMenu.h"
 #include "game/screens/CLoadingMenu.h"
 #include "game/shell/CPlayerProfile.h"
+#include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
 
@@ -75,6 +76,16 @@ void GameApp::GetStateSummary(std::vector<std::string>* lines)
     lines->push_back(birds);
     if (const CGame* game = CurrentGame)
         AddPlaySummary(*game, lines);
+    lines->insert(lines->end(), LevelEndNotes.begin(), LevelEndNotes.end());
+    if (const CPlayerProfile* profile = ProfileList.GetCurrent())
+    {
+        const int32_t mode = std::clamp(GameMode, 0, CPlayerProfile::kModes - 1);
+        char line[160];
+        std::snprintf(line, sizeof(line), "player score %d, lives %d, at %d %d-%d",
+                      profile->mScore[mode], profile->mLives[mode], profile->mCurrentMap[mode],
+                      profile->mCurrentStage[mode], profile->mCurrentLevel[mode]);
+        lines->push_back(line);
+    }
 }
 
 } // namespace Vela

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -20,7 +22,7 @@ extern char** environ;
 // End to end: birds records a demo while a script drives it, then plays the
 // demo back; both runs must end in the same state. Every script under
 // scripts/ is one round trip; its "#expect " lines name summary lines the
-// recorded run must reach, its "#args " lines more arguments for both runs.
+// recorded run must reach, its "#args " lines options for both runs.
 
 namespace
 {
@@ -104,7 +106,7 @@ std::vector<std::string> ExpectedLines(const std::string& script)
     return lines;
 }
 
-// The words of the script's "#args " lines: more arguments for both runs.
+// The words of the script's "#args " lines: options both runs are started with.
 std::vector<std::string> ScriptArguments(const std::string& script)
 {
     std::vector<std::string> arguments;
@@ -121,6 +123,14 @@ std::vector<std::string> ScriptArguments(const std::string& script)
             arguments.push_back(word);
     }
     return arguments;
+}
+
+// Whether the summary holds the line; an expected line ending in '*' names the start of one.
+bool SummaryHolds(const std::string& summary, const std::string& expected)
+{
+    if (expected.empty() || expected.back() != '*')
+        return summary.find("\n" + expected + "\n") != std::string::npos;
+    return summary.find("\n" + expected.substr(0, expected.size() - 1)) != std::string::npos;
 }
 
 // The game's settings key, as its data names it.
@@ -189,63 +199,85 @@ protected:
     TempFolder mFolder;
 };
 
+// The scripts under scripts/, by name; each is a round trip of its own, so that they
+// run side by side.
+std::vector<std::string> ScriptNames()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(SourceDir() + "/tests/e2e/scripts", error))
+    {
+        if (entry.path().extension() == ".txt")
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ScriptRoundTrip : public RoundTrip, public testing::WithParamInterface<std::string>
+{
+};
+
 } // namespace
 
-TEST_F(RoundTrip, EveryScriptReplaysToTheRecordedState)
+TEST_P(ScriptRoundTrip, ReplaysToTheRecordedState)
 {
-    const std::string scripts = SourceDir() + "/tests/e2e/scripts";
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(scripts))
-    {
-        if (entry.path().extension() != ".txt")
-            continue;
-        const std::string name = entry.path().stem().string();
-        SCOPED_TRACE(name);
-        ++count;
-        const std::string demo = mFolder.Path(name + ".dmo");
-        const std::string data = mFolder.Write(name + ".dat", "recorded data " + name);
-        SetSetting("MusicVolume", 40);
-        const auto gameBefore = Snapshot(mFolder.Path("game"));
+    const std::string name = GetParam();
+    const fs::path script = SourceDir() + "/tests/e2e/scripts/" + name + ".txt";
+    const std::string demo = mFolder.Path(name + ".dmo");
+    const std::string data = mFolder.Write(name + ".dat", "recorded data " + name);
+    SetSetting("MusicVolume", 40);
+    const auto gameBefore = Snapshot(mFolder.Path("game"));
 
-        // Faster than real time: a demo counts updates, not milliseconds.
-        const std::vector<std::string> extra = ScriptArguments(entry.path().string());
-        std::vector<std::string> record = {
-            "-record",           "-speed=8",
-            "-demofile=" + demo, "-inputscript=" + entry.path().string(),
-            "-datafile=" + data, "-statefile=" + mFolder.Path(name + ".recorded")};
-        record.insert(record.end(), extra.begin(), extra.end());
-        ASSERT_EQ(Run(record, name + ".record"), 0) << ReadFile(mFolder.Path(name + ".record.err"));
-        ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
+    // Faster than real time: a demo counts updates, not milliseconds.
+    const std::vector<std::string> options = ScriptArguments(script.string());
+    std::vector<std::string> record = {
+        "-record",           "-speed=8",
+        "-demofile=" + demo, "-inputscript=" + script.string(),
+        "-datafile=" + data, "-statefile=" + mFolder.Path(name + ".recorded")};
+    record.insert(record.end(), options.begin(), options.end());
+    ASSERT_EQ(Run(record, name + ".record"), 0) << ReadFile(mFolder.Path(name + ".record.err"));
+    ASSERT_TRUE(mFolder.Exists(name + ".dmo"));
 
-        // The recording run marked its end.
-        PlatformRegistryReload();
-        EXPECT_EQ(Setting("InProgress"), 0);
+    // The recording run marked its end.
+    PlatformRegistryReload();
+    EXPECT_EQ(Setting("InProgress"), 0);
 
-        // The replay must take its outside values from the demo, not from
-        // the settings or the file as they are now, and change no setting.
-        // The game's own files are read directly: they go back as they were.
-        SetSetting("MusicVolume", 70);
-        mFolder.Write(name + ".dat", "changed");
-        Restore(mFolder.Path("game"), gameBefore);
-        const auto settingsBefore = Snapshot(mFolder.Path("config"));
+    // The replay must take its outside values from the demo, not from
+    // the settings or the file as they are now, and change no setting.
+    // The game's own files are read directly: they go back as they were.
+    SetSetting("MusicVolume", 70);
+    mFolder.Write(name + ".dat", "changed");
+    Restore(mFolder.Path("game"), gameBefore);
+    const auto settingsBefore = Snapshot(mFolder.Path("config"));
 
-        std::vector<std::string> play = {"-play", "-speed=8", "-demofile=" + demo,
-                                         "-datafile=" + data,
-                                         "-statefile=" + mFolder.Path(name + ".played")};
-        play.insert(play.end(), extra.begin(), extra.end());
-        ASSERT_EQ(Run(play, name + ".play"), 0) << ReadFile(mFolder.Path(name + ".play.err"));
+    std::vector<std::string> play = {"-play", "-speed=8", "-demofile=" + demo, "-datafile=" + data,
+                                     "-statefile=" + mFolder.Path(name + ".played")};
+    play.insert(play.end(), options.begin(), options.end());
+    ASSERT_EQ(Run(play, name + ".play"), 0) << ReadFile(mFolder.Path(name + ".play.err"));
 
-        const std::string recorded = mFolder.Read(name + ".recorded");
-        EXPECT_NE(recorded.find("registry MusicVolume 40\n"), std::string::npos) << recorded;
-        EXPECT_NE(recorded.find("file " + data + " "), std::string::npos) << recorded;
-        for (const std::string& line : ExpectedLines(entry.path().string()))
-            EXPECT_NE(recorded.find("\n" + line + "\n"), std::string::npos) << line << "\n"
-                                                                            << recorded;
-        EXPECT_EQ(mFolder.Read(name + ".played"), recorded);
-        EXPECT_EQ(Snapshot(mFolder.Path("config")), settingsBefore);
-        Restore(mFolder.Path("game"), gameBefore);
-    }
-    EXPECT_GT(count, 0) << "no scripts in " << scripts;
+    const std::string recorded = mFolder.Read(name + ".recorded");
+    EXPECT_NE(recorded.find("registry MusicVolume 40\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("file " + data + " "), std::string::npos) << recorded;
+    for (const std::string& line : ExpectedLines(script.string()))
+        EXPECT_TRUE(SummaryHolds(recorded, line)) << line << "\n" << recorded;
+    EXPECT_EQ(mFolder.Read(name + ".played"), recorded);
+    EXPECT_EQ(Snapshot(mFolder.Path("config")), settingsBefore);
+    Restore(mFolder.Path("game"), gameBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptRoundTrip, testing::ValuesIn(ScriptNames()),
+                         [](const testing::TestParamInfo<std::string>& info)
+                         {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(RoundTripScripts, ThereAreScripts)
+{
+    EXPECT_FALSE(ScriptNames().empty()) << "no scripts in " << SourceDir() << "/tests/e2e/scripts";
 }
 
 TEST_F(RoundTrip, ABrokenDemoEndsWithItsMessageBeforeAnythingRuns)

@@ -1,4 +1,6 @@
 #include "game/play/CLevelPath.h"
+#include "game/screens/CMenuNextLevel.h"
+#include "game/screens/LevelResult.h"
 #include "game/shell/CHighScoreTable.h"
 #include "game/shell/GameResources.h"
 #include "tests/game/play/PlayFixture.h"
@@ -625,6 +627,42 @@ TEST_F(LevelEnd, AWonLevelWaitsForTheEndRunAndOpensTheResultAfter498Updates)
         ++next;
     }
     EXPECT_EQ(next, 498);
+}
+
+TEST_F(LevelEnd, AWonLevelLeavesItsFiguresAndFileToTheResultScreen)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    Profile().mScore[CGame::kAdventure] = 9000;
+    LevelStats = {3178, 7, 2, 1, 3, 4, 2};
+    game.mFinished = true;
+    game.mEndRunsLeft = 0;
+    mApp->mGame = &game;
+    for (int32_t i = 0; i < 10 && !game.mTimers[CGame::kTimerNext].IsRunning(); ++i)
+        game.Update();
+    ASSERT_TRUE(game.mTimers[CGame::kTimerNext].IsRunning());
+    for (int32_t i = 0; i < 498 && game.mRunning; ++i)
+        game.Update();
+    ASSERT_FALSE(game.mRunning);
+
+    EXPECT_EQ(LastLevelResult.mLevel, &PlayLevel);
+    EXPECT_EQ(LastLevelResult.mLevelFile, "data/levels/adventure/level1-1.lev");
+    CMenuNextLevel* result = mApp->mMenuNextLevel;
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(result->mValues[CMenuNextLevel::kLevelScoreValue], "3,178");
+    EXPECT_STREQ(result->mValues[CMenuNextLevel::kOverallValue], "9,000");
+    // Shots, best chain, combo, coins, lost shots, diamonds.
+    const char* const rows[] = {"7", "4", "3", "2", "2", "1"};
+    for (int32_t row = 0; row < CMenuNextLevel::kStatRows; ++row)
+        EXPECT_STREQ(result->mValues[CMenuNextLevel::kFirstRowValue + row], rows[row]) << row;
+    EXPECT_STREQ(result->mStageTitle, "Stage 1 - 1") << "the level just won";
+    EXPECT_STREQ(result->mLevelName, "First steps");
+    EXPECT_STREQ(result->mRecordText, "New record!");
+    CLevelData stored;
+    ASSERT_TRUE(CLevelData::Read(LastLevelResult.mLevelFile, stored, 0, 800, 600, false));
+    EXPECT_EQ(stored.mBestResult, 3178u);
+    EXPECT_EQ(Profile().mCurrentLevel[CGame::kAdventure], 2) << "the player moved on";
+    mApp->mGame = nullptr;
 }
 
 } // namespace

@@ -222,25 +222,12 @@ protected:
         // The main menu's first frame.
         mApp->Draw();
     }
-    // Answers the first start's name dialog; the dialog it answered.
-    CDialogName* NameFirstPlayer(const char* name)
-    {
-        mApp->StepUntil([&] { return mApp->GetDialog(CDialogName::kDialogId) != nullptr; });
-        auto* dialog = static_cast<CDialogName*>(mApp->GetDialog(CDialogName::kDialogId));
-        if (dialog)
-        {
-            dialog->mField->SetText(name);
-            dialog->ButtonDepress(0);
-        }
-        return dialog;
-    }
 };
 
 TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)
 {
     mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
     ReachMainMenu();
-    ASSERT_NE(NameFirstPlayer("Tester"), nullptr);
     ASSERT_GT(mApp->StepUntil([&] { return mApp->mGame != nullptr; }), 0);
     CDialogLoading* veil = dynamic_cast<CDialogLoading*>(mApp->mDialogMap[0]);
     ASSERT_NE(veil, nullptr);
@@ -258,28 +245,15 @@ TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)
     mApp->Draw();
 }
 
-TEST_F(OpenLevel, OnTheFirstStartTheLevelWaitsForThePlayersName)
+TEST_F(OpenLevel, OnTheFirstStartTheLevelIsPlayedByItsOwnPlayerWithNoNameDialog)
 {
     mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
     ReachMainMenu();
-    ASSERT_EQ(ProfileList.mCount, 0);
-    ASSERT_GT(mApp->StepUntil([&] { return mApp->GetDialog(CDialogName::kDialogId) != nullptr; }),
-              0);
-    auto* dialog = static_cast<CDialogName*>(mApp->GetDialog(CDialogName::kDialogId));
-    EXPECT_EQ(mApp->StepUntil([&] { return mApp->mGame != nullptr; }, 300), -1)
-        << "no screen comes over the dialog";
-    const WidgetContainer::WidgetList& widgets = mApp->mWidgetManager->mWidgets;
-    const auto above = std::find(widgets.begin(), widgets.end(), dialog);
-    ASSERT_NE(above, widgets.end());
-    EXPECT_TRUE(std::none_of(std::next(above), widgets.end(),
-                             [](Widget* widget)
-                             { return dynamic_cast<CBaseMenu*>(widget) != nullptr; }));
-
-    ASSERT_EQ(NameFirstPlayer("Ann"), dialog);
     ASSERT_GT(mApp->StepUntil([&] { return mApp->mGame != nullptr; }), 0);
-    EXPECT_EQ(mApp->GetDialog(CDialogName::kDialogId), nullptr);
-    EXPECT_EQ(ProfileList.mCount, 1) << "the level is played under the name given";
-    EXPECT_STREQ(ProfileList.GetCurrent()->mName, "Ann");
+    mApp->StepUntil([&] { return mApp->mGame->mSlideOffset == 0; });
+    EXPECT_EQ(mApp->GetDialog(CDialogName::kDialogId), nullptr) << "nothing asks under the level";
+    EXPECT_EQ(ProfileList.mCount, 1);
+    EXPECT_STREQ(ProfileList.GetCurrent()->mName, "Player");
     EXPECT_EQ(ProfileList.GetCurrent()->mCurrentStage[CGame::kAction], 1);
     EXPECT_EQ(GameMode, CGame::kAction);
 }

@@ -4,6 +4,7 @@
 #include "game/play/CGame.h"
 #include "game/play/CLevelData.h"
 #include "game/play/PlayState.h"
+#include "game/screens/LevelResult.h"
 #include "tests/framework/app/AppTestSupport.h"
 #include "tests/support/GameDataFolder.h"
 #include "tests/support/TestGameApp.h"
@@ -92,7 +93,14 @@ protected:
                           {"combo_game", "Combo"},
                           {"chain_game", "Chain"},
                           {"bonus_score", "Bonus!"},
-                          {"lev_name", "First steps"}});
+                          {"lev_name", "First steps"},
+                          {"shots", "Shots"},
+                          {"max_chain", "Best chain"},
+                          {"combo", "Combo"},
+                          {"coins", "Coins"},
+                          {"lost_shot", "Lost"},
+                          {"gems", "Gems"},
+                          {"new_record", "New record!"}});
         mData.WriteList("game_st", {{"menu", 705, 6, 270, 32, 0},
                                     {"stage", 115, 12, 120, 22, 0},
                                     {"scores", 415, 12, 140, 22, 0},
@@ -112,6 +120,7 @@ protected:
         delete mGame;
         mApp.reset();
         ResetGameGlobals();
+        LastLevelResult = LevelResult();
         NumberSoundIds(false);
     }
 

@@ -1,23 +1,19 @@
 #pragma once
 
-#include "framework/widgets/Dialog.h"
+#include "game/screens/CGameDialog.h"
 
 #include <cstdint>
 
 namespace Vela
 {
 
-class GameApp;
-
 // The veil shown while the play screen loads its level: it darkens, starts the level at
 // full veil, clears, and then slides the play screen in and the screen it was opened from
 // out; a level that fails to start returns to the main menu.
-class CDialogLoading : public Dialog
+class CDialogLoading : public CGameDialog
 {
 public:
     static constexpr int32_t kDialogId = 0;
-    static constexpr int32_t kWidth = 431;
-    static constexpr int32_t kHeight = 249;
 
     // Loading states shared by the loading dialogs (one exists at a time).
     static constexpr uint8_t kStarted = 0;
@@ -26,15 +22,11 @@ public:
     static uint8_t sLoadingState;
     static uint8_t sLoadingSucceeded;
 
-    GameApp* mApp;
-    // Opacity of the veil, 0..100.
-    int32_t mFade = 0;
     int32_t mScreenToClose;
 
     CDialogLoading(const char* title, const char* text, GameApp* app, int32_t screenToClose);
 
     void Update() override;
-    void Draw(Graphics* g) override;
 
 private:
     void Finish();

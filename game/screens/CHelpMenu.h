@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/widgets/CheckboxListener.h"
+#include "game/play/CBird.h"
 #include "game/screens/CBaseMenu.h"
 
 #include <cstdint>
@@ -28,6 +29,19 @@ public:
     static constexpr int32_t kBeforeNewGame = 0;
     static constexpr int32_t kFromGameMenu = 4;
     static constexpr int32_t kTextBlocks = 5;
+    // The demonstration's birds: loaded in gun 0, next in gun 0, loaded in gun 1, next in
+    // gun 1, and the shot in flight.
+    enum DemoBird
+    {
+        kGun0Loaded = 0,
+        kGun0Next = 1,
+        kGun1Loaded = 2,
+        kGun1Next = 3,
+        kShot = 4,
+        kDemoBirds = 5,
+    };
+    // Shots bounce off a wall at this x.
+    static constexpr float kDemoWallX = 70;
 
     ButtonWidget* mOk = nullptr;       // owned
     ButtonWidget* mPrevious = nullptr; // owned
@@ -52,9 +66,23 @@ public:
     int32_t mTitleRect[4] = {};
     int32_t mCoinRect[4] = {};
     int32_t mIconRects[3][4] = {};
+    // The demonstration: the guns' places, their angles (radians, positive to the left).
+    int32_t mGunX[2] = {};
+    int32_t mGunY[2] = {};
+    double mGunAngle[2] = {};
+    int32_t mFireFrame = 0;
     int32_t mCoinFrame = 0;
+    CBird mDemoBirds[kDemoBirds];
     int32_t mOverlayFrame = 0;
+    uint8_t mShotInFlight = 0;
+    // Where each gun aims; gun 0 sweeps between 0 and 400.
+    int32_t mAimX[2] = {};
+    uint8_t mSweepingLeft = 0;
     int32_t mIconFrames[3] = {};
+    int32_t mSwapInterval = 100;
+    int32_t mSwapCountdown = 0;
+    int32_t mReloadDelay = 130;
+    int32_t mReloadCountdown = 0;
     int32_t mTextRects[kTextBlocks][4] = {};
     const char* mTexts[kTextBlocks] = {};
     int32_t mDontShowRect[4] = {};
@@ -66,6 +94,18 @@ public:
 
     // The title and first text block of a mode; the help before a new game keeps its own.
     void SetModeTexts(int32_t mode);
+    // Turns a gun toward the target and places its loaded bird at the muzzle; gun 0 holds
+    // still while its shot is in flight.
+    void AimDemoGun(int32_t gun, int32_t targetX, int32_t targetY);
+    // Gun 0 fires its loaded bird and reloads from its queue.
+    void FireDemoBird();
+    // One step of the bird's size change.
+    void MoveDemoBird(CBird& bird);
+    // The left wall: true on the step that starts a bounce.
+    bool BounceDemoBird(CBird& bird);
+    bool IsDemoBirdGone(CBird& bird);
+    void DrawDemoBird(const CBird& bird, Graphics* g);
+    void DrawDemo(Graphics* g);
 
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;
@@ -78,6 +118,8 @@ public:
 private:
     void PlaceControls();
     void StepIcons();
+    void SetUpDemo();
+    void StepDemo();
     void DrawIcons(Graphics* g);
 };
 

@@ -151,6 +151,13 @@ void CMainMenu::RemovedFromManager(WidgetManager* manager)
 
 void CMainMenu::Update()
 {
+    if (mNoProfileYet && ProfileList.mCount != 0)
+    {
+        // A player was made while the menu came in (a level opened from the command line
+        // makes one): greet it rather than ask for a name.
+        mNoProfileYet = 0;
+        UpdateWelcomeText();
+    }
     if (mNoProfileYet && mSlideDirection == 0)
     {
         auto* dialog = new CDialogName(GetText("create_pl_tit"), GetText("enter_name"), mApp);

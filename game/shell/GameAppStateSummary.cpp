@@ -2,7 +2,9 @@
 #include "game/play/CGame.h"
 #include "game/play/PlayState.h"
 #include "game/screens/CBaseMenu.h"
+#include "game/screens/CHelpMenu.h"
 #include "game/screens/CLoadingMenu.h"
+#include "game/screens/CMenuMap.h"
 #include "game/shell/CPlayerProfile.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
@@ -49,6 +51,35 @@ void AddPlaySummary(const CGame& game, std::vector<std::string>* lines)
     lines->push_back(text);
 }
 
+// The players and what the menu screens that are open hold.
+void AddShellSummary(const GameApp& app, std::vector<std::string>* lines)
+{
+    const CPlayerProfile* player = ProfileList.GetCurrent();
+    lines->push_back("players " + std::to_string(ProfileList.mCount) + " current " +
+                     (player ? player->mName : "none"));
+    for (int32_t mode = 0; player && mode < CPlayerProfile::kModes; ++mode)
+    {
+        char text[160];
+        std::snprintf(text, sizeof(text),
+                      "mode %d difficulty %d at %d %d-%d furthest %d %d-%d help off %d run %d "
+                      "score %d",
+                      mode, player->mDifficulty[mode], player->mCurrentMap[mode],
+                      player->mCurrentStage[mode], player->mCurrentLevel[mode],
+                      player->mHighestMap[mode], player->mFurthestStage[mode],
+                      player->mFurthestLevel[mode], player->mHelpOff[mode],
+                      player->mRunUnderWay[mode], player->mScore[mode]);
+        lines->push_back(text);
+    }
+    if (const CMenuMap* map = app.mMenuMap)
+        lines->push_back("map shown " + std::to_string(map->mDisplayedMap) + " reachable " +
+                         std::to_string(map->mReachable) + " selected " +
+                         std::to_string(map->mSelectedSpot));
+    if (const CHelpMenu* help = app.mHelpMenu)
+        lines->push_back("help mode " + std::to_string(help->mShownMode) + " aim " +
+                         std::to_string(help->mAimX[0]) + " shot " +
+                         std::to_string(help->mDemoBirds[CHelpMenu::kShot].state));
+}
+
 } // namespace
 
 void GameApp::GetStateSummary(std::vector<std::string>* lines)
@@ -74,6 +105,7 @@ void GameApp::GetStateSummary(std::vector<std::string>* lines)
         birds += text;
     }
     lines->push_back(birds);
+    AddShellSummary(*this, lines);
     if (const CGame* game = CurrentGame)
         AddPlaySummary(*game, lines);
     lines->insert(lines->end(), LevelEndNotes.begin(), LevelEndNotes.end());

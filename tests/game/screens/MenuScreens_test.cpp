@@ -1,9 +1,11 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Checkbox.h"
+#include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/ScrollbarWidget.h"
 #include "game/play/PlayState.h"
 #include "game/screens/CContinueMenu.h"
+#include "game/screens/CDialogName.h"
 #include "game/screens/CDiffMenu.h"
 #include "game/screens/CGameMenu.h"
 #include "game/screens/CHelpMenu.h"
@@ -348,4 +350,36 @@ TEST_F(MenuScreens, TheHelpStepsThroughTheModesWithTheirOwnCheckboxAndStartsOnce
     EXPECT_NE(mApp.mGame, nullptr) << "the help gives way to the play screen";
     mApp.StepUntil([&] { return !mApp.mDecorParallax->IsBusy(); });
     mApp.ProcessDeferredDeletes();
+}
+
+TEST_F(MenuScreens, TheMainMenuGreetsTheNewPlayerWhoeverMadeIt)
+{
+    // A first run: once in place the menu asks for a name and then greets the new player.
+    mApp.ShowMainMenu(1);
+    CMainMenu* menu = mApp.mMainMenu;
+    EXPECT_STREQ(menu->mWelcomeLine, "Welcome,");
+    ASSERT_GT(mApp.StepUntil([&] { return mApp.GetDialog(CDialogName::kDialogId) != nullptr; }), 0);
+    auto* dialog = dynamic_cast<CDialogName*>(mApp.GetDialog(CDialogName::kDialogId));
+    ASSERT_NE(dialog, nullptr);
+    for (char character : std::string("Bob"))
+        dialog->mField->KeyChar(character);
+    dialog->mField->KeyDown(13);
+    EXPECT_STREQ(menu->mWelcomeLine, "Welcome, Bob");
+    mApp.ProcessDeferredDeletes();
+    mApp.KillMainMenu();
+    mApp.ProcessDeferredDeletes();
+
+    // A player made by other code while the menu comes in (a level opened from the command
+    // line) is greeted, and no name is asked for.
+    ProfileList.Remove("Bob");
+    ASSERT_EQ(ProfileList.mCount, 0);
+    mApp.ShowMainMenu(1);
+    menu = mApp.mMainMenu;
+    mApp.Step(1);
+    ASSERT_TRUE(ProfileList.Create("Player"));
+    mApp.Step(1);
+    EXPECT_STREQ(menu->mWelcomeLine, "Welcome, Player");
+    Settle(menu);
+    mApp.Step(5);
+    EXPECT_EQ(mApp.GetDialog(CDialogName::kDialogId), nullptr);
 }

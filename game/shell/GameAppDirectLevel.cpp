@@ -38,9 +38,8 @@ void GameApp::BeginDirectLevel()
     {
         if (!ProfileList.Create(kDirectPlayerName))
             return;
-        // The main menu would ask a first player for a name; the level's player has one.
-        if (mMainMenu)
-            mMainMenu->mNoProfileYet = 0;
+        // A main menu still coming in sees the new player and greets it; one that already
+        // asked for a name is answered by the level's player.
         KillDialog(CDialogName::kDialogId);
     }
     CPlayerProfile* profile = ProfileList.GetCurrent();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/BenchStats.h"
+
 // What the benchmarks of the screen path share: a display on a window of the
 // platform layer (headless unless DISPLAY is asked for), pictures, the peers'
 // pixel conversions and the comparison of results.
@@ -190,12 +192,6 @@ inline uint32_t MaxChannelDifference(const std::vector<uint32_t>& a, const std::
             worst = std::max(worst, static_cast<uint32_t>(std::abs(x - y)));
         }
     return worst;
-}
-
-// Repetitions of a run on a shared machine are compared by their fastest.
-inline double Fastest(const std::vector<double>& times)
-{
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
 }
 
 } // namespace BenchDisplay

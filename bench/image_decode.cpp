@@ -9,6 +9,8 @@
 #include "framework/graphics/ImageLibPNGWriter.h"
 #include "framework/graphics/MemoryImage.h"
 
+#include "bench/BenchStats.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,21 +106,15 @@ void LoadPNGThroughTheApplication(benchmark::State& state)
     std::remove(path.c_str());
 }
 
-// Repetitions of a run on a shared machine are compared by their fastest.
-double Fastest(const std::vector<double>& times)
-{
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
-}
-
 } // namespace
 
 BENCHMARK(DecodePNG)
-    ->ComputeStatistics("min", Fastest)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
     ->Args({800, 600})
     ->Args({1024, 1024})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPNGThroughTheApplication)
-    ->ComputeStatistics("min", Fastest)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
     ->Args({800, 600})
     ->Args({1024, 1024})
     ->Unit(benchmark::kMillisecond);

@@ -19,7 +19,9 @@
 #include "platform/window/VideoBackend.h"
 #include "platform/window/WindowApi.h"
 
+#include "bench/BenchStats.h"
 #include <SDL.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -271,25 +273,41 @@ void Renderer_Spot_Scaled(benchmark::State& s)
     Renderer(s, true, true);
 }
 
-// Repetitions of a run on a shared machine are compared by their fastest.
-double Fastest(const std::vector<double>& times)
-{
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
-}
-
 } // namespace
 
-BENCHMARK(Present_Frame_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Frame_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Frame_Windowed)
-    ->ComputeStatistics("min", Fastest)
+BENCHMARK(Present_Frame_Windowed)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present_Spot_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Spot_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Spot_Windowed)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present_Frame_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Frame_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Frame_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present_Spot_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memcpy_Spot_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Renderer_Spot_Scaled)->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Frame_Windowed)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Frame_Windowed)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present_Spot_Windowed)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Spot_Windowed)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Spot_Windowed)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present_Frame_Scaled)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Frame_Scaled)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Frame_Scaled)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present_Spot_Scaled)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy_Spot_Scaled)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Renderer_Spot_Scaled)
+    ->ComputeStatistics("min", BenchDisplay::Fastest)
+    ->Unit(benchmark::kMicrosecond);

@@ -143,11 +143,8 @@ void VelaAppBase::Confirm3DAtExit()
     {
         // A stored choice, or a self-test without reservations, keeps the
         // setting without asking.
-        const D3DTester* tester = mDDInterface->mD3DTester;
-        const bool testPassed =
-            tester && tester->mFailureReason.empty() && tester->mWarning.empty();
         int32_t stored = 0;
-        if (RegistryReadInteger("Is3D", &stored) || testPassed)
+        if (RegistryReadInteger("Is3D", &stored) || Is3DRecommended())
         {
             RegistryWriteBoolean("Is3D", Is3DAccelerated());
         }

@@ -108,12 +108,6 @@ template <typename Isa> class SimdPixelKernels
     {
         return Isa::CmpEq32(Isa::And(p, Splat(0x00ffffff)), Isa::Zero());
     }
-    static R WeightsRedBlue(const KernelColor& color)
-    {
-        return Splat(static_cast<uint32_t>(color.mAddRed) << 16 |
-                     static_cast<uint32_t>(color.mAddBlue));
-    }
-
     // x * y for 32-bit lanes whose product stays below 2^16.
     static R MulSmall(R x, R y) { return Isa::MulLo16(x, y); }
 
@@ -495,7 +489,7 @@ public:
                                       const KernelColor& color)
     {
         const R ca = Splat(static_cast<uint32_t>(color.mAlpha));
-        const R wRedBlue = WeightsRedBlue(color);
+        const R wRedBlue = AddRedBlue(color);
         const R wGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
         const bool opaqueColor = color.mAlpha == 255;
         ForEachRegister(
@@ -559,7 +553,7 @@ public:
                                      const KernelColor& color)
     {
         const R channels = Splat(0x00ffffff);
-        const R wRedBlue = WeightsRedBlue(color);
+        const R wRedBlue = AddRedBlue(color);
         const R wGreen = Splat(static_cast<uint32_t>(color.mAddGreen));
         ForEachRegister(dest, src, count,
                         [&](uint32_t* d, const uint32_t* sp)

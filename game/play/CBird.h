@@ -41,6 +41,9 @@ public:
     static constexpr int32_t kRocketBomb = 26;
     static constexpr int32_t kColorBomb = 27;
 
+    // The kinds that fly on through what they hit.
+    static bool IsRocketKind(int32_t kind) { return kind == kRocket || kind == kRocketBomb; }
+
     // The black last bird of a chain.
     static constexpr int32_t kLastBirdColor = 8;
     static constexpr float kSize = 36;

@@ -111,7 +111,7 @@ bool CChain::HitByShot(CGame& game, int32_t shotIndex)
         return true;
     }
 
-    if (shot.kind == CBird::kRocket || shot.kind == CBird::kRocketBomb)
+    if (CBird::IsRocketKind(shot.kind))
     {
         if (hit->color == CBird::kLastBirdColor || hit->pathPos <= 0)
         {

@@ -31,11 +31,6 @@ constexpr float kRiseSpeed = 0.6f;
 constexpr float kSlowestSink = 0.3f;
 constexpr float kLastSinkRatio = 0.93f;
 
-bool FliesOn(int32_t kind)
-{
-    return kind == CBird::kRocket || kind == CBird::kRocketBomb;
-}
-
 // The first placed bird of a row, scanning from column 0; null when none.
 const CBird* FirstPlaced(const std::vector<CBird>& cells)
 {
@@ -170,7 +165,7 @@ bool CGame::StepGrid(float speed, bool& bottomBusy)
                     const float aheadY = shot.y + 2 * shot.vy - placed.y;
                     if (aheadX * aheadX + aheadY * aheadY > kGrazeReach && !edge)
                         continue;
-                    if (!FliesOn(shot.kind) && shot.kind != CBird::kColorBomb)
+                    if (!CBird::IsRocketKind(shot.kind) && shot.kind != CBird::kColorBomb)
                     {
                         shot.state = CBird::kOnBoard;
                         shot.StartScale(1.0f, 0.2f, 3.0f, 0);
@@ -186,7 +181,8 @@ bool CGame::StepGrid(float speed, bool& bottomBusy)
                         return true;
                     }
                 }
-                else if (PlayFlyingBirds.HitTest(shot.x, shot.y, true) && !FliesOn(shot.kind))
+                else if (PlayFlyingBirds.HitTest(shot.x, shot.y, true) &&
+                         !CBird::IsRocketKind(shot.kind))
                 {
                     mFlyingBirds.erase(mFlyingBirds.begin() + static_cast<std::ptrdiff_t>(i));
                     return true;

@@ -33,11 +33,6 @@ constexpr int32_t kNeighbours[2][6][2] = {
 const int32_t* const kMatchSounds[3] = {&SOUND_SL0_0, &SOUND_SL0_1, &SOUND_SL0_2};
 const int32_t* const kMissSounds[3] = {&SOUND_INTER_0, &SOUND_INTER_1, &SOUND_INTER_2};
 
-bool IsRocket(int32_t kind)
-{
-    return kind == CBird::kRocket || kind == CBird::kRocketBomb;
-}
-
 // A failed shot shakes the birds around it, the nearest the most.
 void Ripple(CBird& bird, const CBird& shot)
 {
@@ -88,7 +83,7 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
     int32_t targetRow = row;
     int32_t targetColumn = column;
     int32_t rowType = hit->pathIndex;
-    if (!IsRocket(shot.kind))
+    if (!CBird::IsRocketKind(shot.kind))
     {
         const bool shifted = hit->pathIndex == 1;
         float x = hit->x;
@@ -138,7 +133,7 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
     {
         found = ExplodeAt(shot);
     }
-    else if (IsRocket(shot.kind))
+    else if (CBird::IsRocketKind(shot.kind))
     {
         if (shot.color == 0)
             PlayGameSound(SOUND_FENIX);

@@ -97,8 +97,7 @@ bool CGame::StepListFlight()
             bird->state = CBird::kRemoved;
             if (bird->kind == CBird::kPlain)
                 mCombo = 0;
-            if ((bird->kind == CBird::kRocket || bird->kind == CBird::kRocketBomb) &&
-                bird->color > 0)
+            if (CBird::IsRocketKind(bird->kind) && bird->color > 0)
             {
                 const int32_t points = bird->color * 100;
                 mScorePopups.SpawnAtNode(points, 0, 0, bird->behind);

@@ -209,7 +209,7 @@ void CGame::RestoreBoardSection(const CSavedGame& saved)
     mHitAnchors.clear();
     for (CBird& bird : mFlyingBirds)
     {
-        if ((bird.kind == CBird::kRocket || bird.kind == CBird::kRocketBomb) && bird.color > 0)
+        if (CBird::IsRocketKind(bird.kind) && bird.color > 0)
         {
             mHitAnchors.push_back(bird);
             bird.behind = std::prev(mHitAnchors.end());

@@ -114,7 +114,6 @@ public:
         // Set once the player was moved there; the play screen opens when the stage
         // background is still.
         bool mPending = false;
-        // Set while the first start asks for the player's name: the level waits for it.
     };
     DirectLevel mDirectLevel;
 

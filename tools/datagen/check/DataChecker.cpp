@@ -146,10 +146,12 @@ void DataChecker::CheckManifest()
     // checked here as the sound loader will read them.
     for (const auto& [id, res] : resources->mSoundMap)
     {
-        Vela::PcmBlock pcm;
-        const std::string problem = DecodeSound(res->mPath, pcm);
+        DecodedSound sound{res->mPath, {}};
+        const std::string problem = DecodeSound(sound.path, sound.pcm);
         if (!problem.empty())
-            Problem(res->mPath, problem);
+            Problem(sound.path, problem);
+        else
+            mEffects.push_back(std::move(sound));
     }
 }
 

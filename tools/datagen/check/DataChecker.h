@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/sound/PcmTarget.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,7 +10,6 @@
 namespace Vela
 {
 class CEngineResource;
-class PcmBlock;
 class VelaAppBase;
 } // namespace Vela
 
@@ -67,6 +68,13 @@ private:
     Vela::VelaAppBase* mApp = nullptr;
     // The data descriptor, read as the game reads it; null until its section ran.
     std::unique_ptr<Vela::CEngineResource> mResource;
+    // The sound effects the manifest names, decoded by its section for the sounds' own.
+    struct DecodedSound
+    {
+        std::string path;
+        Vela::PcmBlock pcm;
+    };
+    std::vector<DecodedSound> mEffects;
     std::vector<std::string> mProblems;
     int32_t mItems = 0;
 };

@@ -80,18 +80,17 @@ void DataChecker::CheckSoundLevels()
         double db;
     };
     std::vector<Effect> effects;
-    for (const auto& [id, res] : mApp->mResourceManager->mSoundMap)
+    // Unreadable sounds were named by the manifest's section.
+    for (const DecodedSound& sound : mEffects)
     {
-        Vela::PcmBlock pcm;
         std::vector<int32_t> samples;
-        // Unreadable sounds are named by the manifest's section.
-        if (!DecodeSound(res->mPath, pcm).empty() || !Channel(pcm, 0, &samples))
+        if (!Channel(sound.pcm, 0, &samples))
             continue;
         ++mItems;
         if (std::any_of(samples.begin(), samples.end(),
                         [](int32_t s) { return std::abs(s) >= 32767; }))
-            Problem(res->mPath, "clips at full scale");
-        effects.push_back({res->mPath, LoudestDb(samples, pcm.mFormat.sampleRate / 20)});
+            Problem(sound.path, "clips at full scale");
+        effects.push_back({sound.path, LoudestDb(samples, sound.pcm.mFormat.sampleRate / 20)});
     }
     if (!effects.empty())
     {

@@ -1,6 +1,8 @@
 #include "tools/datagen/music/Instruments.h"
 
 #include "tools/datagen/synth/Biquad.h"
+#include "tools/datagen/synth/Sound.h"
+#include "tools/datagen/synth/Waveforms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +15,6 @@ namespace
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
-
-double Hertz(double pitch)
-{
-    return 440.0 * std::pow(2.0, (pitch - 69.0) / 12.0);
-}
 
 // sin(2 pi x) from a table, x in turns: exact enough for music and several
 // times quicker than the library's sine over the millions of samples.
@@ -36,22 +33,6 @@ double Sine(double turns)
     const double f = x - i;
     return kTable[i] + (kTable[i + 1] - kTable[i]) * f;
 }
-
-class Noise
-{
-public:
-    explicit Noise(uint32_t seed) : mState(seed * 2654435761u + 0x9E3779B9u) {}
-    double Next()
-    {
-        mState ^= mState << 13;
-        mState ^= mState >> 17;
-        mState ^= mState << 5;
-        return (mState >> 8) * (2.0 / 16777216.0) - 1.0;
-    }
-
-private:
-    uint32_t mState;
-};
 
 double Attack(double t, double attack)
 {
@@ -102,27 +83,13 @@ private:
     double mY = 0;
 };
 
-double PolyBlep(double t, double dt)
-{
-    if (t < dt)
-    {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt)
-    {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
 } // namespace
 
 std::vector<float> Instruments::Note(Instrument instrument, int32_t rate, double pitch,
                                      double seconds, double velocity, uint32_t seed)
 {
-    const double f = Hertz(pitch);
+    // Pitch 69 is A4.
+    const double f = Sound::Note(pitch - 69.0);
     const double held = std::max(0.02, seconds);
     double tail = 0.3;
     switch (instrument)
@@ -169,7 +136,7 @@ std::vector<float> Instruments::Note(Instrument instrument, int32_t rate, double
     }
     const size_t count = static_cast<size_t>(total * rate);
     std::vector<float> out(count, 0.0f);
-    Noise noise(seed);
+    WhiteNoise noise(seed * 2654435761u + 0x9E3779B9u);
     const double v = velocity;
     switch (instrument)
     {

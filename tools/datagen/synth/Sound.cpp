@@ -1,5 +1,7 @@
 #include "tools/datagen/synth/Sound.h"
 
+#include "tools/datagen/synth/Waveforms.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,22 +12,6 @@ namespace
 {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// The correction of a step in a band-limited wave near the step.
-double PolyBlep(double t, double dt)
-{
-    if (t < dt)
-    {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt)
-    {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
 
 double Oscillate(Wave wave, double phase, double dt)
 {
@@ -46,14 +32,6 @@ double Oscillate(Wave wave, double phase, double dt)
             return (2 * phase - 1 - PolyBlep(phase, dt)) * 0.7;
     }
     return 0;
-}
-
-uint32_t NextRandom(uint32_t& state)
-{
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
 }
 
 } // namespace
@@ -136,12 +114,12 @@ void Sound::Noise(double start, double length, double gain, const Envelope& enve
                   double colour)
 {
     const size_t begin = Index(start), end = Index(start + length);
-    uint32_t state = seed * 2654435761u + 12345u;
+    WhiteNoise noise(seed * 2654435761u + 12345u);
     double low = 0;
     for (size_t i = begin; i < end; ++i)
     {
         const double t = static_cast<double>(i - begin) / mRate;
-        const double white = (NextRandom(state) >> 8) * (2.0 / 16777216.0) - 1.0;
+        const double white = noise.Next();
         // A leaky integrator turns white toward red.
         low = low * 0.97 + white * 0.2;
         const double v = white * (1 - colour) + low * colour * 2.5;

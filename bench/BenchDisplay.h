@@ -9,6 +9,7 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/rasterizer/TriangleFillTable.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
@@ -23,21 +24,29 @@
 namespace BenchDisplay
 {
 
-// An application with a 32-bit display of the given size on one window.
+// Benchmarks run without a window on screen unless VELA_BENCH_DISPLAY asks for one;
+// called before SDL starts.
+inline void UseHeadlessDisplay()
+{
+    if (!std::getenv("VELA_BENCH_DISPLAY"))
+    {
+        setenv("VELA_HEADLESS", "1", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+}
+
+// An application with a display of the given size and depth on one window, in 2D
+// or through the 3D renderer, its triangle fills ready as the game has them.
 class Screen
 {
 public:
-    Screen(int32_t width, int32_t height)
+    Screen(int32_t width, int32_t height, int32_t depth = 32, bool is3D = false)
     {
-        if (!std::getenv("VELA_BENCH_DISPLAY"))
-        {
-            setenv("VELA_HEADLESS", "1", 1);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-        }
+        UseHeadlessDisplay();
         Platform::DesktopSettings settings;
         settings.width = 1024;
         settings.height = 768;
-        settings.bitsPerPixel = 32;
+        settings.bitsPerPixel = depth;
         settings.refreshRate = 60;
         Platform::SetDesktopSettings(settings);
         WNDCLASSA windowClass = {};
@@ -51,7 +60,11 @@ public:
         mApp->mHeight = height;
         mDisplay = new Vela::DDInterface(mApp.get());
         mApp->mDDInterface = mDisplay;
-        mReady = mDisplay->Init(mWindow, true) == Vela::DDInterface::RESULT_OK;
+        mDisplay->mIs3D = is3D;
+        // A display that fell back from 3D is not the one asked for.
+        mReady = mDisplay->Init(mWindow, true) == Vela::DDInterface::RESULT_OK &&
+                 mDisplay->mIs3D == is3D;
+        Vela::InitTriangleFillers();
     }
     ~Screen()
     {
@@ -65,6 +78,14 @@ public:
     bool Ready() const { return mReady; }
     Vela::DDImage* Image() { return mDisplay->GetScreenImage(); }
     Vela::DDInterface* Display() { return mDisplay; }
+
+    // A picture as the application loads one: translucent ones stay in memory.
+    std::unique_ptr<Vela::DDImage> Picture(const std::vector<uint32_t>& pixels, int32_t width)
+    {
+        auto image = std::make_unique<Vela::DDImage>(mDisplay);
+        image->SetBits(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width);
+        return image;
+    }
 
     // Copies 0xAARRGGBB pixels into the screen's surface.
     void Put(const std::vector<uint32_t>& pixels)

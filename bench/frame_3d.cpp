@@ -9,15 +9,9 @@
 // draws one frame into the screen image and ends the 3D scene, as a present
 // would; the frame is not shown. Items processed are frames.
 
-#include "framework/app/VelaAppBase.h"
+#include "bench/BenchDisplay.h"
 #include "framework/display/D3DInterface.h"
-#include "framework/display/DDInterface.h"
-#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/rasterizer/TriangleFillTable.h"
-#include "platform/desktop/DesktopSettings.h"
-#include "platform/window/MessageApi.h"
-#include "platform/window/WindowApi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,9 +33,6 @@ constexpr int kBirds = 240;
 constexpr int kFloatBirds = 60;
 constexpr int kTurnedBirds = 40;
 constexpr int kSparks = 120;
-
-// Before SDL starts: no window on screen.
-const bool kHeadless = [] { return setenv("VELA_HEADLESS", "1", 0) == 0; }();
 
 // A bird: an opaque round body with a soft rim, transparent corners.
 std::vector<uint32_t> Bird(int side, uint32_t tint)
@@ -73,11 +64,6 @@ std::vector<uint32_t> Background()
     return pixels;
 }
 
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct Placement
 {
     float x;
@@ -90,33 +76,13 @@ struct Placement
 class Stage
 {
 public:
-    Stage(int depth, bool is3D)
+    Stage(int depth, bool is3D) : mScreen(kWidth, kHeight, depth, is3D)
     {
-        Platform::DesktopSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.bitsPerPixel = depth;
-        Platform::SetDesktopSettings(settings);
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &WindowProc;
-        windowClass.lpszClassName = "MainWindow";
-        RegisterClassA(&windowClass);
-        mWindow = CreateWindowExA(0, "MainWindow", "Bench", WS_POPUP, 0, 0, kWidth, kHeight,
-                                  nullptr, nullptr, nullptr, nullptr);
-        mApp = std::make_unique<VelaAppBase>();
-        mApp->mWidth = kWidth;
-        mApp->mHeight = kHeight;
-        mDisplay = new DDInterface(mApp.get());
-        mApp->mDDInterface = mDisplay;
-        mDisplay->mIs3D = is3D;
-        mOk = mDisplay->Init(mWindow, true) == DDInterface::RESULT_OK && mDisplay->mIs3D == is3D;
-        InitTriangleFillers();
-
-        mBackground = Picture(Background(), kWidth);
+        mBackground = mScreen.Picture(Background(), kWidth);
         const uint32_t tints[4] = {0x802010, 0x108020, 0x201080, 0x808010};
         for (uint32_t tint : tints)
-            mBirds.push_back(Picture(Bird(32, tint), 32));
-        mSpark = Picture(Bird(16, 0xC08040), 16);
+            mBirds.push_back(mScreen.Picture(Bird(32, tint), 32));
+        mSpark = mScreen.Picture(Bird(16, 0xC08040), 16);
         std::mt19937 random(7);
         std::uniform_real_distribution<float> across(0.0f, kWidth - 32.0f);
         std::uniform_real_distribution<float> down(0.0f, kHeight - 32.0f);
@@ -125,20 +91,11 @@ public:
             mPlaces.push_back({across(random), down(random), turn(random), i % 4});
     }
 
-    ~Stage()
-    {
-        mBackground.reset();
-        mBirds.clear();
-        mSpark.reset();
-        mApp.reset();
-        DestroyWindow(mWindow);
-    }
-
-    bool Ok() const { return mOk; }
+    bool Ok() const { return mScreen.Ready(); }
 
     void DrawFrame()
     {
-        DDImage* screen = mDisplay->GetScreenImage();
+        DDImage* screen = mScreen.Image();
         // The widget manager keeps the screen locked while it draws (in 2D).
         screen->LockSurface();
         {
@@ -163,23 +120,14 @@ public:
         }
         screen->UnlockSurface();
         // The present ends the scene.
-        mDisplay->mD3DInterface->EndSceneIfActive();
+        mScreen.Display()->mD3DInterface->EndSceneIfActive();
     }
 
 private:
-    std::unique_ptr<DDImage> Picture(const std::vector<uint32_t>& pixels, int width)
-    {
-        auto image = std::make_unique<DDImage>(mDisplay);
-        image->SetBits(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width);
-        return image;
-    }
-
     DDImage* BirdAt(size_t i) { return mBirds[static_cast<size_t>(mPlaces[i].kind)].get(); }
 
-    std::unique_ptr<VelaAppBase> mApp;
-    DDInterface* mDisplay = nullptr;
-    HWND mWindow = nullptr;
-    bool mOk = false;
+    // First, so that the pictures go before the display.
+    BenchDisplay::Screen mScreen;
     std::unique_ptr<DDImage> mBackground;
     std::vector<std::unique_ptr<DDImage>> mBirds;
     std::unique_ptr<DDImage> mSpark;

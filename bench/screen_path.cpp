@@ -54,13 +54,6 @@ const std::vector<uint32_t>& OpaqueSprite()
     return pixels;
 }
 
-std::unique_ptr<DDImage> DisplayImage(const std::vector<uint32_t>& pixels)
-{
-    auto image = std::make_unique<DDImage>(TheScreen().Display());
-    image->SetBits(pixels.data(), kWidth, kHeight);
-    return image;
-}
-
 void Check(benchmark::State& state, uint32_t difference, uint32_t tolerance = kTolerance)
 {
     state.counters["max_diff"] = difference;
@@ -191,7 +184,7 @@ void ScreenBlit(benchmark::State& state, const std::vector<uint32_t>& sourcePixe
         return;
     }
     const std::vector<uint32_t> background = Background(kCount, 0xff000000);
-    std::unique_ptr<DDImage> source = DisplayImage(sourcePixels);
+    std::unique_ptr<DDImage> source = TheScreen().Picture(sourcePixels, kWidth);
     DDImage* image = screen.Image();
     // As the widget manager does while it draws a frame.
     image->LockSurface();
@@ -236,8 +229,8 @@ void NormalBlit_Pixman(benchmark::State& s)
 // The same onto an offscreen DDImage whose pixels have alpha (a layer).
 void NormalBlitAlphaDest_Layer(benchmark::State& state)
 {
-    std::unique_ptr<DDImage> source = DisplayImage(Sprite());
-    std::unique_ptr<DDImage> layer = DisplayImage(AlphaBackground());
+    std::unique_ptr<DDImage> source = TheScreen().Picture(Sprite(), kWidth);
+    std::unique_ptr<DDImage> layer = TheScreen().Picture(AlphaBackground(), kWidth);
     auto reset = [&]
     {
         std::memcpy(layer->GetBits(), AlphaBackground().data(), kCount * 4);
@@ -355,7 +348,7 @@ void AlphaFill_Pixman(benchmark::State& state)
 void ChangingSource(benchmark::State& state, bool change)
 {
     Screen& screen = TheScreen();
-    std::unique_ptr<DDImage> source = DisplayImage(Sprite());
+    std::unique_ptr<DDImage> source = TheScreen().Picture(Sprite(), kWidth);
     DDImage* image = screen.Image();
     screen.Put(OpaqueBackground());
     image->LockSurface();

@@ -10,15 +10,9 @@
 // Large draws report destination megapixels per second; the sprite
 // benchmarks draw a 32x32 sprite 10,000 times and report sprite pixels.
 
-#include "framework/app/VelaAppBase.h"
-#include "framework/display/DDInterface.h"
-#include "framework/graphics/DDImage.h"
+#include "bench/BenchDisplay.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/TransformMatrix3.h"
-#include "framework/rasterizer/TriangleFillTable.h"
-#include "platform/desktop/DesktopSettings.h"
-#include "platform/window/MessageApi.h"
-#include "platform/window/WindowApi.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -41,9 +35,6 @@ constexpr int kSprites = 10000;
 constexpr int kSpriteSide = 32;
 constexpr double kAngle = 0.3;
 
-// Before SDL starts: no window on screen.
-const bool kHeadless = [] { return setenv("VELA_HEADLESS", "1", 0) == 0; }();
-
 // A soft round picture: opaque middle, a partially transparent ring,
 // transparent corners, colours varying across it.
 std::vector<uint32_t> Sprite(int width, int height)
@@ -64,68 +55,18 @@ std::vector<uint32_t> Sprite(int width, int height)
     return pixels;
 }
 
-std::vector<uint32_t> Premultiplied(std::vector<uint32_t> pixels)
-{
-    for (uint32_t& p : pixels)
-    {
-        const uint32_t a = p >> 24;
-        p = a << 24 | (((p >> 16) & 0xff) * a / 255) << 16 | (((p >> 8) & 0xff) * a / 255) << 8 |
-            ((p & 0xff) * a / 255);
-    }
-    return pixels;
-}
-
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // The display at one depth, its screen image filled with a backdrop.
-class Screen
+class Screen : public BenchDisplay::Screen
 {
 public:
-    explicit Screen(int depth)
+    explicit Screen(int depth) : BenchDisplay::Screen(kWidth, kHeight, depth)
     {
-        Platform::DesktopSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.bitsPerPixel = depth;
-        Platform::SetDesktopSettings(settings);
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &WindowProc;
-        windowClass.lpszClassName = "MainWindow";
-        RegisterClassA(&windowClass);
-        mWindow = CreateWindowExA(0, "MainWindow", "Bench", WS_POPUP, 0, 0, kWidth, kHeight,
-                                  nullptr, nullptr, nullptr, nullptr);
-        mApp = std::make_unique<VelaAppBase>();
-        mApp->mWidth = kWidth;
-        mApp->mHeight = kHeight;
-        mDisplay = new DDInterface(mApp.get());
-        mApp->mDDInterface = mDisplay;
-        mOk = mDisplay->Init(mWindow, true) == DDInterface::RESULT_OK;
-        InitTriangleFillers();
-        if (mOk)
+        if (Ready())
         {
             Graphics g(Image());
             g.SetColor(Color(40, 90, 150));
             g.FillRect(0, 0, kWidth, kHeight);
         }
-    }
-    ~Screen()
-    {
-        mApp.reset();
-        DestroyWindow(mWindow);
-    }
-
-    bool Ok() const { return mOk; }
-    DDImage* Image() { return mDisplay->GetScreenImage(); }
-
-    // An image the application would load: translucent ones stay in memory.
-    std::unique_ptr<DDImage> Picture(const std::vector<uint32_t>& pixels, int width)
-    {
-        auto image = std::make_unique<DDImage>(mDisplay);
-        image->SetBits(pixels.data(), width, static_cast<int32_t>(pixels.size()) / width);
-        return image;
     }
 
     // Runs the draws with the screen locked, as the widget manager draws.
@@ -136,19 +77,13 @@ public:
         draw(g);
         Image()->UnlockSurface();
     }
-
-private:
-    std::unique_ptr<VelaAppBase> mApp;
-    DDInterface* mDisplay = nullptr;
-    HWND mWindow = nullptr;
-    bool mOk = false;
 };
 
 template <class Draw>
 void RunOnScreen(benchmark::State& state, int depth, int64_t pixels, Draw draw)
 {
     Screen screen(depth);
-    if (!screen.Ok())
+    if (!screen.Ready())
     {
         state.SkipWithError("no display");
         return;
@@ -321,7 +256,7 @@ pixman_transform_t RotationAbout(double angle, double width, double height, doub
 void PixmanRotated(benchmark::State& state, int depth)
 {
     PixmanScreen screen(depth);
-    std::vector<uint32_t> pixels = Premultiplied(Sprite(kWidth, kHeight));
+    std::vector<uint32_t> pixels = BenchDisplay::Premultiplied(Sprite(kWidth, kHeight));
     pixman_image_t* source = PixmanSource(pixels, kWidth, kHeight);
     const pixman_transform_t t = RotationAbout(kAngle, kWidth, kHeight, 0, 0);
     pixman_image_set_transform(source, &t);
@@ -335,7 +270,7 @@ void PixmanRotated(benchmark::State& state, int depth)
 void PixmanScaled(benchmark::State& state, int depth)
 {
     PixmanScreen screen(depth);
-    std::vector<uint32_t> pixels = Premultiplied(Sprite(kWidth / 2, kHeight / 2));
+    std::vector<uint32_t> pixels = BenchDisplay::Premultiplied(Sprite(kWidth / 2, kHeight / 2));
     pixman_image_t* source = PixmanSource(pixels, kWidth / 2, kHeight / 2);
     pixman_transform_t t;
     pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
@@ -350,7 +285,7 @@ void PixmanScaled(benchmark::State& state, int depth)
 void PixmanSprites(benchmark::State& state, int depth, SpriteDraw kind)
 {
     PixmanScreen screen(depth);
-    std::vector<uint32_t> pixels = Premultiplied(Sprite(kSpriteSide, kSpriteSide));
+    std::vector<uint32_t> pixels = BenchDisplay::Premultiplied(Sprite(kSpriteSide, kSpriteSide));
     pixman_image_t* source = PixmanSource(pixels, kSpriteSide, kSpriteSide);
     const std::vector<Placement> placements = Placements();
     for (auto _ : state)

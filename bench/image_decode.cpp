@@ -9,7 +9,7 @@
 #include "framework/graphics/ImageLibPNGWriter.h"
 #include "framework/graphics/MemoryImage.h"
 
-#include "bench/BenchStats.h"
+#include "bench/BenchDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +55,9 @@ std::string WriteSample(int width, int height)
     return path;
 }
 
-void DecodePNG(benchmark::State& state)
+// One load of a sample PNG of the benchmark's size per iteration; load returns the
+// picture, null when it fails.
+template <class Load> void TimeLoads(benchmark::State& state, const char* failure, Load load)
 {
     int width = static_cast<int>(state.range(0));
     int height = static_cast<int>(state.range(1));
@@ -67,11 +69,11 @@ void DecodePNG(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        std::unique_ptr<Image> image(Vela::ImageLib::ReadPNGImage(path));
+        const auto image = load(path);
         benchmark::DoNotOptimize(image.get());
         if (!image)
         {
-            state.SkipWithError("could not read the sample image");
+            state.SkipWithError(failure);
             break;
         }
     }
@@ -79,31 +81,20 @@ void DecodePNG(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+void DecodePNG(benchmark::State& state)
+{
+    TimeLoads(state, "could not read the sample image",
+              [](const std::string& path)
+              { return std::unique_ptr<Image>(Vela::ImageLib::ReadPNGImage(path)); });
+}
+
 void LoadPNGThroughTheApplication(benchmark::State& state)
 {
-    setenv("VELA_HEADLESS", "1", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    int width = static_cast<int>(state.range(0));
-    int height = static_cast<int>(state.range(1));
-    std::string path = WriteSample(width, height);
-    if (path.empty())
-    {
-        state.SkipWithError("could not write the sample image");
-        return;
-    }
+    BenchDisplay::UseHeadlessDisplay();
     Vela::VelaAppBase app;
-    for (auto _ : state)
-    {
-        std::unique_ptr<Vela::MemoryImage> image(app.GetImage(path, true));
-        benchmark::DoNotOptimize(image.get());
-        if (!image)
-        {
-            state.SkipWithError("could not load the sample image");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * width * height);
-    std::remove(path.c_str());
+    TimeLoads(state, "could not load the sample image",
+              [&app](const std::string& path)
+              { return std::unique_ptr<Vela::MemoryImage>(app.GetImage(path, true)); });
 }
 
 } // namespace

@@ -253,13 +253,14 @@ pixman_transform_t RotationAbout(double angle, double width, double height, doub
     return t;
 }
 
-void PixmanRotated(benchmark::State& state, int depth)
+// The whole screen drawn from a sprite of the given size through a transform.
+void PixmanWholeScreen(benchmark::State& state, int depth, int width, int height,
+                       const pixman_transform_t& transform)
 {
     PixmanScreen screen(depth);
-    std::vector<uint32_t> pixels = BenchDisplay::Premultiplied(Sprite(kWidth, kHeight));
-    pixman_image_t* source = PixmanSource(pixels, kWidth, kHeight);
-    const pixman_transform_t t = RotationAbout(kAngle, kWidth, kHeight, 0, 0);
-    pixman_image_set_transform(source, &t);
+    std::vector<uint32_t> pixels = BenchDisplay::Premultiplied(Sprite(width, height));
+    pixman_image_t* source = PixmanSource(pixels, width, height);
+    pixman_image_set_transform(source, &transform);
     for (auto _ : state)
         pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, screen.mImage, 0, 0, 0, 0, 0, 0,
                                  kWidth, kHeight);
@@ -267,19 +268,16 @@ void PixmanRotated(benchmark::State& state, int depth)
     pixman_image_unref(source);
 }
 
+void PixmanRotated(benchmark::State& state, int depth)
+{
+    PixmanWholeScreen(state, depth, kWidth, kHeight, RotationAbout(kAngle, kWidth, kHeight, 0, 0));
+}
+
 void PixmanScaled(benchmark::State& state, int depth)
 {
-    PixmanScreen screen(depth);
-    std::vector<uint32_t> pixels = BenchDisplay::Premultiplied(Sprite(kWidth / 2, kHeight / 2));
-    pixman_image_t* source = PixmanSource(pixels, kWidth / 2, kHeight / 2);
     pixman_transform_t t;
     pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
-    pixman_image_set_transform(source, &t);
-    for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, screen.mImage, 0, 0, 0, 0, 0, 0,
-                                 kWidth, kHeight);
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-    pixman_image_unref(source);
+    PixmanWholeScreen(state, depth, kWidth / 2, kHeight / 2, t);
 }
 
 void PixmanSprites(benchmark::State& state, int depth, SpriteDraw kind)

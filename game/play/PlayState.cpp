@@ -3,6 +3,8 @@
 #include "framework/app/VelaAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "game/play/CGame.h"
+#include "game/play/CGun.h"
+#include "game/play/PathDirections.h"
 
 namespace Vela
 {
@@ -35,6 +37,42 @@ uint8_t ContinueRequested = 0;
 CBird AimGuideBird;
 std::vector<std::vector<TubeSpan>> TubeSpans;
 std::vector<std::string> LevelEndNotes;
+
+// Every value defined above is put back here, with the start value it is defined with.
+void ResetPlayState()
+{
+    CurrentGame = nullptr;
+    PlayMouseX = 400;
+    PlayMouseY = 300;
+    LevelStats = LevelCounters();
+    PlayLevel = CLevelData();
+    GoldPointIndex = -1;
+    GoldFrame = 0;
+    PendingColorBomb = -1;
+    PendingColorBombX = PendingColorBombY = 0;
+    ChainSlotCursor = PathCursor = 0;
+    AlcoSwayFlag = 0;
+    AlcoSwayX = AlcoSwayY = 0;
+    MarkCounter = GridMatchCount = 0;
+    LevelSpareWords[0] = LevelSpareWords[1] = 0;
+    MostDangerousChain = nullptr;
+    delete LossSnapshot;
+    LossSnapshot = nullptr;
+    LossSnapshotAlpha = 0;
+    LossSnapshotShown = 0;
+    DebugPointsOverlay = 0;
+    BonusIconOffset = 0;
+    ContinueRequested = 0;
+    AimGuideBird = CBird();
+    TubeSpans.clear();
+    LevelEndNotes.clear();
+
+    FieldLeft = FieldRight = 0;
+    AimDirX = AimDirY = 0;
+    PickHistory = CPickHistory();
+    LastPickIndex = NinjaTargetY = 0;
+    PathDirectionTable.clear();
+}
 
 int32_t PlayUpdateCount()
 {

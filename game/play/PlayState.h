@@ -73,4 +73,8 @@ int32_t PlaySlideOffset();
 // Plays a sound through the application, when there is one.
 void PlayGameSound(int32_t soundId);
 
+// Puts every value above, and the gun's and the paths' shares of the level, back as they
+// are when the program starts; the loss snapshot is freed.
+void ResetPlayState();
+
 } // namespace Vela

@@ -6,6 +6,7 @@
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CGame.h"
 #include "game/play/CParticleSystem.h"
+#include "game/play/PlayState.h"
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/CEngineResource.h"
@@ -115,6 +116,8 @@ GameApp::~GameApp()
     // The screens still use the descriptor, the boards and both stages of a running switch.
     CloseAllScreens();
     ProcessDeferredDeletes();
+    // The level's values go with the play screen, its loss snapshot among them.
+    ResetPlayState();
     for (StageImages& stage : mStageImages)
         stage.Free();
 

@@ -68,29 +68,7 @@ inline void ResetGameGlobals()
     DecorOffsetFast = DecorOffsetSlow = 0;
     SetDigitGroupSeparator(",");
     SeedRand(1);
-    // The level being played.
-    CurrentGame = nullptr;
-    PlayMouseX = 400;
-    PlayMouseY = 300;
-    LevelStats = LevelCounters();
-    PlayLevel = CLevelData();
-    GoldPointIndex = PendingColorBomb = -1;
-    GoldFrame = ChainSlotCursor = PathCursor = MarkCounter = GridMatchCount = 0;
-    AlcoSwayFlag = 0;
-    AlcoSwayX = AlcoSwayY = 0;
-    MostDangerousChain = nullptr;
-    delete LossSnapshot;
-    LossSnapshot = nullptr;
-    LossSnapshotAlpha = 0;
-    LossSnapshotShown = DebugPointsOverlay = ContinueRequested = 0;
-    BonusIconOffset = 0;
-    AimGuideBird = CBird();
-    TubeSpans.clear();
-    PathDirectionTable.clear();
-    FieldLeft = FieldRight = 0;
-    AimDirX = AimDirY = 0;
-    PickHistory = CPickHistory();
-    LastPickIndex = NinjaTargetY = 0;
+    ResetPlayState();
 }
 
 // A music player that records what it is asked; the tracks listed in mPlaying play.

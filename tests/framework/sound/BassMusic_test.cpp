@@ -446,13 +446,6 @@ TEST_F(BassMusicTest, SongsLoadOnOneThreadWhileFadesRunOnAnother)
 namespace
 {
 
-std::vector<int16_t> RenderFrames(uint32_t frames)
-{
-    std::vector<int16_t> out(frames * 2);
-    Platform::AudioMixer::Instance().Render(out.data(), frames);
-    return out;
-}
-
 int PeakOf(const std::vector<int16_t>& samples)
 {
     int peak = 0;
@@ -496,20 +489,20 @@ TEST(BassMusicPlaying, OurLibraryPlaysFadesAndLoopsAnOggTrack)
     for (int update = 0; update < 50; ++update)
     {
         music->Update();
-        peaks.push_back(PeakOf(RenderFrames(441)));
+        peaks.push_back(PeakOf(Render(441)));
         rendered += 441;
     }
     EXPECT_LT(peaks[2], peaks[40]) << "louder as it fades in";
     EXPECT_TRUE(music->IsPlaying(0));
 
     // At full volume the output is the decoded track, round and round.
-    const std::vector<int16_t> full = RenderFrames(static_cast<uint32_t>(2 * frames + 100));
+    const std::vector<int16_t> full = Render(static_cast<uint32_t>(2 * frames + 100));
     for (size_t i = 0; i < full.size(); ++i)
         ASSERT_EQ(full[i], expected(rendered + i / 2, i % 2)) << i;
     rendered += full.size() / 2;
 
     music->SetVolume(0.5);
-    const std::vector<int16_t> half = RenderFrames(1000);
+    const std::vector<int16_t> half = Render(1000);
     for (size_t i = 0; i < half.size(); ++i)
         ASSERT_EQ(half[i], std::nearbyint(expected(rendered + i / 2, i % 2) * 0.5f)) << i;
 
@@ -517,11 +510,11 @@ TEST(BassMusicPlaying, OurLibraryPlaysFadesAndLoopsAnOggTrack)
     for (int update = 0; update < 52 && music->IsPlaying(0); ++update)
     {
         music->Update();
-        RenderFrames(441);
+        Render(441);
     }
     EXPECT_FALSE(music->IsPlaying(0));
-    EXPECT_EQ(PeakOf(RenderFrames(441)), 0);
+    EXPECT_EQ(PeakOf(Render(441)), 0);
     music.reset();
-    RenderFrames(1);
+    Render(1);
     EXPECT_EQ(Platform::AudioMixer::Instance().InputCount(), 0u);
 }

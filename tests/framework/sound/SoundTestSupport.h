@@ -11,6 +11,7 @@
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
 #include "tests/framework/sound/SoundFileBytes.h"
+#include "tests/support/MixerOutput.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 
 namespace Vela::Test
 {
+
+using Testing::MixerOutput::Render;
 
 // The fixture folder, found from this file's path while the working folder is still the
 // one the test started in.
@@ -85,12 +88,6 @@ protected:
         EXPECT_EQ(chdir(mPrevious.c_str()), 0);
     }
 
-    static std::vector<int16_t> Render(uint32_t frames)
-    {
-        std::vector<int16_t> out(frames * 2);
-        Platform::AudioMixer::Instance().Render(out.data(), frames);
-        return out;
-    }
     static void LogCalls()
     {
         Platform::DirectSoundHooks hooks = Platform::GetDirectSoundHooks();

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioVoice.h"
+#include "tests/support/MixerOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 using namespace Platform;
+using Vela::Testing::MixerOutput::Left;
+using Vela::Testing::MixerOutput::Render;
 
 namespace
 {
@@ -42,22 +45,6 @@ std::shared_ptr<AudioSamples> Mono16(uint32_t rate, const std::vector<int16_t>& 
     auto samples = std::make_shared<AudioSamples>(format, static_cast<uint32_t>(values.size() * 2));
     std::memcpy(samples->bytes.data(), values.data(), values.size() * 2);
     return samples;
-}
-
-std::vector<int16_t> Render(uint32_t frames)
-{
-    std::vector<int16_t> out(frames * 2);
-    AudioMixer::Instance().Render(out.data(), frames);
-    return out;
-}
-
-// Left samples of a render.
-std::vector<int16_t> Left(const std::vector<int16_t>& stereo)
-{
-    std::vector<int16_t> left;
-    for (size_t i = 0; i < stereo.size(); i += 2)
-        left.push_back(stereo[i]);
-    return left;
 }
 
 class AudioMixerTest : public testing::Test

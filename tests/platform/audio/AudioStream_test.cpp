@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioStreamVoice.h"
 #include "tests/framework/sound/SoundFileBytes.h"
+#include "tests/support/MixerOutput.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 using namespace Platform;
 using Vela::Test::Bytes;
+using Vela::Testing::MixerOutput::Left;
+using Vela::Testing::MixerOutput::Render;
 
 namespace
 {
@@ -53,21 +56,6 @@ std::vector<int16_t> Ramp(size_t frames)
     for (size_t i = 0; i < frames; ++i)
         values[i] = static_cast<int16_t>(static_cast<int>(i % 6000) * 5 - 15000);
     return values;
-}
-
-std::vector<int16_t> Render(uint32_t frames)
-{
-    std::vector<int16_t> out(frames * 2);
-    AudioMixer::Instance().Render(out.data(), frames);
-    return out;
-}
-
-std::vector<int16_t> Left(const std::vector<int16_t>& stereo)
-{
-    std::vector<int16_t> left;
-    for (size_t i = 0; i < stereo.size(); i += 2)
-        left.push_back(stereo[i]);
-    return left;
 }
 
 class AudioStreamVoiceTest : public testing::Test

@@ -3,6 +3,7 @@
 #include "platform/bass/BassApi.h"
 #include "platform/module/Module.h"
 #include "tests/framework/sound/SoundFileBytes.h"
+#include "tests/support/MixerOutput.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 using namespace Platform;
 using Vela::Test::Bytes;
+using Vela::Testing::MixerOutput::Left;
+using Vela::Testing::MixerOutput::Render;
 
 namespace
 {
@@ -25,13 +28,6 @@ std::vector<int16_t> Ramp(size_t frames)
     for (size_t i = 0; i < frames; ++i)
         values[i] = static_cast<int16_t>(static_cast<int>(i) * 7 - 12000);
     return values;
-}
-
-std::vector<int16_t> Render(uint32_t frames)
-{
-    std::vector<int16_t> out(frames * 2);
-    AudioMixer::Instance().Render(out.data(), frames);
-    return out;
 }
 
 // Our library as callers see it: loaded by name, its entries looked up one by one.
@@ -87,13 +83,6 @@ protected:
         const HSTREAM stream = StreamCreateFile(FALSE, path.c_str(), 0, 0, flags);
         EXPECT_NE(stream, 0u) << ErrorGetCode();
         return stream;
-    }
-    static std::vector<int16_t> Left(const std::vector<int16_t>& stereo)
-    {
-        std::vector<int16_t> left;
-        for (size_t i = 0; i < stereo.size(); i += 2)
-            left.push_back(stereo[i]);
-        return left;
     }
 
     HMODULE mModule = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/window/LiveWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
+#include "tests/support/MixerOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace Platform;
+using Vela::Testing::MixerOutput::Render;
 
 namespace
 {
@@ -37,13 +39,6 @@ WAVEFORMATEX Pcm(WORD channels, WORD bits, DWORD rate)
 }
 
 constexpr DWORD kControls = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-
-std::vector<int16_t> Render(uint32_t frames)
-{
-    std::vector<int16_t> out(frames * 2);
-    AudioMixer::Instance().Render(out.data(), frames);
-    return out;
-}
 
 class DirectSoundTest : public testing::Test
 {

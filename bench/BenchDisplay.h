@@ -14,6 +14,8 @@
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -127,6 +129,20 @@ private:
     HWND mWindow = nullptr;
     bool mReady = false;
 };
+
+// Times draw() each iteration after an untimed reset(); items are what one draw does.
+template <class Reset, class Draw>
+void TimeAfterReset(benchmark::State& state, int64_t items, Reset reset, Draw draw)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        reset();
+        state.ResumeTiming();
+        draw();
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+}
 
 // A sprite-like picture: opaque middle, a soft partially transparent ring,
 // transparent corners, colours varying across it.

@@ -74,14 +74,7 @@ uint32_t OpaqueDifference(std::vector<uint32_t> ours, std::vector<uint32_t> expe
 // Runs draw over a fresh copy of background each iteration.
 template <class Reset, class Draw> void Measure(benchmark::State& state, Reset reset, Draw draw)
 {
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        reset();
-        state.ResumeTiming();
-        draw();
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    TimeAfterReset(state, kCount, reset, draw);
 }
 
 // pixman, premultiplied.

@@ -104,14 +104,7 @@ struct Run
     template <class Reset, class DrawAll>
     void Time(benchmark::State& state, Reset reset, DrawAll draw) const
     {
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            reset();
-            state.ResumeTiming();
-            draw();
-        }
-        state.SetItemsProcessed(state.iterations() * kSprites);
+        TimeAfterReset(state, kSprites, reset, draw);
     }
 };
 

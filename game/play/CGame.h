@@ -22,6 +22,7 @@ class CLevelVariant;
 class CPlayerProfile;
 class Graphics;
 class MemoryImage;
+struct StageImages;
 class WidgetManager;
 
 // The play screen: one level of any mode, with the gun, the chains or the grid rows, the
@@ -312,6 +313,8 @@ public:
     // The level variant of the profile's map, and the profile.
     const CLevelVariant& CurrentVariant() const;
     static CPlayerProfile* CurrentProfile();
+    // The images of the stage being played; null without an application or a stage.
+    const StageImages* CurrentStageImages() const;
     // Whether play runs: the level runs, is not being lost, past its introduction.
     bool PlayRuns() const;
     // The pointer, held inside the window.

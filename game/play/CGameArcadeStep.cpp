@@ -247,10 +247,8 @@ void CGame::StepDeadlineRunner(DangerWatcher& watcher)
         mAlarmFrame = 0;
     if (count % 200 == 0)
         PlayGameSound(SOUND_WARNING);
-    const MemoryImage* tile =
-        mApp && mApp->mCurrentStage >= 0 && mApp->mCurrentStage < GameApp::kStageRecords
-            ? mApp->mStageImages[mApp->mCurrentStage].mDeadline
-            : nullptr;
+    const StageImages* stage = CurrentStageImages();
+    const MemoryImage* tile = stage ? stage->mDeadline : nullptr;
     const int32_t base = mLeftPole[0] + mLeftPole[1] + mSlideOffset - 7;
     const int32_t span = (tile ? tile->mWidth : 0) * watcher.mIndex;
     if (mDeadlineRunnerX >= base + span)

@@ -111,10 +111,7 @@ void CGame::DrawListBoard(Graphics* g)
     const int32_t s = mSlideOffset;
     if (BoardImage1)
         g->DrawImage(BoardImage1, s, 0);
-    const StageImages* stage =
-        mApp && mApp->mCurrentStage >= 0 && mApp->mCurrentStage < GameApp::kStageRecords
-            ? &mApp->mStageImages[mApp->mCurrentStage]
-            : nullptr;
+    const StageImages* stage = CurrentStageImages();
     if (stage)
     {
         for (const CTrackTile& mark : mConnectorMarks)
@@ -199,10 +196,7 @@ void CGame::DrawListBoard(Graphics* g)
 void CGame::DrawArcadeBoard(Graphics* g)
 {
     const int32_t s = mSlideOffset;
-    const StageImages* stage =
-        mApp && mApp->mCurrentStage >= 0 && mApp->mCurrentStage < GameApp::kStageRecords
-            ? &mApp->mStageImages[mApp->mCurrentStage]
-            : nullptr;
+    const StageImages* stage = CurrentStageImages();
     const bool stage3 = mApp && mApp->mCurrentStage == kStageWithOffsets;
     if (!mWatchers.empty() && stage)
     {

@@ -274,38 +274,21 @@ void CGame::StepDeadlineRunner(DangerWatcher& watcher)
 
 void CGame::StepArcadeWatcher(DangerWatcher& watcher, int32_t distance)
 {
-    switch (watcher.mState)
+    if (watcher.mState != DangerWatcher::kOn)
     {
-        case DangerWatcher::kOn:
-            if (watcher.mPeriod > 0 && mUpdateCount % watcher.mPeriod == 0)
-            {
-                const int32_t last = FrameCountOf(mHudImages[kImageEyeAlarm]) - 1;
-                if (--watcher.mFrameA < 1)
-                    watcher.mFrameA = last;
-                if (--watcher.mFrameB < 1)
-                    watcher.mFrameB = last;
-                if (!mLosing && distance > 0)
-                {
-                    watcher.mDangerLevel =
-                        static_cast<int32_t>(static_cast<float>(distance) * 0.008928572f * 10.0f);
-                    if (watcher.mDangerLevel >= 2)
-                        watcher.mPeriod = watcher.mDangerLevel;
-                }
-            }
-            break;
-        case DangerWatcher::kAppearing:
-            watcher.mAlpha += 3;
-            if (watcher.mAlpha >= 253)
-                watcher.mState = DangerWatcher::kOn;
-            break;
-        case DangerWatcher::kDisappearing:
-            if (watcher.mAlpha > 3)
-                watcher.mAlpha -= 3;
-            else
-                watcher.mState = DangerWatcher::kHidden;
-            break;
-        default:
-            break;
+        watcher.StepFade();
+        return;
+    }
+    if (watcher.mPeriod > 0 && mUpdateCount % watcher.mPeriod == 0)
+    {
+        watcher.StepAlarmFrames(FrameCountOf(mHudImages[kImageEyeAlarm]));
+        if (!mLosing && distance > 0)
+        {
+            watcher.mDangerLevel =
+                static_cast<int32_t>(static_cast<float>(distance) * 0.008928572f * 10.0f);
+            if (watcher.mDangerLevel >= 2)
+                watcher.mPeriod = watcher.mDangerLevel;
+        }
     }
 }
 

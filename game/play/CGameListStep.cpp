@@ -403,10 +403,7 @@ void CGame::StepWatchers(bool busy)
                 PlayGameSound(SOUND_WARNING);
             if (watcher.mPeriod > 0 && count % watcher.mPeriod == 0)
             {
-                if (--watcher.mFrameA < 1)
-                    watcher.mFrameA = alarmFrames - 1;
-                if (--watcher.mFrameB < 1)
-                    watcher.mFrameB = alarmFrames - 1;
+                watcher.StepAlarmFrames(alarmFrames);
                 const CBird* head = watching ? &*chain->mHead : nullptr;
                 const float points =
                     head && head->path ? static_cast<float>(head->path->GetPointCount()) : 0;
@@ -428,24 +425,10 @@ void CGame::StepWatchers(bool busy)
                 }
             }
         }
-        else if (watcher.mState == DangerWatcher::kAppearing)
+        else if (watcher.StepFade())
         {
-            watcher.mAlpha += 3;
-            if (watcher.mAlpha >= 253)
-                watcher.mState = DangerWatcher::kOn;
-        }
-        else if (watcher.mState == DangerWatcher::kDisappearing)
-        {
-            if (watcher.mAlpha > 3)
-            {
-                watcher.mAlpha -= 3;
-            }
-            else
-            {
-                watcher.mState = DangerWatcher::kHidden;
-                watcher.mPeriod = 10;
-                watcher.mDangerLevel = 0;
-            }
+            watcher.mPeriod = 10;
+            watcher.mDangerLevel = 0;
         }
     }
 }

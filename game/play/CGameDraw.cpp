@@ -25,7 +25,6 @@ namespace
 constexpr int32_t kStageWithOffsets = 3;
 constexpr int32_t kAimGuideSteps = 270;
 constexpr float kGuideReachChain = 300.0f;
-constexpr float kGuideReachDeflector = 150.0f;
 constexpr float kGuideReachGrid = 430.0f;
 
 float Squared(float dx, float dy)
@@ -352,18 +351,7 @@ void CGame::DrawAimGuide(Graphics* g)
                         return;
                 }
                 for (const CDeflector& d : variant.mDeflectors)
-                {
-                    if (Squared(static_cast<float>(d.mX) - guide.x,
-                                static_cast<float>(d.mY) - guide.y) < kGuideReachDeflector &&
-                        d.mAngle != guide.angle)
-                    {
-                        guide.x = static_cast<float>(d.mX - 4);
-                        guide.y = static_cast<float>(d.mY - 4);
-                        guide.vx = d.mSpeedX;
-                        guide.vy = d.mSpeedY;
-                        guide.angle = d.mAngle;
-                    }
-                }
+                    guide.TakeDeflector(d);
                 if (GoldPointIndex >= 0 &&
                     static_cast<size_t>(GoldPointIndex) < variant.mCoinPoints.size())
                 {

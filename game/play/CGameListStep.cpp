@@ -24,7 +24,6 @@ namespace
 {
 
 // Squared pixels.
-constexpr float kDeflectorReach = 150;
 constexpr float kPickupReach = 300;
 constexpr int32_t kDiamondPoints = 1000;
 constexpr int32_t kMaxEaten = 10;
@@ -168,16 +167,8 @@ bool CGame::StepListFlight()
 
         for (const CDeflector& deflector : variant.mDeflectors)
         {
-            const float dx = static_cast<float>(deflector.mX);
-            const float dy = static_cast<float>(deflector.mY);
-            if (SquaredDistance(bird->x, bird->y, dx, dy) < kDeflectorReach &&
-                bird->angle != deflector.mAngle)
+            if (bird->TakeDeflector(deflector))
             {
-                bird->x = dx - 4;
-                bird->y = dy - 4;
-                bird->vx = deflector.mSpeedX;
-                bird->vy = deflector.mSpeedY;
-                bird->angle = deflector.mAngle;
                 static const int32_t* const kSounds[3] = {&SOUND_STOLB_0, &SOUND_STOLB_1,
                                                           &SOUND_STOLB_2};
                 PlayGameSound(*kSounds[Rand() % 3]);

@@ -281,6 +281,8 @@ public:
 
     // Level end (CGameLevelEnd.cpp).
     void StartWin();
+    // The stage's music stops as a level is won or lost.
+    void StopStageMusic();
     // The loss timer and the texts for the lives left.
     void StartLoss();
     // After a loss: a life less and the level again, or the end of the game.

@@ -2,7 +2,6 @@
 
 #include "framework/app/MersenneTwister.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/sound/MusicInterface.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CLevelPath.h"
 #include "game/play/PlayState.h"
@@ -207,8 +206,7 @@ bool CGame::StepGrid(float speed, bool& bottomBusy)
 
 void CGame::StartArcadeLoss()
 {
-    if (mApp && mApp->mMusicInterface)
-        mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+    StopStageMusic();
     PlayGameSound(SOUND_DEFEAT);
     mLosing = true;
     StartLoss();

@@ -304,7 +304,6 @@ public:
     // Loading (CGameSaveRead.cpp), onto a level just started at the same place: false,
     // with nothing changed, for a file that is missing, damaged or not of this level.
     bool ResumeSavedGame();
-    bool LoadSavedGame(const char* fileName);
     bool LoadSavedGame(const uint8_t* bytes, size_t size);
     // What the level start built, that a saved game must fit.
     SavedGameShape SavedShape() const;

@@ -84,16 +84,21 @@ bool FormatSavedGameName(const CPlayerProfile& profile, int32_t mode, char* dest
                                profile.mCurrentLevel[mode], mode, destination, destinationSize);
 }
 
-bool CheckSavedGame(const char* fileName)
+bool CheckSavedGame(const char* fileName, CDataFile& file)
 {
-    CDataFile file;
     if (!file.SetPath(fileName) || !file.Load(true))
         return false;
     return XorChecksum(file.mBuffer + CDataFile::kMagicSize,
                        static_cast<size_t>(file.mSize - CDataFile::kMagicSize)) == 0;
 }
 
-bool HasSavedGame(const CPlayerProfile& profile, int32_t mode)
+bool CheckSavedGame(const char* fileName)
+{
+    CDataFile file;
+    return CheckSavedGame(fileName, file);
+}
+
+bool HasSavedGame(const CPlayerProfile& profile, int32_t mode, CDataFile& file)
 {
     char name[kSavedGameNameSize];
     if (!FormatSavedGameName(profile, mode, name, sizeof(name)))
@@ -101,7 +106,13 @@ bool HasSavedGame(const CPlayerProfile& profile, int32_t mode)
     // The recorded name may fill its field without an end.
     char recorded[CPlayerProfile::kSavedGameSize + 1] = {};
     std::memcpy(recorded, profile.mSavedGame[mode], CPlayerProfile::kSavedGameSize);
-    return std::strcmp(name, recorded) == 0 && CheckSavedGame(name);
+    return std::strcmp(name, recorded) == 0 && CheckSavedGame(name, file);
+}
+
+bool HasSavedGame(const CPlayerProfile& profile, int32_t mode)
+{
+    CDataFile file;
+    return HasSavedGame(profile, mode, file);
 }
 
 } // namespace Vela

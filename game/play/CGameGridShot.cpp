@@ -185,8 +185,7 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
             {
                 ApplyBirdBonus(bird);
             }
-            EmitFeatherRing(bird.x, bird.y, bird.color);
-            EmitFeathers(bird.x, bird.y, bird.color);
+            ShedFeathers(bird);
             bird.state = CBird::kDropped;
         }
         FloodFillTop();

@@ -37,12 +37,6 @@ bool KeepsFlying(const CBird& bird)
     return bird.kind == CBird::kNinja || bird.kind == CBird::kRocket;
 }
 
-void ShedFeathers(const CBird& bird)
-{
-    EmitFeatherRing(bird.x, bird.y, bird.color);
-    EmitFeathers(bird.x, bird.y, bird.color);
-}
-
 void EmitDiamondSplash(const Diamond& diamond)
 {
     const int32_t* rgb = Diamond::kSparkle[diamond.mKind & 3];

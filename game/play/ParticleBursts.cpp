@@ -2,6 +2,7 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "game/play/BirdColorTable.h"
+#include "game/play/CBird.h"
 #include "game/play/CParticleSystem.h"
 #include "game/shell/GameImages.h"
 
@@ -70,6 +71,12 @@ void EmitFeathers(float x, float y, int32_t colour)
 void EmitFeatherRing(float x, float y, int32_t colour)
 {
     EmitFeatherBurst(kLargeFeathers, GameImages.mFeatherBig, x, y, colour);
+}
+
+void ShedFeathers(const CBird& bird)
+{
+    EmitFeatherRing(bird.x, bird.y, bird.color);
+    EmitFeathers(bird.x, bird.y, bird.color);
 }
 
 void EmitBonusBurst(int32_t x, int32_t y)

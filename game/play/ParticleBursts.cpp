@@ -61,6 +61,47 @@ void EmitFeatherBurst(const FeatherBurst& burst, MemoryImage* image, float x, fl
     emitter->Start(CParticleEmitter::kDrifting);
 }
 
+// One row of a burst of gold dust or sparks.
+struct Sparkle
+{
+    MemoryImage* mImage;
+    float mSpeed, mSpeedSpread, mFriction;
+    int32_t mCount, mCountSpread, mLife, mLifetime, mFadeMode;
+};
+
+// The rows from the size x size square at (x, y), falling by the gravity.
+void EmitSparkles(const Sparkle (&sparkles)[2], int32_t x, int32_t y, uint32_t size, float gravity)
+{
+    for (const Sparkle& sparkle : sparkles)
+    {
+        CParticleEmitter* emitter = GlobalParticles.AddEmitter();
+        emitter->mSpawnX = x;
+        emitter->mSpawnY = y;
+        emitter->mSpawnWidth = size;
+        emitter->mSpawnHeight = size;
+        emitter->mSpeedXBase = sparkle.mSpeed;
+        emitter->mSpeedXSpread = sparkle.mSpeedSpread;
+        emitter->mSpeedYBase = sparkle.mSpeed;
+        emitter->mSpeedYSpread = sparkle.mSpeedSpread;
+        emitter->mFrictionBase = sparkle.mFriction;
+        emitter->mGravityBase = gravity;
+        emitter->mFrictionSpread = 0.02f;
+        emitter->mGravitySpread = 0.02f;
+        emitter->mCountBase = sparkle.mCount;
+        emitter->mCountSpread = sparkle.mCountSpread;
+        emitter->mLifeBase = sparkle.mLife;
+        emitter->mAlphaBase = 255;
+        emitter->mLifetime = sparkle.mLifetime;
+        emitter->mDrift = 6;
+        emitter->mImage = sparkle.mImage;
+        emitter->mFrameCount = CelCount(sparkle.mImage);
+        emitter->mFrameDelay = 5;
+        emitter->mRandomStartFrame = 1;
+        emitter->mFadeMode = sparkle.mFadeMode;
+        emitter->Start(CParticleEmitter::kDrifting);
+    }
+}
+
 } // namespace
 
 void EmitFeathers(float x, float y, int32_t colour)
@@ -81,44 +122,20 @@ void ShedFeathers(const CBird& bird)
 
 void EmitBonusBurst(int32_t x, int32_t y)
 {
-    struct Sparkle
-    {
-        MemoryImage* mImage;
-        float mSpeed, mSpeedSpread, mFriction;
-        int32_t mCount, mCountSpread, mLife, mLifetime, mFadeMode;
-    };
     const Sparkle sparkles[] = {
         {GameImages.mGoldDust, 0.4f, 0.4f, 0.02f, 20, 0, 70, 100, 1},
         {GameImages.mSparkTrail, 0.4f, 0.3f, 0.01f, 3, 1, 150, 150, 0},
     };
-    for (const Sparkle& sparkle : sparkles)
-    {
-        CParticleEmitter* emitter = GlobalParticles.AddEmitter();
-        emitter->mSpawnX = x;
-        emitter->mSpawnY = y;
-        emitter->mSpawnWidth = 10;
-        emitter->mSpawnHeight = 10;
-        emitter->mSpeedXBase = sparkle.mSpeed;
-        emitter->mSpeedXSpread = sparkle.mSpeedSpread;
-        emitter->mSpeedYBase = sparkle.mSpeed;
-        emitter->mSpeedYSpread = sparkle.mSpeedSpread;
-        emitter->mFrictionBase = sparkle.mFriction;
-        emitter->mGravityBase = 0.03f;
-        emitter->mFrictionSpread = 0.02f;
-        emitter->mGravitySpread = 0.02f;
-        emitter->mCountBase = sparkle.mCount;
-        emitter->mCountSpread = sparkle.mCountSpread;
-        emitter->mLifeBase = sparkle.mLife;
-        emitter->mAlphaBase = 255;
-        emitter->mLifetime = sparkle.mLifetime;
-        emitter->mDrift = 6;
-        emitter->mImage = sparkle.mImage;
-        emitter->mFrameCount = CelCount(sparkle.mImage);
-        emitter->mFrameDelay = 5;
-        emitter->mRandomStartFrame = 1;
-        emitter->mFadeMode = sparkle.mFadeMode;
-        emitter->Start(CParticleEmitter::kDrifting);
-    }
+    EmitSparkles(sparkles, x, y, 10, 0.03f);
+}
+
+void EmitCoinDust(int32_t x, int32_t y)
+{
+    const Sparkle sparkles[] = {
+        {GameImages.mGoldDust, 0.8f, 0.8f, 0.03f, 70, 0, 70, 100, 1},
+        {GameImages.mSparkTrail, 0.8f, 0.6f, 0.01f, 5, 2, 150, 150, 1},
+    };
+    EmitSparkles(sparkles, x, y, 20, 0.04f);
 }
 
 } // namespace Vela

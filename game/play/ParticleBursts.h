@@ -17,5 +17,7 @@ void EmitFeatherRing(float x, float y, int32_t colour);
 void ShedFeathers(const CBird& bird);
 // Gold dust and sparks from the 10 x 10 square at (x, y), when a life is won.
 void EmitBonusBurst(int32_t x, int32_t y);
+// Gold dust and sparks from the 20 x 20 square at (x, y), where a coin is taken.
+void EmitCoinDust(int32_t x, int32_t y);
 
 } // namespace Vela

@@ -5,6 +5,7 @@
 #include "game/play/BirdColorTable.h"
 #include "game/play/BirdImages.h"
 #include "game/play/CGun.h"
+#include "game/play/LevelRecords.h"
 #include "game/play/ParticleBursts.h"
 #include "game/play/PathDirections.h"
 #include "game/play/PlayState.h"
@@ -26,6 +27,8 @@ constexpr float kSteep = 0.485f;
 constexpr float kHalfTurn = 2.755f;
 // Falling birds speed up by this per update.
 constexpr float kGravity = 0.2f;
+// How near a deflector turns a bird, in squared pixels.
+constexpr float kDeflectorReach = 150;
 
 bool Every(int32_t count, int32_t period)
 {
@@ -419,6 +422,20 @@ bool CBird::IsOffField()
         ++LevelStats.mLostShots;
         PlayGameSound(SOUND_OUT_SCREEN);
     }
+    return true;
+}
+
+bool CBird::TakeDeflector(const CDeflector& deflector)
+{
+    const float dx = static_cast<float>(deflector.mX) - x;
+    const float dy = static_cast<float>(deflector.mY) - y;
+    if (!(dx * dx + dy * dy < kDeflectorReach && angle != deflector.mAngle))
+        return false;
+    x = static_cast<float>(deflector.mX) - 4;
+    y = static_cast<float>(deflector.mY) - 4;
+    vx = deflector.mSpeedX;
+    vy = deflector.mSpeedY;
+    angle = deflector.mAngle;
     return true;
 }
 

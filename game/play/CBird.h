@@ -8,6 +8,7 @@
 namespace Vela
 {
 
+struct CDeflector;
 class CLevelPath;
 class Graphics;
 
@@ -105,6 +106,9 @@ public:
     bool BounceRightWall();
     // Out of the field; a shot that leaves it counts as lost.
     bool IsOffField();
+    // A flying bird near a deflector whose course it does not yet follow is set on that
+    // course from the deflector; true when it turned.
+    bool TakeDeflector(const CDeflector& deflector);
     // Grows or shrinks by the factors, shifting along the path by the width given up
     // when dir is set.
     void StartScale(float widthFactor, float heightFactor, float step, int8_t dir);

@@ -22,6 +22,7 @@ class CLevelVariant;
 class CPlayerProfile;
 class Graphics;
 class MemoryImage;
+struct StageImages;
 class WidgetManager;
 
 // The play screen: one level of any mode, with the gun, the chains or the grid rows, the
@@ -280,6 +281,8 @@ public:
 
     // Level end (CGameLevelEnd.cpp).
     void StartWin();
+    // The stage's music stops as a level is won or lost.
+    void StopStageMusic();
     // The loss timer and the texts for the lives left.
     void StartLoss();
     // After a loss: a life less and the level again, or the end of the game.
@@ -301,7 +304,6 @@ public:
     // Loading (CGameSaveRead.cpp), onto a level just started at the same place: false,
     // with nothing changed, for a file that is missing, damaged or not of this level.
     bool ResumeSavedGame();
-    bool LoadSavedGame(const char* fileName);
     bool LoadSavedGame(const uint8_t* bytes, size_t size);
     // What the level start built, that a saved game must fit.
     SavedGameShape SavedShape() const;
@@ -312,6 +314,8 @@ public:
     // The level variant of the profile's map, and the profile.
     const CLevelVariant& CurrentVariant() const;
     static CPlayerProfile* CurrentProfile();
+    // The images of the stage being played; null without an application or a stage.
+    const StageImages* CurrentStageImages() const;
     // Whether play runs: the level runs, is not being lost, past its introduction.
     bool PlayRuns() const;
     // The pointer, held inside the window.

@@ -2,7 +2,6 @@
 
 #include "framework/app/MersenneTwister.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/sound/MusicInterface.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CLevelPath.h"
 #include "game/play/PlayState.h"
@@ -207,8 +206,7 @@ bool CGame::StepGrid(float speed, bool& bottomBusy)
 
 void CGame::StartArcadeLoss()
 {
-    if (mApp && mApp->mMusicInterface)
-        mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+    StopStageMusic();
     PlayGameSound(SOUND_DEFEAT);
     mLosing = true;
     StartLoss();
@@ -247,10 +245,8 @@ void CGame::StepDeadlineRunner(DangerWatcher& watcher)
         mAlarmFrame = 0;
     if (count % 200 == 0)
         PlayGameSound(SOUND_WARNING);
-    const MemoryImage* tile =
-        mApp && mApp->mCurrentStage >= 0 && mApp->mCurrentStage < GameApp::kStageRecords
-            ? mApp->mStageImages[mApp->mCurrentStage].mDeadline
-            : nullptr;
+    const StageImages* stage = CurrentStageImages();
+    const MemoryImage* tile = stage ? stage->mDeadline : nullptr;
     const int32_t base = mLeftPole[0] + mLeftPole[1] + mSlideOffset - 7;
     const int32_t span = (tile ? tile->mWidth : 0) * watcher.mIndex;
     if (mDeadlineRunnerX >= base + span)
@@ -276,38 +272,21 @@ void CGame::StepDeadlineRunner(DangerWatcher& watcher)
 
 void CGame::StepArcadeWatcher(DangerWatcher& watcher, int32_t distance)
 {
-    switch (watcher.mState)
+    if (watcher.mState != DangerWatcher::kOn)
     {
-        case DangerWatcher::kOn:
-            if (watcher.mPeriod > 0 && mUpdateCount % watcher.mPeriod == 0)
-            {
-                const int32_t last = FrameCountOf(mHudImages[kImageEyeAlarm]) - 1;
-                if (--watcher.mFrameA < 1)
-                    watcher.mFrameA = last;
-                if (--watcher.mFrameB < 1)
-                    watcher.mFrameB = last;
-                if (!mLosing && distance > 0)
-                {
-                    watcher.mDangerLevel =
-                        static_cast<int32_t>(static_cast<float>(distance) * 0.008928572f * 10.0f);
-                    if (watcher.mDangerLevel >= 2)
-                        watcher.mPeriod = watcher.mDangerLevel;
-                }
-            }
-            break;
-        case DangerWatcher::kAppearing:
-            watcher.mAlpha += 3;
-            if (watcher.mAlpha >= 253)
-                watcher.mState = DangerWatcher::kOn;
-            break;
-        case DangerWatcher::kDisappearing:
-            if (watcher.mAlpha > 3)
-                watcher.mAlpha -= 3;
-            else
-                watcher.mState = DangerWatcher::kHidden;
-            break;
-        default:
-            break;
+        watcher.StepFade();
+        return;
+    }
+    if (watcher.mPeriod > 0 && mUpdateCount % watcher.mPeriod == 0)
+    {
+        watcher.StepAlarmFrames(FrameCountOf(mHudImages[kImageEyeAlarm]));
+        if (!mLosing && distance > 0)
+        {
+            watcher.mDangerLevel =
+                static_cast<int32_t>(static_cast<float>(distance) * 0.008928572f * 10.0f);
+            if (watcher.mDangerLevel >= 2)
+                watcher.mPeriod = watcher.mDangerLevel;
+        }
     }
 }
 

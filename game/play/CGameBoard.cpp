@@ -63,14 +63,14 @@ int32_t TubeCount(uint32_t length, uint32_t limit, float inverse)
     return std::ceil(v) - v >= 0.5f ? whole : whole + 1;
 }
 
-const StageImages* CurrentStageImages(const GameApp* app)
-{
-    if (!app || app->mCurrentStage < 0 || app->mCurrentStage >= GameApp::kStageRecords)
-        return nullptr;
-    return &app->mStageImages[app->mCurrentStage];
-}
-
 } // namespace
+
+const StageImages* CGame::CurrentStageImages() const
+{
+    if (!mApp || mApp->mCurrentStage < 0 || mApp->mCurrentStage >= GameApp::kStageRecords)
+        return nullptr;
+    return &mApp->mStageImages[mApp->mCurrentStage];
+}
 
 void CGame::LayOutPathTrack(int32_t pathIndex)
 {
@@ -80,7 +80,7 @@ void CGame::LayOutPathTrack(int32_t pathIndex)
     if (TubeSpans.size() <= static_cast<size_t>(pathIndex))
         TubeSpans.resize(static_cast<size_t>(pathIndex) + 1);
     std::vector<TubeSpan>& spans = TubeSpans[static_cast<size_t>(pathIndex)];
-    const StageImages* stage = CurrentStageImages(mApp);
+    const StageImages* stage = CurrentStageImages();
     const float pointCount = static_cast<float>(path.GetPointCount());
     auto tile = [](std::vector<CTrackTile>& list, float x, float y, int32_t type) {
         list.push_back({x, y, type});
@@ -333,7 +333,7 @@ void CGame::RenderBoardDecor()
 
 void CGame::RenderBoardDecor(MemoryImage* under, MemoryImage* over)
 {
-    const StageImages* stage = CurrentStageImages(mApp);
+    const StageImages* stage = CurrentStageImages();
     if (!stage)
         return;
     if (under)

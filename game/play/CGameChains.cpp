@@ -1,6 +1,5 @@
 #include "game/play/CGame.h"
 
-#include "framework/sound/MusicInterface.h"
 #include "game/play/CLevelPath.h"
 #include "game/play/CLevelVariant.h"
 #include "game/play/PlayState.h"
@@ -423,8 +422,7 @@ bool CGame::CheckChainEnd(CChain& chain)
     {
         mLosing = true;
         PlayGameSound(SOUND_DEFEAT);
-        if (mApp && mApp->mMusicInterface)
-            mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+        StopStageMusic();
         for (size_t i = 0; i < mGun.queue.size(); ++i)
         {
             CBird& queued = mGun.queue[i];

@@ -1,6 +1,5 @@
 #include "game/play/CGame.h"
 
-#include "framework/sound/MusicInterface.h"
 #include "game/play/CCheatBuffer.h"
 #include "game/play/PlayState.h"
 #include "game/shell/CPlayerProfile.h"
@@ -31,11 +30,6 @@ void CGame::TypeDeveloperChar(char character)
     {
         if (loaded)
             loaded->kind = kind;
-    };
-    const auto stopMusic = [this]()
-    {
-        if (mApp && mApp->mMusicInterface)
-            mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
     };
 
     if (MatchCheatWord("trunvesk"))
@@ -69,7 +63,7 @@ void CGame::TypeDeveloperChar(char character)
     }
     else if (MatchCheatWord("sulka"))
     {
-        stopMusic();
+        StopStageMusic();
         mTimers[kTimerNext].Start();
     }
     else if (MatchCheatWord("tormad"))
@@ -160,8 +154,7 @@ void CGame::LoseAtOnce()
 {
     const bool wasLosing = mLosing;
     mLosing = true;
-    if (mApp && mApp->mMusicInterface)
-        mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+    StopStageMusic();
     PlayGameSound(SOUND_DEFEAT);
     for (size_t i = 0; i < mGun.queue.size(); ++i)
     {

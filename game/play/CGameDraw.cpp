@@ -25,7 +25,6 @@ namespace
 constexpr int32_t kStageWithOffsets = 3;
 constexpr int32_t kAimGuideSteps = 270;
 constexpr float kGuideReachChain = 300.0f;
-constexpr float kGuideReachDeflector = 150.0f;
 constexpr float kGuideReachGrid = 430.0f;
 
 float Squared(float dx, float dy)
@@ -111,10 +110,7 @@ void CGame::DrawListBoard(Graphics* g)
     const int32_t s = mSlideOffset;
     if (BoardImage1)
         g->DrawImage(BoardImage1, s, 0);
-    const StageImages* stage =
-        mApp && mApp->mCurrentStage >= 0 && mApp->mCurrentStage < GameApp::kStageRecords
-            ? &mApp->mStageImages[mApp->mCurrentStage]
-            : nullptr;
+    const StageImages* stage = CurrentStageImages();
     if (stage)
     {
         for (const CTrackTile& mark : mConnectorMarks)
@@ -199,10 +195,7 @@ void CGame::DrawListBoard(Graphics* g)
 void CGame::DrawArcadeBoard(Graphics* g)
 {
     const int32_t s = mSlideOffset;
-    const StageImages* stage =
-        mApp && mApp->mCurrentStage >= 0 && mApp->mCurrentStage < GameApp::kStageRecords
-            ? &mApp->mStageImages[mApp->mCurrentStage]
-            : nullptr;
+    const StageImages* stage = CurrentStageImages();
     const bool stage3 = mApp && mApp->mCurrentStage == kStageWithOffsets;
     if (!mWatchers.empty() && stage)
     {
@@ -358,18 +351,7 @@ void CGame::DrawAimGuide(Graphics* g)
                         return;
                 }
                 for (const CDeflector& d : variant.mDeflectors)
-                {
-                    if (Squared(static_cast<float>(d.mX) - guide.x,
-                                static_cast<float>(d.mY) - guide.y) < kGuideReachDeflector &&
-                        d.mAngle != guide.angle)
-                    {
-                        guide.x = static_cast<float>(d.mX - 4);
-                        guide.y = static_cast<float>(d.mY - 4);
-                        guide.vx = d.mSpeedX;
-                        guide.vy = d.mSpeedY;
-                        guide.angle = d.mAngle;
-                    }
-                }
+                    guide.TakeDeflector(d);
                 if (GoldPointIndex >= 0 &&
                     static_cast<size_t>(GoldPointIndex) < variant.mCoinPoints.size())
                 {

@@ -4,6 +4,7 @@
 #include "game/play/BirdColorTable.h"
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CLevelVariant.h"
+#include "game/play/GridGeometry.h"
 #include "game/play/PlayState.h"
 
 #include <algorithm>
@@ -17,28 +18,9 @@ namespace Vela
 namespace
 {
 
-constexpr float kCellSize = 32;
 constexpr int32_t kInitialRows = 8;
 constexpr float kBottomRowY = 223;
 constexpr float kNewRowY = -32;
-constexpr int32_t kDropPoints = 200;
-
-// The neighbours of a cell by its row type (1 shifted, 2 unshifted): the same row, the row
-// above, the row below, as (row, column) steps.
-constexpr int32_t kNeighbours[2][6][2] = {
-    {{0, -1}, {0, 1}, {1, 0}, {1, 1}, {-1, 0}, {-1, 1}},
-    {{0, -1}, {0, 1}, {1, -1}, {1, 0}, {-1, -1}, {-1, 0}},
-};
-
-const int32_t (&NeighboursOf(int32_t rowType))[6][2]
-{
-    return kNeighbours[rowType == 1 ? 0 : 1];
-}
-
-int32_t OtherRowType(int32_t rowType)
-{
-    return rowType == 1 ? 2 : 1;
-}
 
 } // namespace
 
@@ -65,7 +47,7 @@ int32_t CGame::FindConnectedGrid(int32_t row, int32_t column, int32_t rowType)
     GridMatchList[GridMatchCount++] = &bird;
     bird.hasAhead = true;
     int32_t found = 1;
-    for (const auto& step : NeighboursOf(rowType))
+    for (const auto& step : GridNeighboursOf(rowType))
     {
         const int32_t r = row + step[0];
         const int32_t c = column + step[1];
@@ -74,7 +56,7 @@ int32_t CGame::FindConnectedGrid(int32_t row, int32_t column, int32_t rowType)
         const CBird& next = mGridRows[static_cast<size_t>(r)][static_cast<size_t>(c)];
         if (next.hasAhead || next.color != bird.color)
             continue;
-        found += FindConnectedGrid(r, c, step[0] == 0 ? rowType : OtherRowType(rowType));
+        found += FindConnectedGrid(r, c, GridRowTypeAfter(step, rowType));
     }
     return found;
 }
@@ -87,12 +69,12 @@ void CGame::FloodFillGrid(int32_t row, int32_t column, int32_t rowType)
     if (bird.hasBehind)
         return;
     bird.hasBehind = true;
-    for (const auto& step : NeighboursOf(rowType))
+    for (const auto& step : GridNeighboursOf(rowType))
     {
         const int32_t r = row + step[0];
         const int32_t c = column + step[1];
         if (GridCellState(r, c) == kCellPlaced)
-            FloodFillGrid(r, c, step[0] == 0 ? rowType : OtherRowType(rowType));
+            FloodFillGrid(r, c, GridRowTypeAfter(step, rowType));
     }
 }
 
@@ -159,7 +141,7 @@ int32_t CGame::DropLooseGridBirds()
         const int32_t listed = std::min(dropped, kDropListSize);
         for (int32_t i = 0; i < listed; ++i)
             PlayFlyingBirds.SpawnReleased(mDropList[i]->x, mDropList[i]->y, mDropList[i]->color);
-        mScorePopups.SpawnAtBird(dropped * kDropPoints, 2, CScorePopupList::kChainReaction,
+        mScorePopups.SpawnAtBird(dropped * kGridDropPoints, 2, CScorePopupList::kChainReaction,
                                  mDropList[0]);
         LevelStats.mBestChain += dropped;
     }
@@ -187,8 +169,8 @@ void CGame::AddGridRows(bool initial)
             if (std::find(colorsInPlay.begin(), colorsInPlay.end(), bird.color) ==
                 colorsInPlay.end())
                 colorsInPlay.push_back(bird.color);
-            bird.width = kCellSize;
-            bird.height = kCellSize;
+            bird.width = kGridCellSize;
+            bird.height = kGridCellSize;
             bird.state = CBird::kOnBoard;
         }
         return cells;
@@ -200,7 +182,7 @@ void CGame::AddGridRows(bool initial)
         for (int32_t k = 0; k < kInitialRows; ++k)
         {
             mGridRows.push_back(
-                makeRow(kBottomRowY - kCellSize * static_cast<float>(k), k % 2 != 0));
+                makeRow(kBottomRowY - kGridCellSize * static_cast<float>(k), k % 2 != 0));
             if (bonusDrawn())
             {
                 CBird& bird = mGridRows.back()[static_cast<size_t>(bonusColumn())];

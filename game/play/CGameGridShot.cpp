@@ -1,6 +1,7 @@
 #include "game/play/CGame.h"
 
 #include "framework/app/MersenneTwister.h"
+#include "game/play/GridGeometry.h"
 #include "game/play/ParticleBursts.h"
 #include "game/play/PlayState.h"
 #include "game/shell/GameResources.h"
@@ -17,18 +18,9 @@ namespace Vela
 namespace
 {
 
-constexpr float kCellSize = 32;
-constexpr int32_t kDropPoints = 200;
 constexpr int32_t kRocketHits = 5;
 constexpr int32_t kRocketBombHits = 7;
 constexpr int32_t kRippleReach = 8;
-
-// The six neighbours of a cell by row type, in the colour bomb's order: the same row, the
-// row above, the row below.
-constexpr int32_t kNeighbours[2][6][2] = {
-    {{0, -1}, {0, 1}, {1, 0}, {1, 1}, {-1, 0}, {-1, 1}},
-    {{0, -1}, {0, 1}, {1, -1}, {1, 0}, {-1, -1}, {-1, 0}},
-};
 
 const int32_t* const kMatchSounds[3] = {&SOUND_SL0_0, &SOUND_SL0_1, &SOUND_SL0_2};
 const int32_t* const kMissSounds[3] = {&SOUND_INTER_0, &SOUND_INTER_1, &SOUND_INTER_2};
@@ -69,7 +61,7 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
         if (shot.kind == CBird::kPlain)
         {
             FloodFillTop();
-            AddScore(DropLooseGridBirds() * kDropPoints);
+            AddScore(DropLooseGridBirds() * kGridDropPoints);
             return true;
         }
     }
@@ -92,7 +84,7 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
         {
             targetRow = row - 1;
             rowType = shifted ? 2 : 1;
-            y += kCellSize;
+            y += kGridCellSize;
             x += side == 3 ? 16.0f : -16.0f;
             if (side == 3 && shifted)
                 targetColumn = column == mLastColumn ? column : column + 1;
@@ -102,7 +94,7 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
         else
         {
             targetColumn = side == 1 ? column - 1 : column + 1;
-            x += side == 1 ? -kCellSize : kCellSize;
+            x += side == 1 ? -kGridCellSize : kGridCellSize;
         }
         shot.x = x;
         shot.y = y;
@@ -144,14 +136,14 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
     else if (shot.kind == CBird::kColorBomb)
     {
         PlayGameSound(SOUND_RECOLOR_FENIX_TR);
-        for (const auto& step : kNeighbours[rowType == 1 ? 0 : 1])
+        for (const auto& step : GridNeighboursOf(rowType))
         {
             const int32_t r = targetRow + step[0];
             const int32_t c = targetColumn + step[1];
             if (GridCellState(r, c) != kCellPlaced)
                 continue;
             GridMatchCount = 0;
-            FindConnectedGrid(r, c, step[0] == 0 ? rowType : (rowType == 1 ? 2 : 1));
+            FindConnectedGrid(r, c, GridRowTypeAfter(step, rowType));
             for (int32_t i = 0; i < GridMatchCount; ++i)
             {
                 GridMatchList[i]->color = hit->color;
@@ -193,12 +185,11 @@ bool CGame::InsertShotBird(int32_t row, int32_t column, CBird& shot)
             {
                 ApplyBirdBonus(bird);
             }
-            EmitFeatherRing(bird.x, bird.y, bird.color);
-            EmitFeathers(bird.x, bird.y, bird.color);
+            ShedFeathers(bird);
             bird.state = CBird::kDropped;
         }
         FloodFillTop();
-        AddScore(DropLooseGridBirds() * kDropPoints);
+        AddScore(DropLooseGridBirds() * kGridDropPoints);
         RebuildModeLists();
     }
     else

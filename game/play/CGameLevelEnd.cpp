@@ -45,13 +45,18 @@ void CGame::NoteLevelEnd(const char* what)
     LevelEndNotes.push_back(line);
 }
 
+void CGame::StopStageMusic()
+{
+    if (mApp && mApp->mMusicInterface)
+        mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+}
+
 void CGame::StartWin()
 {
     mFadingText.Set(mHudRects[kRectFadingText], GetText("level_up"), GetText("congra"), true,
                     kWinTextTime);
     mTimers[kTimerNext].Start();
-    if (mApp && mApp->mMusicInterface)
-        mApp->mMusicInterface->StopMusic(mApp->mCurrentStage + 1);
+    StopStageMusic();
     NoteLevelEnd("won");
     // Arcade waits for its win-sound delay, and sounds the win once.
     if (mMode != kArcade || (!mTimers[kTimerWinSound].IsRunning() && !mWinSoundPlayed))

@@ -24,7 +24,6 @@ namespace
 {
 
 // Squared pixels.
-constexpr float kDeflectorReach = 150;
 constexpr float kPickupReach = 300;
 constexpr int32_t kDiamondPoints = 1000;
 constexpr int32_t kMaxEaten = 10;
@@ -36,12 +35,6 @@ constexpr int32_t kLossResultAt = 399;
 bool KeepsFlying(const CBird& bird)
 {
     return bird.kind == CBird::kNinja || bird.kind == CBird::kRocket;
-}
-
-void ShedFeathers(const CBird& bird)
-{
-    EmitFeatherRing(bird.x, bird.y, bird.color);
-    EmitFeathers(bird.x, bird.y, bird.color);
 }
 
 void EmitDiamondSplash(const Diamond& diamond)
@@ -168,16 +161,8 @@ bool CGame::StepListFlight()
 
         for (const CDeflector& deflector : variant.mDeflectors)
         {
-            const float dx = static_cast<float>(deflector.mX);
-            const float dy = static_cast<float>(deflector.mY);
-            if (SquaredDistance(bird->x, bird->y, dx, dy) < kDeflectorReach &&
-                bird->angle != deflector.mAngle)
+            if (bird->TakeDeflector(deflector))
             {
-                bird->x = dx - 4;
-                bird->y = dy - 4;
-                bird->vx = deflector.mSpeedX;
-                bird->vy = deflector.mSpeedY;
-                bird->angle = deflector.mAngle;
                 static const int32_t* const kSounds[3] = {&SOUND_STOLB_0, &SOUND_STOLB_1,
                                                           &SOUND_STOLB_2};
                 PlayGameSound(*kSounds[Rand() % 3]);
@@ -403,10 +388,7 @@ void CGame::StepWatchers(bool busy)
                 PlayGameSound(SOUND_WARNING);
             if (watcher.mPeriod > 0 && count % watcher.mPeriod == 0)
             {
-                if (--watcher.mFrameA < 1)
-                    watcher.mFrameA = alarmFrames - 1;
-                if (--watcher.mFrameB < 1)
-                    watcher.mFrameB = alarmFrames - 1;
+                watcher.StepAlarmFrames(alarmFrames);
                 const CBird* head = watching ? &*chain->mHead : nullptr;
                 const float points =
                     head && head->path ? static_cast<float>(head->path->GetPointCount()) : 0;
@@ -428,24 +410,10 @@ void CGame::StepWatchers(bool busy)
                 }
             }
         }
-        else if (watcher.mState == DangerWatcher::kAppearing)
+        else if (watcher.StepFade())
         {
-            watcher.mAlpha += 3;
-            if (watcher.mAlpha >= 253)
-                watcher.mState = DangerWatcher::kOn;
-        }
-        else if (watcher.mState == DangerWatcher::kDisappearing)
-        {
-            if (watcher.mAlpha > 3)
-            {
-                watcher.mAlpha -= 3;
-            }
-            else
-            {
-                watcher.mState = DangerWatcher::kHidden;
-                watcher.mPeriod = 10;
-                watcher.mDangerLevel = 0;
-            }
+            watcher.mPeriod = 10;
+            watcher.mDangerLevel = 0;
         }
     }
 }

@@ -68,10 +68,7 @@ void CGame::RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last)
                 ApplyBirdBonus(*it);
             it->state = CBird::kDropped;
             if (it->tubeSpan == -1)
-            {
-                EmitFeatherRing(it->x, it->y, it->color);
-                EmitFeathers(it->x, it->y, it->color);
-            }
+                ShedFeathers(*it);
             mPendingPositions.push_back(it);
             mPendingChains.push_back(&chain);
             it->pathSpeed = 0;

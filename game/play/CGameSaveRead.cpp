@@ -25,24 +25,15 @@ bool CGame::ResumeSavedGame()
 {
     CPlayerProfile* profile = CurrentProfile();
     const int32_t mode = GameMode;
-    if (!profile || !HasSavedGame(*profile, mode))
+    CDataFile file;
+    if (!profile || !HasSavedGame(*profile, mode, file))
         return false;
-    char name[kSavedGameNameSize];
-    FormatSavedGameName(*profile, mode, name, sizeof(name));
-    if (LoadSavedGame(name))
+    if (LoadSavedGame(file.mBuffer, static_cast<size_t>(file.mSize)))
         return true;
     // A file that passed the check but is no game of this level is not offered again; the
     // file itself stays as it is.
     std::memset(profile->mSavedGame[mode], 0, CPlayerProfile::kSavedGameSize);
     return false;
-}
-
-bool CGame::LoadSavedGame(const char* fileName)
-{
-    CDataFile file;
-    if (!file.SetPath(fileName) || !file.Load(true))
-        return false;
-    return LoadSavedGame(file.mBuffer, static_cast<size_t>(file.mSize));
 }
 
 bool CGame::LoadSavedGame(const uint8_t* bytes, size_t size)

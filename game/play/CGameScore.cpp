@@ -62,46 +62,6 @@ void EmitProgressSparkles(const int32_t rect[4])
     }
 }
 
-void EmitCoinDust(int32_t x, int32_t y)
-{
-    struct CoinBurst
-    {
-        MemoryImage* mImage;
-        float mSpeedSpread, mFriction;
-        int32_t mCount, mCountSpread, mLifetime, mLife;
-    };
-    const CoinBurst bursts[] = {{GameImages.mGoldDust, 0.8f, 0.03f, 70, 0, 100, 70},
-                                {GameImages.mSparkTrail, 0.6f, 0.01f, 5, 2, 150, 150}};
-    for (const CoinBurst& burst : bursts)
-    {
-        CParticleEmitter* emitter = GlobalParticles.AddEmitter();
-        emitter->mSpawnX = x;
-        emitter->mSpawnY = y;
-        emitter->mSpawnWidth = 20;
-        emitter->mSpawnHeight = 20;
-        emitter->mAlphaBase = 255;
-        emitter->mFadeMode = 1;
-        emitter->mDrift = 6;
-        emitter->mFrameDelay = 5;
-        emitter->mRandomStartFrame = 1;
-        emitter->mSpeedXBase = 0.8f;
-        emitter->mSpeedXSpread = burst.mSpeedSpread;
-        emitter->mSpeedYBase = 0.8f;
-        emitter->mSpeedYSpread = burst.mSpeedSpread;
-        emitter->mFrictionBase = burst.mFriction;
-        emitter->mFrictionSpread = 0.02f;
-        emitter->mGravityBase = 0.04f;
-        emitter->mGravitySpread = 0.02f;
-        emitter->mCountBase = burst.mCount;
-        emitter->mCountSpread = burst.mCountSpread;
-        emitter->mLifetime = burst.mLifetime;
-        emitter->mLifeBase = burst.mLife;
-        emitter->mImage = burst.mImage;
-        emitter->mFrameCount = burst.mImage ? FrameCountOf(burst.mImage) : 0;
-        emitter->Start(1);
-    }
-}
-
 } // namespace
 
 void CGame::AddScore(int32_t points)

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "game/play/BirdColorTable.h"
+#include "game/play/CBird.h"
 #include "game/play/CParticleSystem.h"
 #include "game/shell/GameImages.h"
 
@@ -60,43 +61,30 @@ void EmitFeatherBurst(const FeatherBurst& burst, MemoryImage* image, float x, fl
     emitter->Start(CParticleEmitter::kDrifting);
 }
 
-} // namespace
-
-void EmitFeathers(float x, float y, int32_t colour)
+// One row of a burst of gold dust or sparks.
+struct Sparkle
 {
-    EmitFeatherBurst(kSmallFeathers, GameImages.mFeatherSmall, x, y, colour);
-}
+    MemoryImage* mImage;
+    float mSpeed, mSpeedSpread, mFriction;
+    int32_t mCount, mCountSpread, mLife, mLifetime, mFadeMode;
+};
 
-void EmitFeatherRing(float x, float y, int32_t colour)
+// The rows from the size x size square at (x, y), falling by the gravity.
+void EmitSparkles(const Sparkle (&sparkles)[2], int32_t x, int32_t y, uint32_t size, float gravity)
 {
-    EmitFeatherBurst(kLargeFeathers, GameImages.mFeatherBig, x, y, colour);
-}
-
-void EmitBonusBurst(int32_t x, int32_t y)
-{
-    struct Sparkle
-    {
-        MemoryImage* mImage;
-        float mSpeed, mSpeedSpread, mFriction;
-        int32_t mCount, mCountSpread, mLife, mLifetime, mFadeMode;
-    };
-    const Sparkle sparkles[] = {
-        {GameImages.mGoldDust, 0.4f, 0.4f, 0.02f, 20, 0, 70, 100, 1},
-        {GameImages.mSparkTrail, 0.4f, 0.3f, 0.01f, 3, 1, 150, 150, 0},
-    };
     for (const Sparkle& sparkle : sparkles)
     {
         CParticleEmitter* emitter = GlobalParticles.AddEmitter();
         emitter->mSpawnX = x;
         emitter->mSpawnY = y;
-        emitter->mSpawnWidth = 10;
-        emitter->mSpawnHeight = 10;
+        emitter->mSpawnWidth = size;
+        emitter->mSpawnHeight = size;
         emitter->mSpeedXBase = sparkle.mSpeed;
         emitter->mSpeedXSpread = sparkle.mSpeedSpread;
         emitter->mSpeedYBase = sparkle.mSpeed;
         emitter->mSpeedYSpread = sparkle.mSpeedSpread;
         emitter->mFrictionBase = sparkle.mFriction;
-        emitter->mGravityBase = 0.03f;
+        emitter->mGravityBase = gravity;
         emitter->mFrictionSpread = 0.02f;
         emitter->mGravitySpread = 0.02f;
         emitter->mCountBase = sparkle.mCount;
@@ -112,6 +100,42 @@ void EmitBonusBurst(int32_t x, int32_t y)
         emitter->mFadeMode = sparkle.mFadeMode;
         emitter->Start(CParticleEmitter::kDrifting);
     }
+}
+
+} // namespace
+
+void EmitFeathers(float x, float y, int32_t colour)
+{
+    EmitFeatherBurst(kSmallFeathers, GameImages.mFeatherSmall, x, y, colour);
+}
+
+void EmitFeatherRing(float x, float y, int32_t colour)
+{
+    EmitFeatherBurst(kLargeFeathers, GameImages.mFeatherBig, x, y, colour);
+}
+
+void ShedFeathers(const CBird& bird)
+{
+    EmitFeatherRing(bird.x, bird.y, bird.color);
+    EmitFeathers(bird.x, bird.y, bird.color);
+}
+
+void EmitBonusBurst(int32_t x, int32_t y)
+{
+    const Sparkle sparkles[] = {
+        {GameImages.mGoldDust, 0.4f, 0.4f, 0.02f, 20, 0, 70, 100, 1},
+        {GameImages.mSparkTrail, 0.4f, 0.3f, 0.01f, 3, 1, 150, 150, 0},
+    };
+    EmitSparkles(sparkles, x, y, 10, 0.03f);
+}
+
+void EmitCoinDust(int32_t x, int32_t y)
+{
+    const Sparkle sparkles[] = {
+        {GameImages.mGoldDust, 0.8f, 0.8f, 0.03f, 70, 0, 70, 100, 1},
+        {GameImages.mSparkTrail, 0.8f, 0.6f, 0.01f, 5, 2, 150, 150, 1},
+    };
+    EmitSparkles(sparkles, x, y, 20, 0.04f);
 }
 
 } // namespace Vela

@@ -66,6 +66,36 @@ struct DangerWatcher
     int32_t mSlotWord = 0;
     int32_t mMouth = 0;
 
+    // One alarm frame on for both eyes: they count down from the last of the frames to 1.
+    void StepAlarmFrames(int32_t frames)
+    {
+        if (--mFrameA < 1)
+            mFrameA = frames - 1;
+        if (--mFrameB < 1)
+            mFrameB = frames - 1;
+    }
+    // One step of fading in or out; true when the watcher has just faded out.
+    bool StepFade()
+    {
+        if (mState == kAppearing)
+        {
+            mAlpha += 3;
+            if (mAlpha >= 253)
+                mState = kOn;
+        }
+        else if (mState == kDisappearing)
+        {
+            if (mAlpha > 3)
+            {
+                mAlpha -= 3;
+                return false;
+            }
+            mState = kHidden;
+            return true;
+        }
+        return false;
+    }
+
     // The record as a saved game keeps it (PlayRecordsSave.cpp); the chain's word holds
     // nothing the reader uses.
     static constexpr int32_t kSavedSize = 84;

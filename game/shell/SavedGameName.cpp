@@ -1,5 +1,6 @@
 #include "game/shell/SavedGameName.h"
 
+#include "game/play/SavedGameBytes.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/CPlayerProfile.h"
 
@@ -83,23 +84,21 @@ bool FormatSavedGameName(const CPlayerProfile& profile, int32_t mode, char* dest
                                profile.mCurrentLevel[mode], mode, destination, destinationSize);
 }
 
+bool CheckSavedGame(const char* fileName, CDataFile& file)
+{
+    if (!file.SetPath(fileName) || !file.Load(true))
+        return false;
+    return XorChecksum(file.mBuffer + CDataFile::kMagicSize,
+                       static_cast<size_t>(file.mSize - CDataFile::kMagicSize)) == 0;
+}
+
 bool CheckSavedGame(const char* fileName)
 {
     CDataFile file;
-    if (!file.SetPath(fileName) || !file.Load(true))
-        return false;
-    uint32_t check = 0;
-    const int32_t words = (file.mSize - CDataFile::kMagicSize) / 4;
-    for (int32_t i = 0; i < words; ++i)
-    {
-        const uint8_t* word = file.mBuffer + CDataFile::kMagicSize + 4 * i;
-        check ^= static_cast<uint32_t>(word[0]) | static_cast<uint32_t>(word[1]) << 8 |
-                 static_cast<uint32_t>(word[2]) << 16 | static_cast<uint32_t>(word[3]) << 24;
-    }
-    return check == 0;
+    return CheckSavedGame(fileName, file);
 }
 
-bool HasSavedGame(const CPlayerProfile& profile, int32_t mode)
+bool HasSavedGame(const CPlayerProfile& profile, int32_t mode, CDataFile& file)
 {
     char name[kSavedGameNameSize];
     if (!FormatSavedGameName(profile, mode, name, sizeof(name)))
@@ -107,7 +106,13 @@ bool HasSavedGame(const CPlayerProfile& profile, int32_t mode)
     // The recorded name may fill its field without an end.
     char recorded[CPlayerProfile::kSavedGameSize + 1] = {};
     std::memcpy(recorded, profile.mSavedGame[mode], CPlayerProfile::kSavedGameSize);
-    return std::strcmp(name, recorded) == 0 && CheckSavedGame(name);
+    return std::strcmp(name, recorded) == 0 && CheckSavedGame(name, file);
+}
+
+bool HasSavedGame(const CPlayerProfile& profile, int32_t mode)
+{
+    CDataFile file;
+    return HasSavedGame(profile, mode, file);
 }
 
 } // namespace Vela

@@ -6,6 +6,7 @@
 namespace Vela
 {
 
+struct CDataFile;
 struct CPlayerProfile;
 
 // The saved game of a player's place in a mode is "save\<name><map><stage><level><mode>.sav".
@@ -28,11 +29,13 @@ bool FormatSavedGameName(const CPlayerProfile& profile, int32_t mode, char* dest
                          size_t destinationSize);
 
 // Whether the file is a whole saved game: it has the magic, and the 32-bit words after it
-// XOR to 0.
+// XOR to 0. The second form leaves what it read in file, so that a resume reads it once.
 bool CheckSavedGame(const char* fileName);
+bool CheckSavedGame(const char* fileName, CDataFile& file);
 
 // Whether the profile has a saved game for its current place in the mode: the name it
 // recorded is the name of that place, exactly, and the file passes the check.
 bool HasSavedGame(const CPlayerProfile& profile, int32_t mode);
+bool HasSavedGame(const CPlayerProfile& profile, int32_t mode, CDataFile& file);
 
 } // namespace Vela

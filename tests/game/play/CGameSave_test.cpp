@@ -428,6 +428,26 @@ TEST_F(SavedGame, ARefusedFileLeavesANewGameAndIsNotOfferedAgain)
     EXPECT_EQ(ReadWhole(name), file) << "the file itself is kept";
 }
 
+TEST_F(SavedGame, AFileFailingItsCheckIsNotResumedAndStaysRecorded)
+{
+    CGame& played = PlayedGame(CGame::kAdventure);
+    ASSERT_TRUE(played.SaveGame());
+    const std::string name = SaveName(0);
+    Bytes file = ReadWhole(name);
+    ASSERT_FALSE(file.empty());
+    file.back() ^= 1;
+    CDataFile damaged;
+    ASSERT_TRUE(damaged.SetPath(name.c_str()));
+    damaged.Assign(file.data() + 4, static_cast<int32_t>(file.size() - 4));
+    ASSERT_TRUE(damaged.Save(true));
+
+    ContinueRequested = 1;
+    CGame& fresh = FreshGame(CGame::kAdventure);
+    EXPECT_EQ(fresh.mScore, 0) << "the level plays from its start";
+    EXPECT_STREQ(Profile().mSavedGame[0], name.c_str()) << "the record is left as it was";
+    EXPECT_EQ(ReadWhole(name), file);
+}
+
 TEST_F(SavedGame, AFailedWriteKeepsThePreviousSaveAndIsNotRecorded)
 {
     std::filesystem::remove_all("save");

@@ -277,6 +277,9 @@ void CGame::StepAimGuideBird()
     const CBird& loadedBird = mGun.queue[0];
     if (AimGuideBird.color == loadedBird.color)
     {
+        // A guide that was never given a colour (or came from a save) is still a guide: as a
+        // plain bird the guide's flight in Draw would shed feathers, drawing random numbers.
+        AimGuideBird.kind = CBird::kAimGuide;
         AimGuideBird.x = loadedBird.x;
         AimGuideBird.y = loadedBird.y;
         AimGuideBird.pathPos = loadedBird.pathPos;

@@ -4,6 +4,7 @@
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CFlyingBonusList.h"
+#include "game/play/CParticleSystem.h"
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogLoading.h"
 #include "game/screens/CDialogName.h"
@@ -195,6 +196,31 @@ TEST_F(PlayScreen, TheAimGuideTurnsAtDeflectorsAndStopsAtADiamond)
     draw();
     // 64 pixels up on step 16: 16 from the diamond, within reach (256 < 300).
     EXPECT_EQ(AimGuideBird.y, 436.0f) << "stopped on the first dot step within reach";
+}
+
+// The guide's flight runs in Draw, once per frame: it must leave the game's random numbers
+// and particles alone, or a replay depends on how many frames were drawn.
+TEST_F(PlayScreen, AGuideOfTheLoadedBirdsColourIsStillAGuideAndShedsNoFeathers)
+{
+    CGame& game = Started();
+    game.mSlideOffset = 0;
+    game.mTimers[CGame::kTimerHelp].Set(2000, 2000);
+    AimGuideBird = CBird();
+    game.mGun.queue[0].color = AimGuideBird.color;
+    game.Update();
+    EXPECT_EQ(AimGuideBird.kind, CBird::kAimGuide);
+
+    AimGuideBird.x = 400;
+    AimGuideBird.y = 450;
+    AimGuideBird.vx = -4;
+    AimGuideBird.vy = 0;
+    const size_t emitters = GlobalParticles.mEmitters.size();
+    MemoryImage screen;
+    screen.Create(800, 600);
+    Graphics g(&screen);
+    game.Draw(&g);
+    EXPECT_GT(AimGuideBird.x, static_cast<float>(FieldLeft)) << "turned at the walls";
+    EXPECT_EQ(GlobalParticles.mEmitters.size(), emitters);
 }
 
 // The game started as a player starts it: the main menu opens the play screen, which the

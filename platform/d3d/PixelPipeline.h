@@ -2,6 +2,7 @@
 
 #include "platform/d3d/Direct3DTypes.h"
 #include "platform/d3d/TextureSampler.h"
+#include "platform/desktop/PixelWidening.h"
 #include "platform/raster/TriangleWalk.h"
 
 #include <algorithm>
@@ -64,13 +65,7 @@ inline uint32_t AddSaturated(uint32_t x, uint32_t y)
 struct TargetRgb565
 {
     using Pixel = uint16_t;
-    static uint32_t Read(Pixel p)
-    {
-        const uint32_t r = (p >> 11) & 0x1F;
-        const uint32_t g = (p >> 5) & 0x3F;
-        const uint32_t b = p & 0x1F;
-        return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-    }
+    static uint32_t Read(Pixel p) { return PixelWidening::Rgb565(p); }
     static Pixel Write(uint32_t c)
     {
         return static_cast<Pixel>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F));
@@ -80,13 +75,7 @@ struct TargetRgb565
 struct TargetRgb555
 {
     using Pixel = uint16_t;
-    static uint32_t Read(Pixel p)
-    {
-        const uint32_t r = (p >> 10) & 0x1F;
-        const uint32_t g = (p >> 5) & 0x1F;
-        const uint32_t b = p & 0x1F;
-        return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
-    }
+    static uint32_t Read(Pixel p) { return PixelWidening::Rgb555(p); }
     static Pixel Write(uint32_t c)
     {
         return static_cast<Pixel>(((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x1F));

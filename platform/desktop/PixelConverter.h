@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/PixelWidening.h"
+
 #include <cstdint>
 
 namespace Platform
@@ -33,10 +35,7 @@ private:
         const uint32_t value = (pixel & layout.mask) >> layout.shift;
         if (layout.bits >= 8)
             return value >> (layout.bits - 8);
-        uint32_t wide = value << (8 - layout.bits);
-        for (int32_t filled = layout.bits; filled < 8; filled += layout.bits)
-            wide |= wide >> layout.bits;
-        return wide & 0xFF;
+        return PixelWidening::Channel(value, layout.bits);
     }
 
     Layout mRed;

@@ -19,7 +19,7 @@ public:
         return Channel(pixel, mRed) << 16 | Channel(pixel, mGreen) << 8 | Channel(pixel, mBlue);
     }
 
-private:
+    // Where a channel lies in the pixel: its lowest bit and how many bits it has.
     struct Layout
     {
         uint32_t mask = 0;
@@ -28,6 +28,8 @@ private:
     };
 
     static Layout Describe(uint32_t mask);
+
+private:
     static uint32_t Channel(uint32_t pixel, const Layout& layout)
     {
         if (layout.bits == 0)

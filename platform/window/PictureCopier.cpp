@@ -90,29 +90,14 @@ struct WriteXrgb
 
 struct WriteAny
 {
-    struct Channel
-    {
-        int32_t shift = 0;
-        int32_t bits = 0;
-    };
-    Channel channels[3];
+    PixelConverter::Layout channels[3];
     uint32_t alpha;
     int32_t bytes;
 
-    static Channel Describe(uint32_t mask)
-    {
-        Channel channel;
-        if (mask == 0)
-            return channel;
-        while (!((mask >> channel.shift) & 1))
-            ++channel.shift;
-        while (channel.shift + channel.bits < 32 && ((mask >> (channel.shift + channel.bits)) & 1))
-            ++channel.bits;
-        return channel;
-    }
-
     explicit WriteAny(const PixelRows& output)
-        : channels{Describe(output.redMask), Describe(output.greenMask), Describe(output.blueMask)},
+        : channels{PixelConverter::Describe(output.redMask),
+                   PixelConverter::Describe(output.greenMask),
+                   PixelConverter::Describe(output.blueMask)},
           alpha(output.alphaMask), bytes(output.bitsPerPixel / 8)
     {
     }

@@ -217,7 +217,14 @@ bool EmulatedScreen::ReadPicture(PictureReader& reader, const RECT& region)
     const RECT part = {std::max<LONG>(region.left, 0), std::max<LONG>(region.top, 0),
                        std::min<LONG>(region.right, mode.width),
                        std::min<LONG>(region.bottom, mode.height)};
-    if (part.right > part.left && part.bottom > part.top)
+    if (part.left == 0 && part.right == mode.width && part.bottom > part.top)
+    {
+        // Whole rows lie together in the copy: the source writes them in place.
+        uint32_t* rows = &mCopiedPicture[static_cast<size_t>(part.top) * mode.width];
+        std::fill(rows, rows + static_cast<size_t>(part.bottom - part.top) * mode.width, 0u);
+        mSource->CopyRegion(part, rows);
+    }
+    else if (part.right > part.left && part.bottom > part.top)
     {
         CopyRegion(part, mCopiedPart);
         const size_t partWidth = static_cast<size_t>(part.right - part.left);

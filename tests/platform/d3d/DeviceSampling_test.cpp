@@ -141,5 +141,48 @@ TEST_F(DeviceSamplingTest, SecondStageReadsItsOwnCoordinateSet)
     second->Release();
 }
 
+// Stage 1 samples under each pixel of a triangle's rows and of a line's,
+// its second coordinate set running down the rows.
+TEST_F(DeviceSamplingTest, SecondStageSamplesUnderEachPixelDownTrianglesAndLines)
+{
+    MakeDevice();
+    IDirectDrawSurface7* first = MakeTexture(kTexture8888, 1, 1, {0xFF400000});
+    IDirectDrawSurface7* second = MakeTexture(kTexture8888, 1, 2, {0xFF000040, 0xFF000080});
+    ASSERT_EQ(mDevice->SetTexture(0, first), D3D_OK);
+    ASSERT_EQ(mDevice->SetTexture(1, second), D3D_OK);
+    SetStage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    SetStage(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    SetStage(1, D3DTSS_TEXCOORDINDEX, 1);
+    struct DualVertex
+    {
+        float x, y, z, rhw;
+        DWORD color;
+        float u1, v1, u2, v2;
+    };
+    // A quad over columns 2 .. 3 and rows 4 .. 7, and a line down column 9
+    // over rows 4 .. 7.
+    DualVertex strip[4] = {{1.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 0},
+                           {1.5f, 7.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 1},
+                           {3.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1, 0},
+                           {3.5f, 7.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1, 1}};
+    DualVertex line[2] = {{9, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0, 0},
+                          {9, 8, 0, 1, 0xFFFFFFFF, 0, 0, 0, 1}};
+    constexpr DWORD kFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+    ASSERT_EQ(mDevice->BeginScene(), D3D_OK);
+    ASSERT_EQ(mDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, kFormat, strip, 4, 0), D3D_OK);
+    ASSERT_EQ(mDevice->DrawPrimitive(D3DPT_LINELIST, kFormat, line, 2, 0), D3D_OK);
+    ASSERT_EQ(mDevice->EndScene(), D3D_OK);
+    for (int32_t y = 4; y < 8; ++y)
+    {
+        const uint32_t expected = y < 6 ? 0x400040u : 0x400080u;
+        EXPECT_EQ(Pixel(2, y), expected) << y;
+        EXPECT_EQ(Pixel(3, y), expected) << y;
+        EXPECT_EQ(Pixel(9, y), expected) << y;
+    }
+    EXPECT_EQ(Pixel(9, 8), 0u);
+    first->Release();
+    second->Release();
+}
+
 } // namespace
 } // namespace Platform::Testing

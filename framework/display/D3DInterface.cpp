@@ -31,19 +31,6 @@ constexpr int32_t kLimitWithoutCaps = 64;
 constexpr int32_t kLargestTexture = 1024;
 constexpr int32_t kAnyAspectRatio = 65536;
 
-template <class Interface> void ReleaseInterface(Interface*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
-HRESULT CollectFormat(LPDDPIXELFORMAT format, LPVOID context)
-{
-    *static_cast<uint32_t*>(context) |= ClassifyTexturePixelFormat(*format);
-    return D3DENUMRET_OK;
-}
-
 } // namespace
 
 uint32_t DiffuseColor(const Color& color)
@@ -129,7 +116,7 @@ bool D3DInterface::Init(DDInterface* display)
     sLinearFilter = false;
 
     sSupportedPixelFormats = 0;
-    mD3DDevice->EnumTextureFormats(&CollectFormat, &sSupportedPixelFormats);
+    mD3DDevice->EnumTextureFormats(&CollectTexturePixelFormat, &sSupportedPixelFormats);
     if (!(caps.dpcTriCaps.dwTextureCaps & D3DPTEXTURECAPS_ALPHAPALETTE))
         sSupportedPixelFormats &= ~PixelFormat_Palette8;
 

@@ -34,19 +34,6 @@ constexpr DWORD kLargestRegistryText = 4096;
 // A line of an adapter list is read up to this many characters.
 constexpr int kLineLength = 3999;
 
-template <class Interface> void ReleaseInterface(Interface*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
-HRESULT CollectFormat(LPDDPIXELFORMAT format, LPVOID context)
-{
-    *static_cast<uint32_t*>(context) |= ClassifyTexturePixelFormat(*format);
-    return D3DENUMRET_OK;
-}
-
 bool ReadDword(HKEY key, const char* name, DWORD* value)
 {
     DWORD type = 0;
@@ -252,7 +239,8 @@ bool D3DTester::Test(HWND window, IDirectDraw7* directDraw)
                   "CreateDevice");
 
         uint32_t formats = 0;
-        CheckCall(mD3DDevice->EnumTextureFormats(&CollectFormat, &formats), "EnumTextureFormats");
+        CheckCall(mD3DDevice->EnumTextureFormats(&CollectTexturePixelFormat, &formats),
+                  "EnumTextureFormats");
         if (formats & PixelFormat_A8R8G8B8)
         {
             sTestFormat8888 = true;

@@ -22,13 +22,6 @@ bool DrawnBy3D(const Image* image)
     return surfaceImage != nullptr && surfaceImage->IsDrawnBy3D();
 }
 
-template <typename Interface> void ReleaseInterface(Interface*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 } // namespace
 
 DDInterface::DDInterface(VelaAppBase* app) : mApp(app), mD3DInterface(new D3DInterface())

@@ -47,6 +47,21 @@ void Opaque(const SurfaceTarget& target, const SurfaceChannels& channels, const 
     }
 }
 
+// What a translucent fill adds to each pixel: the colour scaled by its
+// alpha, in the layout's channels.
+template <class Format> uint32_t BlendConstant(const Format& format, const SurfaceColor& color)
+{
+    constexpr bool k16 = sizeof(typename Format::Pixel) == 2;
+    uint32_t constant = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        const uint32_t m = format.Mask(c);
+        const uint32_t scaled = ((color.mChannel[c] * color.mAlpha + (k16 ? 128 : 127)) >> 8) + 1;
+        constant += ((scaled * m) >> 8) & m;
+    }
+    return constant;
+}
+
 // Translucent colour: the destination scaled by 256 - alpha plus a constant.
 template <class Format>
 void Blend(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
@@ -56,13 +71,7 @@ void Blend(const SurfaceTarget& target, const SurfaceChannels& channels, const R
     constexpr bool k16 = sizeof(Pixel) == 2;
     const Format format(target, channels);
     const uint32_t keep = 256 - color.mAlpha;
-    uint32_t constant = 0;
-    for (int c = 0; c < 3; ++c)
-    {
-        const uint32_t m = format.Mask(c);
-        const uint32_t scaled = ((color.mChannel[c] * color.mAlpha + (k16 ? 128 : 127)) >> 8) + 1;
-        constant += ((scaled * m) >> 8) & m;
-    }
+    const uint32_t constant = BlendConstant(format, color);
     ForEachPixel<Format>(target, rect,
                          [&](Pixel d)
                          {

@@ -2,6 +2,7 @@
 
 #include "framework/display/SurfaceColor.h"
 #include "framework/display/SurfaceFetch.h"
+#include "framework/display/SurfaceFillKernels.h"
 #include "framework/display/SurfacePixels.h"
 #include "framework/display/SurfaceSource.h"
 #include "framework/graphics/PixelKernels.h"
@@ -92,14 +93,7 @@ template <class Format>
 void FillBlend(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
                const SurfaceColor& color)
 {
-    const Format format(target, channels);
-    uint32_t constant = 0;
-    for (int c = 0; c < 3; ++c)
-    {
-        const uint32_t m = format.Mask(c);
-        const uint32_t scaled = ((color.mChannel[c] * color.mAlpha + 127) >> 8) + 1;
-        constant += ((scaled * m) >> 8) & m;
-    }
+    const uint32_t constant = SurfaceFill::BlendConstant(Format(target, channels), color);
     const SurfaceFillRowFn row = FastPixelKernels().mSurfaceFill[SurfaceFill_Blend];
     for (int32_t j = 0; j < rect.mHeight; ++j)
         row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, constant,

@@ -26,13 +26,6 @@ uint16_t ToR5G6B5(uint32_t p)
     return static_cast<uint16_t>((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
 }
 
-template <class Interface> void ReleaseInterface(Interface*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 } // namespace
 
 TextureData::~TextureData()

@@ -1,5 +1,7 @@
 #include "framework/display/TexturePixelFormat.h"
 
+#include "platform/d3d/Direct3DTypes.h"
+
 namespace Vela
 {
 
@@ -80,6 +82,12 @@ int32_t TexturePixelFormatBytes(uint32_t format)
 {
     const FormatRow* row = RowOf(format);
     return row ? static_cast<int32_t>(row->mBits / 8) : 0;
+}
+
+HRESULT CollectTexturePixelFormat(LPDDPIXELFORMAT format, LPVOID context)
+{
+    *static_cast<uint32_t*>(context) |= ClassifyTexturePixelFormat(*format);
+    return D3DENUMRET_OK;
 }
 
 } // namespace Vela

@@ -26,5 +26,8 @@ uint32_t ClassifyTexturePixelFormat(const DDPIXELFORMAT& format);
 const char* TexturePixelFormatName(uint32_t format);
 // Bytes per texel: 4, 2, 2, 1 (0 for no format).
 int32_t TexturePixelFormatBytes(uint32_t format);
+// A texture format enumeration's callback: adds the format's class to the
+// set of formats (a uint32_t) that context points to.
+HRESULT CollectTexturePixelFormat(LPDDPIXELFORMAT format, LPVOID context);
 
 } // namespace Vela

@@ -49,16 +49,28 @@ Image* ReadByExtension(const std::string& base, bool hasExtension, const std::st
     return nullptr;
 }
 
+// The folder ends at the last separator of either kind; npos without one.
+size_t FolderEnd(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t backslash = path.rfind('\\');
+    return slash == std::string::npos       ? backslash
+           : backslash == std::string::npos ? slash
+                                            : std::max(slash, backslash);
+}
+
 } // namespace
+
+std::string AlphaImagePath(const std::string& path)
+{
+    const size_t folderEnd = FolderEnd(path);
+    const size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
+    return path.substr(0, nameStart) + "_" + path.substr(nameStart);
+}
 
 Image* GetImage(const std::string& path, bool lookForAlpha)
 {
-    // The folder ends at the last separator of either kind.
-    size_t slash = path.rfind('/');
-    size_t backslash = path.rfind('\\');
-    size_t folderEnd = slash == std::string::npos       ? backslash
-                       : backslash == std::string::npos ? slash
-                                                        : std::max(slash, backslash);
+    size_t folderEnd = FolderEnd(path);
     size_t dot = path.rfind('.');
     bool hasExtension =
         dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
@@ -69,9 +81,8 @@ Image* GetImage(const std::string& path, bool lookForAlpha)
     if (!lookForAlpha)
         return image.release();
 
-    size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
     std::string alphaNames[3] = {
-        path.substr(0, nameStart) + "_" + path.substr(nameStart),
+        AlphaImagePath(path),
         path + "_",
         path.empty() ? std::string("_") : path.substr(0, path.size() - 1) + "_",
     };

@@ -18,4 +18,8 @@ extern std::atomic<uint32_t> AlphaImageColor;
 // path less its last character followed by "_". The caller owns the image.
 Image* GetImage(const std::string& path, bool lookForAlpha);
 
+// The first name GetImage looks for the alpha of path under: an underscore
+// before the file name ("dir/_name.ext"). Writers of alpha images use it.
+std::string AlphaImagePath(const std::string& path);
+
 } // namespace Vela::ImageLib

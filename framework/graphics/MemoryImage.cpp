@@ -207,15 +207,7 @@ bool MemoryImage::SetBits(const uint32_t* bits, int32_t width, int32_t height, b
         std::memcpy(newBits, bits, static_cast<size_t>(count) * sizeof(uint32_t));
     else
         std::fill(newBits, newBits + count, 0u);
-    newBits[count] = kGuardWord;
-    FreePalette();
-    delete[] mBits;
-    mBits = newBits;
-    mWidth = width;
-    mHeight = height;
-    NoteBitsChanged();
-    if (commitBits)
-        UpdateAlphaFlags();
+    TakeBits(newBits, width, height, commitBits);
     return true;
 }
 
@@ -226,6 +218,12 @@ bool MemoryImage::AdoptBits(uint32_t* bits, int32_t width, int32_t height, bool 
         delete[] bits;
         return false;
     }
+    TakeBits(bits, width, height, commitBits);
+    return true;
+}
+
+void MemoryImage::TakeBits(uint32_t* bits, int32_t width, int32_t height, bool commitBits)
+{
     bits[static_cast<int64_t>(width) * height] = kGuardWord;
     FreePalette();
     delete[] mBits;
@@ -235,7 +233,6 @@ bool MemoryImage::AdoptBits(uint32_t* bits, int32_t width, int32_t height, bool 
     NoteBitsChanged();
     if (commitBits)
         UpdateAlphaFlags();
-    return true;
 }
 
 bool MemoryImage::Create(int32_t width, int32_t height)

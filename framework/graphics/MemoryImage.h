@@ -155,6 +155,9 @@ protected:
     void FreePalette();
 
 private:
+    // Makes bits (width x height words and the guard word after them, from
+    // new[]) the image's pixels in place of the old ones and the palette.
+    void TakeBits(uint32_t* bits, int32_t width, int32_t height, bool commitBits);
     // Fills out (GetPixelCount() words) from the palette, the native cache or
     // zeros, in that order of preference; the image is not changed.
     void DecodePixelsInto(uint32_t* out) const;

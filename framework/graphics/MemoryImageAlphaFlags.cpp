@@ -62,26 +62,11 @@ int64_t FindFrom(const uint32_t* pixels, int64_t count, int64_t start, bool tran
 {
     auto search = [&](int64_t begin, int64_t end) -> int64_t
     {
-        constexpr int64_t kBlock = 64;
-        for (int64_t i = begin; i < end; i += kBlock)
-        {
-            const int64_t blockEnd = std::min(i + kBlock, end);
-            uint32_t any = 0;
-            for (int64_t k = i; k < blockEnd; ++k)
-            {
-                const uint32_t alpha = pixels[k] >> 24;
-                any |= trans ? alpha == 0 : alpha - 1 < 254;
-            }
-            if (!any)
-                continue;
-            for (int64_t k = i; k < blockEnd; ++k)
-            {
-                const uint32_t alpha = pixels[k] >> 24;
-                if (trans ? alpha == 0 : alpha - 1 < 254)
-                    return k;
-            }
-        }
-        return -1;
+        AlphaClasses found;
+        found.mWantTrans = trans;
+        found.mWantPartial = !trans;
+        found.Find(pixels, begin, end);
+        return trans ? found.mTrans : found.mPartial;
     };
     const int64_t after = search(start, count);
     return after >= 0 ? after : search(0, start);

@@ -41,3 +41,11 @@ struct IUnknown
 protected:
     virtual ~IUnknown() = default;
 };
+
+// Releases a held interface and forgets it; nothing when none is held.
+template <class Interface> void ReleaseInterface(Interface*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}

@@ -1,11 +1,9 @@
 #include "platform/controls/ButtonControl.h"
 
 #include "platform/controls/ControlApi.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
-#include "platform/controls/DialogPainter.h"
-#include "platform/controls/DialogScript.h"
 #include "platform/input/VirtualKeys.h"
-#include "platform/window/ChildWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
 #include "platform/window/WindowManager.h"
@@ -15,12 +13,6 @@ namespace Platform
 
 namespace
 {
-void Changed(HWND window)
-{
-    InvalidateRect(window, nullptr, FALSE);
-    ChildWindowChanged(window);
-}
-
 void SetPressed(HWND window, bool pressed)
 {
     bool before = false;
@@ -31,7 +23,7 @@ void SetPressed(HWND window, bool pressed)
                                          s.pressed = pressed;
                                      });
     if (before != pressed)
-        Changed(window);
+        ControlChanged(window);
 }
 
 // Tells the parent; a disabled button tells nothing.
@@ -40,7 +32,7 @@ void Click(HWND window)
     WindowRecord record;
     if (!WindowManager::Instance().Read(window, &record) || (record.style & WS_DISABLED))
         return;
-    Changed(window);
+    ControlChanged(window);
     SendMessageA(record.parent, WM_COMMAND,
                  MAKEWPARAM(static_cast<int32_t>(record.controlId), BN_CLICKED),
                  reinterpret_cast<LPARAM>(window));
@@ -58,33 +50,16 @@ bool Inside(HWND window, LPARAM lParam)
 
 LRESULT ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DESTROY && GetCapture() == window)
+        ReleaseCapture();
+    LRESULT result = 0;
+    if (CommonControlMessage(window, message, wParam, &result))
+        return result;
     switch (message)
     {
-        case WM_CREATE:
-            ControlStates::Instance().Add(window);
-            DialogPainter::Instance().Attach();
-            DialogScript::StartIfAsked();
-            return 0;
-        case WM_DESTROY:
-            if (GetCapture() == window)
-                ReleaseCapture();
-            ControlStates::Instance().Remove(window);
-            ChildWindowChanged(window);
-            return 0;
-        case WM_SETFONT:
-            ControlStates::Instance().Change(window, [&](ControlState& s)
-                                             { s.font = reinterpret_cast<HGDIOBJ>(wParam); });
-            Changed(window);
-            return 0;
-        case WM_GETFONT:
-        {
-            ControlState state;
-            ControlStates::Instance().Read(window, &state);
-            return reinterpret_cast<LRESULT>(state.font);
-        }
         case WM_SETTEXT:
         case WM_ENABLE:
-            Changed(window);
+            ControlChanged(window);
             return TRUE;
         case WM_GETTEXT:
             return GetWindowTextA(window, reinterpret_cast<LPSTR>(lParam),
@@ -136,13 +111,6 @@ LRESULT ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         case BM_CLICK:
             Click(window);
             return 0;
-        case WM_PAINT:
-        {
-            PAINTSTRUCT paint;
-            BeginPaint(window, &paint);
-            EndPaint(window, &paint);
-            return 0;
-        }
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -33,8 +33,6 @@ public:
     {
     }
 
-    int32_t Width() const { return mWidth; }
-    int32_t Height() const { return mHeight; }
     std::vector<uint32_t>& Pixels() { return mPixels; }
     void SetClip(const RECT& clip)
     {

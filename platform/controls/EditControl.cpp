@@ -2,15 +2,13 @@
 
 #include "platform/clipboard/ClipboardApi.h"
 #include "platform/controls/ControlApi.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlState.h"
-#include "platform/controls/DialogPainter.h"
-#include "platform/controls/DialogScript.h"
 #include "platform/gdi/DeviceContextApi.h"
 #include "platform/gdi/FontApi.h"
 #include "platform/gdi/TextApi.h"
 #include "platform/input/KeyboardApi.h"
 #include "platform/input/VirtualKeys.h"
-#include "platform/window/ChildWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowApi.h"
 #include "platform/window/WindowManager.h"
@@ -215,11 +213,6 @@ void PlaceCaretAt(HWND window, int32_t x, int32_t y)
     ControlStates::Instance().Change(window, [&](ControlState& s) { s.caret = caret; });
 }
 
-void Changed(HWND window)
-{
-    InvalidateRect(window, nullptr, FALSE);
-    ChildWindowChanged(window);
-}
 } // namespace
 
 HDC ControlMeasuringContext(HWND control)
@@ -257,30 +250,13 @@ EditLayout LayoutEdit(HDC context, const WindowRecord& record)
 
 LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (CommonControlMessage(window, message, wParam, &result))
+        return result;
     const WindowRecord record = ReadRecord(window);
     const bool readOnly = (record.style & ES_READONLY) != 0;
     switch (message)
     {
-        case WM_CREATE:
-            ControlStates::Instance().Add(window);
-            DialogPainter::Instance().Attach();
-            DialogScript::StartIfAsked();
-            return 0;
-        case WM_DESTROY:
-            ControlStates::Instance().Remove(window);
-            ChildWindowChanged(window);
-            return 0;
-        case WM_SETFONT:
-            ControlStates::Instance().Change(window, [&](ControlState& s)
-                                             { s.font = reinterpret_cast<HGDIOBJ>(wParam); });
-            Changed(window);
-            return 0;
-        case WM_GETFONT:
-        {
-            ControlState state;
-            ControlStates::Instance().Read(window, &state);
-            return reinterpret_cast<LRESULT>(state.font);
-        }
         case WM_SETTEXT:
             ControlStates::Instance().Change(window,
                                              [](ControlState& s)
@@ -288,7 +264,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                                                  s.caret = 0;
                                                  s.topLine = 0;
                                              });
-            Changed(window);
+            ControlChanged(window);
             return TRUE;
         case WM_GETTEXT:
             return GetWindowTextA(window, reinterpret_cast<LPSTR>(lParam),
@@ -310,7 +286,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             const size_t end = lParam < 0 ? length : std::min(static_cast<size_t>(lParam), length);
             ControlStates::Instance().Change(window, [&](ControlState& s) { s.caret = end; });
             ScrollToCaret(window);
-            Changed(window);
+            ControlChanged(window);
             return 0;
         }
         case EM_GETSEL:
@@ -334,12 +310,12 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                        y < (bar.top + bar.bottom) / 2 ? -layout.visibleLines : layout.visibleLines);
             else
                 PlaceCaretAt(window, x, y);
-            Changed(window);
+            ControlChanged(window);
             return 0;
         }
         case WM_MOUSEWHEEL:
             Scroll(window, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines);
-            Changed(window);
+            ControlChanged(window);
             return 0;
         case WM_KEYDOWN:
         {
@@ -352,7 +328,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             else if (!MoveCaret(window, key))
                 return 0;
             ScrollToCaret(window);
-            Changed(window);
+            ControlChanged(window);
             return 0;
         }
         case WM_CHAR:
@@ -369,14 +345,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             else
                 return 0;
             ScrollToCaret(window);
-            Changed(window);
-            return 0;
-        }
-        case WM_PAINT:
-        {
-            PAINTSTRUCT paint;
-            BeginPaint(window, &paint);
-            EndPaint(window, &paint);
+            ControlChanged(window);
             return 0;
         }
         default:

@@ -10,7 +10,8 @@ namespace
 
 using WalkFn = void (*)(const SpanVertex* vertices, uint8_t* bits, int32_t pitch,
                         const PixelState& state);
-using PlotFn = void (*)(uint8_t* pixel, const SpanAttributes& at, const PixelState& state);
+using PlotFn = void (*)(uint8_t* pixel, int32_t x, int32_t y, const SpanAttributes& at,
+                        const PixelState& state);
 
 template <class Target, TexelLayout Layout, bool kTextured, bool kVarying, bool kGeneric>
 void WalkWith(const SpanVertex* vertices, uint8_t* bits, int32_t pitch, const PixelState& state)
@@ -20,10 +21,11 @@ void WalkWith(const SpanVertex* vertices, uint8_t* bits, int32_t pitch, const Pi
 }
 
 template <class Target, bool kTextured>
-void PlotWith(uint8_t* pixel, const SpanAttributes& at, const PixelState& state)
+void PlotWith(uint8_t* pixel, int32_t x, int32_t y, const SpanAttributes& at,
+              const PixelState& state)
 {
     const DeviceShader<Target, TexelLayout::Argb8888, kTextured, true, true> shader(state);
-    shader(*reinterpret_cast<typename Target::Pixel*>(pixel), at);
+    shader(*reinterpret_cast<typename Target::Pixel*>(pixel), at, x, y);
 }
 
 template <class Target, bool kVarying> WalkFn TexturedWalk(TexelLayout layout)
@@ -154,8 +156,6 @@ DeviceRasterizer::DeviceRasterizer(const DrawTarget& target, PixelState& state,
         mTexelScale[s][1] = textured ? mState.mTexture[s].mHeight : 1;
         mState.mTexture[s].mLinear = mStages[s].mMagLinear;
     }
-    mState.mBase = mTarget.mBits;
-    mState.mRowBytes = mTarget.mPitch;
 }
 
 void DeviceRasterizer::ChooseFilters(const DeviceVertex& a, const DeviceVertex& b,
@@ -367,7 +367,7 @@ void DeviceRasterizer::Plot(int32_t x, int32_t y, const ClipVertex& at)
     attributes.v = TexelFixed(at.mValues[7]);
     uint8_t* pixel = mTarget.mBits + static_cast<int64_t>(y) * mTarget.mPitch +
                      static_cast<int64_t>(x) * BytesPerPixel(mTarget.mLayout);
-    ChoosePlot(mTarget.mLayout, mState.mHasTexture[0])(pixel, attributes, mState);
+    ChoosePlot(mTarget.mLayout, mState.mHasTexture[0])(pixel, x, y, attributes, mState);
 }
 
 void DeviceRasterizer::Line(const DeviceVertex& a, const DeviceVertex& b)

@@ -2,6 +2,7 @@
 
 #include "platform/d3d/Direct3DTypes.h"
 #include "platform/d3d/TextureSampler.h"
+#include "platform/desktop/PixelWidening.h"
 #include "platform/raster/TriangleWalk.h"
 
 #include <algorithm>
@@ -64,13 +65,7 @@ inline uint32_t AddSaturated(uint32_t x, uint32_t y)
 struct TargetRgb565
 {
     using Pixel = uint16_t;
-    static uint32_t Read(Pixel p)
-    {
-        const uint32_t r = (p >> 11) & 0x1F;
-        const uint32_t g = (p >> 5) & 0x3F;
-        const uint32_t b = p & 0x1F;
-        return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-    }
+    static uint32_t Read(Pixel p) { return PixelWidening::Rgb565(p); }
     static Pixel Write(uint32_t c)
     {
         return static_cast<Pixel>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F));
@@ -80,13 +75,7 @@ struct TargetRgb565
 struct TargetRgb555
 {
     using Pixel = uint16_t;
-    static uint32_t Read(Pixel p)
-    {
-        const uint32_t r = (p >> 10) & 0x1F;
-        const uint32_t g = (p >> 5) & 0x1F;
-        const uint32_t b = p & 0x1F;
-        return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
-    }
+    static uint32_t Read(Pixel p) { return PixelWidening::Rgb555(p); }
     static Pixel Write(uint32_t c)
     {
         return static_cast<Pixel>(((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x1F));
@@ -167,9 +156,6 @@ struct PixelState
     // u = mU1[0] x + mU1[1] y + mU1[2].
     double mU1[3] = {0, 0, 0};
     double mV1[3] = {0, 0, 0};
-    // The render target, to find a pixel's position for stage 1.
-    const uint8_t* mBase = nullptr;
-    int64_t mRowBytes = 0;
 };
 
 namespace PixelStages
@@ -252,7 +238,8 @@ public:
 
     explicit DeviceShader(const PixelState& state) : mState(state) {}
 
-    uint32_t Color(const Pixel& d, const SpanAttributes& at) const
+    // The colour of the pixel at column x, row y (read by stage 1 only).
+    uint32_t Color(const SpanAttributes& at, int32_t x, int32_t y) const
     {
         const uint32_t diffuse = kVertexColor
                                      ? ((at.a >> 16) & 0xFF) << 24 | ((at.r >> 16) & 0xFF) << 16 |
@@ -285,14 +272,27 @@ public:
         if constexpr (kGeneric)
         {
             if (mState.mStage1)
-                color = PixelStages::Stage(mState.mOps[1], SecondTexel(d), color, diffuse);
+                color = PixelStages::Stage(mState.mOps[1], SecondTexel(x, y), color, diffuse);
         }
         return color;
     }
 
-    void operator()(Pixel& d, const SpanAttributes& at) const
+    void operator()(Pixel& d, const SpanAttributes& at) const requires(!kGeneric)
     {
-        const uint32_t c = Color(d, at);
+        Put(d, Color(at, 0, 0));
+    }
+
+    // The generic program takes the pixel's position, where stage 1 samples.
+    void operator()(Pixel& d, const SpanAttributes& at, int32_t x,
+                    int32_t y) const requires kGeneric
+    {
+        Put(d, Color(at, x, y));
+    }
+
+private:
+    // Blends colour c into the pixel.
+    void Put(Pixel& d, uint32_t c) const
+    {
         const uint32_t sa = c >> 24;
         switch (mState.mBlend)
         {
@@ -325,16 +325,11 @@ public:
         }
     }
 
-private:
-    // Stage 1's texel under the pixel, its coordinates taken from the planes.
-    uint32_t SecondTexel(const Pixel& d) const
+    // Stage 1's texel under the pixel at (x, y), its coordinates taken from the planes.
+    uint32_t SecondTexel(int32_t x, int32_t y) const
     {
         if (!mState.mHasTexture[1])
             return 0xFFFFFFFF;
-        const int64_t offset = reinterpret_cast<const uint8_t*>(&d) - mState.mBase;
-        const double y = static_cast<double>(offset / mState.mRowBytes);
-        const double x =
-            static_cast<double>((offset % mState.mRowBytes) / static_cast<int64_t>(sizeof(Pixel)));
         const double u = mState.mU1[0] * x + mState.mU1[1] * y + mState.mU1[2];
         const double v = mState.mV1[0] * x + mState.mV1[1] * y + mState.mV1[2];
         return SampleAny(mState.mTexture[1], TexelFixed(u), TexelFixed(v));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/PixelWidening.h"
+
 #include <cstdint>
 
 namespace Platform
@@ -50,10 +52,7 @@ inline uint32_t Widen4444(uint32_t q)
 
 inline uint32_t Widen565(uint32_t q)
 {
-    const uint32_t r = (q >> 11) & 0x1F;
-    const uint32_t g = (q >> 5) & 0x3F;
-    const uint32_t b = q & 0x1F;
-    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    return 0xFF000000u | PixelWidening::Rgb565(q);
 }
 
 // The texel at (x, y), both inside the texture.

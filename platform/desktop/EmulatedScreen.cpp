@@ -3,6 +3,7 @@
 #include "platform/window/VideoBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Platform
 {
@@ -196,6 +197,12 @@ bool ScreenSource::ReadPicture(PictureReader&)
 
 bool EmulatedScreen::ReadPicture(PictureReader& reader)
 {
+    // Larger than any screen.
+    return ReadPicture(reader, RECT{-(1 << 24), -(1 << 24), 1 << 24, 1 << 24});
+}
+
+bool EmulatedScreen::ReadPicture(PictureReader& reader, const RECT& region)
+{
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (mSource == nullptr)
         return false;
@@ -204,7 +211,27 @@ bool EmulatedScreen::ReadPicture(PictureReader& reader)
     const DisplayMode mode = Mode();
     if (mode.width <= 0 || mode.height <= 0)
         return false;
-    CopyRegion(RECT{0, 0, mode.width, mode.height}, mCopiedPicture);
+    const size_t pixels = static_cast<size_t>(mode.width) * mode.height;
+    if (mCopiedPicture.size() != pixels)
+        mCopiedPicture.assign(pixels, 0);
+    const RECT part = {std::max<LONG>(region.left, 0), std::max<LONG>(region.top, 0),
+                       std::min<LONG>(region.right, mode.width),
+                       std::min<LONG>(region.bottom, mode.height)};
+    if (part.left == 0 && part.right == mode.width && part.bottom > part.top)
+    {
+        // Whole rows lie together in the copy: the source writes them in place.
+        uint32_t* rows = &mCopiedPicture[static_cast<size_t>(part.top) * mode.width];
+        std::fill(rows, rows + static_cast<size_t>(part.bottom - part.top) * mode.width, 0u);
+        mSource->CopyRegion(part, rows);
+    }
+    else if (part.right > part.left && part.bottom > part.top)
+    {
+        CopyRegion(part, mCopiedPart);
+        const size_t partWidth = static_cast<size_t>(part.right - part.left);
+        for (int32_t y = part.top; y < part.bottom; ++y)
+            std::memcpy(&mCopiedPicture[static_cast<size_t>(y) * mode.width + part.left],
+                        &mCopiedPart[(y - part.top) * partWidth], partWidth * 4);
+    }
     PixelRows picture;
     picture.bits = reinterpret_cast<uint8_t*>(mCopiedPicture.data());
     picture.pitch = mode.width * 4;

@@ -58,6 +58,9 @@ public:
     // The screen's pixels for the reader, in place where the source allows,
     // else copied; false without a picture.
     bool ReadPicture(PictureReader& reader);
+    // The same for a reader that reads only the part region (screen
+    // coordinates) of the picture: a copied picture has only that part copied.
+    bool ReadPicture(PictureReader& reader, const RECT& region);
     // The whole picture, or a part of it (screen coordinates), changed.
     void MarkDirty();
     void MarkDirty(const RECT& area);
@@ -76,8 +79,10 @@ private:
     bool mSwitched = false;
     DisplayMode mSwitchedMode;
     ScreenSource* mSource = nullptr;
-    // The copy of a picture that cannot be read in place, kept between presents.
+    // The copy of a picture that cannot be read in place, kept between presents;
+    // only the part a reader reads is up to date.
     std::vector<uint32_t> mCopiedPicture;
+    std::vector<uint32_t> mCopiedPart;
     // Guards the changed part, which writers of any thread add to.
     std::mutex mDirtyMutex;
     bool mDirty = false;

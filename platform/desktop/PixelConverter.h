@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/PixelWidening.h"
+
 #include <cstdint>
 
 namespace Platform
@@ -17,7 +19,7 @@ public:
         return Channel(pixel, mRed) << 16 | Channel(pixel, mGreen) << 8 | Channel(pixel, mBlue);
     }
 
-private:
+    // Where a channel lies in the pixel: its lowest bit and how many bits it has.
     struct Layout
     {
         uint32_t mask = 0;
@@ -26,6 +28,8 @@ private:
     };
 
     static Layout Describe(uint32_t mask);
+
+private:
     static uint32_t Channel(uint32_t pixel, const Layout& layout)
     {
         if (layout.bits == 0)
@@ -33,10 +37,7 @@ private:
         const uint32_t value = (pixel & layout.mask) >> layout.shift;
         if (layout.bits >= 8)
             return value >> (layout.bits - 8);
-        uint32_t wide = value << (8 - layout.bits);
-        for (int32_t filled = layout.bits; filled < 8; filled += layout.bits)
-            wide |= wide >> layout.bits;
-        return wide & 0xFF;
+        return PixelWidening::Channel(value, layout.bits);
     }
 
     Layout mRed;

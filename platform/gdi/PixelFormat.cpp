@@ -1,5 +1,7 @@
 #include "platform/gdi/PixelFormat.h"
 
+#include "platform/desktop/PixelWidening.h"
+
 #include <bit>
 
 namespace Gdi
@@ -67,12 +69,7 @@ uint32_t PixelFormat::Channel::Pack(uint8_t value) const
 uint8_t PixelFormat::Channel::Unpack(uint32_t pixel) const
 {
     const uint32_t value = (pixel >> shift) & ((1u << bits) - 1);
-    uint32_t widened = value << (8 - bits);
-    // Repeat the top bits into the empty low ones so that full channels widen to 255.
-    for (uint32_t filled = bits; filled < 8; filled += bits)
-    {
-        widened |= widened >> filled;
-    }
-    return static_cast<uint8_t>(widened);
+    return static_cast<uint8_t>(
+        Platform::PixelWidening::Channel(value, static_cast<int32_t>(bits)));
 }
 } // namespace Gdi

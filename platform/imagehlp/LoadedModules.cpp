@@ -1,7 +1,8 @@
 #include "platform/imagehlp/LoadedModules.h"
 
+#include "platform/process/Process.h"
+
 #include <link.h>
-#include <unistd.h>
 
 namespace Platform
 {
@@ -14,16 +15,6 @@ struct Search
     LoadedModule* module;
     bool found;
 };
-
-std::string ProgramPath()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<size_t>(length) >= path.size())
-        return std::string();
-    path.resize(static_cast<size_t>(length));
-    return path;
-}
 
 int Visit(dl_phdr_info* info, size_t /*size*/, void* argument)
 {
@@ -52,7 +43,7 @@ int Visit(dl_phdr_info* info, size_t /*size*/, void* argument)
             module.segments.push_back({header.p_vaddr, header.p_memsz, header.p_filesz});
     }
     const char* name = info->dlpi_name;
-    module.path = name != nullptr && name[0] != '\0' ? std::string(name) : ProgramPath();
+    module.path = name != nullptr && name[0] != '\0' ? std::string(name) : ExecutablePath();
     search.found = true;
     return 1;
 }

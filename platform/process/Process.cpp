@@ -12,8 +12,9 @@
 namespace
 {
 Platform::ExitProcessHook exitHook = nullptr;
+} // namespace
 
-std::string ExecutablePath()
+std::string Platform::ExecutablePath()
 {
     std::string path(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
@@ -24,11 +25,11 @@ std::string ExecutablePath()
     path.resize(static_cast<size_t>(length));
     return path;
 }
-} // namespace
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 {
-    const std::string path = module == nullptr ? ExecutablePath() : PlatformModuleName(module);
+    const std::string path =
+        module == nullptr ? Platform::ExecutablePath() : PlatformModuleName(module);
     if (path.empty())
     {
         SetLastError(module == nullptr ? ERROR_FILE_NOT_FOUND : ERROR_MOD_NOT_FOUND);

@@ -2,6 +2,8 @@
 
 #include "platform/Types.h"
 
+#include <string>
+
 // The path of the running executable (module null) or the name a loaded built-in module
 // was registered under. The result is cut to size - 1 characters and terminated; then the
 // call returns size and sets ERROR_INSUFFICIENT_BUFFER. Otherwise it returns the length.
@@ -20,4 +22,7 @@ namespace Platform
 // the code; when the hook returns, the process ends as usual. Null by default.
 using ExitProcessHook = void (*)(UINT exitCode);
 void SetExitProcessHook(ExitProcessHook hook);
+
+// The running executable's path; empty when it cannot be read.
+std::string ExecutablePath();
 } // namespace Platform

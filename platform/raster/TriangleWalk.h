@@ -94,7 +94,8 @@ inline void SetAttribute(SpanAttributes& out, int i, int32_t value)
 //
 // Shader: Pixel (uint16_t, uint32_t or a struct of 3 bytes), kVertexColor and
 // kTexture (which attributes it reads), and operator()(Pixel& d, const
-// SpanAttributes&).
+// SpanAttributes&), or operator()(Pixel& d, const SpanAttributes&, int32_t x,
+// int32_t y) for a shader that needs the pixel's column and row.
 //
 // The walk keeps every written pixel inside the triangle's own rows and
 // columns, also when a sliver's edge steps overflow 16.16 per row; callers
@@ -107,6 +108,10 @@ void WalkTriangle(const SpanVertex* vertices, void* dest, int32_t pitch, const S
     using Pixel = typename Shader::Pixel;
     constexpr int kFirst = Shader::kVertexColor ? 0 : 4;
     constexpr int kLast = Shader::kTexture ? 6 : 4;
+    constexpr bool kPosition = requires(const Shader& s, Pixel& d, const SpanAttributes& at)
+    {
+        s(d, at, int32_t{0}, int32_t{0});
+    };
 
     // Sort by y; equal rows keep their order.
     const SpanVertex* top = &vertices[0];
@@ -165,6 +170,7 @@ void WalkTriangle(const SpanVertex* vertices, void* dest, int32_t pitch, const S
     else if constexpr (sizeof(Pixel) == 2)
         rowBytes = int64_t{static_cast<uint32_t>(pitch) >> 1} * 2;
     uint8_t* row = static_cast<uint8_t*>(dest) + int64_t{yTop} * rowBytes;
+    [[maybe_unused]] int32_t y = yTop;
 
     auto rows = [&](int32_t count, int32_t xShort, int32_t dShort)
     {
@@ -190,9 +196,13 @@ void WalkTriangle(const SpanVertex* vertices, void* dest, int32_t pitch, const S
                         TriangleWalkDetail::SetAttribute(s, i, stepX[i]);
                     return s;
                 }();
+                [[maybe_unused]] const int32_t x = static_cast<int32_t>(xStart >> 16);
                 for (int64_t n = 0; n < pixels; ++n)
                 {
-                    shader(pixel[n], at);
+                    if constexpr (kPosition)
+                        shader(pixel[n], at, x + static_cast<int32_t>(n), y);
+                    else
+                        shader(pixel[n], at);
                     if constexpr (Shader::kVertexColor)
                     {
                         at.a += step.a;
@@ -212,6 +222,7 @@ void WalkTriangle(const SpanVertex* vertices, void* dest, int32_t pitch, const S
                 attrLong[i] = Add(attrLong[i], stepLong[i]);
             xShort = Add(xShort, dShort);
             row += rowBytes;
+            ++y;
         }
     };
 

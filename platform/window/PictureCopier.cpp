@@ -1,6 +1,7 @@
 #include "platform/window/PictureCopier.h"
 
 #include "platform/desktop/PixelConverter.h"
+#include "platform/desktop/PixelWidening.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,11 +15,6 @@ namespace
 bool HasMasks(const PixelRows& rows, uint32_t red, uint32_t green, uint32_t blue)
 {
     return rows.redMask == red && rows.greenMask == green && rows.blueMask == blue;
-}
-
-uint32_t Widen5(uint32_t v)
-{
-    return v << 3 | v >> 2;
 }
 
 // Source pixels as 0x00RRGGBB.
@@ -38,29 +34,22 @@ struct Read565
     {
         uint16_t p;
         std::memcpy(&p, row + static_cast<size_t>(x) * 2, 2);
-        const uint32_t green = (p >> 5) & 63;
-        return Widen5(p >> 11) << 16 | (green << 2 | green >> 4) << 8 | Widen5(p & 31);
+        return PixelWidening::Rgb565(p);
     }
 };
 
 // A whole row of 16-bit pixels as Read565 or Read555 reads them, with alpha added: one
 // plain loop over the row, which the compiler turns into vector code (the rows never overlap;
 // kept out of line so that the promise holds where it is compiled).
-template <int32_t RedShift, int32_t GreenBits>
+template <bool Is565>
 [[gnu::noinline]] void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out,
                                 int32_t count, uint32_t alpha)
 {
-    constexpr uint32_t kGreenMask = (1u << GreenBits) - 1;
     for (int32_t x = 0; x < count; ++x)
     {
         uint16_t p;
         std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
-        const uint32_t red = (p >> RedShift) & 31;
-        const uint32_t green = (p >> 5) & kGreenMask;
-        const uint32_t blue = p & 31;
-        const uint32_t wideGreen =
-            GreenBits == 6 ? (green << 2 | green >> 4) : (green << 3 | green >> 2);
-        out[x] = (red << 3 | red >> 2) << 16 | wideGreen << 8 | (blue << 3 | blue >> 2) | alpha;
+        out[x] = (Is565 ? PixelWidening::Rgb565(p) : PixelWidening::Rgb555(p)) | alpha;
     }
 }
 
@@ -70,7 +59,7 @@ struct Read555
     {
         uint16_t p;
         std::memcpy(&p, row + static_cast<size_t>(x) * 2, 2);
-        return Widen5((p >> 10) & 31) << 16 | Widen5((p >> 5) & 31) << 8 | Widen5(p & 31);
+        return PixelWidening::Rgb555(p);
     }
 };
 
@@ -101,29 +90,14 @@ struct WriteXrgb
 
 struct WriteAny
 {
-    struct Channel
-    {
-        int32_t shift = 0;
-        int32_t bits = 0;
-    };
-    Channel channels[3];
+    PixelConverter::Layout channels[3];
     uint32_t alpha;
     int32_t bytes;
 
-    static Channel Describe(uint32_t mask)
-    {
-        Channel channel;
-        if (mask == 0)
-            return channel;
-        while (!((mask >> channel.shift) & 1))
-            ++channel.shift;
-        while (channel.shift + channel.bits < 32 && ((mask >> (channel.shift + channel.bits)) & 1))
-            ++channel.bits;
-        return channel;
-    }
-
     explicit WriteAny(const PixelRows& output)
-        : channels{Describe(output.redMask), Describe(output.greenMask), Describe(output.blueMask)},
+        : channels{PixelConverter::Describe(output.redMask),
+                   PixelConverter::Describe(output.greenMask),
+                   PixelConverter::Describe(output.blueMask)},
           alpha(output.alphaMask), bytes(output.bitsPerPixel / 8)
     {
     }
@@ -196,18 +170,16 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
                 uint32_t* to = reinterpret_cast<uint32_t*>(out);
                 if constexpr (kWideRows)
                 {
-                    constexpr int32_t kRedShift = std::is_same_v<Read, Read565> ? 11 : 10;
-                    constexpr int32_t kGreenBits = std::is_same_v<Read, Read565> ? 6 : 5;
+                    constexpr bool k565 = std::is_same_v<Read, Read565>;
                     if (fit.IsIdentity() && origin.x + area.left >= 0 &&
                         origin.x + area.right <= source.width)
                     {
                         // Unscaled and inside the source: widened straight into the output.
-                        WidenRow<kRedShift, kGreenBits>(
-                            in + static_cast<size_t>(origin.x + area.left) * 2, to + area.left,
-                            area.right - area.left, write.alpha);
+                        WidenRow<k565>(in + static_cast<size_t>(origin.x + area.left) * 2,
+                                       to + area.left, area.right - area.left, write.alpha);
                         continue;
                     }
-                    WidenRow<kRedShift, kGreenBits>(in, wideRow.data(), source.width, 0);
+                    WidenRow<k565>(in, wideRow.data(), source.width, 0);
                     from = wideRow.data();
                 }
                 // Columns outside the picture are at the ends of the map.

@@ -13,12 +13,6 @@ Canvas::Canvas(int32_t width, int32_t height)
     mImage.Create(width, height);
 }
 
-uint32_t Canvas::Rgba(int32_t r, int32_t g, int32_t b, int32_t a)
-{
-    auto clamp = [](int32_t v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
-    return clamp(a) << 24 | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
-
 uint32_t Canvas::Mix(uint32_t a, uint32_t b, double t)
 {
     uint32_t out = 0;
@@ -56,42 +50,6 @@ void Canvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint3
         for (int32_t i = std::max(0, x); i < std::min(mImage.mWidth, x + width); ++i)
             Blend(i, j, color);
     }
-}
-
-void Canvas::FillEllipse(double cx, double cy, double rx, double ry, uint32_t color)
-{
-    const int32_t top = std::max(0, static_cast<int32_t>(cy - ry) - 1);
-    const int32_t bottom = std::min(mImage.mHeight, static_cast<int32_t>(cy + ry) + 2);
-    const int32_t left = std::max(0, static_cast<int32_t>(cx - rx) - 1);
-    const int32_t right = std::min(mImage.mWidth, static_cast<int32_t>(cx + rx) + 2);
-    for (int32_t j = top; j < bottom; ++j)
-    {
-        for (int32_t i = left; i < right; ++i)
-        {
-            const double dx = (i + 0.5 - cx) / rx;
-            const double dy = (j + 0.5 - cy) / ry;
-            if (dx * dx + dy * dy <= 1.0)
-                Blend(i, j, color);
-        }
-    }
-}
-
-void Canvas::VerticalGradient(uint32_t top, uint32_t bottom)
-{
-    for (int32_t j = 0; j < mImage.mHeight; ++j)
-    {
-        const uint32_t color =
-            Mix(top, bottom, mImage.mHeight > 1 ? j / double(mImage.mHeight - 1) : 0.0);
-        std::fill(mImage.mBits + j * mImage.mWidth, mImage.mBits + (j + 1) * mImage.mWidth, color);
-    }
-}
-
-void Canvas::Frame(uint32_t color)
-{
-    FillRect(0, 0, mImage.mWidth, 1, color);
-    FillRect(0, mImage.mHeight - 1, mImage.mWidth, 1, color);
-    FillRect(0, 1, 1, mImage.mHeight - 2, color);
-    FillRect(mImage.mWidth - 1, 1, 1, mImage.mHeight - 2, color);
 }
 
 bool Canvas::WritePng(const std::string& path) const

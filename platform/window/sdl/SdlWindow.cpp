@@ -233,7 +233,11 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
         return nothing;
     const PixelRows rows = RowsOf(surface);
     WindowPainter painter(mCopier, origin, fit, rows, output);
-    if (!EmulatedScreen::Instance().ReadPicture(painter))
+    // The copier reads only the part of the picture under the area it fills.
+    const RECT read = whole ? RECT{0, 0, width, height} : area;
+    const RECT region = {origin.x + read.left, origin.y + read.top, origin.x + read.right,
+                         origin.y + read.bottom};
+    if (!EmulatedScreen::Instance().ReadPicture(painter, region))
     {
         // No screen picture: black, as the screen shows where nothing is.
         for (int32_t y = output.top; y < output.bottom; ++y)

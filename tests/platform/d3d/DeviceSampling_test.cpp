@@ -20,6 +20,46 @@ protected:
             row.push_back(Pixel(x, y) & 0xFF);
         return row;
     }
+
+    // A vertex with two coordinate sets.
+    struct DualVertex
+    {
+        float x, y, z, rhw;
+        DWORD color;
+        float u1, v1, u2, v2;
+    };
+
+    // Stage 0 selects one texel of 0x400000; stage 1 adds the texels given,
+    // read through the second coordinate set.
+    void UseTwoStages(int32_t width, int32_t height, const std::vector<uint32_t>& texels)
+    {
+        mFirst = MakeTexture(kTexture8888, 1, 1, {0xFF400000});
+        mSecond = MakeTexture(kTexture8888, width, height, texels);
+        ASSERT_EQ(mDevice->SetTexture(0, mFirst), D3D_OK);
+        ASSERT_EQ(mDevice->SetTexture(1, mSecond), D3D_OK);
+        SetStage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        SetStage(1, D3DTSS_COLOROP, D3DTOP_ADD);
+        SetStage(1, D3DTSS_TEXCOORDINDEX, 1);
+    }
+
+    HRESULT DrawDual(D3DPRIMITIVETYPE type, DualVertex* vertices, DWORD count)
+    {
+        EXPECT_EQ(mDevice->BeginScene(), D3D_OK);
+        const HRESULT result = mDevice->DrawPrimitive(
+            type, D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2, vertices, count, 0);
+        EXPECT_EQ(mDevice->EndScene(), D3D_OK);
+        return result;
+    }
+
+    void TearDown() override
+    {
+        Release(mFirst);
+        Release(mSecond);
+        DeviceFixture::TearDown();
+    }
+
+    IDirectDrawSurface7* mFirst = nullptr;
+    IDirectDrawSurface7* mSecond = nullptr;
 };
 
 TEST_F(DeviceSamplingTest, FiltersAndAddressModesPickTheTexelsAroundEachPixelCentre)
@@ -110,35 +150,43 @@ TEST_F(DeviceSamplingTest, VertexColoursBlendAcrossTheTriangle)
 TEST_F(DeviceSamplingTest, SecondStageReadsItsOwnCoordinateSet)
 {
     MakeDevice();
-    IDirectDrawSurface7* first = MakeTexture(kTexture8888, 1, 1, {0xFF400000});
-    IDirectDrawSurface7* second = MakeTexture(kTexture8888, 2, 1, {0xFF000040, 0xFF000080});
-    ASSERT_EQ(mDevice->SetTexture(0, first), D3D_OK);
-    ASSERT_EQ(mDevice->SetTexture(1, second), D3D_OK);
-    SetStage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    SetStage(1, D3DTSS_COLOROP, D3DTOP_ADD);
-    SetStage(1, D3DTSS_TEXCOORDINDEX, 1);
-    struct DualVertex
-    {
-        float x, y, z, rhw;
-        DWORD color;
-        float u1, v1, u2, v2;
-    };
+    UseTwoStages(2, 1, {0xFF000040, 0xFF000080});
     // The first set stays on the first texel; the second runs across both.
     DualVertex strip[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 0},
                            {-0.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 1},
                            {3.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1, 0},
                            {3.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1, 1}};
-    ASSERT_EQ(mDevice->BeginScene(), D3D_OK);
-    ASSERT_EQ(mDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP,
-                                     D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2, strip, 4, 0),
-              D3D_OK);
-    ASSERT_EQ(mDevice->EndScene(), D3D_OK);
+    ASSERT_EQ(DrawDual(D3DPT_TRIANGLESTRIP, strip, 4), D3D_OK);
     EXPECT_EQ(Pixel(0, 0), 0x400040u);
     EXPECT_EQ(Pixel(1, 0), 0x400040u);
     EXPECT_EQ(Pixel(2, 0), 0x400080u);
     EXPECT_EQ(Pixel(3, 0), 0x400080u);
-    first->Release();
-    second->Release();
+}
+
+// Stage 1 samples under each pixel of a triangle's rows and of a line's,
+// its second coordinate set running down the rows.
+TEST_F(DeviceSamplingTest, SecondStageSamplesUnderEachPixelDownTrianglesAndLines)
+{
+    MakeDevice();
+    UseTwoStages(1, 2, {0xFF000040, 0xFF000080});
+    // A quad over columns 2 .. 3 and rows 4 .. 7, and a line down column 9
+    // over rows 4 .. 7.
+    DualVertex strip[4] = {{1.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 0},
+                           {1.5f, 7.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 1},
+                           {3.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1, 0},
+                           {3.5f, 7.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1, 1}};
+    DualVertex line[2] = {{9, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0, 0},
+                          {9, 8, 0, 1, 0xFFFFFFFF, 0, 0, 0, 1}};
+    ASSERT_EQ(DrawDual(D3DPT_TRIANGLESTRIP, strip, 4), D3D_OK);
+    ASSERT_EQ(DrawDual(D3DPT_LINELIST, line, 2), D3D_OK);
+    for (int32_t y = 4; y < 8; ++y)
+    {
+        const uint32_t expected = y < 6 ? 0x400040u : 0x400080u;
+        EXPECT_EQ(Pixel(2, y), expected) << y;
+        EXPECT_EQ(Pixel(3, y), expected) << y;
+        EXPECT_EQ(Pixel(9, y), expected) << y;
+    }
+    EXPECT_EQ(Pixel(9, 8), 0u);
 }
 
 } // namespace

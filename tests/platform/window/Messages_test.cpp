@@ -1,4 +1,5 @@
 #include "platform/cursor/IconApi.h"
+#include "platform/desktop/EmulatedScreen.h"
 #include "platform/input/InputInject.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/KeyboardApi.h"
@@ -315,6 +316,61 @@ TEST_F(Messages, WindowStateEventsUpdateTheWindow)
     EXPECT_EQ(outer.left, 197);
     EXPECT_EQ(outer.top, 78);
     EXPECT_EQ(SeenMessages(WM_MOVE, WM_SIZE), (std::vector<UINT>{WM_SIZE, WM_MOVE}));
+}
+
+// A picture the screen copies for the window (no pixels of its own) is copied
+// only where it changed; what the window shows is what a present of the whole
+// picture would show there.
+TEST_F(Messages, ACopiedPictureShowsTheChangedPartAsAWholePresentWould)
+{
+    struct Painted : ScreenSource
+    {
+        uint32_t mGeneration = 0;
+        static uint32_t Value(uint32_t generation, int32_t x, int32_t y)
+        {
+            return generation << 22 | static_cast<uint32_t>(y & 0x7FF) << 11 |
+                   static_cast<uint32_t>(x & 0x7FF);
+        }
+        void CopyRegion(const RECT& region, uint32_t* out) override
+        {
+            const int32_t width = region.right - region.left;
+            for (int32_t y = region.top; y < region.bottom; ++y)
+                for (int32_t x = region.left; x < region.right; ++x)
+                    out[(y - region.top) * width + (x - region.left)] = Value(mGeneration, x, y);
+        }
+    };
+    Painted painted;
+    EmulatedScreen& screen = EmulatedScreen::Instance();
+    screen.SetSource(&painted);
+    Drain();
+    POINT origin = {0, 0};
+    ClientToScreen(mWindow, &origin);
+    // The picture changes everywhere; only a part of it, partly outside the
+    // window, is said to have changed.
+    painted.mGeneration = 1;
+    const RECT changed = {origin.x - 5, origin.y + 7, origin.x + 30, origin.y + 20};
+    screen.MarkDirty(changed);
+    Drain();
+    PresentedFrame frame;
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &frame));
+    ASSERT_EQ(frame.width, 320);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+        {
+            const bool inside = x < 30 && y >= 7 && y < 20;
+            ASSERT_EQ(frame.pixels[static_cast<size_t>(y) * 320 + x],
+                      Painted::Value(inside ? 1 : 0, origin.x + x, origin.y + y))
+                << x << "," << y;
+        }
+    // The whole picture again: the part copied before and the rest agree.
+    screen.MarkDirty();
+    Drain();
+    ASSERT_TRUE(PresentedFrameOf(mWindow, &frame));
+    for (int32_t y = 0; y < 240; y += 7)
+        for (int32_t x = 0; x < 320; x += 5)
+            ASSERT_EQ(frame.pixels[static_cast<size_t>(y) * 320 + x],
+                      Painted::Value(1, origin.x + x, origin.y + y));
+    screen.ClearSource(&painted);
 }
 
 TEST_F(Messages, TerminationSignalEndsTheSession)

@@ -1,5 +1,6 @@
 #include "tools/datagen/art/Picture.h"
 
+#include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageLibImage.h"
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
@@ -388,11 +389,7 @@ bool Picture::WriteJpegWithAlpha(const std::string& base) const
         const uint32_t a = Byte(mPixels[i].a);
         image.mBits[i] = 0xFF000000u | a << 16 | a << 8 | a;
     }
-    const size_t slash = base.rfind('/');
-    const std::string alpha = slash == std::string::npos
-                                  ? "_" + base
-                                  : base.substr(0, slash + 1) + "_" + base.substr(slash + 1);
-    return Vela::ImageLib::WritePNGImage(alpha + ".png", &image);
+    return Vela::ImageLib::WritePNGImage(Vela::ImageLib::AlphaImagePath(base) + ".png", &image);
 }
 
 } // namespace DataGen

@@ -2,6 +2,8 @@
 
 #include "tools/datagen/art/Picture.h"
 
+#include "framework/graphics/ImageLib.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -16,10 +18,7 @@ constexpr int64_t kJpegFrom = 64 * 1024;
 
 std::string AlphaPath(const std::string& base)
 {
-    const size_t slash = base.rfind('/');
-    return slash == std::string::npos
-               ? "_" + base + ".png"
-               : base.substr(0, slash + 1) + "_" + base.substr(slash + 1) + ".png";
+    return Vela::ImageLib::AlphaImagePath(base) + ".png";
 }
 
 uintmax_t SizeOf(const std::string& path)

@@ -137,6 +137,14 @@ void CBaseMenu::ReadPoles()
     mRightPole[3] = height;
 }
 
+void CBaseMenu::LoadBoard()
+{
+    mBoard = GetAppImage("back_menu");
+    GetAppEntryRect(mBoardRect, "back_menu");
+    mSmallButton = GetAppImage("btn_small");
+    GetAppEntryRect(mSmallButtonRect, "btn_small");
+}
+
 const char* CBaseMenu::GetText(const char* key)
 {
     if (!mApp || !mApp->mResource)

@@ -59,6 +59,11 @@ public:
     uint8_t mFrontRising[2] = {};
     float mBackAngle[2] = {};
     uint8_t mBackRising[2] = {};
+    // The board the menus stand on and the small button picture, from the application's list.
+    MemoryImage* mBoard = nullptr;
+    int32_t mBoardRect[4] = {};
+    MemoryImage* mSmallButton = nullptr;
+    int32_t mSmallButtonRect[4] = {};
 
     CBaseMenu();
     ~CBaseMenu() override;
@@ -100,6 +105,8 @@ protected:
     void SetUpScreen(GameApp* app, int32_t direction, const char* layout);
     // Reads "stolb_left" and "stolb_right", sized as the current pole picture.
     void ReadPoles();
+    // Looks up the board ("back_menu") and the small button ("btn_small") with their places.
+    void LoadBoard();
 
     // A button as the screens make them: the general font, the label colours, no frame, the
     // hand cursor and the picture (none for a text button); added to the manager.

@@ -36,14 +36,11 @@ CContinueMenu::CContinueMenu(GameApp* app, int32_t direction, const char* layout
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     mBigButton = GetAppImage("btn_big_diff");
     GetAppEntryRect(mBigButtonRect, "btn_big_diff");
     for (int32_t id = 0; id < kButtonCount; ++id)
         GetEntryRect(mButtonRects[id], kEntries[id]);
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     mTitle = GetTextAndRect("cont_tit", mTitleRect);
     mQuestion = GetTextAndRect("want_cont", mQuestionRect);
     GetEntryRect(mStageRect, "stage_text");

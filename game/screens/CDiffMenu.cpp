@@ -31,14 +31,11 @@ CDiffMenu::CDiffMenu(GameApp* app, int32_t direction, const char* layout)
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     mBigButton = GetAppImage("btn_big_diff");
     GetAppEntryRect(mBigButtonRect, "btn_big_diff");
     for (int32_t id = 0; id < kButtonCount; ++id)
         GetEntryRect(mButtonRects[id], kButtons[id].mEntry);
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     mTitle = GetTextAndRect("skill_tit", mTitleRect);
     mWires.Layout(mBoardRect, 0);
 }

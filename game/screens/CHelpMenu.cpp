@@ -69,10 +69,7 @@ CHelpMenu::CHelpMenu(GameApp* app, int32_t direction, const char* layout, int32_
     SetUpScreen(app, direction, layout);
     ReadPoles();
     mCheckBox = GetImage("check_box");
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
+    LoadBoard();
     mHowTo1 = GetAppImage("img_how1");
     GetAppEntryRect(mHowTo1Rect, "img_how1");
     mHowTo2 = GetAppImage("img_how2");

@@ -56,10 +56,7 @@ CMenuMap::CMenuMap(GameApp* app, int32_t direction, const char* layout, int32_t 
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
+    LoadBoard();
     mMapPicture = GetAppImage("map_general");
     GetAppEntryRect(mMapPictureRect, "map_general");
     for (int32_t picture = 0; picture < kMaps; ++picture)

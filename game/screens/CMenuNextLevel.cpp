@@ -95,11 +95,8 @@ CMenuNextLevel::~CMenuNextLevel()
 
 void CMenuNextLevel::ReadTexts(int32_t mode, const char* levelNameKey, const char* tipKey)
 {
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     GetEntryRect(mButtonRect, "ok");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     if (tipKey && *tipKey)
     {
         mTipPicture = GetAppImage(tipKey);

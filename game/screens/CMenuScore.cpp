@@ -36,10 +36,7 @@ CMenuScore::CMenuScore(GameApp* app, int32_t direction, const char* layout, int3
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
+    LoadBoard();
     GetEntryRect(mBackRect, "ok");
     GetEntryRect(mPreviousRect, "<");
     GetEntryRect(mNextRect, ">");

@@ -24,8 +24,7 @@ CMenuStage::CMenuStage(GameApp* app, int32_t direction, const char* layout, int3
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     mPieces.resize(kPieceCount);
     for (CFallingPiece& piece : mPieces)
         piece.Respawn();

@@ -27,8 +27,6 @@ public:
     };
 
     ButtonWidget* mButton = nullptr; // owned
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     int32_t mButtonRect[4] = {};
     std::vector<CFallingPiece> mPieces;
     int32_t mCompleteRect[4] = {};

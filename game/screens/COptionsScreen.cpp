@@ -26,10 +26,7 @@ COptionsScreen::COptionsScreen(GameApp* app, int32_t direction, const char* layo
     : mLayout(layout)
 {
     SetUpScreen(app, direction, layoutName);
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     const char* const textKeys[kTextCount] = {"disp_mode", layout.mTitleKey, "sound",
                                               "music",     "custom_cursor",  "accelerator"};
     for (int32_t text = 0; text < kTextCount; ++text)

@@ -28,12 +28,9 @@ const char* const kEntries[CPlayerMenu::kButtonCount] = {"done", "delete", "canc
 CPlayerMenu::CPlayerMenu(GameApp* app, int32_t direction, const char* layout)
 {
     SetUpScreen(app, direction, layout);
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     mTitle = GetTextAndRect("player_sel", mTitleRect);
     ReadPoles();
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     mListBack = GetImage("back_sel");
     GetEntryRect(mListBackRect, "back_sel");
     GetEntryRect(mListRect, "pl_list");

@@ -138,9 +138,7 @@ void CContinueMenu::ContinueRun()
         mApp->SwitchScreen(1, GameApp::kScreenMap, GameApp::kScreenContinue, -1);
         return;
     }
-    const int32_t stage = profile->mCurrentStage[mode] - 1;
-    if (mApp->mCurrentStage != stage)
-        mApp->ChangeStage(stage);
+    mApp->MoveBackgroundToStage(profile->mCurrentStage[mode]);
     mStartPending = 1;
     ContinueRequested = 1;
 }

@@ -580,11 +580,7 @@ void CHelpMenu::ButtonDepress(int32_t id)
                 const CPlayerProfile* profile = ProfileList.GetCurrent();
                 const int32_t mode = GameMode;
                 if (profile && mode >= 0 && mode < CPlayerProfile::kModes)
-                {
-                    const int32_t stage = profile->mCurrentStage[mode] - 1;
-                    if (stage != mApp->mCurrentStage)
-                        mApp->ChangeStage(stage);
-                }
+                    mApp->MoveBackgroundToStage(profile->mCurrentStage[mode]);
                 mStartPending = 1;
             }
             else if (mOpenedFrom == kFromGameMenu)

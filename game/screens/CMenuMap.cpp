@@ -354,9 +354,7 @@ void CMenuMap::StartSelected()
     profile->mCurrentStage[mode] = mSelectedSpot / 10 + 1;
     profile->mCurrentLevel[mode] = mSelectedSpot % 10 + 1;
     profile->mCurrentMap[mode] = mDisplayedMap;
-    const int32_t stage = profile->mCurrentStage[mode] - 1;
-    if (mApp->mCurrentStage != stage)
-        mApp->ChangeStage(stage);
+    mApp->MoveBackgroundToStage(profile->mCurrentStage[mode]);
     mStartPending = 1;
 }
 

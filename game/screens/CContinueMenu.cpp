@@ -39,8 +39,6 @@ CContinueMenu::CContinueMenu(GameApp* app, int32_t direction, const char* layout
     LoadBoard();
     mBigButton = GetAppImage("btn_big_diff");
     GetAppEntryRect(mBigButtonRect, "btn_big_diff");
-    for (int32_t id = 0; id < kButtonCount; ++id)
-        GetEntryRect(mButtonRects[id], kEntries[id]);
     mTitle = GetTextAndRect("cont_tit", mTitleRect);
     mQuestion = GetTextAndRect("want_cont", mQuestionRect);
     GetEntryRect(mStageRect, "stage_text");

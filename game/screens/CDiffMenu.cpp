@@ -34,8 +34,6 @@ CDiffMenu::CDiffMenu(GameApp* app, int32_t direction, const char* layout)
     LoadBoard();
     mBigButton = GetAppImage("btn_big_diff");
     GetAppEntryRect(mBigButtonRect, "btn_big_diff");
-    for (int32_t id = 0; id < kButtonCount; ++id)
-        GetEntryRect(mButtonRects[id], kButtons[id].mEntry);
     mTitle = GetTextAndRect("skill_tit", mTitleRect);
     mWires.Layout(mBoardRect, 0);
 }

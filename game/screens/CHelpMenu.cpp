@@ -74,7 +74,6 @@ CHelpMenu::CHelpMenu(GameApp* app, int32_t direction, const char* layout, int32_
     GetAppEntryRect(mHowTo1Rect, "img_how1");
     mHowTo2 = GetAppImage("img_how2");
     GetAppEntryRect(mHowTo2Rect, "img_how2");
-    GetEntryRect(mOkRect, "ok");
     GetEntryRect(mPreviousRect, "<");
     GetEntryRect(mNextRect, ">");
     GetEntryRect(mCheckBoxRect, "check_box");

@@ -68,8 +68,6 @@ CMenuMap::CMenuMap(GameApp* app, int32_t direction, const char* layout, int32_t 
     }
     mSmallSpots = GetAppImage("map_sm");
     mBigSpots = GetAppImage("map_big");
-    GetEntryRect(mStartRect, "ok");
-    GetEntryRect(mBackRect, "back");
     GetEntryRect(mTitleRect, "map_tit");
     mStageText = GetText("stage");
 

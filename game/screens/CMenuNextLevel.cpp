@@ -96,7 +96,6 @@ CMenuNextLevel::~CMenuNextLevel()
 void CMenuNextLevel::ReadTexts(int32_t mode, const char* levelNameKey, const char* tipKey)
 {
     LoadBoard();
-    GetEntryRect(mButtonRect, "ok");
     if (tipKey && *tipKey)
     {
         mTipPicture = GetAppImage(tipKey);

@@ -37,10 +37,8 @@ CMenuScore::CMenuScore(GameApp* app, int32_t direction, const char* layout, int3
     SetUpScreen(app, direction, layout);
     ReadPoles();
     LoadBoard();
-    GetEntryRect(mBackRect, "ok");
     GetEntryRect(mPreviousRect, "<");
     GetEntryRect(mNextRect, ">");
-    GetEntryRect(mClearRect, "clear");
     GetEntryRect(mNumberRect, "numb");
     mNoName = GetTextAndRect("names", mNameRect);
     GetEntryRect(mScoreRect, "scores");

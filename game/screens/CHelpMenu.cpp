@@ -83,7 +83,10 @@ CHelpMenu::CHelpMenu(GameApp* app, int32_t direction, const char* layout, int32_
     GetEntryRect(mTitleRect, "mode_tit");
     GetEntryRect(mCoinRect, "monetka");
     for (int32_t icon = 0; icon < 3; ++icon)
+    {
         GetEntryRect(mIconRects[icon], kIconEntries[icon]);
+        mIconOverlays[icon] = GetAppImage(kIconOverlays[icon]);
+    }
 
     SetUpDemo();
 
@@ -439,7 +442,7 @@ void CHelpMenu::StepIcons()
         return;
     if (++mCoinFrame >= FrameCountOf(GameImages.mCoin))
         mCoinFrame = 0;
-    if (++mOverlayFrame >= FrameCountOf(GetAppImage(kIconOverlays[0])))
+    if (++mOverlayFrame >= FrameCountOf(mIconOverlays[0]))
         mOverlayFrame = 0;
     for (int32_t& frame : mIconFrames)
     {
@@ -467,8 +470,8 @@ void CHelpMenu::DrawIcons(Graphics* g)
         const int32_t y = mIconRects[icon][2];
         if (MemoryImage* bird = SmallBird(kIconColours[icon]))
             g->DrawImageCel(bird, x - kIconShift, y - kIconShift, mIconFrames[icon]);
-        if (MemoryImage* overlay = GetAppImage(kIconOverlays[icon]))
-            g->DrawImageCel(overlay, x, y, mOverlayFrame);
+        if (mIconOverlays[icon])
+            g->DrawImageCel(mIconOverlays[icon], x, y, mOverlayFrame);
     }
 }
 

@@ -50,6 +50,8 @@ public:
     MemoryImage* mCheckBox = nullptr;
     MemoryImage* mHowTo1 = nullptr;
     MemoryImage* mHowTo2 = nullptr;
+    // Drawn over the icons' birds.
+    MemoryImage* mIconOverlays[3] = {};
     int32_t mHowTo1Rect[4] = {};
     int32_t mHowTo2Rect[4] = {};
     int32_t mOkRect[4] = {};

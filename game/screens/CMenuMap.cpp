@@ -68,6 +68,8 @@ CMenuMap::CMenuMap(GameApp* app, int32_t direction, const char* layout, int32_t 
     }
     mSmallSpots = GetAppImage("map_sm");
     mBigSpots = GetAppImage("map_big");
+    mSpark = GetAppImage("spark_sleif");
+    mClouds = GetAppImage("clouds");
     GetEntryRect(mTitleRect, "map_tit");
     mStageText = GetText("stage");
 
@@ -434,7 +436,7 @@ void CMenuMap::Draw(Graphics* g)
         }
     }
 
-    if (MemoryImage* spark = GetAppImage("spark_sleif"))
+    if (mSpark)
     {
         g->SetColorizeImages(true);
         for (const std::vector<MapSpark>& group : MapSparkGroups)
@@ -443,21 +445,21 @@ void CMenuMap::Draw(Graphics* g)
             {
                 g->SetColor(Color(255, 255, 255, record.mAlpha));
                 if (record.mAlive)
-                    g->DrawImageCel(spark, static_cast<int32_t>(record.mX) + mSlideOffset,
+                    g->DrawImageCel(mSpark, static_cast<int32_t>(record.mX) + mSlideOffset,
                                     static_cast<int32_t>(record.mY), 2);
             }
         }
         g->SetColorizeImages(false);
     }
 
-    if (MemoryImage* clouds = GetAppImage("clouds"))
+    if (mClouds)
     {
         for (int32_t stage = 1; stage <= kMaps; ++stage)
         {
             if (IsStageOpen(stage))
                 continue;
             const int32_t* rect = mPlacedRects[stage - 1];
-            g->DrawImage(clouds, rect[0] + kCloudOffsets[stage - 1][0] + mSlideOffset,
+            g->DrawImage(mClouds, rect[0] + kCloudOffsets[stage - 1][0] + mSlideOffset,
                          rect[2] + kCloudOffsets[stage - 1][1]);
         }
     }

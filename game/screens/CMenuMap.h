@@ -58,6 +58,8 @@ public:
     Rect mSmallCells[4];
     MemoryImage* mBigSpots = nullptr;
     Rect mBigCells[4];
+    MemoryImage* mSpark = nullptr;
+    MemoryImage* mClouds = nullptr;
     SpotPosition mSpots[kMaps][kSpots];
     // The spots a map's file gave places to.
     int32_t mSpotCount[kMaps] = {};

@@ -25,6 +25,7 @@ CMenuStage::CMenuStage(GameApp* app, int32_t direction, const char* layout, int3
     SetUpScreen(app, direction, layout);
     ReadPoles();
     LoadBoard();
+    mSpark = GetAppImage("spark_sleif");
     mPieces.resize(kPieceCount);
     for (CFallingPiece& piece : mPieces)
         piece.Respawn();
@@ -96,8 +97,8 @@ void CMenuStage::SpawnBurst()
     emitter->mAlphaSpread = 100;
     emitter->mLifeBase = 100;
     emitter->mFadeMode = 1;
-    emitter->mImage = GetAppImage("spark_sleif");
-    emitter->mFrameCount = FrameCountOf(GetAppImage("spark_sleif"));
+    emitter->mImage = mSpark;
+    emitter->mFrameCount = FrameCountOf(mSpark);
     emitter->mFrameDelay = 5;
     emitter->mRandomStartFrame = 1;
     emitter->mDrift = 60;

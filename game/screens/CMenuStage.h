@@ -28,6 +28,7 @@ public:
 
     ButtonWidget* mButton = nullptr; // owned
     int32_t mButtonRect[4] = {};
+    MemoryImage* mSpark = nullptr;
     std::vector<CFallingPiece> mPieces;
     int32_t mCompleteRect[4] = {};
     int32_t mYouAreNowRect[4] = {};

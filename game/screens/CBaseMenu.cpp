@@ -249,6 +249,12 @@ void CBaseMenu::PlaceButton(ButtonWidget* button, const int32_t entry[4], const 
     button->Resize(entry[0] + mSlideOffset, entry[2], cell, picture[3]);
 }
 
+void CBaseMenu::PlaceAt(Widget* widget, const int32_t rect[4])
+{
+    if (widget)
+        widget->Resize(rect[0] + mSlideOffset, rect[2], rect[1], rect[3]);
+}
+
 void CBaseMenu::RemoveOwnButtonWhenRemoved(WidgetManager* manager, ButtonWidget* button)
 {
     CBaseMenu::RemovedFromManager(manager);

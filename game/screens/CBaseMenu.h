@@ -114,6 +114,8 @@ protected:
     // Places a picture button at its entry, moved by the slide, one cell of the picture
     // whose application entry is given in size.
     void PlaceButton(ButtonWidget* button, const int32_t entry[4], const int32_t picture[4]);
+    // Places a widget at its entry's rectangle, moved by the slide; nothing without one.
+    void PlaceAt(Widget* widget, const int32_t rect[4]);
     // The screen-base removal, then the screen's one button leaves the manager.
     void RemoveOwnButtonWhenRemoved(WidgetManager* manager, ButtonWidget* button);
     // Enter presses the button of the id; other characters do nothing.

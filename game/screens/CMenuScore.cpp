@@ -116,11 +116,8 @@ void CMenuScore::Update()
     CBaseMenu::Update();
     PlaceButton(mBack, mBackRect, mSmallButtonRect);
     PlaceButton(mClear, mClearRect, mSmallButtonRect);
-    if (mPrevious)
-        mPrevious->Resize(mPreviousRect[0] + mSlideOffset, mPreviousRect[2], mPreviousRect[1],
-                          mPreviousRect[3]);
-    if (mNext)
-        mNext->Resize(mNextRect[0] + mSlideOffset, mNextRect[2], mNextRect[1], mNextRect[3]);
+    PlaceAt(mPrevious, mPreviousRect);
+    PlaceAt(mNext, mNextRect);
     Invalidate();
 }
 

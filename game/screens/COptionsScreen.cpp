@@ -56,8 +56,8 @@ void COptionsScreen::AddedToManager(WidgetManager* manager)
     CBaseMenu::AddedToManager(manager);
     manager->AddWidget(mMusicSlider);
     manager->AddWidget(mSoundSlider);
-    mMusicSlider->Resize(mMusicRect[0] + mSlideOffset, mMusicRect[2], mMusicRect[1], mMusicRect[3]);
-    mSoundSlider->Resize(mSoundRect[0] + mSlideOffset, mSoundRect[2], mSoundRect[1], mSoundRect[3]);
+    PlaceAt(mMusicSlider, mMusicRect);
+    PlaceAt(mSoundSlider, mSoundRect);
 
     mCheckBox = GetImage("check_box");
     // Without the box picture the screen keeps its sliders only.
@@ -116,8 +116,8 @@ void COptionsScreen::PlaceControls()
     }
     for (int32_t id = 0; id < mLayout.mButtonCount; ++id)
         PlaceButton(mButtons[id], mButtonRects[id], mSmallButtonRect);
-    mMusicSlider->Resize(mMusicRect[0] + mSlideOffset, mMusicRect[2], mMusicRect[1], mMusicRect[3]);
-    mSoundSlider->Resize(mSoundRect[0] + mSlideOffset, mSoundRect[2], mSoundRect[1], mSoundRect[3]);
+    PlaceAt(mMusicSlider, mMusicRect);
+    PlaceAt(mSoundSlider, mSoundRect);
 }
 
 void COptionsScreen::Update()

@@ -102,14 +102,10 @@ void CPlayerMenu::Update()
     CBaseMenu::Update();
     for (int32_t id = kDone; id <= kCancel; ++id)
         PlaceButton(mButtons[id], mButtonRects[id], mSmallButtonRect);
-    if (ButtonWidget* create = mButtons[kCreate])
-    {
-        const int32_t* rect = mButtonRects[kCreate];
-        create->Resize(rect[0] + mSlideOffset, rect[2], rect[1], rect[3]);
-    }
+    PlaceAt(mButtons[kCreate], mButtonRects[kCreate]);
     if (mList)
     {
-        mList->Resize(mListRect[0] + mSlideOffset, mListRect[2], mListRect[1], mListRect[3]);
+        PlaceAt(mList, mListRect);
         if (mScrollbar)
             mScrollbar->ResizeScrollbar(mList->mX + mList->mWidth, mList->mY, kScrollbarWidth,
                                         mList->mHeight);

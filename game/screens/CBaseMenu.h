@@ -120,6 +120,9 @@ protected:
     void RemoveOwnButtonWhenRemoved(WidgetManager* manager, ButtonWidget* button);
     // Enter presses the button of the id; other characters do nothing.
     void PressOnEnter(char character, int32_t id);
+    // The modes 0..2 in turn, as the arrows step through them; anything else steps to 0.
+    static int32_t PreviousMode(int32_t mode) { return mode == 0 ? 2 : mode == 2 ? 1 : 0; }
+    static int32_t NextMode(int32_t mode) { return mode == 0 ? 1 : mode == 1 ? 2 : 0; }
     // Whether the screen stands off its place (sliding, or waiting off-screen).
     bool IsSliding() const { return mSlideOffset != 0; }
     // Opens the play screen in place of this one once the stage background has finished a

@@ -594,11 +594,11 @@ void CHelpMenu::ButtonDepress(int32_t id)
             }
             break;
         case kPrevious:
-            mShownMode = mShownMode == 0 ? 2 : mShownMode == 2 ? 1 : 0;
+            mShownMode = PreviousMode(mShownMode);
             SetModeTexts(mShownMode);
             break;
         case kNext:
-            mShownMode = mShownMode == 0 ? 1 : mShownMode == 1 ? 2 : 0;
+            mShownMode = NextMode(mShownMode);
             SetModeTexts(mShownMode);
             break;
         default:

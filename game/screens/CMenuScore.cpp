@@ -158,11 +158,11 @@ void CMenuScore::ButtonDepress(int32_t id)
             mApp->SwitchScreen(1, GameApp::kScreenMainMenu, GameApp::kScreenScores, -1);
             break;
         case kPrevious:
-            mMode = mMode == 0 ? 2 : mMode == 2 ? 1 : 0;
+            mMode = PreviousMode(mMode);
             RefreshTable(mMode);
             break;
         case kNext:
-            mMode = mMode == 0 ? 1 : mMode == 1 ? 2 : 0;
+            mMode = NextMode(mMode);
             RefreshTable(mMode);
             break;
         case kClear:

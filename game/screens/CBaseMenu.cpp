@@ -211,11 +211,7 @@ void CBaseMenu::SetupButton(ButtonWidget* button, int32_t rect[4], const char* e
     }
     if (button->mButtonImage)
     {
-        const int32_t third = button->mButtonImage->mWidth / 3;
-        const int32_t height = button->mButtonImage->mHeight;
-        button->mNormalRect = Rect(0, 0, third, height);
-        button->mOverRect = Rect(third, 0, third, height);
-        button->mDownRect = Rect(2 * third, 0, third, height);
+        CutPictureCells(button);
         return;
     }
     const int32_t labelWidth = font ? font->StringWidth(button->mLabel) : 0;
@@ -224,6 +220,17 @@ void CBaseMenu::SetupButton(ButtonWidget* button, int32_t rect[4], const char* e
     rect[1] = labelWidth;
     rect[3] = font ? font->GetHeight() : 0;
     button->Resize(mSlideOffset + rect[0], rect[2], rect[1], rect[3]);
+}
+
+void CBaseMenu::CutPictureCells(ButtonWidget* button)
+{
+    if (!button->mButtonImage)
+        return;
+    const int32_t third = button->mButtonImage->mWidth / 3;
+    const int32_t height = button->mButtonImage->mHeight;
+    button->mNormalRect = Rect(0, 0, third, height);
+    button->mOverRect = Rect(third, 0, third, height);
+    button->mDownRect = Rect(2 * third, 0, third, height);
 }
 
 ButtonWidget* CBaseMenu::MakeButton(int32_t id, Image* picture, WidgetManager* manager)

@@ -108,6 +108,9 @@ protected:
     // Looks up the board ("back_menu") and the small button ("btn_small") with their places.
     void LoadBoard();
 
+    // Normal, hovered and pressed are the thirds of the button's picture, left to right;
+    // a button without a picture keeps its cells.
+    static void CutPictureCells(ButtonWidget* button);
     // A button as the screens make them: the general font, the label colours, no frame, the
     // hand cursor and the picture (none for a text button); added to the manager.
     ButtonWidget* MakeButton(int32_t id, Image* picture, WidgetManager* manager);

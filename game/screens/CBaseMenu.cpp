@@ -233,9 +233,12 @@ void CBaseMenu::CutPictureCells(ButtonWidget* button)
     button->mDownRect = Rect(2 * third, 0, third, height);
 }
 
-ButtonWidget* CBaseMenu::MakeButton(int32_t id, Image* picture, WidgetManager* manager)
+ButtonWidget* CBaseMenu::MakeButton(ButtonWidget*& slot, int32_t id, Image* picture,
+                                    WidgetManager* manager)
 {
+    delete slot;
     auto* button = new ButtonWidget(id, this);
+    slot = button;
     button->SetFont(FONT_GENERAL);
     button->SetColor(ButtonWidget::ColorLabel, Color(255, 255, 255, 215));
     button->SetColor(ButtonWidget::ColorLabelHilite, Color(255, 255, 255));
@@ -246,6 +249,13 @@ ButtonWidget* CBaseMenu::MakeButton(int32_t id, Image* picture, WidgetManager* m
     if (manager)
         manager->AddWidget(button);
     return button;
+}
+
+void CBaseMenu::MakeEntryButton(ButtonWidget*& slot, int32_t id, Image* picture,
+                                WidgetManager* manager, int32_t rect[4], const char* entryName,
+                                const char* captionKey)
+{
+    SetupButton(MakeButton(slot, id, picture, manager), rect, entryName, FONT_GENERAL, captionKey);
 }
 
 void CBaseMenu::PlaceButton(ButtonWidget* button, const int32_t entry[4], const int32_t picture[4])

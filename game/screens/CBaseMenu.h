@@ -111,9 +111,14 @@ protected:
     // Normal, hovered and pressed are the thirds of the button's picture, left to right;
     // a button without a picture keeps its cells.
     static void CutPictureCells(ButtonWidget* button);
-    // A button as the screens make them: the general font, the label colours, no frame, the
-    // hand cursor and the picture (none for a text button); added to the manager.
-    ButtonWidget* MakeButton(int32_t id, Image* picture, WidgetManager* manager);
+    // A button as the screens make them, in place of the one the slot held: the general
+    // font, the label colours, no frame, the hand cursor and the picture (none for a text
+    // button); added to the manager.
+    ButtonWidget* MakeButton(ButtonWidget*& slot, int32_t id, Image* picture,
+                             WidgetManager* manager);
+    // MakeButton, then SetupButton at the entry with the general font.
+    void MakeEntryButton(ButtonWidget*& slot, int32_t id, Image* picture, WidgetManager* manager,
+                         int32_t rect[4], const char* entryName, const char* captionKey);
     // Places a picture button at its entry, moved by the slide, one cell of the picture
     // whose application entry is given in size.
     void PlaceButton(ButtonWidget* button, const int32_t entry[4], const int32_t picture[4]);

@@ -88,11 +88,8 @@ void CContinueMenu::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
     for (int32_t id = 0; id < kButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, id == kBack ? mSmallButton : mBigButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], kEntries[id], FONT_GENERAL, nullptr);
-    }
+        MakeEntryButton(mButtons[id], id, id == kBack ? mSmallButton : mBigButton, manager,
+                        mButtonRects[id], kEntries[id], nullptr);
 }
 
 void CContinueMenu::RemovedFromManager(WidgetManager* manager)

@@ -51,12 +51,8 @@ void CDiffMenu::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
     for (int32_t id = 0; id < kButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, id == kBack ? mSmallButton : mBigButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], kButtons[id].mEntry, FONT_GENERAL,
-                    kButtons[id].mCaption);
-    }
+        MakeEntryButton(mButtons[id], id, id == kBack ? mSmallButton : mBigButton, manager,
+                        mButtonRects[id], kButtons[id].mEntry, kButtons[id].mCaption);
 }
 
 void CDiffMenu::RemovedFromManager(WidgetManager* manager)

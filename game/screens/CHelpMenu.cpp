@@ -374,21 +374,14 @@ void CHelpMenu::SetModeTexts(int32_t mode)
 void CHelpMenu::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mOk;
-    mOk = MakeButton(kOk, mSmallButton, manager);
-    if (mOpenedFrom != kBeforeNewGame)
+    // Opened before a new game the button starts it; elsewhere it goes back.
+    const bool beforeNewGame = mOpenedFrom == kBeforeNewGame;
+    MakeEntryButton(mOk, kOk, mSmallButton, manager, mOkRect, "ok",
+                    beforeNewGame ? nullptr : "back");
+    if (!beforeNewGame)
     {
-        SetupButton(mOk, mOkRect, "ok", FONT_GENERAL, "back");
-        delete mPrevious;
-        mPrevious = MakeButton(kPrevious, nullptr, manager);
-        mPrevious->mLabel.assign(1, '<');
-        delete mNext;
-        mNext = MakeButton(kNext, nullptr, manager);
-        mNext->mLabel.assign(1, '>');
-    }
-    else
-    {
-        SetupButton(mOk, mOkRect, "ok", FONT_GENERAL, nullptr);
+        MakeButton(mPrevious, kPrevious, nullptr, manager)->mLabel.assign(1, '<');
+        MakeButton(mNext, kNext, nullptr, manager)->mLabel.assign(1, '>');
     }
     if (!mCheckBox)
         return;

@@ -43,9 +43,7 @@ CMenuCredits::~CMenuCredits()
 void CMenuCredits::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mBack;
-    mBack = MakeButton(kBackButton, mSmallButton, manager);
-    SetupButton(mBack, mBackRect, "ok", FONT_GENERAL, nullptr);
+    MakeEntryButton(mBack, kBackButton, mSmallButton, manager, mBackRect, "ok", nullptr);
     // Enter reaches the screen.
     manager->SetFocus(this);
 }

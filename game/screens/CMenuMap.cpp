@@ -222,12 +222,8 @@ void CMenuMap::RestartSparks()
 void CMenuMap::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mStart;
-    mStart = MakeButton(kStartButton, mSmallButton, manager);
-    SetupButton(mStart, mStartRect, "ok", FONT_GENERAL, "start");
-    delete mBack;
-    mBack = MakeButton(kBackButton, mSmallButton, manager);
-    SetupButton(mBack, mBackRect, "back", FONT_GENERAL, "menu");
+    MakeEntryButton(mStart, kStartButton, mSmallButton, manager, mStartRect, "ok", "start");
+    MakeEntryButton(mBack, kBackButton, mSmallButton, manager, mBackRect, "back", "menu");
     // Enter reaches the screen.
     manager->SetFocus(this);
 }

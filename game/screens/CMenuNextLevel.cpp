@@ -235,9 +235,7 @@ bool CMenuNextLevel::RowInUse(int32_t r, int32_t mode)
 void CMenuNextLevel::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mButton;
-    mButton = MakeButton(kButtonId, mSmallButton, manager);
-    SetupButton(mButton, mButtonRect, "ok", FONT_GENERAL, "continue");
+    MakeEntryButton(mButton, kButtonId, mSmallButton, manager, mButtonRect, "ok", "continue");
     // Enter reaches the screen.
     manager->SetFocus(this);
 }

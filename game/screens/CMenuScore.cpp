@@ -91,18 +91,10 @@ bool CMenuScore::IsHighlighted(int32_t row) const
 void CMenuScore::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mBack;
-    mBack = MakeButton(kBack, mSmallButton, manager);
-    SetupButton(mBack, mBackRect, "ok", FONT_GENERAL, nullptr);
-    delete mClear;
-    mClear = MakeButton(kClear, mSmallButton, manager);
-    SetupButton(mClear, mClearRect, "clear", FONT_GENERAL, nullptr);
-    delete mPrevious;
-    mPrevious = MakeButton(kPrevious, nullptr, manager);
-    mPrevious->mLabel.assign(1, '<');
-    delete mNext;
-    mNext = MakeButton(kNext, nullptr, manager);
-    mNext->mLabel.assign(1, '>');
+    MakeEntryButton(mBack, kBack, mSmallButton, manager, mBackRect, "ok", nullptr);
+    MakeEntryButton(mClear, kClear, mSmallButton, manager, mClearRect, "clear", nullptr);
+    MakeButton(mPrevious, kPrevious, nullptr, manager)->mLabel.assign(1, '<');
+    MakeButton(mNext, kNext, nullptr, manager)->mLabel.assign(1, '>');
 }
 
 void CMenuScore::RemovedFromManager(WidgetManager* manager)

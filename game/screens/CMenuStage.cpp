@@ -110,9 +110,7 @@ void CMenuStage::SpawnBurst()
 void CMenuStage::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mButton;
-    mButton = MakeButton(kButtonId, mSmallButton, manager);
-    SetupButton(mButton, mButtonRect, "ok", FONT_GENERAL, nullptr);
+    MakeEntryButton(mButton, kButtonId, mSmallButton, manager, mButtonRect, "ok", nullptr);
 }
 
 void CMenuStage::RemovedFromManager(WidgetManager* manager)

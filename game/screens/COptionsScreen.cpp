@@ -67,12 +67,8 @@ void COptionsScreen::AddedToManager(WidgetManager* manager)
         GetEntryRect(mBoxRects[box], kBoxEntries[box]);
 
     for (int32_t id = 0; id < mLayout.mButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, mSmallButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], mLayout.mButtons[id].mEntry, FONT_GENERAL,
-                    mLayout.mButtons[id].mCaption);
-    }
+        MakeEntryButton(mButtons[id], id, mSmallButton, manager, mButtonRects[id],
+                        mLayout.mButtons[id].mEntry, mLayout.mButtons[id].mCaption);
 
     const int32_t width = mBoxRects[kFullScreenBox][1];
     const int32_t height = mBoxRects[kFullScreenBox][3];

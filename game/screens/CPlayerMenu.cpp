@@ -80,11 +80,8 @@ void CPlayerMenu::AddedToManager(WidgetManager* manager)
     manager->AddWidget(mScrollbar);
 
     for (int32_t id = 0; id < kButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, id == kCreate ? nullptr : mSmallButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], kEntries[id], FONT_GENERAL, nullptr);
-    }
+        MakeEntryButton(mButtons[id], id, id == kCreate ? nullptr : mSmallButton, manager,
+                        mButtonRects[id], kEntries[id], nullptr);
 }
 
 void CPlayerMenu::RemovedFromManager(WidgetManager* manager)

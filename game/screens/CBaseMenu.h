@@ -91,6 +91,15 @@ public:
     {
         RemoveButtons(manager, buttons, static_cast<int32_t>(N));
     }
+    // Deletes the screen's buttons that exist and empties their slots.
+    template <size_t N> static void DeleteButtons(ButtonWidget* (&buttons)[N])
+    {
+        for (ButtonWidget*& button : buttons)
+        {
+            delete button;
+            button = nullptr;
+        }
+    }
 
     void Update() override;
     void Draw(Graphics* g) override;

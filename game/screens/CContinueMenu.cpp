@@ -52,11 +52,7 @@ CContinueMenu::CContinueMenu(GameApp* app, int32_t direction, const char* layout
 
 CContinueMenu::~CContinueMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
 }
 
 void CContinueMenu::FillLines()

@@ -40,11 +40,7 @@ CDiffMenu::CDiffMenu(GameApp* app, int32_t direction, const char* layout)
 
 CDiffMenu::~CDiffMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
 }
 
 void CDiffMenu::AddedToManager(WidgetManager* manager)

@@ -65,11 +65,7 @@ CMainMenu::CMainMenu(GameApp* app, int32_t direction, const char* layout)
 
 CMainMenu::~CMainMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
 }
 
 void CMainMenu::UpdateWelcomeText()

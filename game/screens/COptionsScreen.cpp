@@ -45,8 +45,7 @@ COptionsScreen::~COptionsScreen()
 {
     delete mMusicSlider;
     delete mSoundSlider;
-    for (ButtonWidget* button : mButtons)
-        delete button;
+    DeleteButtons(mButtons);
     for (Checkbox* box : mBoxes)
         delete box;
 }

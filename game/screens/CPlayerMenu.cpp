@@ -38,11 +38,7 @@ CPlayerMenu::CPlayerMenu(GameApp* app, int32_t direction, const char* layout)
 
 CPlayerMenu::~CPlayerMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
     delete mList;
     delete mScrollbar;
 }

@@ -137,6 +137,14 @@ void CBaseMenu::ReadPoles()
     mRightPole[3] = height;
 }
 
+void CBaseMenu::LoadBoard()
+{
+    mBoard = GetAppImage("back_menu");
+    GetAppEntryRect(mBoardRect, "back_menu");
+    mSmallButton = GetAppImage("btn_small");
+    GetAppEntryRect(mSmallButtonRect, "btn_small");
+}
+
 const char* CBaseMenu::GetText(const char* key)
 {
     if (!mApp || !mApp->mResource)
@@ -203,11 +211,7 @@ void CBaseMenu::SetupButton(ButtonWidget* button, int32_t rect[4], const char* e
     }
     if (button->mButtonImage)
     {
-        const int32_t third = button->mButtonImage->mWidth / 3;
-        const int32_t height = button->mButtonImage->mHeight;
-        button->mNormalRect = Rect(0, 0, third, height);
-        button->mOverRect = Rect(third, 0, third, height);
-        button->mDownRect = Rect(2 * third, 0, third, height);
+        CutPictureCells(button);
         return;
     }
     const int32_t labelWidth = font ? font->StringWidth(button->mLabel) : 0;
@@ -218,9 +222,23 @@ void CBaseMenu::SetupButton(ButtonWidget* button, int32_t rect[4], const char* e
     button->Resize(mSlideOffset + rect[0], rect[2], rect[1], rect[3]);
 }
 
-ButtonWidget* CBaseMenu::MakeButton(int32_t id, Image* picture, WidgetManager* manager)
+void CBaseMenu::CutPictureCells(ButtonWidget* button)
 {
+    if (!button->mButtonImage)
+        return;
+    const int32_t third = button->mButtonImage->mWidth / 3;
+    const int32_t height = button->mButtonImage->mHeight;
+    button->mNormalRect = Rect(0, 0, third, height);
+    button->mOverRect = Rect(third, 0, third, height);
+    button->mDownRect = Rect(2 * third, 0, third, height);
+}
+
+ButtonWidget* CBaseMenu::MakeButton(ButtonWidget*& slot, int32_t id, Image* picture,
+                                    WidgetManager* manager)
+{
+    delete slot;
     auto* button = new ButtonWidget(id, this);
+    slot = button;
     button->SetFont(FONT_GENERAL);
     button->SetColor(ButtonWidget::ColorLabel, Color(255, 255, 255, 215));
     button->SetColor(ButtonWidget::ColorLabelHilite, Color(255, 255, 255));
@@ -233,12 +251,25 @@ ButtonWidget* CBaseMenu::MakeButton(int32_t id, Image* picture, WidgetManager* m
     return button;
 }
 
+void CBaseMenu::MakeEntryButton(ButtonWidget*& slot, int32_t id, Image* picture,
+                                WidgetManager* manager, int32_t rect[4], const char* entryName,
+                                const char* captionKey)
+{
+    SetupButton(MakeButton(slot, id, picture, manager), rect, entryName, FONT_GENERAL, captionKey);
+}
+
 void CBaseMenu::PlaceButton(ButtonWidget* button, const int32_t entry[4], const int32_t picture[4])
 {
     if (!button)
         return;
     const int32_t cell = static_cast<int32_t>(static_cast<uint32_t>(picture[1]) / 3u);
     button->Resize(entry[0] + mSlideOffset, entry[2], cell, picture[3]);
+}
+
+void CBaseMenu::PlaceAt(Widget* widget, const int32_t rect[4])
+{
+    if (widget)
+        widget->Resize(rect[0] + mSlideOffset, rect[2], rect[1], rect[3]);
 }
 
 void CBaseMenu::RemoveOwnButtonWhenRemoved(WidgetManager* manager, ButtonWidget* button)

@@ -59,6 +59,11 @@ public:
     uint8_t mFrontRising[2] = {};
     float mBackAngle[2] = {};
     uint8_t mBackRising[2] = {};
+    // The board the menus stand on and the small button picture, from the application's list.
+    MemoryImage* mBoard = nullptr;
+    int32_t mBoardRect[4] = {};
+    MemoryImage* mSmallButton = nullptr;
+    int32_t mSmallButtonRect[4] = {};
 
     CBaseMenu();
     ~CBaseMenu() override;
@@ -86,6 +91,15 @@ public:
     {
         RemoveButtons(manager, buttons, static_cast<int32_t>(N));
     }
+    // Deletes the screen's buttons that exist and empties their slots.
+    template <size_t N> static void DeleteButtons(ButtonWidget* (&buttons)[N])
+    {
+        for (ButtonWidget*& button : buttons)
+        {
+            delete button;
+            button = nullptr;
+        }
+    }
 
     void Update() override;
     void Draw(Graphics* g) override;
@@ -100,17 +114,32 @@ protected:
     void SetUpScreen(GameApp* app, int32_t direction, const char* layout);
     // Reads "stolb_left" and "stolb_right", sized as the current pole picture.
     void ReadPoles();
+    // Looks up the board ("back_menu") and the small button ("btn_small") with their places.
+    void LoadBoard();
 
-    // A button as the screens make them: the general font, the label colours, no frame, the
-    // hand cursor and the picture (none for a text button); added to the manager.
-    ButtonWidget* MakeButton(int32_t id, Image* picture, WidgetManager* manager);
+    // Normal, hovered and pressed are the thirds of the button's picture, left to right;
+    // a button without a picture keeps its cells.
+    static void CutPictureCells(ButtonWidget* button);
+    // A button as the screens make them, in place of the one the slot held: the general
+    // font, the label colours, no frame, the hand cursor and the picture (none for a text
+    // button); added to the manager.
+    ButtonWidget* MakeButton(ButtonWidget*& slot, int32_t id, Image* picture,
+                             WidgetManager* manager);
+    // MakeButton, then SetupButton at the entry with the general font.
+    void MakeEntryButton(ButtonWidget*& slot, int32_t id, Image* picture, WidgetManager* manager,
+                         int32_t rect[4], const char* entryName, const char* captionKey);
     // Places a picture button at its entry, moved by the slide, one cell of the picture
     // whose application entry is given in size.
     void PlaceButton(ButtonWidget* button, const int32_t entry[4], const int32_t picture[4]);
+    // Places a widget at its entry's rectangle, moved by the slide; nothing without one.
+    void PlaceAt(Widget* widget, const int32_t rect[4]);
     // The screen-base removal, then the screen's one button leaves the manager.
     void RemoveOwnButtonWhenRemoved(WidgetManager* manager, ButtonWidget* button);
     // Enter presses the button of the id; other characters do nothing.
     void PressOnEnter(char character, int32_t id);
+    // The modes 0..2 in turn, as the arrows step through them; anything else steps to 0.
+    static int32_t PreviousMode(int32_t mode) { return mode == 0 ? 2 : mode == 2 ? 1 : 0; }
+    static int32_t NextMode(int32_t mode) { return mode == 0 ? 1 : mode == 1 ? 2 : 0; }
     // Whether the screen stands off its place (sliding, or waiting off-screen).
     bool IsSliding() const { return mSlideOffset != 0; }
     // Opens the play screen in place of this one once the stage background has finished a

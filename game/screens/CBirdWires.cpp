@@ -189,7 +189,7 @@ void CBirdWires::PushLeft(size_t bird, size_t wire)
             if (static_cast<int64_t>(static_cast<int32_t>(candidate.mX)) >=
                 static_cast<int64_t>(candidate.mWireLeft))
             {
-                candidate.StartHopLeft();
+                candidate.StartHop(true);
                 birds[bird].mTriedLeft = 0;
                 birds[bird].mTriedRight = 0;
             }
@@ -233,7 +233,7 @@ void CBirdWires::PushRight(size_t bird, size_t wire)
             }
             else
             {
-                candidate.StartHopRight();
+                candidate.StartHop(false);
                 birds[bird].mTriedLeft = 0;
                 birds[bird].mTriedRight = 0;
             }

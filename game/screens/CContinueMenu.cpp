@@ -36,14 +36,9 @@ CContinueMenu::CContinueMenu(GameApp* app, int32_t direction, const char* layout
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     mBigButton = GetAppImage("btn_big_diff");
     GetAppEntryRect(mBigButtonRect, "btn_big_diff");
-    for (int32_t id = 0; id < kButtonCount; ++id)
-        GetEntryRect(mButtonRects[id], kEntries[id]);
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     mTitle = GetTextAndRect("cont_tit", mTitleRect);
     mQuestion = GetTextAndRect("want_cont", mQuestionRect);
     GetEntryRect(mStageRect, "stage_text");
@@ -57,11 +52,7 @@ CContinueMenu::CContinueMenu(GameApp* app, int32_t direction, const char* layout
 
 CContinueMenu::~CContinueMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
 }
 
 void CContinueMenu::FillLines()
@@ -93,11 +84,8 @@ void CContinueMenu::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
     for (int32_t id = 0; id < kButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, id == kBack ? mSmallButton : mBigButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], kEntries[id], FONT_GENERAL, nullptr);
-    }
+        MakeEntryButton(mButtons[id], id, id == kBack ? mSmallButton : mBigButton, manager,
+                        mButtonRects[id], kEntries[id], nullptr);
 }
 
 void CContinueMenu::RemovedFromManager(WidgetManager* manager)
@@ -141,9 +129,7 @@ void CContinueMenu::ContinueRun()
         mApp->SwitchScreen(1, GameApp::kScreenMap, GameApp::kScreenContinue, -1);
         return;
     }
-    const int32_t stage = profile->mCurrentStage[mode] - 1;
-    if (mApp->mCurrentStage != stage)
-        mApp->ChangeStage(stage);
+    mApp->MoveBackgroundToStage(profile->mCurrentStage[mode]);
     mStartPending = 1;
     ContinueRequested = 1;
 }

@@ -24,13 +24,9 @@ public:
     static constexpr int32_t kDifficultyLineSize = 48;
 
     ButtonWidget* mButtons[kButtonCount] = {};
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     MemoryImage* mBigButton = nullptr;
     int32_t mBigButtonRect[4] = {};
     int32_t mButtonRects[kButtonCount][4] = {};
-    MemoryImage* mBoard = nullptr;
-    int32_t mBoardRect[4] = {};
     const char* mTitle = nullptr;
     int32_t mTitleRect[4] = {};
     const char* mQuestion = nullptr;

@@ -43,9 +43,8 @@ void CDialogMap::ButtonDepress(int32_t id)
         profile->mCurrentMap[mMode] = mMap;
         // A new run at another level keeps the difficulty of the old one.
         profile->mDifficulty[mMode] = difficulty;
-        const int32_t stage = profile->mCurrentStage[mMode] - 1;
-        if (mApp && stage != mApp->mCurrentStage)
-            mApp->ChangeStage(stage);
+        if (mApp)
+            mApp->MoveBackgroundToStage(profile->mCurrentStage[mMode]);
         if (mStartPending)
             *mStartPending = 1;
     }

@@ -11,7 +11,6 @@
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
-#include "game/shell/GameOptions.h"
 #include "game/shell/GameResources.h"
 
 #include <cstring>
@@ -140,8 +139,9 @@ void CDialogName::CreateProfile()
     std::memset(mName, 0, sizeof(mName));
     std::strncpy(mName, text.c_str(), kMaxNameLength);
 
-    if (ProfileList.Find(mName))
+    if (!ProfileList.Create(mName))
     {
+        // The name is taken.
         if (mApp)
         {
             auto* taken = new CDialogUniqName(Text("prof_tit_uniq"), Text("prof_uniq"), mApp);
@@ -150,16 +150,12 @@ void CDialogName::CreateProfile()
         return;
     }
 
-    ProfileList.Create(mName);
-    if (CPlayerProfile* profile = ProfileList.GetCurrent())
+    // The new player keeps the volumes in force.
+    CPlayerProfile* profile = ProfileList.GetCurrent();
+    if (profile && mApp)
     {
-        // The new player keeps the options in force.
-        profile->mFullScreen = OptionFullScreen;
-        if (mApp)
-        {
-            profile->mMusicVolume = static_cast<float>(mApp->GetMusicVolume());
-            profile->mSoundVolume = static_cast<float>(mApp->GetSfxVolume());
-        }
+        profile->mMusicVolume = static_cast<float>(mApp->GetMusicVolume());
+        profile->mSoundVolume = static_cast<float>(mApp->GetSfxVolume());
     }
     if (mApp && mApp->mPlayerMenu)
         mApp->mPlayerMenu->RefreshList();

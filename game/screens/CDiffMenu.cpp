@@ -31,37 +31,24 @@ CDiffMenu::CDiffMenu(GameApp* app, int32_t direction, const char* layout)
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     mBigButton = GetAppImage("btn_big_diff");
     GetAppEntryRect(mBigButtonRect, "btn_big_diff");
-    for (int32_t id = 0; id < kButtonCount; ++id)
-        GetEntryRect(mButtonRects[id], kButtons[id].mEntry);
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     mTitle = GetTextAndRect("skill_tit", mTitleRect);
     mWires.Layout(mBoardRect, 0);
 }
 
 CDiffMenu::~CDiffMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
 }
 
 void CDiffMenu::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
     for (int32_t id = 0; id < kButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, id == kBack ? mSmallButton : mBigButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], kButtons[id].mEntry, FONT_GENERAL,
-                    kButtons[id].mCaption);
-    }
+        MakeEntryButton(mButtons[id], id, id == kBack ? mSmallButton : mBigButton, manager,
+                        mButtonRects[id], kButtons[id].mEntry, kButtons[id].mCaption);
 }
 
 void CDiffMenu::RemovedFromManager(WidgetManager* manager)

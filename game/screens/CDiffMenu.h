@@ -23,13 +23,9 @@ public:
     };
 
     ButtonWidget* mButtons[kButtonCount] = {};
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     MemoryImage* mBigButton = nullptr;
     int32_t mBigButtonRect[4] = {};
     int32_t mButtonRects[kButtonCount][4] = {};
-    MemoryImage* mBoard = nullptr;
-    int32_t mBoardRect[4] = {};
     int32_t mTitleRect[4] = {};
     const char* mTitle = nullptr;
     // Kept for a choice that would start play at once; none does.

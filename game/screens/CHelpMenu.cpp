@@ -69,15 +69,11 @@ CHelpMenu::CHelpMenu(GameApp* app, int32_t direction, const char* layout, int32_
     SetUpScreen(app, direction, layout);
     ReadPoles();
     mCheckBox = GetImage("check_box");
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
+    LoadBoard();
     mHowTo1 = GetAppImage("img_how1");
     GetAppEntryRect(mHowTo1Rect, "img_how1");
     mHowTo2 = GetAppImage("img_how2");
     GetAppEntryRect(mHowTo2Rect, "img_how2");
-    GetEntryRect(mOkRect, "ok");
     GetEntryRect(mPreviousRect, "<");
     GetEntryRect(mNextRect, ">");
     GetEntryRect(mCheckBoxRect, "check_box");
@@ -87,7 +83,10 @@ CHelpMenu::CHelpMenu(GameApp* app, int32_t direction, const char* layout, int32_
     GetEntryRect(mTitleRect, "mode_tit");
     GetEntryRect(mCoinRect, "monetka");
     for (int32_t icon = 0; icon < 3; ++icon)
+    {
         GetEntryRect(mIconRects[icon], kIconEntries[icon]);
+        mIconOverlays[icon] = GetAppImage(kIconOverlays[icon]);
+    }
 
     SetUpDemo();
 
@@ -375,21 +374,14 @@ void CHelpMenu::SetModeTexts(int32_t mode)
 void CHelpMenu::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mOk;
-    mOk = MakeButton(kOk, mSmallButton, manager);
-    if (mOpenedFrom != kBeforeNewGame)
+    // Opened before a new game the button starts it; elsewhere it goes back.
+    const bool beforeNewGame = mOpenedFrom == kBeforeNewGame;
+    MakeEntryButton(mOk, kOk, mSmallButton, manager, mOkRect, "ok",
+                    beforeNewGame ? nullptr : "back");
+    if (!beforeNewGame)
     {
-        SetupButton(mOk, mOkRect, "ok", FONT_GENERAL, "back");
-        delete mPrevious;
-        mPrevious = MakeButton(kPrevious, nullptr, manager);
-        mPrevious->mLabel.assign(1, '<');
-        delete mNext;
-        mNext = MakeButton(kNext, nullptr, manager);
-        mNext->mLabel.assign(1, '>');
-    }
-    else
-    {
-        SetupButton(mOk, mOkRect, "ok", FONT_GENERAL, nullptr);
+        MakeButton(mPrevious, kPrevious, nullptr, manager)->mLabel.assign(1, '<');
+        MakeButton(mNext, kNext, nullptr, manager)->mLabel.assign(1, '>');
     }
     if (!mCheckBox)
         return;
@@ -430,11 +422,8 @@ void CHelpMenu::PlaceControls()
         }
     }
     PlaceButton(mOk, mOkRect, mSmallButtonRect);
-    if (mPrevious)
-        mPrevious->Resize(mPreviousRect[0] + mSlideOffset, mPreviousRect[2], mPreviousRect[1],
-                          mPreviousRect[3]);
-    if (mNext)
-        mNext->Resize(mNextRect[0] + mSlideOffset, mNextRect[2], mNextRect[1], mNextRect[3]);
+    PlaceAt(mPrevious, mPreviousRect);
+    PlaceAt(mNext, mNextRect);
 }
 
 void CHelpMenu::StepIcons()
@@ -443,7 +432,7 @@ void CHelpMenu::StepIcons()
         return;
     if (++mCoinFrame >= FrameCountOf(GameImages.mCoin))
         mCoinFrame = 0;
-    if (++mOverlayFrame >= FrameCountOf(GetAppImage(kIconOverlays[0])))
+    if (++mOverlayFrame >= FrameCountOf(mIconOverlays[0]))
         mOverlayFrame = 0;
     for (int32_t& frame : mIconFrames)
     {
@@ -471,8 +460,8 @@ void CHelpMenu::DrawIcons(Graphics* g)
         const int32_t y = mIconRects[icon][2];
         if (MemoryImage* bird = SmallBird(kIconColours[icon]))
             g->DrawImageCel(bird, x - kIconShift, y - kIconShift, mIconFrames[icon]);
-        if (MemoryImage* overlay = GetAppImage(kIconOverlays[icon]))
-            g->DrawImageCel(overlay, x, y, mOverlayFrame);
+        if (mIconOverlays[icon])
+            g->DrawImageCel(mIconOverlays[icon], x, y, mOverlayFrame);
     }
 }
 
@@ -583,11 +572,7 @@ void CHelpMenu::ButtonDepress(int32_t id)
                 const CPlayerProfile* profile = ProfileList.GetCurrent();
                 const int32_t mode = GameMode;
                 if (profile && mode >= 0 && mode < CPlayerProfile::kModes)
-                {
-                    const int32_t stage = profile->mCurrentStage[mode] - 1;
-                    if (stage != mApp->mCurrentStage)
-                        mApp->ChangeStage(stage);
-                }
+                    mApp->MoveBackgroundToStage(profile->mCurrentStage[mode]);
                 mStartPending = 1;
             }
             else if (mOpenedFrom == kFromGameMenu)
@@ -602,11 +587,11 @@ void CHelpMenu::ButtonDepress(int32_t id)
             }
             break;
         case kPrevious:
-            mShownMode = mShownMode == 0 ? 2 : mShownMode == 2 ? 1 : 0;
+            mShownMode = PreviousMode(mShownMode);
             SetModeTexts(mShownMode);
             break;
         case kNext:
-            mShownMode = mShownMode == 0 ? 1 : mShownMode == 1 ? 2 : 0;
+            mShownMode = NextMode(mShownMode);
             SetModeTexts(mShownMode);
             break;
         default:

@@ -48,12 +48,10 @@ public:
     ButtonWidget* mNext = nullptr;     // owned
     Checkbox* mDontShow = nullptr;     // owned
     MemoryImage* mCheckBox = nullptr;
-    MemoryImage* mSmallButton = nullptr;
-    MemoryImage* mBoard = nullptr;
     MemoryImage* mHowTo1 = nullptr;
     MemoryImage* mHowTo2 = nullptr;
-    int32_t mSmallButtonRect[4] = {};
-    int32_t mBoardRect[4] = {};
+    // Drawn over the icons' birds.
+    MemoryImage* mIconOverlays[3] = {};
     int32_t mHowTo1Rect[4] = {};
     int32_t mHowTo2Rect[4] = {};
     int32_t mOkRect[4] = {};

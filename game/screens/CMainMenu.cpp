@@ -65,11 +65,7 @@ CMainMenu::CMainMenu(GameApp* app, int32_t direction, const char* layout)
 
 CMainMenu::~CMainMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
 }
 
 void CMainMenu::UpdateWelcomeText()
@@ -131,14 +127,7 @@ void CMainMenu::AddedToManager(WidgetManager* manager)
     notYou->SetHandCursor(true);
     GetEntryRect(mNotYouRect, "is_not_you");
     notYou->mButtonImage = GetImage("is_not_you");
-    if (notYou->mButtonImage)
-    {
-        const int32_t third = notYou->mButtonImage->mWidth / 3;
-        const int32_t height = notYou->mButtonImage->mHeight;
-        notYou->mNormalRect = Rect(0, 0, third, height);
-        notYou->mOverRect = Rect(third, 0, third, height);
-        notYou->mDownRect = Rect(2 * third, 0, third, height);
-    }
+    CutPictureCells(notYou);
     mButtons[kNotYou] = notYou;
     manager->AddWidget(notYou);
 }

@@ -23,11 +23,8 @@ CMenuCredits::CMenuCredits(GameApp* app, int32_t direction, const char* layout, 
     : mReturnTo(returnTo)
 {
     SetUpScreen(app, direction, layout);
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     ReadPoles();
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     for (int32_t text = 0; text < kTextCount; ++text)
         mTexts[text] = GetTextAndRect(kTextKeys[text], mTextRects[text]);
     for (int32_t picture = 0; picture < kPictureCount; ++picture)
@@ -46,9 +43,7 @@ CMenuCredits::~CMenuCredits()
 void CMenuCredits::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mBack;
-    mBack = MakeButton(kBackButton, mSmallButton, manager);
-    SetupButton(mBack, mBackRect, "ok", FONT_GENERAL, nullptr);
+    MakeEntryButton(mBack, kBackButton, mSmallButton, manager, mBackRect, "ok", nullptr);
     // Enter reaches the screen.
     manager->SetFocus(this);
 }

@@ -17,11 +17,7 @@ public:
     static constexpr int32_t kPictureCount = 3;
 
     ButtonWidget* mBack = nullptr; // owned
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     int32_t mBackRect[4] = {};
-    MemoryImage* mBoard = nullptr;
-    int32_t mBoardRect[4] = {};
     int32_t mTextRects[kTextCount][4] = {};
     int32_t mPictureRects[kPictureCount][4] = {};
     const char* mTexts[kTextCount] = {};

@@ -56,10 +56,7 @@ CMenuMap::CMenuMap(GameApp* app, int32_t direction, const char* layout, int32_t 
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
+    LoadBoard();
     mMapPicture = GetAppImage("map_general");
     GetAppEntryRect(mMapPictureRect, "map_general");
     for (int32_t picture = 0; picture < kMaps; ++picture)
@@ -71,8 +68,8 @@ CMenuMap::CMenuMap(GameApp* app, int32_t direction, const char* layout, int32_t 
     }
     mSmallSpots = GetAppImage("map_sm");
     mBigSpots = GetAppImage("map_big");
-    GetEntryRect(mStartRect, "ok");
-    GetEntryRect(mBackRect, "back");
+    mSpark = GetAppImage("spark_sleif");
+    mClouds = GetAppImage("clouds");
     GetEntryRect(mTitleRect, "map_tit");
     mStageText = GetText("stage");
 
@@ -225,12 +222,8 @@ void CMenuMap::RestartSparks()
 void CMenuMap::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mStart;
-    mStart = MakeButton(kStartButton, mSmallButton, manager);
-    SetupButton(mStart, mStartRect, "ok", FONT_GENERAL, "start");
-    delete mBack;
-    mBack = MakeButton(kBackButton, mSmallButton, manager);
-    SetupButton(mBack, mBackRect, "back", FONT_GENERAL, "menu");
+    MakeEntryButton(mStart, kStartButton, mSmallButton, manager, mStartRect, "ok", "start");
+    MakeEntryButton(mBack, kBackButton, mSmallButton, manager, mBackRect, "back", "menu");
     // Enter reaches the screen.
     manager->SetFocus(this);
 }
@@ -357,9 +350,7 @@ void CMenuMap::StartSelected()
     profile->mCurrentStage[mode] = mSelectedSpot / 10 + 1;
     profile->mCurrentLevel[mode] = mSelectedSpot % 10 + 1;
     profile->mCurrentMap[mode] = mDisplayedMap;
-    const int32_t stage = profile->mCurrentStage[mode] - 1;
-    if (mApp->mCurrentStage != stage)
-        mApp->ChangeStage(stage);
+    mApp->MoveBackgroundToStage(profile->mCurrentStage[mode]);
     mStartPending = 1;
 }
 
@@ -441,7 +432,7 @@ void CMenuMap::Draw(Graphics* g)
         }
     }
 
-    if (MemoryImage* spark = GetAppImage("spark_sleif"))
+    if (mSpark)
     {
         g->SetColorizeImages(true);
         for (const std::vector<MapSpark>& group : MapSparkGroups)
@@ -450,21 +441,21 @@ void CMenuMap::Draw(Graphics* g)
             {
                 g->SetColor(Color(255, 255, 255, record.mAlpha));
                 if (record.mAlive)
-                    g->DrawImageCel(spark, static_cast<int32_t>(record.mX) + mSlideOffset,
+                    g->DrawImageCel(mSpark, static_cast<int32_t>(record.mX) + mSlideOffset,
                                     static_cast<int32_t>(record.mY), 2);
             }
         }
         g->SetColorizeImages(false);
     }
 
-    if (MemoryImage* clouds = GetAppImage("clouds"))
+    if (mClouds)
     {
         for (int32_t stage = 1; stage <= kMaps; ++stage)
         {
             if (IsStageOpen(stage))
                 continue;
             const int32_t* rect = mPlacedRects[stage - 1];
-            g->DrawImage(clouds, rect[0] + kCloudOffsets[stage - 1][0] + mSlideOffset,
+            g->DrawImage(mClouds, rect[0] + kCloudOffsets[stage - 1][0] + mSlideOffset,
                          rect[2] + kCloudOffsets[stage - 1][1]);
         }
     }

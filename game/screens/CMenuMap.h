@@ -58,11 +58,11 @@ public:
     Rect mSmallCells[4];
     MemoryImage* mBigSpots = nullptr;
     Rect mBigCells[4];
+    MemoryImage* mSpark = nullptr;
+    MemoryImage* mClouds = nullptr;
     SpotPosition mSpots[kMaps][kSpots];
     // The spots a map's file gave places to.
     int32_t mSpotCount[kMaps] = {};
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     MemoryImage* mStagePictures[kMaps] = {};
     int32_t mStagePictureRects[kMaps][4] = {};
     int32_t mPlacedRects[kMaps][4] = {};
@@ -75,8 +75,6 @@ public:
     char mTitle[kTitleSize] = {};
     const char* mStageText = nullptr;
     const char* mLevelName = nullptr;
-    MemoryImage* mBoard = nullptr;
-    int32_t mBoardRect[4] = {};
     CLevelData mLevels[kMaps];
     // Whether every map file was read.
     bool mMapsRead = false;

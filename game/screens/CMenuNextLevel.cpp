@@ -95,11 +95,7 @@ CMenuNextLevel::~CMenuNextLevel()
 
 void CMenuNextLevel::ReadTexts(int32_t mode, const char* levelNameKey, const char* tipKey)
 {
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
-    GetEntryRect(mButtonRect, "ok");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
+    LoadBoard();
     if (tipKey && *tipKey)
     {
         mTipPicture = GetAppImage(tipKey);
@@ -239,9 +235,7 @@ bool CMenuNextLevel::RowInUse(int32_t r, int32_t mode)
 void CMenuNextLevel::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mButton;
-    mButton = MakeButton(kButtonId, mSmallButton, manager);
-    SetupButton(mButton, mButtonRect, "ok", FONT_GENERAL, "continue");
+    MakeEntryButton(mButton, kButtonId, mSmallButton, manager, mButtonRect, "ok", "continue");
     // Enter reaches the screen.
     manager->SetFocus(this);
 }

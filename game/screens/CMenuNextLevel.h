@@ -46,11 +46,7 @@ public:
     };
 
     ButtonWidget* mButton = nullptr; // owned
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     int32_t mButtonRect[4] = {};
-    MemoryImage* mBoard = nullptr;
-    int32_t mBoardRect[4] = {};
     MemoryImage* mTipPicture = nullptr;
     int32_t mTipPictureRect[4] = {};
     int32_t mRects[kRectCount][4] = {};

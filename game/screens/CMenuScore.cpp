@@ -36,14 +36,9 @@ CMenuScore::CMenuScore(GameApp* app, int32_t direction, const char* layout, int3
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
-    GetEntryRect(mBackRect, "ok");
+    LoadBoard();
     GetEntryRect(mPreviousRect, "<");
     GetEntryRect(mNextRect, ">");
-    GetEntryRect(mClearRect, "clear");
     GetEntryRect(mNumberRect, "numb");
     mNoName = GetTextAndRect("names", mNameRect);
     GetEntryRect(mScoreRect, "scores");
@@ -96,18 +91,10 @@ bool CMenuScore::IsHighlighted(int32_t row) const
 void CMenuScore::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mBack;
-    mBack = MakeButton(kBack, mSmallButton, manager);
-    SetupButton(mBack, mBackRect, "ok", FONT_GENERAL, nullptr);
-    delete mClear;
-    mClear = MakeButton(kClear, mSmallButton, manager);
-    SetupButton(mClear, mClearRect, "clear", FONT_GENERAL, nullptr);
-    delete mPrevious;
-    mPrevious = MakeButton(kPrevious, nullptr, manager);
-    mPrevious->mLabel.assign(1, '<');
-    delete mNext;
-    mNext = MakeButton(kNext, nullptr, manager);
-    mNext->mLabel.assign(1, '>');
+    MakeEntryButton(mBack, kBack, mSmallButton, manager, mBackRect, "ok", nullptr);
+    MakeEntryButton(mClear, kClear, mSmallButton, manager, mClearRect, "clear", nullptr);
+    MakeButton(mPrevious, kPrevious, nullptr, manager)->mLabel.assign(1, '<');
+    MakeButton(mNext, kNext, nullptr, manager)->mLabel.assign(1, '>');
 }
 
 void CMenuScore::RemovedFromManager(WidgetManager* manager)
@@ -121,11 +108,8 @@ void CMenuScore::Update()
     CBaseMenu::Update();
     PlaceButton(mBack, mBackRect, mSmallButtonRect);
     PlaceButton(mClear, mClearRect, mSmallButtonRect);
-    if (mPrevious)
-        mPrevious->Resize(mPreviousRect[0] + mSlideOffset, mPreviousRect[2], mPreviousRect[1],
-                          mPreviousRect[3]);
-    if (mNext)
-        mNext->Resize(mNextRect[0] + mSlideOffset, mNextRect[2], mNextRect[1], mNextRect[3]);
+    PlaceAt(mPrevious, mPreviousRect);
+    PlaceAt(mNext, mNextRect);
     Invalidate();
 }
 
@@ -166,11 +150,11 @@ void CMenuScore::ButtonDepress(int32_t id)
             mApp->SwitchScreen(1, GameApp::kScreenMainMenu, GameApp::kScreenScores, -1);
             break;
         case kPrevious:
-            mMode = mMode == 0 ? 2 : mMode == 2 ? 1 : 0;
+            mMode = PreviousMode(mMode);
             RefreshTable(mMode);
             break;
         case kNext:
-            mMode = mMode == 0 ? 1 : mMode == 1 ? 2 : 0;
+            mMode = NextMode(mMode);
             RefreshTable(mMode);
             break;
         case kClear:

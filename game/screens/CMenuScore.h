@@ -29,14 +29,10 @@ public:
     ButtonWidget* mClear = nullptr;    // owned
     ButtonWidget* mPrevious = nullptr; // owned
     ButtonWidget* mNext = nullptr;     // owned
-    MemoryImage* mSmallButton = nullptr;
-    MemoryImage* mBoard = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     int32_t mBackRect[4] = {};
     int32_t mPreviousRect[4] = {};
     int32_t mNextRect[4] = {};
     int32_t mClearRect[4] = {};
-    int32_t mBoardRect[4] = {};
     int32_t mMode = 0;
     int32_t mNumberRect[4] = {};
     int32_t mNameRect[4] = {};

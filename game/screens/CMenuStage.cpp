@@ -24,8 +24,8 @@ CMenuStage::CMenuStage(GameApp* app, int32_t direction, const char* layout, int3
 {
     SetUpScreen(app, direction, layout);
     ReadPoles();
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
+    mSpark = GetAppImage("spark_sleif");
     mPieces.resize(kPieceCount);
     for (CFallingPiece& piece : mPieces)
         piece.Respawn();
@@ -97,8 +97,8 @@ void CMenuStage::SpawnBurst()
     emitter->mAlphaSpread = 100;
     emitter->mLifeBase = 100;
     emitter->mFadeMode = 1;
-    emitter->mImage = GetAppImage("spark_sleif");
-    emitter->mFrameCount = FrameCountOf(GetAppImage("spark_sleif"));
+    emitter->mImage = mSpark;
+    emitter->mFrameCount = FrameCountOf(mSpark);
     emitter->mFrameDelay = 5;
     emitter->mRandomStartFrame = 1;
     emitter->mDrift = 60;
@@ -110,9 +110,7 @@ void CMenuStage::SpawnBurst()
 void CMenuStage::AddedToManager(WidgetManager* manager)
 {
     CBaseMenu::AddedToManager(manager);
-    delete mButton;
-    mButton = MakeButton(kButtonId, mSmallButton, manager);
-    SetupButton(mButton, mButtonRect, "ok", FONT_GENERAL, nullptr);
+    MakeEntryButton(mButton, kButtonId, mSmallButton, manager, mButtonRect, "ok", nullptr);
 }
 
 void CMenuStage::RemovedFromManager(WidgetManager* manager)

@@ -27,9 +27,8 @@ public:
     };
 
     ButtonWidget* mButton = nullptr; // owned
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
     int32_t mButtonRect[4] = {};
+    MemoryImage* mSpark = nullptr;
     std::vector<CFallingPiece> mPieces;
     int32_t mCompleteRect[4] = {};
     int32_t mYouAreNowRect[4] = {};

@@ -26,10 +26,7 @@ COptionsScreen::COptionsScreen(GameApp* app, int32_t direction, const char* layo
     : mLayout(layout)
 {
     SetUpScreen(app, direction, layoutName);
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     const char* const textKeys[kTextCount] = {"disp_mode", layout.mTitleKey, "sound",
                                               "music",     "custom_cursor",  "accelerator"};
     for (int32_t text = 0; text < kTextCount; ++text)
@@ -48,8 +45,7 @@ COptionsScreen::~COptionsScreen()
 {
     delete mMusicSlider;
     delete mSoundSlider;
-    for (ButtonWidget* button : mButtons)
-        delete button;
+    DeleteButtons(mButtons);
     for (Checkbox* box : mBoxes)
         delete box;
 }
@@ -59,8 +55,8 @@ void COptionsScreen::AddedToManager(WidgetManager* manager)
     CBaseMenu::AddedToManager(manager);
     manager->AddWidget(mMusicSlider);
     manager->AddWidget(mSoundSlider);
-    mMusicSlider->Resize(mMusicRect[0] + mSlideOffset, mMusicRect[2], mMusicRect[1], mMusicRect[3]);
-    mSoundSlider->Resize(mSoundRect[0] + mSlideOffset, mSoundRect[2], mSoundRect[1], mSoundRect[3]);
+    PlaceAt(mMusicSlider, mMusicRect);
+    PlaceAt(mSoundSlider, mSoundRect);
 
     mCheckBox = GetImage("check_box");
     // Without the box picture the screen keeps its sliders only.
@@ -70,12 +66,8 @@ void COptionsScreen::AddedToManager(WidgetManager* manager)
         GetEntryRect(mBoxRects[box], kBoxEntries[box]);
 
     for (int32_t id = 0; id < mLayout.mButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, mSmallButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], mLayout.mButtons[id].mEntry, FONT_GENERAL,
-                    mLayout.mButtons[id].mCaption);
-    }
+        MakeEntryButton(mButtons[id], id, mSmallButton, manager, mButtonRects[id],
+                        mLayout.mButtons[id].mEntry, mLayout.mButtons[id].mCaption);
 
     const int32_t width = mBoxRects[kFullScreenBox][1];
     const int32_t height = mBoxRects[kFullScreenBox][3];
@@ -119,8 +111,8 @@ void COptionsScreen::PlaceControls()
     }
     for (int32_t id = 0; id < mLayout.mButtonCount; ++id)
         PlaceButton(mButtons[id], mButtonRects[id], mSmallButtonRect);
-    mMusicSlider->Resize(mMusicRect[0] + mSlideOffset, mMusicRect[2], mMusicRect[1], mMusicRect[3]);
-    mSoundSlider->Resize(mSoundRect[0] + mSlideOffset, mSoundRect[2], mSoundRect[1], mSoundRect[3]);
+    PlaceAt(mMusicSlider, mMusicRect);
+    PlaceAt(mSoundSlider, mSoundRect);
 }
 
 void COptionsScreen::Update()

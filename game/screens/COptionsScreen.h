@@ -62,11 +62,7 @@ public:
     ButtonWidget* mButtons[kMaxButtons] = {};
     Checkbox* mBoxes[kBoxCount] = {};
     MemoryImage* mCheckBox = nullptr;
-    MemoryImage* mBoard = nullptr;
-    MemoryImage* mSmallButton = nullptr;
     int32_t mBoxRects[kBoxCount][4] = {};
-    int32_t mBoardRect[4] = {};
-    int32_t mSmallButtonRect[4] = {};
     int32_t mButtonRects[kMaxButtons][4] = {};
     int32_t mMusicRect[4] = {};
     int32_t mSoundRect[4] = {};

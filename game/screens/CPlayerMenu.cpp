@@ -28,12 +28,9 @@ const char* const kEntries[CPlayerMenu::kButtonCount] = {"done", "delete", "canc
 CPlayerMenu::CPlayerMenu(GameApp* app, int32_t direction, const char* layout)
 {
     SetUpScreen(app, direction, layout);
-    mSmallButton = GetAppImage("btn_small");
-    GetAppEntryRect(mSmallButtonRect, "btn_small");
+    LoadBoard();
     mTitle = GetTextAndRect("player_sel", mTitleRect);
     ReadPoles();
-    mBoard = GetAppImage("back_menu");
-    GetAppEntryRect(mBoardRect, "back_menu");
     mListBack = GetImage("back_sel");
     GetEntryRect(mListBackRect, "back_sel");
     GetEntryRect(mListRect, "pl_list");
@@ -41,11 +38,7 @@ CPlayerMenu::CPlayerMenu(GameApp* app, int32_t direction, const char* layout)
 
 CPlayerMenu::~CPlayerMenu()
 {
-    for (ButtonWidget*& button : mButtons)
-    {
-        delete button;
-        button = nullptr;
-    }
+    DeleteButtons(mButtons);
     delete mList;
     delete mScrollbar;
 }
@@ -83,11 +76,8 @@ void CPlayerMenu::AddedToManager(WidgetManager* manager)
     manager->AddWidget(mScrollbar);
 
     for (int32_t id = 0; id < kButtonCount; ++id)
-    {
-        delete mButtons[id];
-        mButtons[id] = MakeButton(id, id == kCreate ? nullptr : mSmallButton, manager);
-        SetupButton(mButtons[id], mButtonRects[id], kEntries[id], FONT_GENERAL, nullptr);
-    }
+        MakeEntryButton(mButtons[id], id, id == kCreate ? nullptr : mSmallButton, manager,
+                        mButtonRects[id], kEntries[id], nullptr);
 }
 
 void CPlayerMenu::RemovedFromManager(WidgetManager* manager)
@@ -105,14 +95,10 @@ void CPlayerMenu::Update()
     CBaseMenu::Update();
     for (int32_t id = kDone; id <= kCancel; ++id)
         PlaceButton(mButtons[id], mButtonRects[id], mSmallButtonRect);
-    if (ButtonWidget* create = mButtons[kCreate])
-    {
-        const int32_t* rect = mButtonRects[kCreate];
-        create->Resize(rect[0] + mSlideOffset, rect[2], rect[1], rect[3]);
-    }
+    PlaceAt(mButtons[kCreate], mButtonRects[kCreate]);
     if (mList)
     {
-        mList->Resize(mListRect[0] + mSlideOffset, mListRect[2], mListRect[1], mListRect[3]);
+        PlaceAt(mList, mListRect);
         if (mScrollbar)
             mScrollbar->ResizeScrollbar(mList->mX + mList->mWidth, mList->mY, kScrollbarWidth,
                                         mList->mHeight);

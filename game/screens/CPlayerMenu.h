@@ -32,10 +32,6 @@ public:
     ScrollbarWidget* mScrollbar = nullptr; // owned
     ButtonWidget* mButtons[kButtonCount] = {};
     int32_t mButtonRects[kButtonCount][4] = {};
-    MemoryImage* mSmallButton = nullptr;
-    int32_t mSmallButtonRect[4] = {};
-    MemoryImage* mBoard = nullptr;
-    int32_t mBoardRect[4] = {};
     MemoryImage* mListBack = nullptr;
     int32_t mTitleRect[4] = {};
     int32_t mListBackRect[4] = {};

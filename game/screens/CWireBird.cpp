@@ -167,15 +167,15 @@ void CWireBird::NextState()
     }
 }
 
-void CWireBird::StartHopLeft()
+void CWireBird::StartHop(bool leftward)
 {
     switch (mState)
     {
         case kSeated:
         case kHappy:
         case kSad:
-            mState = kHopLeft;
-            mFrame = 0;
+            mState = leftward ? kHopLeft : kHopRight;
+            mFrame = leftward ? 0 : Cells(kHopRight) - 1;
             break;
         case kYawning:
         case kDozing:
@@ -184,30 +184,7 @@ void CWireBird::StartHopLeft()
             mTimer.mRemaining = 0;
             mState = kSittingDown;
             mFrame = 2;
-            mPushedLeft = 1;
-            break;
-        default:
-            break;
-    }
-}
-
-void CWireBird::StartHopRight()
-{
-    switch (mState)
-    {
-        case kSeated:
-        case kHappy:
-        case kSad:
-            mState = kHopRight;
-            mFrame = Cells(kHopRight) - 1;
-            break;
-        case kYawning:
-        case kDozing:
-            mTimer.mLimit = kSitDownTime;
-            mTimer.mRemaining = 0;
-            mState = kSittingDown;
-            mFrame = 2;
-            mPushedRight = 1;
+            (leftward ? mPushedLeft : mPushedRight) = 1;
             break;
         default:
             break;
@@ -283,12 +260,12 @@ void CWireBird::Update(int32_t tick)
             if (mPushedLeft)
             {
                 mPushedLeft = 0;
-                StartHopLeft();
+                StartHop(true);
             }
             else if (mPushedRight)
             {
                 mPushedRight = 0;
-                StartHopRight();
+                StartHop(false);
             }
             else if (!WordPairBothSet(mTimer))
             {

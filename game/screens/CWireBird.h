@@ -65,8 +65,8 @@ public:
     void Update(int32_t tick);
     void NextState();
     void ResetTimer();
-    void StartHopLeft();
-    void StartHopRight();
+    // A seated bird hops at once; a yawning or dozing one sits down first.
+    void StartHop(bool leftward);
     // 1 on the bird's right half, 2 on its left half, 0 elsewhere.
     int32_t HitTest(float x, float y) const;
     void Draw(Graphics* g, int32_t offsetX) const;

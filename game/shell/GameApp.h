@@ -180,6 +180,9 @@ public:
     bool LoadStageImages(int32_t stage);
     void FreeStageImages(int32_t stage);
     void ChangeStage(int32_t stage);
+    // Moves the background to a profile's stage (1..5), before play opens there, when it
+    // shows another.
+    void MoveBackgroundToStage(int32_t stage);
     void PreloadAdventureLevel();
     // A copy of the picture on the screen, owned by the caller; null without a display.
     MemoryImage* SnapshotScreen();

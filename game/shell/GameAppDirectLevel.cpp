@@ -48,8 +48,7 @@ void GameApp::BeginDirectLevel()
     profile->mCurrentMap[mode] = mDirectLevel.mMap;
     profile->mCurrentStage[mode] = mDirectLevel.mStage;
     profile->mCurrentLevel[mode] = mDirectLevel.mLevel;
-    if (mDirectLevel.mStage - 1 != mCurrentStage)
-        ChangeStage(mDirectLevel.mStage - 1);
+    MoveBackgroundToStage(mDirectLevel.mStage);
     mDirectLevel.mMode = -1;
     mDirectLevel.mPending = true;
 }

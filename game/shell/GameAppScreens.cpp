@@ -241,10 +241,7 @@ bool GameApp::ShowGame(int32_t direction, int32_t oldId)
     AddScreen(mGame);
     const char* title = mResource ? mResource->GetText("loading") : nullptr;
     const char* text = mResource ? mResource->GetText("wait") : nullptr;
-    auto* dialog = new CDialogLoading(title, text, this, oldId);
-    dialog->Resize((mWidth - CDialogLoading::kWidth) / 2, (mHeight - CDialogLoading::kHeight) / 2,
-                   CDialogLoading::kWidth, CDialogLoading::kHeight);
-    AddDialog(CDialogLoading::kDialogId, dialog);
+    CGameDialog::Show(this, new CDialogLoading(title, text, this, oldId));
     return true;
 }
 

@@ -122,6 +122,12 @@ void GameApp::ChangeStage(int32_t stage)
         mDecorParallax->BeginStageSwitch(stage);
 }
 
+void GameApp::MoveBackgroundToStage(int32_t stage)
+{
+    if (stage - 1 != mCurrentStage)
+        ChangeStage(stage - 1);
+}
+
 MemoryImage* GameApp::SnapshotScreen()
 {
     if (!mDDInterface)

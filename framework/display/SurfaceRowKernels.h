@@ -62,10 +62,8 @@ inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
         const int32_t sourceRow = srcRect.mY + j;
         uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
         const uint32_t* words = source.mWords + static_cast<int64_t>(sourceRow) * source.mWidth;
-        const int32_t* span =
-            spans.mSpans.data() + 2 * static_cast<size_t>(spans.mRowStart[sourceRow]);
-        const int32_t* const last =
-            spans.mSpans.data() + 2 * static_cast<size_t>(spans.mRowStart[sourceRow + 1]);
+        const int32_t* last = nullptr;
+        const int32_t* span = spans.RowFrom(sourceRow, left, &last);
         for (; span != last && span[0] < right; span += 2)
         {
             const int32_t begin = std::max(span[0], left);

@@ -54,9 +54,8 @@ inline void ForEachVisibleRun(const SurfaceTarget& target, const SurfaceSource& 
         const int32_t row = srcRect.mY + j;
         Pixel* dest = SurfacePixelAt<Pixel>(target, Mirror ? x + srcRect.mWidth - 1 : x, y + j);
         const int64_t base = static_cast<int64_t>(row) * source.mWidth;
-        const int32_t* span = spans.mSpans.data() + 2 * static_cast<size_t>(spans.mRowStart[row]);
-        const int32_t* const last =
-            spans.mSpans.data() + 2 * static_cast<size_t>(spans.mRowStart[row + 1]);
+        const int32_t* last = nullptr;
+        const int32_t* span = spans.RowFrom(row, left, &last);
         for (; span != last && span[0] < right; span += 2)
         {
             const int32_t end = std::min(span[1], right);

@@ -10,6 +10,10 @@
 // in until they fill the paths, and start the level again (untimed) before one is lost.
 // The arcade level runs with its grid sinking and taking shots; its "Full" variant first
 // lets the grid sink and grow for the same time, and starts again near the deadline.
+// The "Screen16" variants draw the whole play screen as the game shows it full screen: the
+// stage background and then the play screen, into the 16-bit (5-6-5) screen image; before
+// timing they check that the background kept from earlier frames gives the frame that
+// drawing it afresh gives.
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -19,6 +23,7 @@
 #include "game/play/CParticleSystem.h"
 #include "game/play/ParticleBursts.h"
 #include "game/play/PlayState.h"
+#include "game/screens/CDecorParallax.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
@@ -171,9 +176,47 @@ void Restart(CGame& game, int32_t mode, int32_t rollIn)
         game.Update();
 }
 
-void PlayFrame(benchmark::State& state, int32_t mode, bool full)
+// Windowed over the 32-bit desktop, or full screen in the game's 16 bits.
+void UseScreen(BenchApp* app, bool fullScreen16)
+{
+    if (app->mIsWindowed == !fullScreen16)
+        return;
+    app->SwitchScreenMode(!fullScreen16, false, true);
+}
+
+std::vector<uint8_t> ScreenRows(DDImage* screen)
+{
+    std::vector<uint8_t> rows;
+    if (!screen->LockSurface())
+        return rows;
+    const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
+    const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
+    for (uint32_t y = 0; y < desc.dwHeight; ++y)
+    {
+        const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+        rows.insert(rows.end(), row, row + rowBytes);
+    }
+    screen->UnlockSurface();
+    return rows;
+}
+
+// One frame: the stage background when asked for, then the play screen.
+void DrawFrame(DDImage* screen, CDecorParallax* background, CGame& game)
+{
+    screen->LockSurface();
+    {
+        Graphics g(screen);
+        if (background)
+            background->Draw(&g);
+        game.Draw(&g);
+    }
+    screen->UnlockSurface();
+}
+
+void PlayFrame(benchmark::State& state, int32_t mode, bool full, bool screen16 = false)
 {
     BenchApp* app = StartedApp();
+    UseScreen(app, screen16);
     if (!app->mDDInterface || !app->mDDInterface->GetScreenImage())
     {
         state.SkipWithError("no display");
@@ -198,6 +241,21 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full)
     Restart(*game, mode, rollIn);
 
     DDImage* screen = app->mDDInterface->GetScreenImage();
+    CDecorParallax* background = screen16 ? app->mDecorParallax : nullptr;
+    if (background)
+    {
+        // The kept background against one drawn afresh by a background that keeps nothing yet.
+        for (int32_t i = 0; i < 3; ++i)
+            DrawFrame(screen, background, *game);
+        const std::vector<uint8_t> kept = ScreenRows(screen);
+        CDecorParallax fresh(app);
+        DrawFrame(screen, &fresh, *game);
+        if (kept.empty() || kept != ScreenRows(screen))
+        {
+            state.SkipWithError("the kept background drew another frame");
+            return;
+        }
+    }
     double updateSeconds = 0;
     double drawSeconds = 0;
     for (auto _ : state)
@@ -212,12 +270,7 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full)
         const double start = ThreadCpuSeconds();
         game->Update();
         const double updated = ThreadCpuSeconds();
-        screen->LockSurface();
-        {
-            Graphics g(screen);
-            game->Draw(&g);
-        }
-        screen->UnlockSurface();
+        DrawFrame(screen, background, *game);
         const double drawn = ThreadCpuSeconds();
         updateSeconds += updated - start;
         drawSeconds += drawn - updated;
@@ -257,6 +310,18 @@ void BM_PlayFrameArcadeFull(benchmark::State& state)
 void BM_PlayFrameActionFull(benchmark::State& state)
 {
     PlayFrame(state, CGame::kAction, true);
+}
+void BM_PlayScreen16Adventure(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kAdventure, false, true);
+}
+void BM_PlayScreen16Arcade(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kArcade, false, true);
+}
+void BM_PlayScreen16Action(benchmark::State& state)
+{
+    PlayFrame(state, CGame::kAction, false, true);
 }
 
 // The present of a full-screen frame: the 800x600 16-bit (5-6-5) screen copied into a 32-bit
@@ -303,6 +368,9 @@ BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameAdventureFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameArcadeFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayScreen16Adventure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayScreen16Arcade)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayScreen16Action)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentFrame16)->Arg(800)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 } // namespace

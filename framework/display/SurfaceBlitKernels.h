@@ -102,7 +102,7 @@ void Runs(const SurfaceTarget& target, const SurfaceChannels& channels, const Su
     constexpr int32_t kStep = Mirror ? -1 : 1;
     const Format format(target, channels);
     const Fetch fetch(source);
-    ForEachSourceRun<Pixel, Mirror>(
+    ForEachVisibleRun<Pixel, Mirror>(
         target, source, x, y, srcRect,
         [&](Pixel* dest, int64_t index, int32_t length)
         {
@@ -148,7 +148,7 @@ void RunsColored(const SurfaceTarget& target, const SurfaceChannels& channels,
     const Format format(target, channels);
     const Fetch fetch(source);
     const uint32_t colorAlpha = color.mAlpha;
-    ForEachSourceRun<Pixel, Mirror>(
+    ForEachVisibleRun<Pixel, Mirror>(
         target, source, x, y, srcRect,
         [&](Pixel* dest, int64_t index, int32_t length)
         {

@@ -140,8 +140,14 @@ void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const Sur
     const int8_t rect = kernels->mRect[kernel];
     if (rect >= 0 && !source.IsPalettized())
     {
-        SurfaceRows::InPlace(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
-                             kernelColor);
+        const bool leavesClear = kernel == SurfaceBlit_Runs || kernel == SurfaceBlit_RunsColored ||
+                                 kernel == SurfaceBlit_CopyKeyed;
+        if (leavesClear && source.mSpans)
+            SurfaceRows::InSpans(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
+                                 kernelColor);
+        else
+            SurfaceRows::InPlace(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
+                                 kernelColor);
         return;
     }
     kernels->mBlit[kernel][source.IsPalettized() ? 1 : 0](target, channels, source, x, y, area,

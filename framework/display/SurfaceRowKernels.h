@@ -7,6 +7,9 @@
 #include "framework/display/SurfaceSource.h"
 #include "framework/graphics/PixelKernels.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/VisibleSpans.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <type_traits>
@@ -42,6 +45,34 @@ inline void InPlace(SurfaceRowKernel kernel, const SurfaceTarget& target,
         target.mPitch / static_cast<int32_t>(sizeof(uint32_t)),
         source.mWords + static_cast<int64_t>(srcRect.mY) * source.mWidth + srcRect.mX,
         source.mWidth, srcRect.mWidth, srcRect.mHeight, RowColor(color));
+}
+
+// The same inside the source's visible spans only, for a kernel that leaves the
+// destination alone under transparent words.
+inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
+                    const SurfaceSource& source, int32_t x, int32_t y, const Rect& srcRect,
+                    const SurfaceColor& color)
+{
+    const BlitRowFn row = FastPixelKernels().mSurface[kernel];
+    const KernelColor kernelColor = RowColor(color);
+    const VisibleSpans& spans = *source.mSpans;
+    const int32_t left = srcRect.mX;
+    const int32_t right = srcRect.mX + srcRect.mWidth;
+    for (int32_t j = 0; j < srcRect.mHeight; ++j)
+    {
+        const int32_t sourceRow = srcRect.mY + j;
+        uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
+        const uint32_t* words = source.mWords + static_cast<int64_t>(sourceRow) * source.mWidth;
+        const int32_t* last = nullptr;
+        const int32_t* span = spans.RowFrom(sourceRow, left, &last);
+        for (; span != last && span[0] < right; span += 2)
+        {
+            const int32_t begin = std::max(span[0], left);
+            const int32_t end = std::min(span[1], right);
+            if (begin < end)
+                row(dest + (begin - left), words + begin, end - begin, kernelColor);
+        }
+    }
 }
 
 // Runs one row kernel over every row of the blit. Direct sources are read in

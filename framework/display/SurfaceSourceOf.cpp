@@ -34,6 +34,8 @@ SurfaceSource CachedSurfaceSource(MemoryImage& image, NativeDisplay* display, bo
     source.mWords = words;
     source.mRuns = runs;
     source.mIndices = image.IsPalettized() ? image.mColorIndices : nullptr;
+    if (!additive && !source.mIndices)
+        source.mSpans = image.GetVisibleSpans(display);
     return source;
 }
 

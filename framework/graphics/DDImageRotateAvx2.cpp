@@ -117,6 +117,10 @@ inline void Write(typename Format::Pixel* dest, const Sums& s, const SpanColor& 
 }
 
 template <class Format>
+constexpr bool kChannelsFillPixel = (Format::Mask(0) | Format::Mask(1) | Format::Mask(2)) ==
+                                    (sizeof(typename Format::Pixel) == 4 ? 0xffffffffu : 0xffffu);
+
+template <class Format>
 int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
                         const RotatedCoverage& coverage, int32_t count, const SpanColor& color)
 {
@@ -134,6 +138,14 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
         const R p10 = _mm256_loadu_si256(reinterpret_cast<const R*>(texels + k + 1));
         const R p01 = _mm256_loadu_si256(reinterpret_cast<const R*>(below + k));
         const R p11 = _mm256_loadu_si256(reinterpret_cast<const R*>(below + k + 1));
+        // Footprints without a visible texel weigh nothing: the write would give back each
+        // pixel's channels, all of its bits where the channels fill the pixel.
+        if constexpr (kChannelsFillPixel<Format>)
+        {
+            const R any = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
+            if (_mm256_testz_si256(any, Splat(0xff000000)))
+                continue;
+        }
         Write<Format>(out + k, Weigh(m00, m10, m01, m11, p00, p10, p01, p11, color), color);
     }
     return k;

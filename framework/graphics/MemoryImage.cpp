@@ -4,6 +4,7 @@
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
 #include "framework/display/SaturationTable.h"
+#include "framework/graphics/VisibleSpans.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,7 @@ MemoryImage::~MemoryImage()
     delete[] mNativeAlpha;
     delete[] mRLAlpha;
     delete[] mRLAdditive;
+    delete mVisibleSpans;
     FreePalette();
 }
 
@@ -112,6 +114,8 @@ void MemoryImage::FreeDerivedCaches()
     FreeArray(mNativeAlpha);
     FreeArray(mRLAlpha);
     FreeArray(mRLAdditive);
+    delete mVisibleSpans;
+    mVisibleSpans = nullptr;
 }
 
 void MemoryImage::DecodePixelsInto(uint32_t* out) const

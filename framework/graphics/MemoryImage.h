@@ -11,6 +11,7 @@ namespace Vela
 class VelaAppBase;
 class NativeDisplay;
 struct TextureData;
+struct VisibleSpans;
 
 // The software image: 32-bit 0xAARRGGBB pixels in memory (pitch = width) and
 // the derived forms that make drawing fast or memory small: a palettized form,
@@ -40,6 +41,9 @@ public:
     uint32_t* mNativeAlpha = nullptr;
     uint8_t* mRLAlpha = nullptr;
     uint8_t* mRLAdditive = nullptr;
+    // Built from the pixels of change count mVisibleSpansChange.
+    VisibleSpans* mVisibleSpans = nullptr;
+    int32_t mVisibleSpansChange = 0;
     bool mAlphaFlagsStale = false;
     VelaAppBase* mApp = nullptr;
     // Pixels changed inside this area since the alpha flags were worked out;
@@ -62,6 +66,8 @@ public:
     // Storage and caches.
     virtual uint32_t* GetNativeAlphaData(NativeDisplay* display);
     virtual uint8_t* GetRLAlphaData();
+    // The visible spans of each row; null for a palettized image or without memory.
+    const VisibleSpans* GetVisibleSpans(NativeDisplay* display);
     virtual uint8_t* GetRLAdditiveData(NativeDisplay* display);
     virtual void PurgeBits();
     virtual void FreeSoftwareCaches();

@@ -2,6 +2,7 @@
 
 #include "framework/display/NativeDisplay.h"
 #include "framework/graphics/PixelKernels.h"
+#include "framework/graphics/VisibleSpans.h"
 
 #include <algorithm>
 #include <new>
@@ -129,6 +130,24 @@ uint8_t* MemoryImage::GetRLAlphaData()
     else
         BuildRunBytes(mRLAlpha, mWidth, mHeight, [&](int64_t i) { return AlphaClass(pixels[i]); });
     return mRLAlpha;
+}
+
+const VisibleSpans* MemoryImage::GetVisibleSpans(NativeDisplay* display)
+{
+    if (mVisibleSpans && mVisibleSpansChange == mChangeCount &&
+        mVisibleSpans->mRowStart.size() == static_cast<size_t>(mHeight) + 1)
+        return mVisibleSpans;
+    delete mVisibleSpans;
+    mVisibleSpans = nullptr;
+    if (IsPalettized())
+        return nullptr;
+    // The alpha on top of the cache's words is the pixels' own.
+    const uint32_t* words = GetNativeAlphaData(display);
+    if (!words)
+        return nullptr;
+    mVisibleSpans = VisibleSpans::Of(words, mWidth, mHeight).release();
+    mVisibleSpansChange = mChangeCount;
+    return mVisibleSpans;
 }
 
 uint8_t* MemoryImage::GetRLAdditiveData(NativeDisplay* display)

@@ -1,5 +1,7 @@
 #include "game/screens/CDecorParallax.h"
 
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
@@ -270,6 +272,91 @@ void CDecorParallax::DrawWater(Graphics* g, MemoryImage* setA, MemoryImage* setB
 }
 
 void CDecorParallax::Draw(Graphics* g)
+{
+    DDImage* screen = StillTarget(g);
+    if (!screen)
+    {
+        mStill.Forget();
+        mLastState.clear();
+        DrawBackground(g);
+        return;
+    }
+    StillPicture::State state;
+    CollectState(g, state);
+    if (mStill.Holds(state) && mStill.Put(screen))
+        return;
+    // A picture is taken once the background has drawn the same twice in a row.
+    if (state == mLastState && !mStill.Refused(state))
+        mStill.Take(screen, state, [&] { DrawBackground(g); });
+    else
+        DrawBackground(g);
+    mLastState = std::move(state);
+}
+
+DDImage* CDecorParallax::StillTarget(Graphics* g) const
+{
+    const bool water = Option3D && (mApp->mCurrentStage == 1 || mApp->mCurrentStage == 3);
+    if (mStageSwitching || water || !mApp->mDDInterface)
+        return nullptr;
+    DDImage* screen = mApp->mDDInterface->GetScreenImage();
+    if (!screen || g->mDestImage != screen || screen->IsDrawnBy3D() || screen->mVideoOnly)
+        return nullptr;
+    const Rect whole(0, 0, screen->mWidth, screen->mHeight);
+    if (g->mTransX != 0 || g->mTransY != 0 || g->mClipRect != whole)
+        return nullptr;
+    return screen;
+}
+
+void CDecorParallax::CollectState(const Graphics* g, StillPicture::State& state) const
+{
+    auto add = [&state](int64_t value) { state.push_back(value); };
+    auto image = [&](const MemoryImage* picture)
+    {
+        add(reinterpret_cast<intptr_t>(picture));
+        if (picture)
+            add(picture->mWidth), add(picture->mHeight), add(picture->mChangeCount);
+    };
+    add(static_cast<int64_t>(g->mColor.ToInt()));
+    add(g->mDrawMode), add(g->mColorizeImages), add(g->mFastStretch), add(g->mLinearBlend);
+    add(mApp->mDDInterface->mInitCount);
+    const int32_t stage = mApp->mCurrentStage;
+    add(stage), add(GameResourcesLoaded), add(Option3D);
+    if (stage >= 0 && stage < GameApp::kStageRecords)
+    {
+        for (int32_t layer = 0; layer < 3; ++layer)
+            image(mApp->mStageImages[stage].mLayers[layer]);
+    }
+    const CGameImages& images = GameImages;
+    for (const MemoryImage* picture :
+         {images.mIslandLeft, images.mIslandRight, images.mWaterAlpha, images.mWaterAlpha2})
+        image(picture);
+    for (int32_t i = 0; i < 3; ++i)
+        add(mMotion->mY[i]);
+    for (int32_t x : mLayer0X)
+        add(x);
+    for (int32_t x : mLayer1X)
+        add(x);
+    for (int32_t x : mLayer2X)
+        add(x);
+    add(DecorMode), add(mWrapsDone), add(mSlideDirection);
+    for (const StageDecorList* list :
+         {&DecorBackList, &DecorFrontList, &DecorBackLeaving, &DecorFrontLeaving})
+    {
+        add(static_cast<int64_t>(list->Size()));
+        for (size_t i = 0; i < list->Size(); ++i)
+        {
+            image(list->mImages[i]);
+            const CDecorItem& item = list->mItems[i];
+            add(item.mX), add(item.mY), add(item.mMirror);
+            const int32_t* offset = i < list->mOffsets.size() ? list->mOffsets[i] : nullptr;
+            add(reinterpret_cast<intptr_t>(offset));
+            if (offset)
+                add(*offset);
+        }
+    }
+}
+
+void CDecorParallax::DrawBackground(Graphics* g)
 {
     // The loading thread binds the pictures and fills the decor; they are used once it is done.
     static const CGameImages kNone;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/StillPicture.h"
 #include "framework/widgets/Widget.h"
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 namespace Vela
 {
 
+class DDImage;
 class GameApp;
 class Graphics;
 struct CGameImages;
@@ -47,6 +49,10 @@ public:
     // 0 none, 1 the content moves left, 2 the content moves right.
     uint8_t mSlideDirection = 0;
     uint8_t mStageSwitching = 0;
+    // The background as the last frames drew it: while it stands still it is put back
+    // with one copy.
+    StillPicture mStill;
+    StillPicture::State mLastState;
 
     explicit CDecorParallax(GameApp* app);
     ~CDecorParallax() override;
@@ -65,6 +71,12 @@ public:
 
 private:
     void SlideStep();
+    void DrawBackground(Graphics* g);
+    // The display image the background may be kept for, or null while it moves every frame
+    // or draws somewhere else.
+    DDImage* StillTarget(Graphics* g) const;
+    // Every value the drawing of the background reads.
+    void CollectState(const Graphics* g, StillPicture::State& state) const;
     void DrawLayer(Graphics* g, int32_t stage, int32_t layer, int32_t y);
     void DrawIslands(Graphics* g, const CGameImages& images);
     void DrawWater(Graphics* g, MemoryImage* setA, MemoryImage* setB);

@@ -1,3 +1,4 @@
+#include "game/play/CLevelData.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStorage.h"
 #include "tests/support/TempFolder.h"
@@ -22,7 +23,8 @@ extern char** environ;
 // End to end: birds records a demo while a script drives it, then plays the
 // demo back; both runs must end in the same state. Every script under
 // scripts/ is one round trip; its "#expect " lines name summary lines the
-// recorded run must reach, its "#args " lines options for both runs.
+// recorded run must reach, its "#args " lines options for both runs, its
+// "#level " lines level files of its own that both runs play.
 
 namespace
 {
@@ -106,23 +108,128 @@ std::vector<std::string> ExpectedLines(const std::string& script)
     return lines;
 }
 
-// The words of the script's "#args " lines: options both runs are started with.
-std::vector<std::string> ScriptArguments(const std::string& script)
+// The words of each script line that starts with the marker, marker left out.
+std::vector<std::vector<std::string>> MarkedLines(const std::string& script,
+                                                  const std::string& marker)
 {
-    std::vector<std::string> arguments;
+    std::vector<std::vector<std::string>> lines;
     std::ifstream file(script);
     std::string line;
-    const std::string marker = "#args ";
     while (std::getline(file, line))
     {
         if (line.rfind(marker, 0) != 0)
             continue;
         std::istringstream words(line.substr(marker.size()));
+        lines.emplace_back();
         std::string word;
         while (words >> word)
-            arguments.push_back(word);
+            lines.back().push_back(word);
     }
+    return lines;
+}
+
+// The words of the script's "#args " lines: options both runs are started with.
+std::vector<std::string> ScriptArguments(const std::string& script)
+{
+    std::vector<std::string> arguments;
+    for (const std::vector<std::string>& line : MarkedLines(script, "#args "))
+        arguments.insert(arguments.end(), line.begin(), line.end());
     return arguments;
+}
+
+// The board the game lays its levels out on.
+constexpr int32_t kBoardWidth = 800;
+constexpr int32_t kBoardHeight = 600;
+
+// A "#level " line: a level file of the game's data, as the data set has it, with rules of
+// the script's own for all five variants: "target=N" the target score, "colors=A,B,.." the
+// bird colours (0 to 7). Bonus birds and coins are left out: their kinds and places are
+// drawn at random, and a script cannot aim around them. False with the reason in error.
+bool MakeLevelFixture(const std::vector<std::string>& line, std::vector<uint8_t>* bytes,
+                      std::string* error)
+{
+    const std::string file = line.empty() ? "" : line[0];
+    // The build's data, beside the test's working folder.
+    const std::string original = ReadFile((fs::current_path() / file).string());
+    Vela::CLevelData level;
+    // The first variant shows the board unmirrored: the paths come back as the file holds
+    // them, but for the end figures, which the reader moves to the figures' corners.
+    if (!Vela::CLevelData::ReadFromMemory(reinterpret_cast<const uint8_t*>(original.data()),
+                                          original.size(), file, level, 0, kBoardWidth,
+                                          kBoardHeight, true, error))
+        return false;
+    if (level.mVariants[0].mMirrorMode != Vela::CLevelVariant::MIRROR_NONE)
+    {
+        *error = file + ": the first variant is mirrored";
+        return false;
+    }
+    for (Vela::CLevelPath& path : level.mPaths)
+    {
+        path.mEndFigureX += 75;
+        path.mEndFigureY += 65;
+    }
+    for (Vela::CLevelVariant& variant : level.mVariants)
+    {
+        std::fill(std::begin(variant.mBonusFlags), std::end(variant.mBonusFlags), 0);
+        variant.mCoinPoints.clear();
+    }
+    for (size_t i = 1; i < line.size(); ++i)
+    {
+        const std::string& rule = line[i];
+        const size_t equals = rule.find('=');
+        const std::string name = rule.substr(0, equals);
+        std::istringstream values(equals == std::string::npos ? "" : rule.substr(equals + 1));
+        std::vector<uint32_t> numbers;
+        uint32_t number = 0;
+        while (values >> number)
+        {
+            numbers.push_back(number);
+            values.ignore(1, ',');
+        }
+        const bool colors = name == "colors" && !numbers.empty() &&
+                            *std::max_element(numbers.begin(), numbers.end()) <
+                                static_cast<uint32_t>(Vela::CLevelVariant::kColorCount);
+        if (name == "target" && numbers.size() == 1)
+        {
+            for (Vela::CLevelVariant& variant : level.mVariants)
+                variant.mTargetScore = numbers[0];
+        }
+        else if (colors)
+        {
+            for (Vela::CLevelVariant& variant : level.mVariants)
+            {
+                std::fill(std::begin(variant.mColorFlags), std::end(variant.mColorFlags), 0);
+                for (uint32_t color : numbers)
+                    variant.mColorFlags[color] = 1;
+            }
+        }
+        else
+        {
+            *error = "a level rule that does not read: " + rule;
+            return false;
+        }
+    }
+    *bytes = Vela::CLevelData::Serialize(level);
+    return true;
+}
+
+// Makes each folder on the way from the folder along the relative path a real one whose
+// entries link to those of the folder it linked to, so that a file in it can be replaced
+// without touching what the link led to.
+void UnfoldLinks(const fs::path& folder, const fs::path& relative)
+{
+    fs::path at = folder;
+    for (const fs::path& part : relative)
+    {
+        at /= part;
+        if (!fs::is_symlink(at) || !fs::is_directory(at))
+            continue;
+        const fs::path target = fs::read_symlink(at);
+        fs::remove(at);
+        fs::create_directory(at);
+        for (const auto& entry : fs::directory_iterator(target))
+            fs::create_symlink(entry.path(), at / entry.path().filename());
+    }
 }
 
 // Whether the summary holds the line; an expected line ending in '*' names the start of one.
@@ -191,6 +298,24 @@ protected:
         fs::copy_file(build / "play.url", mFolder.Path("game/play.url"));
     }
 
+    // Puts the fixture of a "#level " line in place of the level file it names, in the
+    // game's copy; the build's data stays as it is.
+    void UseLevel(const std::vector<std::string>& line)
+    {
+        ASSERT_FALSE(line.empty()) << "#level without a file";
+        const fs::path file = line[0];
+        const bool inData = file.is_relative() && *file.begin() == "data" &&
+                            std::find(file.begin(), file.end(), "..") == file.end() &&
+                            file.extension() == ".lev";
+        ASSERT_TRUE(inData) << file << " is not a level file of the game's data";
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(MakeLevelFixture(line, &bytes, &error)) << error;
+        UnfoldLinks(mFolder.Path("game"), file.parent_path());
+        fs::remove(mFolder.Path("game") / file);
+        mFolder.Write("game/" + file.string(), bytes);
+    }
+
     int Run(const std::vector<std::string>& arguments, const std::string& name)
     {
         return RunBirds(mFolder.Path("game/birds"), arguments, mFolder.Path(name + ".err"));
@@ -227,6 +352,10 @@ TEST_P(ScriptRoundTrip, ReplaysToTheRecordedState)
     const std::string demo = mFolder.Path(name + ".dmo");
     const std::string data = mFolder.Write(name + ".dat", "recorded data " + name);
     SetSetting("MusicVolume", 40);
+    for (const std::vector<std::string>& line : MarkedLines(script.string(), "#level "))
+        UseLevel(line);
+    if (HasFatalFailure())
+        return;
     const auto gameBefore = Snapshot(mFolder.Path("game"));
 
     // Faster than real time: a demo counts updates, not milliseconds.

@@ -629,6 +629,41 @@ TEST_F(LevelEnd, AWonLevelWaitsForTheEndRunAndOpensTheResultAfter498Updates)
     EXPECT_EQ(next, 498);
 }
 
+TEST_F(LevelEnd, AFinishedActionLevelIsWonOnlyOnceItsChainIsClearedByThePlayer)
+{
+    CGame& game = Started(CGame::kAction);
+    SkipIntro(game);
+    game.mFinished = true;
+    game.mEndRunsLeft = 1;
+    // The black bird stands where an unfinished level would feed the chain; the head
+    // settles and takes its run of three with it, leaving one bird of another colour.
+    CChain& chain = Lay(game, 0, {{8, -20}, {1, -11}, {2, -2}, {2, 7}, {2, 16}});
+    Settled(At(chain, 4));
+    for (int32_t i = 0; i < 100; ++i)
+        game.Update();
+    EXPECT_EQ(Colours(chain), (std::vector<int32_t>{8, 1})) << "no bird fed at the back";
+    EXPECT_TRUE(chain.mInUse) << "a coloured bird is left to clear";
+    EXPECT_FALSE(game.mTimers[CGame::kTimerNext].IsRunning());
+    EXPECT_EQ(game.mEndRunsLeft, 1);
+
+    const float diedAt = chain.mLastBird->pathPos;
+    game.RemoveChainBirds(chain, chain.mHead, chain.mHead);
+    game.Update();
+    EXPECT_FALSE(chain.mInUse) << "down to its black bird, the chain dies";
+    EXPECT_FLOAT_EQ(game.mEndRunnerTargets[0], diedAt);
+    EXPECT_EQ(game.mDiamonds.size(), 1u);
+    int32_t updates = 0;
+    while (!game.mTimers[CGame::kTimerNext].IsRunning() && updates < 1000)
+    {
+        game.Update();
+        ++updates;
+    }
+    ASSERT_TRUE(game.mTimers[CGame::kTimerNext].IsRunning());
+    EXPECT_EQ(game.mEndRunsLeft, 0);
+    EXPECT_GT(updates, 50) << "the end runner ran back along the path first";
+    EXPECT_EQ(Count(SOUND_WIN), 1);
+}
+
 TEST_F(LevelEnd, AWonLevelLeavesItsFiguresAndFileToTheResultScreen)
 {
     CGame& game = Started();

@@ -160,6 +160,8 @@ TEST(IdleSuspension, AWindowedRunRestsWhileTheUserIsAway)
     EXPECT_FALSE(app.mIdleSuspended);
     app.CheckIdleSuspend(901001);
     EXPECT_TRUE(app.mIdleSuspended);
+    // The draw checks again at the clock's time: still away then.
+    PlatformSetFakeTime(901001);
     EXPECT_FALSE(app.UpdateApp());
     EXPECT_FALSE(app.Redraw());
 

@@ -55,6 +55,16 @@ protected:
         image.SetBits(pixels.data(), width, height);
         return image;
     }
+
+    // The screen's size, opaque everywhere.
+    static MemoryImage OpaquePicture()
+    {
+        MemoryImage back = Picture(kWidth, kHeight, 0);
+        for (int64_t i = 0; i < back.GetPixelCount(); ++i)
+            back.GetBits()[i] |= 0xff000000;
+        back.NoteBitsChanged();
+        return back;
+    }
 };
 
 TEST_F(StillPictureTest, AKeptPictureIsWhatTheDrawingMadeWhateverWasUnder)
@@ -65,10 +75,7 @@ TEST_F(StillPictureTest, AKeptPictureIsWhatTheDrawingMadeWhateverWasUnder)
         ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
         DDImage* screen = mDisplay->GetScreenImage();
         // Opaque over the whole image, then translucent and transparent pixels on top.
-        MemoryImage back = Picture(kWidth, kHeight, 0);
-        for (int64_t i = 0; i < back.GetPixelCount(); ++i)
-            back.GetBits()[i] |= 0xff000000;
-        back.NoteBitsChanged();
+        MemoryImage back = OpaquePicture();
         MemoryImage sprite = Picture(50, 40, 0xff000000);
         auto draw = [&]
         {
@@ -104,9 +111,7 @@ TEST_F(StillPictureTest, ADrawingThatLeavesPixelsShowingIsNotKept)
         UseDesktop({bits, false});
         ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
         DDImage* screen = mDisplay->GetScreenImage();
-        MemoryImage back = Picture(kWidth, kHeight, 0);
-        for (int64_t i = 0; i < back.GetPixelCount(); ++i)
-            back.GetBits()[i] |= 0xff000000;
+        MemoryImage back = OpaquePicture();
         // One translucent pixel in a corner shows what is under it.
         back.GetBits()[back.GetPixelCount() - 1] &= 0x80ffffff;
         back.NoteBitsChanged();

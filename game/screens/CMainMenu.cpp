@@ -140,6 +140,11 @@ void CMainMenu::RemovedFromManager(WidgetManager* manager)
 
 void CMainMenu::Update()
 {
+    if (!mStarted)
+    {
+        mStarted = true;
+        mApp->MainMenuStarted();
+    }
     if (mNoProfileYet && ProfileList.mCount != 0)
     {
         // A player was made while the menu came in (a level opened from the command line

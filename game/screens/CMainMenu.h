@@ -54,6 +54,7 @@ public:
     // There was no player when the screen was made: it asks for a name once in place.
     uint8_t mNoProfileYet = 0;
     bool mShown = false;
+    bool mStarted = false;
 
     CMainMenu(GameApp* app, int32_t direction, const char* layout);
     ~CMainMenu() override;

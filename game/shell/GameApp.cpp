@@ -229,6 +229,10 @@ void GameApp::MainMenuShown()
     mMainMenuShownTick = GetTickCount();
     if (mReportStartupTime)
         ReportStartupTime();
+}
+
+void GameApp::MainMenuStarted()
+{
     BeginDirectLevel();
 }
 

@@ -187,8 +187,12 @@ public:
     // A copy of the picture on the screen, owned by the caller; null without a display.
     MemoryImage* SnapshotScreen();
 
-    // Called by the main menu the first time it is drawn.
+    // Called by the main menu the first time it is drawn: the start-up timing.
     void MainMenuShown();
+    // Called by the main menu at its first update. What the game does then must not wait
+    // for a frame to be drawn: how many frames are drawn depends on the machine, and a
+    // demo's replay must take the same turns as its recording.
+    void MainMenuStarted();
 
     // A level opened straight from the main menu (GameAppDirectLevel.cpp): the mode, map
     // 0..4, stage 1..5 and level 1..10. The current player (a new one when there is none)

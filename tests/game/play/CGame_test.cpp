@@ -245,16 +245,16 @@ protected:
                                  !mApp->mDecorParallax->IsBusy();
                       }),
                   0);
-        // The main menu's first frame.
-        mApp->Draw();
     }
 };
 
 TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)
 {
     mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
+    // No frame is drawn: how many are drawn depends on the machine, and the level must open
+    // at the same update in a run and its replay.
     ReachMainMenu();
-    ASSERT_GT(mApp->StepUntil([&] { return mApp->mGame != nullptr; }), 0);
+    ASSERT_NE(mApp->mGame, nullptr) << "opened as the main menu came to rest";
     CDialogLoading* veil = dynamic_cast<CDialogLoading*>(mApp->mDialogMap[0]);
     ASSERT_NE(veil, nullptr);
     EXPECT_EQ(veil->mX, (800 - 431) / 2);

@@ -105,15 +105,21 @@ template <class Format> inline void Store(typename Format::Pixel* p, R v)
     }
 }
 
+// The group's pixels blended over d, the destination as it was before any write.
 template <class Format>
-inline void Write(typename Format::Pixel* dest, const Sums& s, const SpanColor& color)
+inline void WriteOver(typename Format::Pixel* dest, R d, const Sums& s, const SpanColor& color)
 {
-    const R d = Load<Format>(dest);
     const R keep = _mm256_sub_epi32(Splat(256), s.mWeight);
     const R result = _mm256_or_si256(_mm256_or_si256(Channel<Format, 0>(s, d, keep, color),
                                                      Channel<Format, 1>(s, d, keep, color)),
                                      Channel<Format, 2>(s, d, keep, color));
     Store<Format>(dest, result);
+}
+
+template <class Format>
+inline void Write(typename Format::Pixel* dest, const Sums& s, const SpanColor& color)
+{
+    WriteOver<Format>(dest, Load<Format>(dest), s, color);
 }
 
 template <class Format>
@@ -131,8 +137,12 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
     const R m01 = Splat(coverage.m01);
     const R m11 = Splat(coverage.m11);
     const uint32_t* below = texels + stride;
-    int32_t k = 0;
-    for (; k + 8 <= count; k += 8)
+    // The ragged end is the last eight pixels again, blended over the destination as it was
+    // before the groups before it wrote there.
+    const int32_t last = count - 8;
+    const bool ragged = count > 8 && count % 8 != 0;
+    const R lastDest = ragged ? Load<Format>(out + last) : R();
+    auto group = [&](int32_t k, bool end)
     {
         const R p00 = _mm256_loadu_si256(reinterpret_cast<const R*>(texels + k));
         const R p10 = _mm256_loadu_si256(reinterpret_cast<const R*>(texels + k + 1));
@@ -144,11 +154,21 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
         {
             const R any = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
             if (_mm256_testz_si256(any, Splat(0xff000000)))
-                continue;
+                return;
         }
-        Write<Format>(out + k, Weigh(m00, m10, m01, m11, p00, p10, p01, p11, color), color);
-    }
-    return k;
+        const Sums sums = Weigh(m00, m10, m01, m11, p00, p10, p01, p11, color);
+        if (end)
+            WriteOver<Format>(out + k, lastDest, sums, color);
+        else
+            Write<Format>(out + k, sums, color);
+    };
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8)
+        group(k, false);
+    if (!ragged)
+        return k;
+    group(last, true);
+    return count;
 }
 
 template <class Format>
@@ -172,8 +192,12 @@ int32_t GeneralSpan(void* dest, const uint32_t* texels, int64_t stride, int32_t 
     const int* right = base + 1;
     const int* below = base + stride;
     const int* belowRight = below + 1;
-    int32_t k = 0;
-    for (; k + 8 <= count; k += 8)
+    // The ragged end as in TranslationSpan: the last eight pixels over the destination kept
+    // from before.
+    const int32_t last = count - 8;
+    const bool ragged = count > 8 && count % 8 != 0;
+    const R lastDest = ragged ? Load<Format>(out + last) : R();
+    auto group = [&](int32_t k, R us, R vs, bool end)
     {
         // Odd fractions 1..65535 keep the products inside 32 bits.
         const R fx = _mm256_add_epi32(_mm256_and_si256(us, fraction), one);
@@ -187,15 +211,28 @@ int32_t GeneralSpan(void* dest, const uint32_t* texels, int64_t stride, int32_t 
         const R p10 = _mm256_i32gather_epi32(right, at, 4);
         const R p01 = _mm256_i32gather_epi32(below, at, 4);
         const R p11 = _mm256_i32gather_epi32(belowRight, at, 4);
-        Write<Format>(out + k,
-                      Weigh(_mm256_srli_epi32(Mul(gx, gy), 16), _mm256_srli_epi32(Mul(fx, gy), 16),
-                            _mm256_srli_epi32(Mul(gx, fy), 16), _mm256_srli_epi32(Mul(fx, fy), 16),
-                            p00, p10, p01, p11, color),
-                      color);
+        const Sums sums =
+            Weigh(_mm256_srli_epi32(Mul(gx, gy), 16), _mm256_srli_epi32(Mul(fx, gy), 16),
+                  _mm256_srli_epi32(Mul(gx, fy), 16), _mm256_srli_epi32(Mul(fx, fy), 16), p00, p10,
+                  p01, p11, color);
+        if (end)
+            WriteOver<Format>(out + k, lastDest, sums, color);
+        else
+            Write<Format>(out + k, sums, color);
+    };
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8)
+    {
+        group(k, us, vs, false);
         us = _mm256_add_epi32(us, stepU);
         vs = _mm256_add_epi32(vs, stepV);
     }
-    return k;
+    if (!ragged)
+        return k;
+    const R back = Splat(static_cast<uint32_t>(8 - count % 8));
+    group(last, _mm256_sub_epi32(us, Mul(back, Splat(static_cast<uint32_t>(du)))),
+          _mm256_sub_epi32(vs, Mul(back, Splat(static_cast<uint32_t>(dv)))), true);
+    return count;
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Platform
 {
 namespace
@@ -38,19 +42,119 @@ struct Read565
     }
 };
 
-// A whole row of 16-bit pixels as Read565 or Read555 reads them, with alpha added: one
-// plain loop over the row, which the compiler turns into vector code (the rows never overlap;
-// kept out of line so that the promise holds where it is compiled).
-template <bool Is565>
-[[gnu::noinline]] void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out,
-                                int32_t count, uint32_t alpha)
+// One 16-bit pixel as Read565 or Read555 reads it, with alpha added.
+template <bool Is565> inline uint32_t Widen(const uint8_t* in, int32_t x, uint32_t alpha)
 {
-    for (int32_t x = 0; x < count; ++x)
+    uint16_t p;
+    std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
+    return (Is565 ? PixelWidening::Rgb565(p) : PixelWidening::Rgb555(p)) | alpha;
+}
+
+#if defined(__SSE2__)
+// Eight 16-bit pixels widened as Widen does, in 16-bit lanes: each channel's top bits moved to
+// the top of its byte and repeated below, then blue-green and red-alpha halves interleaved.
+template <bool Is565> struct Widen8
+{
+    __m128i mAlphaLow;
+    __m128i mAlphaHigh;
+
+    explicit Widen8(uint32_t alpha)
+        : mAlphaLow(_mm_set1_epi16(static_cast<int16_t>(alpha & 0xffff))),
+          mAlphaHigh(_mm_set1_epi16(static_cast<int16_t>(alpha >> 16)))
     {
-        uint16_t p;
-        std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
-        out[x] = (Is565 ? PixelWidening::Rgb565(p) : PixelWidening::Rgb555(p)) | alpha;
     }
+
+    void operator()(const uint8_t* in, __m128i& first, __m128i& second) const
+    {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i top5 = _mm_set1_epi16(0xF8);
+        const __m128i low3 = _mm_set1_epi16(7);
+        __m128i r;
+        __m128i g;
+        if constexpr (Is565)
+        {
+            r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
+            g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
+                             _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(3)));
+        }
+        else
+        {
+            r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 7), top5),
+                             _mm_and_si128(_mm_srli_epi16(p, 12), low3));
+            g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 2), top5),
+                             _mm_and_si128(_mm_srli_epi16(p, 7), low3));
+        }
+        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5),
+                                       _mm_and_si128(_mm_srli_epi16(p, 2), low3));
+        const __m128i low = _mm_or_si128(_mm_or_si128(b, _mm_slli_epi16(g, 8)), mAlphaLow);
+        const __m128i high = _mm_or_si128(r, mAlphaHigh);
+        first = _mm_unpacklo_epi16(low, high);
+        second = _mm_unpackhi_epi16(low, high);
+    }
+};
+#endif
+
+// A whole row of 16-bit pixels widened, with alpha added (the rows never overlap).
+template <bool Is565>
+void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t count,
+              uint32_t alpha)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const Widen8<Is565> widen(alpha);
+    for (; x + 8 <= count; x += 8)
+    {
+        __m128i first;
+        __m128i second;
+        widen(in + static_cast<size_t>(x) * 2, first, second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), second);
+    }
+#endif
+    for (; x < count; ++x)
+        out[x] = Widen<Is565>(in, x, alpha);
+}
+
+// The same row written only where it differs from what the output holds already, sixteen
+// pixels at a time: a frame that changed in places leaves the rest of the window's memory
+// alone. The columns written are [*first, return value); none when that is empty.
+template <bool Is565>
+int32_t WidenChangedRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t count,
+                        uint32_t alpha, int32_t* first)
+{
+    int32_t low = count;
+    int32_t high = 0;
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const Widen8<Is565> widen(alpha);
+    for (; x + 16 <= count; x += 16)
+    {
+        __m128i wide[4];
+        widen(in + static_cast<size_t>(x) * 2, wide[0], wide[1]);
+        widen(in + static_cast<size_t>(x + 8) * 2, wide[2], wide[3]);
+        __m128i* to = reinterpret_cast<__m128i*>(out + x);
+        __m128i differs = _mm_setzero_si128();
+        for (int32_t i = 0; i < 4; ++i)
+            differs = _mm_or_si128(differs, _mm_xor_si128(wide[i], _mm_loadu_si128(to + i)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff)
+            continue;
+        for (int32_t i = 0; i < 4; ++i)
+            _mm_storeu_si128(to + i, wide[i]);
+        low = std::min(low, x);
+        high = x + 16;
+    }
+#endif
+    for (; x < count; ++x)
+    {
+        const uint32_t wide = Widen<Is565>(in, x, alpha);
+        if (wide == out[x])
+            continue;
+        out[x] = wide;
+        low = std::min(low, x);
+        high = x + 1;
+    }
+    *first = low;
+    return high;
 }
 
 struct Read555
@@ -202,6 +306,32 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
     }
 }
 
+// An unscaled 16-bit picture covering the whole area, widened into 32-bit words where the
+// output differs; returns the part written.
+template <bool Is565>
+RECT CopyChanges(const PixelRows& source, POINT origin, const PixelRows& output, const RECT& area,
+                 uint32_t alpha)
+{
+    RECT changed = {area.right, area.bottom, area.left, area.top};
+    for (int32_t y = area.top; y < area.bottom; ++y)
+    {
+        int32_t first = 0;
+        const int32_t end = WidenChangedRow<Is565>(
+            source.Row(origin.y + y) + static_cast<size_t>(origin.x + area.left) * 2,
+            reinterpret_cast<uint32_t*>(output.Row(y)) + area.left, area.right - area.left, alpha,
+            &first);
+        if (end <= first)
+            continue;
+        changed.left = std::min<LONG>(changed.left, area.left + first);
+        changed.right = std::max<LONG>(changed.right, area.left + end);
+        changed.top = std::min<LONG>(changed.top, y);
+        changed.bottom = y + 1;
+    }
+    if (changed.right <= changed.left)
+        return RECT{0, 0, 0, 0};
+    return changed;
+}
+
 template <class Read>
 void CopyWith(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
               const RECT& area, const std::vector<int32_t>& columns, const Read& read,
@@ -234,14 +364,23 @@ void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const Pict
     }
 }
 
-void PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit& fit,
+RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit& fit,
                          const PixelRows& output, const RECT& requested)
 {
     const RECT area = {std::max<LONG>(requested.left, 0), std::max<LONG>(requested.top, 0),
                        std::min<LONG>(requested.right, std::min(output.width, fit.outputWidth)),
                        std::min<LONG>(requested.bottom, std::min(output.height, fit.outputHeight))};
     if (area.right <= area.left || area.bottom <= area.top || !source.bits || !output.bits)
-        return;
+        return RECT{0, 0, 0, 0};
+    // A 16-bit picture shown unscaled in 8-bit channels: most of a frame is as it was.
+    const bool source565 = source.bitsPerPixel == 16 && HasMasks(source, 0xF800, 0x7E0, 0x1F);
+    const bool source555 = source.bitsPerPixel == 16 && HasMasks(source, 0x7C00, 0x3E0, 0x1F);
+    if ((source565 || source555) && fit.IsIdentity() && output.bitsPerPixel == 32 &&
+        HasMasks(output, 0xff0000, 0xff00, 0xff) && WordAligned(output) &&
+        origin.x + area.left >= 0 && origin.x + area.right <= source.width &&
+        origin.y + area.top >= 0 && origin.y + area.bottom <= source.height)
+        return source565 ? CopyChanges<true>(source, origin, output, area, output.alphaMask)
+                         : CopyChanges<false>(source, origin, output, area, output.alphaMask);
     const bool source888 = source.bitsPerPixel == 32 && HasMasks(source, 0xff0000, 0xff00, 0xff);
     // Unscaled and in the same layout: whole rows of the picture copied as they are.
     if (fit.IsIdentity() && source888 && output.bitsPerPixel == 32 &&
@@ -264,20 +403,21 @@ void PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
                         static_cast<size_t>(right - left) * 4);
             std::memset(out + right * 4, 0, static_cast<size_t>(area.right - right) * 4);
         }
-        return;
+        return area;
     }
     MapColumns(source, origin, fit);
     if (source888)
         CopyWith(source, origin, fit, output, area, mColumns, Read888(), mWideRow);
-    else if (source.bitsPerPixel == 16 && HasMasks(source, 0xF800, 0x7E0, 0x1F))
+    else if (source565)
         CopyWith(source, origin, fit, output, area, mColumns, Read565(), mWideRow);
-    else if (source.bitsPerPixel == 16 && HasMasks(source, 0x7C00, 0x3E0, 0x1F))
+    else if (source555)
         CopyWith(source, origin, fit, output, area, mColumns, Read555(), mWideRow);
     else if (source.bitsPerPixel == 16 || source.bitsPerPixel == 32)
         CopyWith(source, origin, fit, output, area, mColumns,
                  ReadAny{PixelConverter(source.redMask, source.greenMask, source.blueMask),
                          source.bitsPerPixel / 8},
                  mWideRow);
+    return area;
 }
 
 } // namespace Platform

@@ -21,8 +21,9 @@ public:
     // Fills output rectangle area (output coordinates, inside the output) with
     // what the fit shows there of the picture whose top-left pixel is source
     // pixel origin. Sources are 16 or 32 bits; outputs 16, 24 or 32 bits.
-    // Bits outside the output's channels are left to what is quickest.
-    void Copy(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
+    // Bits outside the output's channels are left to what is quickest. Returns the part of
+    // the area written: pixels that already show what they would get may be left alone.
+    RECT Copy(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
               const RECT& area);
 
 private:

@@ -115,12 +115,14 @@ void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t co
         out[x] = Widen<Is565>(in, x, alpha);
 }
 
-// The same row written only where it differs from what the output holds already, sixteen
-// pixels at a time: a frame that changed in places leaves the rest of the window's memory
-// alone. The columns written are [*first, return value); none when that is empty.
+// The same row written only where it changed, sixteen pixels at a time: a frame that changed
+// in places leaves the rest of the window's memory alone. With shown, the 16-bit pixels the
+// output was last widened from, the row is compared with those and they are kept up to date;
+// without, with the output itself. The columns written are [*first, return value); none when
+// that is empty.
 template <bool Is565>
-int32_t WidenChangedRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t count,
-                        uint32_t alpha, int32_t* first)
+int32_t WidenChangedRow(const uint8_t* __restrict in, uint32_t* __restrict out,
+                        uint16_t* __restrict shown, int32_t count, uint32_t alpha, int32_t* first)
 {
     int32_t low = count;
     int32_t high = 0;
@@ -129,26 +131,63 @@ int32_t WidenChangedRow(const uint8_t* __restrict in, uint32_t* __restrict out, 
     const Widen8<Is565> widen(alpha);
     for (; x + 16 <= count; x += 16)
     {
-        __m128i wide[4];
-        widen(in + static_cast<size_t>(x) * 2, wide[0], wide[1]);
-        widen(in + static_cast<size_t>(x + 8) * 2, wide[2], wide[3]);
+        const uint8_t* from = in + static_cast<size_t>(x) * 2;
         __m128i* to = reinterpret_cast<__m128i*>(out + x);
-        __m128i differs = _mm_setzero_si128();
-        for (int32_t i = 0; i < 4; ++i)
-            differs = _mm_or_si128(differs, _mm_xor_si128(wide[i], _mm_loadu_si128(to + i)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff)
-            continue;
-        for (int32_t i = 0; i < 4; ++i)
-            _mm_storeu_si128(to + i, wide[i]);
+        __m128i wide[4];
+        __m128i differs;
+        if (shown)
+        {
+            __m128i* kept = reinterpret_cast<__m128i*>(shown + x);
+            const __m128i now0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            const __m128i now1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+            differs = _mm_or_si128(_mm_xor_si128(now0, _mm_loadu_si128(kept)),
+                                   _mm_xor_si128(now1, _mm_loadu_si128(kept + 1)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff)
+                continue;
+            _mm_storeu_si128(kept, now0);
+            _mm_storeu_si128(kept + 1, now1);
+            widen(from, wide[0], wide[1]);
+            widen(from + 16, wide[2], wide[3]);
+        }
+        else
+        {
+            widen(from, wide[0], wide[1]);
+            widen(from + 16, wide[2], wide[3]);
+            differs = _mm_setzero_si128();
+            for (int32_t i = 0; i < 4; ++i)
+                differs = _mm_or_si128(differs, _mm_xor_si128(wide[i], _mm_loadu_si128(to + i)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff)
+                continue;
+        }
+        const __m128i w0 = wide[0], w1 = wide[1], w2 = wide[2], w3 = wide[3];
+        if (shown && reinterpret_cast<uintptr_t>(to) % 16 == 0)
+        {
+            // Never read back here: written past the cache, as the window's reader takes it.
+            _mm_stream_si128(to, w0);
+            _mm_stream_si128(to + 1, w1);
+            _mm_stream_si128(to + 2, w2);
+            _mm_stream_si128(to + 3, w3);
+        }
+        else
+        {
+            _mm_storeu_si128(to, w0);
+            _mm_storeu_si128(to + 1, w1);
+            _mm_storeu_si128(to + 2, w2);
+            _mm_storeu_si128(to + 3, w3);
+        }
         low = std::min(low, x);
         high = x + 16;
     }
 #endif
     for (; x < count; ++x)
     {
+        uint16_t p;
+        std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
         const uint32_t wide = Widen<Is565>(in, x, alpha);
-        if (wide == out[x])
+        if (shown ? p == shown[x] : wide == out[x])
             continue;
+        if (shown)
+            shown[x] = p;
         out[x] = wide;
         low = std::min(low, x);
         high = x + 1;
@@ -306,20 +345,25 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
     }
 }
 
-// An unscaled 16-bit picture covering the whole area, widened into 32-bit words where the
-// output differs; returns the part written.
+// An unscaled 16-bit picture covering the whole area, widened into 32-bit words where it
+// changed (see WidenChangedRow); shown has the output's rows, or is null, and a fresh one is
+// filled from the picture, not compared with. Returns the part written.
 template <bool Is565>
 RECT CopyChanges(const PixelRows& source, POINT origin, const PixelRows& output, const RECT& area,
-                 uint32_t alpha)
+                 uint32_t alpha, uint16_t* shown, bool fresh)
 {
     RECT changed = {area.right, area.bottom, area.left, area.top};
     for (int32_t y = area.top; y < area.bottom; ++y)
     {
+        const uint8_t* in = source.Row(origin.y + y) + static_cast<size_t>(origin.x + area.left) * 2;
+        uint16_t* shownRow =
+            shown ? shown + static_cast<size_t>(y) * output.width + area.left : nullptr;
+        if (fresh)
+            std::memcpy(shownRow, in, static_cast<size_t>(area.right - area.left) * 2);
         int32_t first = 0;
         const int32_t end = WidenChangedRow<Is565>(
-            source.Row(origin.y + y) + static_cast<size_t>(origin.x + area.left) * 2,
-            reinterpret_cast<uint32_t*>(output.Row(y)) + area.left, area.right - area.left, alpha,
-            &first);
+            in, reinterpret_cast<uint32_t*>(output.Row(y)) + area.left, fresh ? nullptr : shownRow,
+            area.right - area.left, alpha, &first);
         if (end <= first)
             continue;
         changed.left = std::min<LONG>(changed.left, area.left + first);
@@ -327,6 +371,10 @@ RECT CopyChanges(const PixelRows& source, POINT origin, const PixelRows& output,
         changed.top = std::min<LONG>(changed.top, y);
         changed.bottom = y + 1;
     }
+#if defined(__SSE2__)
+    // The streamed groups are in memory before anyone is told to read them.
+    _mm_sfence();
+#endif
     if (changed.right <= changed.left)
         return RECT{0, 0, 0, 0};
     return changed;
@@ -345,6 +393,35 @@ void CopyWith(const PixelRows& source, POINT origin, const PictureFit& fit, cons
 }
 
 } // namespace
+
+void PictureCopier::Forget()
+{
+    mShownBits = nullptr;
+}
+
+uint16_t* PictureCopier::ShownPixels(const PixelRows& output, bool is565, const RECT& area,
+                                     bool* fresh)
+{
+    const bool same = mShownBits == output.bits && mShownPitch == output.pitch &&
+                      mShownWidth == output.width && mShownHeight == output.height &&
+                      mShownAlpha == output.alphaMask && mShown565 == is565;
+    if (same)
+        return mShown.data();
+    // Known from here on only once all of the output is written.
+    Forget();
+    if (area.left != 0 || area.top != 0 || area.right != output.width ||
+        area.bottom != output.height)
+        return nullptr;
+    *fresh = true;
+    mShown.resize(static_cast<size_t>(output.width) * output.height);
+    mShownBits = output.bits;
+    mShownPitch = output.pitch;
+    mShownWidth = output.width;
+    mShownHeight = output.height;
+    mShownAlpha = output.alphaMask;
+    mShown565 = is565;
+    return mShown.data();
+}
 
 void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const PictureFit& fit)
 {
@@ -379,8 +456,15 @@ RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
         HasMasks(output, 0xff0000, 0xff00, 0xff) && WordAligned(output) &&
         origin.x + area.left >= 0 && origin.x + area.right <= source.width &&
         origin.y + area.top >= 0 && origin.y + area.bottom <= source.height)
-        return source565 ? CopyChanges<true>(source, origin, output, area, output.alphaMask)
-                         : CopyChanges<false>(source, origin, output, area, output.alphaMask);
+    {
+        bool fresh = false;
+        uint16_t* shown = ShownPixels(output, source565, area, &fresh);
+        return source565 ? CopyChanges<true>(source, origin, output, area, output.alphaMask,
+                                             shown, fresh)
+                         : CopyChanges<false>(source, origin, output, area, output.alphaMask,
+                                              shown, fresh);
+    }
+    Forget();
     const bool source888 = source.bitsPerPixel == 32 && HasMasks(source, 0xff0000, 0xff00, 0xff);
     // Unscaled and in the same layout: whole rows of the picture copied as they are.
     if (fit.IsIdentity() && source888 && output.bitsPerPixel == 32 &&

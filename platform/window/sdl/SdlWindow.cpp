@@ -236,6 +236,9 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return nothing;
     const PixelRows rows = RowsOf(surface);
+    // New or resized memory holds nothing the copier wrote.
+    if (whole)
+        mCopier.Forget();
     WindowPainter painter(mCopier, origin, fit, rows, output);
     // The copier reads only the part of the picture under the area it fills.
     const RECT read = whole ? RECT{0, 0, width, height} : area;
@@ -251,6 +254,7 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     else
     {
         // No screen picture: black, as the screen shows where nothing is.
+        mCopier.Forget();
         for (int32_t y = output.top; y < output.bottom; ++y)
             std::memset(
                 rows.Row(y) + static_cast<size_t>(output.left) * surface->format->BytesPerPixel, 0,

@@ -244,11 +244,13 @@ TEST(PictureCopier, CopiesConvertAndScaleExactlyTheAreaAsked)
 TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
 {
     // The window keeps the frame before; a 16-bit picture shown unscaled is written only where
-    // it changed, and the part written covers every change.
+    // it changed, and the part written covers every change. Scribbled over and forgotten, the
+    // window is written wherever it differs.
     struct Case
     {
         uint32_t mRed, mGreen, mAlpha;
         std::vector<POINT> mChanged;
+        bool mScribbled = false;
     };
     const Case cases[] = {
         {0xF800, 0x7E0, 0, {}},
@@ -256,6 +258,8 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
         {0xF800, 0x7E0, 0xff000000, {{44, 6}, {17, 3}}},
         {0x7C00, 0x3E0, 0, {{31, 2}, {32, 2}, {40, 5}}},
         {0x7C00, 0x3E0, 0xff000000, {{15, 1}, {16, 4}}},
+        {0xF800, 0x7E0, 0, {{3, 3}}, true},
+        {0x7C00, 0x3E0, 0, {}, true},
     };
     for (const Case& c : cases)
     {
@@ -273,6 +277,12 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
         EXPECT_EQ(copier.Copy(source.rows, {0, 0}, fit, shown.rows, all).right, 45);
         for (const POINT& at : c.mChanged)
             source.Set(at.x, at.y, source.Get(at.x, at.y) ^ 0x0421);
+        if (c.mScribbled)
+        {
+            shown.Set(40, 0, 0x123456);
+            shown.Set(2, 6, 0);
+            copier.Forget();
+        }
         const RECT written = copier.Copy(source.rows, {0, 0}, fit, shown.rows, all);
         Buffer fresh(45, 7, 32, 0xff0000, 0xff00, 0xff, c.mAlpha);
         PictureCopier().Copy(source.rows, {0, 0}, fit, fresh.rows, all);
@@ -281,7 +291,7 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
             for (int32_t x = 0; x < 45; ++x)
                 ASSERT_EQ(shown.Get(x, y), fresh.Get(x, y)) << x << "," << y;
         }
-        if (c.mChanged.empty())
+        if (c.mChanged.empty() && !c.mScribbled)
         {
             EXPECT_TRUE(written.right <= written.left || written.bottom <= written.top);
         }

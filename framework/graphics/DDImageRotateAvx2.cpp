@@ -216,8 +216,10 @@ template <class Format, int C> inline R Kept(R d, R keep)
     const R mask = Splat16(Format::Mask(C));
     if constexpr (kShift >= 8)
     {
-        // The field's product fits 16 bits before it moves up.
-        const R field = _mm256_srli_epi16(d, kShift);
+        // The field's product fits 16 bits before it moves up; bits above the field (the
+        // spare top bit of 5-5-5) stay out.
+        const R field =
+            _mm256_and_si256(_mm256_srli_epi16(d, kShift), Splat16(Format::Mask(C) >> kShift));
         return _mm256_and_si256(_mm256_slli_epi16(_mm256_mullo_epi16(field, keep), kShift - 8),
                                 mask);
     }
@@ -304,12 +306,16 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
         const R p10a = Load8(texels + k + 1), p10b = Load8(texels + k + 9);
         const R p01a = Load8(below + k), p01b = Load8(below + k + 8);
         const R p11a = Load8(below + k + 1), p11b = Load8(below + k + 9);
-        // As in the eight-pixel kernel: footprints without a visible texel leave the pixels.
-        const R any = _mm256_or_si256(
-            _mm256_or_si256(_mm256_or_si256(p00a, p00b), _mm256_or_si256(p10a, p10b)),
-            _mm256_or_si256(_mm256_or_si256(p01a, p01b), _mm256_or_si256(p11a, p11b)));
-        if (_mm256_testz_si256(any, Splat(0xff000000)))
-            return;
+        // As in the eight-pixel kernel: footprints without a visible texel leave the pixels
+        // where the channels fill them.
+        if constexpr (kChannelsFillPixel<Format>)
+        {
+            const R any = _mm256_or_si256(
+                _mm256_or_si256(_mm256_or_si256(p00a, p00b), _mm256_or_si256(p10a, p10b)),
+                _mm256_or_si256(_mm256_or_si256(p01a, p01b), _mm256_or_si256(p11a, p11b)));
+            if (_mm256_testz_si256(any, Splat(0xff000000)))
+                return;
+        }
         const Texels16 t[4] = {Unpack(p00a, p00b), Unpack(p10a, p10b), Unpack(p01a, p01b),
                                Unpack(p11a, p11b)};
         R* to = reinterpret_cast<R*>(out + k);

@@ -75,6 +75,19 @@ protected:
         return value;
     }
 
+    // Sets the bit a 5-5-5 surface leaves over in every pixel, as other writers may.
+    static void SetSpareBits(DDImage& image)
+    {
+        ASSERT_TRUE(image.LockSurface());
+        const DDSURFACEDESC& desc = image.mLockedSurfaceDesc;
+        if (desc.ddpfPixelFormat.dwRGBBitCount == 16 && desc.ddpfPixelFormat.dwRBitMask == 0x7C00)
+            for (uint32_t y = 0; y < desc.dwHeight; ++y)
+                for (uint32_t x = 0; x < desc.dwWidth; ++x)
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) +
+                                                int64_t{y} * desc.lPitch)[x] |= 0x8000;
+        image.UnlockSurface();
+    }
+
     // An opaque colour as the surface stores it.
     uint32_t Native(uint32_t argb) const
     {
@@ -203,6 +216,8 @@ TEST_F(DDImageTransformedTest, EveryKernelOfARotationDrawsAlike)
         {
             auto first = OnSurface(0xff5a3c1e, 48, 40);
             auto second = OnSurface(0xff5a3c1e, 48, 40);
+            SetSpareBits(*first);
+            SetSpareBits(*second);
             for (auto [dest, source] :
                  {std::pair(first.get(), plain.get()), std::pair(second.get(), palettized.get())})
                 dest->BltRotated(source, c.mX, c.mY, Rect(0, 0, c.mWidth, 29), Rect(0, 0, 48, 40),

@@ -325,18 +325,24 @@ void BM_PlayScreen16Action(benchmark::State& state)
 }
 
 // The present of a full-screen frame: the 800x600 16-bit (5-6-5) screen copied into a 32-bit
-// window of the given size, unscaled or scaled to fit.
+// window of the given size, unscaled or scaled to fit. Frames alternate between two pictures
+// that differ in every pixel (second argument 1), or one picture is shown again and again (0):
+// the window already shows all of it.
 void BM_PresentFrame16(benchmark::State& state)
 {
     const int32_t outputWidth = static_cast<int32_t>(state.range(0));
     const int32_t outputHeight = outputWidth * 3 / 4;
-    std::vector<uint16_t> screen(800 * 600);
+    const bool changing = state.range(1) != 0;
+    std::vector<uint16_t> screens[2] = {std::vector<uint16_t>(800 * 600),
+                                        std::vector<uint16_t>(800 * 600)};
     uint32_t seed = 7;
-    for (uint16_t& pixel : screen)
-        pixel = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+    for (size_t i = 0; i < screens[0].size(); ++i)
+    {
+        screens[0][i] = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+        screens[1][i] = static_cast<uint16_t>(~screens[0][i]);
+    }
     std::vector<uint32_t> window(static_cast<size_t>(outputWidth) * outputHeight);
     Platform::PixelRows source;
-    source.bits = reinterpret_cast<uint8_t*>(screen.data());
     source.pitch = 800 * 2;
     source.width = 800;
     source.height = 600;
@@ -355,8 +361,10 @@ void BM_PresentFrame16(benchmark::State& state)
     output.blueMask = 0xFF;
     const Platform::PictureFit fit = Platform::PictureFit::Of(800, 600, outputWidth, outputHeight);
     Platform::PictureCopier copier;
+    int64_t frame = 0;
     for (auto _ : state)
     {
+        source.bits = reinterpret_cast<uint8_t*>(screens[changing ? frame++ % 2 : 0].data());
         copier.Copy(source, {0, 0}, fit, output, {0, 0, outputWidth, outputHeight});
         benchmark::DoNotOptimize(window.data());
     }
@@ -371,6 +379,10 @@ BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayScreen16Adventure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayScreen16Arcade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayScreen16Action)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentFrame16)->Arg(800)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame16)
+    ->Args({800, 1})
+    ->Args({800, 0})
+    ->Args({1024, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -105,15 +105,21 @@ template <class Format> inline void Store(typename Format::Pixel* p, R v)
     }
 }
 
+// The group's pixels blended over d, the destination as it was before any write.
 template <class Format>
-inline void Write(typename Format::Pixel* dest, const Sums& s, const SpanColor& color)
+inline void WriteOver(typename Format::Pixel* dest, R d, const Sums& s, const SpanColor& color)
 {
-    const R d = Load<Format>(dest);
     const R keep = _mm256_sub_epi32(Splat(256), s.mWeight);
     const R result = _mm256_or_si256(_mm256_or_si256(Channel<Format, 0>(s, d, keep, color),
                                                      Channel<Format, 1>(s, d, keep, color)),
                                      Channel<Format, 2>(s, d, keep, color));
     Store<Format>(dest, result);
+}
+
+template <class Format>
+inline void Write(typename Format::Pixel* dest, const Sums& s, const SpanColor& color)
+{
+    WriteOver<Format>(dest, Load<Format>(dest), s, color);
 }
 
 template <class Format>
@@ -131,8 +137,12 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
     const R m01 = Splat(coverage.m01);
     const R m11 = Splat(coverage.m11);
     const uint32_t* below = texels + stride;
-    int32_t k = 0;
-    for (; k + 8 <= count; k += 8)
+    // The ragged end is the last eight pixels again, blended over the destination as it was
+    // before the groups before it wrote there.
+    const int32_t last = count - 8;
+    const bool ragged = count > 8 && count % 8 != 0;
+    const R lastDest = ragged ? Load<Format>(out + last) : R();
+    auto group = [&](int32_t k, bool end)
     {
         const R p00 = _mm256_loadu_si256(reinterpret_cast<const R*>(texels + k));
         const R p10 = _mm256_loadu_si256(reinterpret_cast<const R*>(texels + k + 1));
@@ -144,12 +154,184 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
         {
             const R any = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
             if (_mm256_testz_si256(any, Splat(0xff000000)))
-                continue;
+                return;
         }
-        Write<Format>(out + k, Weigh(m00, m10, m01, m11, p00, p10, p01, p11, color), color);
-    }
-    return k;
+        const Sums sums = Weigh(m00, m10, m01, m11, p00, p10, p01, p11, color);
+        if (end)
+            WriteOver<Format>(out + k, lastDest, sums, color);
+        else
+            Write<Format>(out + k, sums, color);
+    };
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8)
+        group(k, false);
+    if (!ragged)
+        return k;
+    group(last, true);
+    return count;
 }
+
+// Sixteen pixels of a 16-bit layout in 16-bit lanes: every product of the 32-bit kernels
+// fits 16 bits (weights 254 at most, sums of weighted channels 255 x 255 at most), or is
+// taken as the high half of one, so the same values come out. Lanes hold the pixels in the
+// order the texels are unpacked in: 0-3, 8-11, 4-7, 12-15.
+namespace Lanes16
+{
+
+// The channels of sixteen texels, eight from each of a and b.
+struct Texels16
+{
+    R mAlpha, mRed, mGreen, mBlue;
+};
+
+inline Texels16 Unpack(R a, R b)
+{
+    const R blueGreen = _mm256_setr_epi8(0, -1, 4, -1, 8, -1, 12, -1, 1, -1, 5, -1, 9, -1, 13, -1,
+                                         0, -1, 4, -1, 8, -1, 12, -1, 1, -1, 5, -1, 9, -1, 13, -1);
+    const R redAlpha = _mm256_setr_epi8(2, -1, 6, -1, 10, -1, 14, -1, 3, -1, 7, -1, 11, -1, 15, -1,
+                                        2, -1, 6, -1, 10, -1, 14, -1, 3, -1, 7, -1, 11, -1, 15, -1);
+    const R bgA = _mm256_shuffle_epi8(a, blueGreen);
+    const R bgB = _mm256_shuffle_epi8(b, blueGreen);
+    const R raA = _mm256_shuffle_epi8(a, redAlpha);
+    const R raB = _mm256_shuffle_epi8(b, redAlpha);
+    return {_mm256_unpackhi_epi64(raA, raB), _mm256_unpacklo_epi64(raA, raB),
+            _mm256_unpackhi_epi64(bgA, bgB), _mm256_unpacklo_epi64(bgA, bgB)};
+}
+
+// Destination order to lane order and back (the same swap of the middle quarters).
+inline R Reorder(R v)
+{
+    return _mm256_permute4x64_epi64(v, 0xD8);
+}
+
+inline R Splat16(uint32_t v)
+{
+    return _mm256_set1_epi16(static_cast<int16_t>(v));
+}
+
+// What channel C of the destination d keeps: ((d & mask) x keep) >> 8, within the mask.
+template <class Format, int C> inline R Kept(R d, R keep)
+{
+    constexpr int kShift = Format::Shift(C);
+    const R mask = Splat16(Format::Mask(C));
+    if constexpr (kShift >= 8)
+    {
+        // The field's product fits 16 bits before it moves up; bits above the field (the
+        // spare top bit of 5-5-5) stay out.
+        const R field =
+            _mm256_and_si256(_mm256_srli_epi16(d, kShift), Splat16(Format::Mask(C) >> kShift));
+        return _mm256_and_si256(_mm256_slli_epi16(_mm256_mullo_epi16(field, keep), kShift - 8),
+                                mask);
+    }
+    else
+    {
+        // (x 16) x (keep x 16) >> 16 is x x keep >> 8.
+        return _mm256_and_si256(_mm256_mulhi_epu16(_mm256_slli_epi16(_mm256_and_si256(d, mask), 4),
+                                                   _mm256_slli_epi16(keep, 4)),
+                                mask);
+    }
+}
+
+// The new value of channel C from its weighted sum (red and green sums are the 32-bit
+// kernels' shifted down by 16 and 8).
+template <class Format, int C> inline R Source(R sum, const SpanColor& color)
+{
+    constexpr int kBits = Format::Bits(C);
+    if (color.mWhite)
+        return _mm256_srli_epi16(sum, 16 - kBits);
+    const R scale = Splat16(color.mChannel[C] + 1);
+    if constexpr (C == 2)
+        return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sum, 8), scale),
+                                 16 - kBits);
+    else
+        return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, scale), 8 - kBits);
+}
+
+template <class Format>
+inline R Blend(R d, const Texels16 (&t)[4], const R (&coverage)[4], const SpanColor& color)
+{
+    R weight[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        weight[i] = _mm256_mulhi_epu16(coverage[i], t[i].mAlpha);
+        if (!color.mWhite)
+            weight[i] =
+                _mm256_srli_epi16(_mm256_mullo_epi16(weight[i], Splat16(color.mAlpha)), 8);
+    }
+    R red = _mm256_setzero_si256();
+    R green = _mm256_setzero_si256();
+    R blue = _mm256_setzero_si256();
+    R total = _mm256_setzero_si256();
+    for (int i = 0; i < 4; ++i)
+    {
+        red = _mm256_add_epi16(red, _mm256_mullo_epi16(weight[i], t[i].mRed));
+        green = _mm256_add_epi16(green, _mm256_mullo_epi16(weight[i], t[i].mGreen));
+        blue = _mm256_add_epi16(blue, _mm256_mullo_epi16(weight[i], t[i].mBlue));
+        total = _mm256_add_epi16(total, weight[i]);
+    }
+    const R keep = _mm256_sub_epi16(Splat16(256), total);
+    auto channel = [&]<int C>(std::integral_constant<int, C>, R sum)
+    {
+        return _mm256_add_epi16(_mm256_slli_epi16(Source<Format, C>(sum, color), Format::Shift(C)),
+                                Kept<Format, C>(d, keep));
+    };
+    return _mm256_or_si256(_mm256_or_si256(channel(std::integral_constant<int, 0>(), red),
+                                           channel(std::integral_constant<int, 1>(), green)),
+                           channel(std::integral_constant<int, 2>(), blue));
+}
+
+inline R Load8(const uint32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const R*>(p));
+}
+
+// TranslationSpan for 16-bit layouts, sixteen pixels at a time; spans shorter than sixteen
+// are left to the eight-pixel kernel.
+template <class Format>
+int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
+                        const RotatedCoverage& coverage, int32_t count, const SpanColor& color)
+{
+    uint16_t* out = static_cast<uint16_t*>(dest);
+    if (count < 16)
+        return 0;
+    const R cover[4] = {Splat16(coverage.m00), Splat16(coverage.m10), Splat16(coverage.m01),
+                        Splat16(coverage.m11)};
+    const uint32_t* below = texels + stride;
+    const int32_t last = count - 16;
+    const bool ragged = count % 16 != 0;
+    const R lastDest = ragged ? _mm256_loadu_si256(reinterpret_cast<const R*>(out + last)) : R();
+    auto group = [&](int32_t k, bool end)
+    {
+        const R p00a = Load8(texels + k), p00b = Load8(texels + k + 8);
+        const R p10a = Load8(texels + k + 1), p10b = Load8(texels + k + 9);
+        const R p01a = Load8(below + k), p01b = Load8(below + k + 8);
+        const R p11a = Load8(below + k + 1), p11b = Load8(below + k + 9);
+        // As in the eight-pixel kernel: footprints without a visible texel leave the pixels
+        // where the channels fill them.
+        if constexpr (kChannelsFillPixel<Format>)
+        {
+            const R any = _mm256_or_si256(
+                _mm256_or_si256(_mm256_or_si256(p00a, p00b), _mm256_or_si256(p10a, p10b)),
+                _mm256_or_si256(_mm256_or_si256(p01a, p01b), _mm256_or_si256(p11a, p11b)));
+            if (_mm256_testz_si256(any, Splat(0xff000000)))
+                return;
+        }
+        const Texels16 t[4] = {Unpack(p00a, p00b), Unpack(p10a, p10b), Unpack(p01a, p01b),
+                               Unpack(p11a, p11b)};
+        R* to = reinterpret_cast<R*>(out + k);
+        const R d = Reorder(end ? lastDest : _mm256_loadu_si256(to));
+        _mm256_storeu_si256(to, Reorder(Blend<Format>(d, t, cover, color)));
+    };
+    int32_t k = 0;
+    for (; k + 16 <= count; k += 16)
+        group(k, false);
+    if (!ragged)
+        return k;
+    group(last, true);
+    return count;
+}
+
+} // namespace Lanes16
 
 template <class Format>
 int32_t GeneralSpan(void* dest, const uint32_t* texels, int64_t stride, int32_t u, int32_t v,
@@ -172,8 +354,12 @@ int32_t GeneralSpan(void* dest, const uint32_t* texels, int64_t stride, int32_t 
     const int* right = base + 1;
     const int* below = base + stride;
     const int* belowRight = below + 1;
-    int32_t k = 0;
-    for (; k + 8 <= count; k += 8)
+    // The ragged end as in TranslationSpan: the last eight pixels over the destination kept
+    // from before.
+    const int32_t last = count - 8;
+    const bool ragged = count > 8 && count % 8 != 0;
+    const R lastDest = ragged ? Load<Format>(out + last) : R();
+    auto group = [&](int32_t k, R us, R vs, bool end)
     {
         // Odd fractions 1..65535 keep the products inside 32 bits.
         const R fx = _mm256_add_epi32(_mm256_and_si256(us, fraction), one);
@@ -187,15 +373,40 @@ int32_t GeneralSpan(void* dest, const uint32_t* texels, int64_t stride, int32_t 
         const R p10 = _mm256_i32gather_epi32(right, at, 4);
         const R p01 = _mm256_i32gather_epi32(below, at, 4);
         const R p11 = _mm256_i32gather_epi32(belowRight, at, 4);
-        Write<Format>(out + k,
-                      Weigh(_mm256_srli_epi32(Mul(gx, gy), 16), _mm256_srli_epi32(Mul(fx, gy), 16),
-                            _mm256_srli_epi32(Mul(gx, fy), 16), _mm256_srli_epi32(Mul(fx, fy), 16),
-                            p00, p10, p01, p11, color),
-                      color);
+        const Sums sums =
+            Weigh(_mm256_srli_epi32(Mul(gx, gy), 16), _mm256_srli_epi32(Mul(fx, gy), 16),
+                  _mm256_srli_epi32(Mul(gx, fy), 16), _mm256_srli_epi32(Mul(fx, fy), 16), p00, p10,
+                  p01, p11, color);
+        if (end)
+            WriteOver<Format>(out + k, lastDest, sums, color);
+        else
+            Write<Format>(out + k, sums, color);
+    };
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8)
+    {
+        group(k, us, vs, false);
         us = _mm256_add_epi32(us, stepU);
         vs = _mm256_add_epi32(vs, stepV);
     }
-    return k;
+    if (!ragged)
+        return k;
+    const R back = Splat(static_cast<uint32_t>(8 - count % 8));
+    group(last, _mm256_sub_epi32(us, Mul(back, Splat(static_cast<uint32_t>(du)))),
+          _mm256_sub_epi32(vs, Mul(back, Splat(static_cast<uint32_t>(dv)))), true);
+    return count;
+}
+
+// The sixteen-pixel kernel where the span is long enough, else the eight-pixel one.
+template <class Format>
+int32_t TranslationSpan16(void* dest, const uint32_t* texels, int64_t stride,
+                          const RotatedCoverage& coverage, int32_t count, const SpanColor& color)
+{
+    const int32_t done =
+        Lanes16::TranslationSpan<Format>(dest, texels, stride, coverage, count, color);
+    if (done != 0)
+        return done;
+    return TranslationSpan<Format>(dest, texels, stride, coverage, count, color);
 }
 
 } // namespace
@@ -214,7 +425,7 @@ const Kernels* FastKernels()
         if (!__builtin_cpu_supports("avx2"))
             return nullptr;
         static const Kernels kernels = {
-            {&TranslationSpan<Rgb888>, &TranslationSpan<Rgb565>, &TranslationSpan<Rgb555>},
+            {&TranslationSpan<Rgb888>, &TranslationSpan16<Rgb565>, &TranslationSpan16<Rgb555>},
             {&GeneralSpan<Rgb888>, &GeneralSpan<Rgb565>, &GeneralSpan<Rgb555>}};
         return &kernels;
     }();

@@ -103,6 +103,8 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
                 else if (simd)
                     done = simd->mGeneral[kSimdFormat](dest, texels.mBits + base, stride, span.mU,
                                                        span.mV, du, dv, span.mCount, spanColor);
+                if (done == span.mCount)
+                    return;
             }
             Span<W>(dest + done, format, texels, base, stride, span.mU + done * du,
                     span.mV + done * dv, du, dv, span.mCount - done, color);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace Vela
 {
@@ -109,6 +110,17 @@ private:
     // its footprint inside size texels; false when the row has none.
     static bool Limit(int32_t first, int32_t step, int32_t size, bool alongX, int64_t& start,
                       int64_t& end)
+    {
+        // Unrotated rows step one texel a pixel: the same quotients, without a division.
+        if (step == 0x10000)
+            return LimitBy(first, std::integral_constant<int32_t, 0x10000>(), size, alongX, start,
+                           end);
+        return LimitBy(first, step, size, alongX, start, end);
+    }
+
+    template <class Step>
+    static bool LimitBy(int32_t first, Step step, int32_t size, bool alongX, int64_t& start,
+                        int64_t& end)
     {
         const int64_t size16 = int64_t{size} << 16;
         const int64_t at = first;

@@ -187,14 +187,17 @@ class WindowPainter : public PictureReader
 public:
     WindowPainter(PictureCopier& copier, POINT origin, const PictureFit& fit,
                   const PixelRows& output, const RECT& area)
-        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area)
+        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area), mWritten(area)
     {
     }
 
     void Read(const PixelRows& picture) override
     {
-        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
+        mWritten = mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
     }
+
+    // The part of the output the copy wrote.
+    RECT Written() const { return mWritten; }
 
 private:
     PictureCopier& mCopier;
@@ -202,6 +205,7 @@ private:
     const PictureFit& mFit;
     const PixelRows& mOutput;
     RECT mArea;
+    RECT mWritten;
 };
 } // namespace
 
@@ -232,14 +236,25 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return nothing;
     const PixelRows rows = RowsOf(surface);
+    // New or resized memory holds nothing the copier wrote.
+    if (whole)
+        mCopier.Forget();
     WindowPainter painter(mCopier, origin, fit, rows, output);
     // The copier reads only the part of the picture under the area it fills.
     const RECT read = whole ? RECT{0, 0, width, height} : area;
     const RECT region = {origin.x + read.left, origin.y + read.top, origin.x + read.right,
                          origin.y + read.bottom};
-    if (!EmulatedScreen::Instance().ReadPicture(painter, region))
+    // Only what the copy wrote needs showing again; a whole present shows everything.
+    RECT changed = output;
+    if (EmulatedScreen::Instance().ReadPicture(painter, region))
+    {
+        if (!whole)
+            changed = painter.Written();
+    }
+    else
     {
         // No screen picture: black, as the screen shows where nothing is.
+        mCopier.Forget();
         for (int32_t y = output.top; y < output.bottom; ++y)
             std::memset(
                 rows.Row(y) + static_cast<size_t>(output.left) * surface->format->BytesPerPixel, 0,
@@ -247,9 +262,12 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    const SDL_Rect changed = {output.left, output.top, output.right - output.left,
-                              output.bottom - output.top};
-    SDL_UpdateWindowSurfaceRects(mWindow, &changed, 1);
+    if (changed.right > changed.left && changed.bottom > changed.top)
+    {
+        const SDL_Rect shown = {changed.left, changed.top, changed.right - changed.left,
+                                changed.bottom - changed.top};
+        SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1);
+    }
     return whole ? RECT{0, 0, width, height} : area;
 }
 

@@ -75,6 +75,19 @@ protected:
         return value;
     }
 
+    // Sets the bit a 5-5-5 surface leaves over in every pixel, as other writers may.
+    static void SetSpareBits(DDImage& image)
+    {
+        ASSERT_TRUE(image.LockSurface());
+        const DDSURFACEDESC& desc = image.mLockedSurfaceDesc;
+        if (desc.ddpfPixelFormat.dwRGBBitCount == 16 && desc.ddpfPixelFormat.dwRBitMask == 0x7C00)
+            for (uint32_t y = 0; y < desc.dwHeight; ++y)
+                for (uint32_t x = 0; x < desc.dwWidth; ++x)
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) +
+                                                int64_t{y} * desc.lPitch)[x] |= 0x8000;
+        image.UnlockSurface();
+    }
+
     // An opaque colour as the surface stores it.
     uint32_t Native(uint32_t argb) const
     {
@@ -176,11 +189,21 @@ TEST_F(DDImageTransformedTest, EveryKernelOfARotationDrawsAlike)
         float mX, mY;
         double mAngle;
         Color mColor;
+        // Rows of other lengths than whole groups of eight end in a ragged piece.
+        int32_t mWidth = 41;
     };
     const Case cases[] = {
-        {3.25f, 2.75f, 0.0, Color::White},        {3.25f, 2.75f, 0.0, Color(30, 160, 250, 170)},
-        {5.5f, -4.0f, 0.3, Color::White},         {-6.0f, 8.5f, 2.0, Color(255, 10, 200, 255)},
-        {10.0f, 10.0f, -1.2, Color(0, 0, 0, 90)}, {0.0f, 0.0f, 3.14159, Color::White},
+        {3.25f, 2.75f, 0.0, Color::White},
+        {3.25f, 2.75f, 0.0, Color(30, 160, 250, 170)},
+        {5.5f, -4.0f, 0.3, Color::White},
+        {-6.0f, 8.5f, 2.0, Color(255, 10, 200, 255)},
+        {10.0f, 10.0f, -1.2, Color(0, 0, 0, 90)},
+        {0.0f, 0.0f, 3.14159, Color::White},
+        {1.5f, 3.7f, 0.0, Color::White, 10},
+        {1.5f, 3.7f, 0.0, Color(200, 90, 20, 140), 21},
+        {-2.5f, 0.25f, 0.0, Color::White, 38},
+        {2.0f, 1.0f, 0.2, Color::White, 12},
+        {4.0f, 2.0f, -0.1, Color(60, 60, 250, 200), 30},
     };
     for (const Desktop& desktop : kDesktops)
     {
@@ -193,10 +216,12 @@ TEST_F(DDImageTransformedTest, EveryKernelOfARotationDrawsAlike)
         {
             auto first = OnSurface(0xff5a3c1e, 48, 40);
             auto second = OnSurface(0xff5a3c1e, 48, 40);
+            SetSpareBits(*first);
+            SetSpareBits(*second);
             for (auto [dest, source] :
                  {std::pair(first.get(), plain.get()), std::pair(second.get(), palettized.get())})
-                dest->BltRotated(source, c.mX, c.mY, Rect(0, 0, 41, 29), Rect(0, 0, 48, 40),
-                                 c.mColor, DrawMode_Normal, c.mAngle, 20, 14);
+                dest->BltRotated(source, c.mX, c.mY, Rect(0, 0, c.mWidth, 29), Rect(0, 0, 48, 40),
+                                 c.mColor, DrawMode_Normal, c.mAngle, c.mWidth / 2, 14);
             for (int32_t y = 0; y < 40; ++y)
                 for (int32_t x = 0; x < 48; ++x)
                     ASSERT_EQ(Word(*first, x, y), Word(*second, x, y))

@@ -241,5 +241,68 @@ TEST(PictureCopier, CopiesConvertAndScaleExactlyTheAreaAsked)
             }
 }
 
+TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
+{
+    // The window keeps the frame before; a 16-bit picture shown unscaled is written only where
+    // it changed, and the part written covers every change. Scribbled over and forgotten, the
+    // window is written wherever it differs.
+    struct Case
+    {
+        uint32_t mRed, mGreen, mAlpha;
+        std::vector<POINT> mChanged;
+        bool mScribbled = false;
+    };
+    const Case cases[] = {
+        {0xF800, 0x7E0, 0, {}},
+        {0xF800, 0x7E0, 0, {{0, 0}}},
+        {0xF800, 0x7E0, 0xff000000, {{44, 6}, {17, 3}}},
+        {0x7C00, 0x3E0, 0, {{31, 2}, {32, 2}, {40, 5}}},
+        {0x7C00, 0x3E0, 0xff000000, {{15, 1}, {16, 4}}},
+        {0xF800, 0x7E0, 0, {{3, 3}}, true},
+        {0x7C00, 0x3E0, 0, {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Buffer source(45, 7, 16, c.mRed, c.mGreen, 0x1F);
+        uint32_t seed = 5;
+        for (int32_t y = 0; y < 7; ++y)
+            for (int32_t x = 0; x < 45; ++x)
+                source.Set(x, y, (seed = seed * 1664525u + 1013904223u) >> 16);
+        const PictureFit fit = PictureFit::Of(45, 7, 45, 7);
+        const RECT all = {0, 0, 45, 7};
+        // Whole words per row, as a window's memory has them.
+        Buffer shown(48, 7, 32, 0xff0000, 0xff00, 0xff, c.mAlpha);
+        shown.rows.width = 45;
+        PictureCopier copier;
+        EXPECT_EQ(copier.Copy(source.rows, {0, 0}, fit, shown.rows, all).right, 45);
+        for (const POINT& at : c.mChanged)
+            source.Set(at.x, at.y, source.Get(at.x, at.y) ^ 0x0421);
+        if (c.mScribbled)
+        {
+            shown.Set(40, 0, 0x123456);
+            shown.Set(2, 6, 0);
+            copier.Forget();
+        }
+        const RECT written = copier.Copy(source.rows, {0, 0}, fit, shown.rows, all);
+        Buffer fresh(45, 7, 32, 0xff0000, 0xff00, 0xff, c.mAlpha);
+        PictureCopier().Copy(source.rows, {0, 0}, fit, fresh.rows, all);
+        for (int32_t y = 0; y < 7; ++y)
+        {
+            for (int32_t x = 0; x < 45; ++x)
+                ASSERT_EQ(shown.Get(x, y), fresh.Get(x, y)) << x << "," << y;
+        }
+        if (c.mChanged.empty() && !c.mScribbled)
+        {
+            EXPECT_TRUE(written.right <= written.left || written.bottom <= written.top);
+        }
+        for (const POINT& at : c.mChanged)
+        {
+            EXPECT_TRUE(at.x >= written.left && at.x < written.right && at.y >= written.top &&
+                        at.y < written.bottom)
+                << at.x << "," << at.y;
+        }
+    }
+}
+
 } // namespace
 } // namespace Platform

@@ -117,12 +117,6 @@ inline void WriteOver(typename Format::Pixel* dest, R d, const Sums& s, const Sp
 }
 
 template <class Format>
-inline void Write(typename Format::Pixel* dest, const Sums& s, const SpanColor& color)
-{
-    WriteOver<Format>(dest, Load<Format>(dest), s, color);
-}
-
-template <class Format>
 constexpr bool kChannelsFillPixel = (Format::Mask(0) | Format::Mask(1) | Format::Mask(2)) ==
                                     (sizeof(typename Format::Pixel) == 4 ? 0xffffffffu : 0xffffu);
 
@@ -157,10 +151,8 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
                 return;
         }
         const Sums sums = Weigh(m00, m10, m01, m11, p00, p10, p01, p11, color);
-        if (end)
-            WriteOver<Format>(out + k, lastDest, sums, color);
-        else
-            Write<Format>(out + k, sums, color);
+        // The ragged end blends over the pixels as they were before the row.
+        WriteOver<Format>(out + k, end ? lastDest : Load<Format>(out + k), sums, color);
     };
     int32_t k = 0;
     for (; k + 8 <= count; k += 8)
@@ -377,10 +369,8 @@ int32_t GeneralSpan(void* dest, const uint32_t* texels, int64_t stride, int32_t 
             Weigh(_mm256_srli_epi32(Mul(gx, gy), 16), _mm256_srli_epi32(Mul(fx, gy), 16),
                   _mm256_srli_epi32(Mul(gx, fy), 16), _mm256_srli_epi32(Mul(fx, fy), 16), p00, p10,
                   p01, p11, color);
-        if (end)
-            WriteOver<Format>(out + k, lastDest, sums, color);
-        else
-            Write<Format>(out + k, sums, color);
+        // The ragged end blends over the pixels as they were before the row.
+        WriteOver<Format>(out + k, end ? lastDest : Load<Format>(out + k), sums, color);
     };
     int32_t k = 0;
     for (; k + 8 <= count; k += 8)

@@ -113,6 +113,15 @@ bool ScriptedInput::Load(const std::string& script, std::string* error)
     return true;
 }
 
+bool ScriptedInput::AddLine(const std::string& line, std::string* error)
+{
+    std::string problem;
+    if (ParseLine(line, &problem))
+        return true;
+    *error = "Input line \"" + line + "\": " + problem;
+    return false;
+}
+
 bool ScriptedInput::ParseLine(const std::string& line, std::string* problem)
 {
     std::istringstream words(line.substr(0, line.find('#')));

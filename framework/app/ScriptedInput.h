@@ -29,6 +29,9 @@ public:
     // does not read; updates must not go backwards.
     bool Load(const std::string& script, std::string* error);
     bool LoadFile(const std::string& path, std::string* error);
+    // Appends one line while the program runs, as a player made up of code (the soak)
+    // schedules its next input; the same rules as a script's lines.
+    bool AddLine(const std::string& line, std::string* error);
 
     // Feeds every event due at or before the update to the window; the
     // update at which loading completed is below 0 while it has not.

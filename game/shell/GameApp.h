@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class CMenuScore;
 class CMenuStage;
 class COptionsMenu;
 class CPlayerMenu;
+class SoakPlayer;
 
 // The game's application object: it sets the window up from the data descriptor, applies
 // the current player's options, shows the logo screens while the loading thread loads the
@@ -117,6 +119,23 @@ public:
     };
     DirectLevel mDirectLevel;
 
+    // Long random runs (GameAppSoak.cpp): "-soak=SEED" lets the soak player play the game,
+    // "-soakfocus=" keeps it in one mode's levels ("adventure", "arcade", "action"), in the
+    // menus ("menus") or everywhere ("all"), "-soakupdates=" ends the run after so many
+    // updates. "-invariants" checks the game's invariants after every update, as a soak
+    // always does; a broken one ends the program with exit code 3.
+    struct SoakOptions
+    {
+        bool mOn = false;
+        uint32_t mSeed = 0;
+        std::string mFocus = "all";
+        int32_t mUpdates = 60000;
+        bool mInvariants = false;
+    };
+    static constexpr int32_t kBrokenInvariantExit = 3;
+    SoakOptions mSoak;
+    std::unique_ptr<SoakPlayer> mSoakPlayer;
+
     GameApp();
     ~GameApp() override;
 
@@ -199,6 +218,8 @@ public:
     // is moved there and the play screen opens once the main menu is shown.
     void RequestDirectLevel(int32_t mode, int32_t map, int32_t stage, int32_t level);
     void UpdateFrame() override;
+    void HandleCommandLineParam(const std::string& name, const std::string& value) override;
+    void MainLoopEnded() override;
 
 private:
     // Fades the playing stage track out and the menu track in.
@@ -211,6 +232,10 @@ private:
     void OpenShortcut();
     void ReportStartupTime();
     void BeginDirectLevel();
+    void OpenDirectLevelWhenReady();
+    // After each update: the invariants, then the soak player's next input.
+    void StepSoak();
+    [[noreturn]] void StopOnBrokenInvariant(const std::string& broken);
 };
 
 // The game's one application object, set by Init.

@@ -56,6 +56,12 @@ void GameApp::BeginDirectLevel()
 void GameApp::UpdateFrame()
 {
     VelaAppBase::UpdateFrame();
+    OpenDirectLevelWhenReady();
+    StepSoak();
+}
+
+void GameApp::OpenDirectLevelWhenReady()
+{
     if (!mDirectLevel.mPending || !mMainMenu || mMainMenu->mSlideDirection != 0)
         return;
     // As the stage map does: the play screen opens once no stage switch runs.

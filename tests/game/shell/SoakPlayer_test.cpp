@@ -1,0 +1,28 @@
+#include "game/shell/SoakPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
+using namespace Vela;
+
+// The soak types every word the play screen knows, and only those: a word added to the
+// game joins the soak's list.
+TEST(SoakPlayer, KnowsEveryDeveloperWordOfThePlayScreen)
+{
+    std::ifstream file(std::string(VELA_SOURCE_DIR) + "/game/play/CGameDeveloperWords.cpp");
+    const std::string source((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    const std::regex matched("MatchCheatWord\\(\"([a-z]+)\"\\)");
+    std::set<std::string> game;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), matched);
+         it != std::sregex_iterator(); ++it)
+        game.insert((*it)[1]);
+    ASSERT_FALSE(game.empty());
+    const std::vector<std::string>& words = SoakPlayer::DeveloperWords();
+    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()), game);
+}

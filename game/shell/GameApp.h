@@ -121,8 +121,8 @@ public:
 
     // Long random runs (GameAppSoak.cpp): "-soak=SEED" lets the soak player play the game,
     // "-soakfocus=" keeps it in one mode's levels ("adventure", "arcade", "action"), in the
-    // menus ("menus") or everywhere ("all"), "-soakupdates=" ends the run after so many
-    // updates. "-invariants" checks the game's invariants after every update, as a soak
+    // menus ("menus") or everywhere ("all"), "-soakupdates=" ends the run so many
+    // updates after loading. "-invariants" checks the game's invariants after every update, as a soak
     // always does; a broken one ends the program with exit code 3.
     struct SoakOptions
     {

@@ -48,8 +48,9 @@ void GameApp::StepSoak()
         if (!broken.empty())
             StopOnBrokenInvariant(broken);
     }
-    // A replay takes its input from the demo alone.
-    if (!mSoak.mOn || mPlayingDemoBuffer)
+    // A replay takes its input from the demo alone. The run's updates count from the end
+    // of loading, which takes more updates on a slower machine.
+    if (!mSoak.mOn || mPlayingDemoBuffer || !mLoadingCompleted)
         return;
     if (!mSoakPlayer)
     {

@@ -38,8 +38,8 @@ namespace
 constexpr int32_t kMenuPauseMin = 5;
 constexpr int32_t kMenuPauseMax = 60;
 // How long a level plays before the player ends it: menus focus, other focus.
-constexpr int32_t kMenuLevelMin = 1000;
-constexpr int32_t kMenuLevelSpread = 6000;
+constexpr int32_t kMenuLevelMin = 500;
+constexpr int32_t kMenuLevelSpread = 3000;
 constexpr int32_t kModeLevelMin = 6000;
 constexpr int32_t kModeLevelSpread = 60000;
 
@@ -311,7 +311,7 @@ int32_t SoakPlayer::ScreenButtonWeight(const CBaseMenu* screen, const Target& ta
             return 1;
         const bool start = id >= CMainMenu::kStartAdventure && id <= CMainMenu::kStartAction;
         if (mode)
-            return id == CMainMenu::kStartAdventure + static_cast<int32_t>(mFocus) ? 40 : 2;
+            return id == CMainMenu::kStartAdventure + static_cast<int32_t>(mFocus) ? 80 : 1;
         return start && !menus ? 10 : 4;
     }
     if (dynamic_cast<const CGameMenu*>(screen))

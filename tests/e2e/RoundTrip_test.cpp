@@ -1,24 +1,17 @@
 #include "game/play/CLevelData.h"
 #include "platform/registry/Registry.h"
-#include "platform/registry/RegistryStorage.h"
+#include "tests/e2e/GameFolder.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 // End to end: birds records a demo while a script drives it, then plays the
 // demo back; both runs must end in the same state. Every script under
@@ -30,66 +23,11 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using namespace Vela::EndToEnd;
 
 std::string SourceDir()
 {
     return VELA_E2E_SOURCE_DIR;
-}
-
-// Runs the program with the arguments and this process's environment, its
-// error output into the file; the exit code, or -1.
-int RunBirds(const std::string& program, const std::vector<std::string>& arguments,
-             const std::string& errorFile)
-{
-    std::vector<std::string> all = {program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Every file under the folder with its bytes; links are not followed.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-    {
-        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().filename() != "birds")
-            files[entry.path().string()] = ReadFile(entry.path().string());
-    }
-    return files;
-}
-
-// Puts the folder's files back as the snapshot holds them.
-void Restore(const std::string& folder, const std::map<std::string, std::string>& snapshot)
-{
-    for (const auto& [path, bytes] : Snapshot(folder))
-    {
-        if (snapshot.count(path) == 0)
-            fs::remove(path);
-    }
-    for (const auto& [path, bytes] : snapshot)
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The lines of the script that start with "#expect ": what its recorded
@@ -213,25 +151,6 @@ bool MakeLevelFixture(const std::vector<std::string>& line, std::vector<uint8_t>
     return true;
 }
 
-// Makes each folder on the way from the folder along the relative path a real one whose
-// entries link to those of the folder it linked to, so that a file in it can be replaced
-// without touching what the link led to.
-void UnfoldLinks(const fs::path& folder, const fs::path& relative)
-{
-    fs::path at = folder;
-    for (const fs::path& part : relative)
-    {
-        at /= part;
-        if (!fs::is_symlink(at) || !fs::is_directory(at))
-            continue;
-        const fs::path target = fs::read_symlink(at);
-        fs::remove(at);
-        fs::create_directory(at);
-        for (const auto& entry : fs::directory_iterator(target))
-            fs::create_symlink(entry.path(), at / entry.path().filename());
-    }
-}
-
 // Whether the summary holds the line; an expected line ending in '*' names the start of one.
 bool SummaryHolds(const std::string& summary, const std::string& expected)
 {
@@ -274,29 +193,7 @@ int64_t Setting(const char* name)
 class RoundTrip : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // Both runs are headless whatever display this machine has; their
-        // settings store and instance lock live here.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("VELA_HEADLESS", "1", 1);
-        setenv("XDG_CONFIG_HOME", mFolder.Path("config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
-        mFolder.MakeFolder("config");
-        PlatformRegistryReload();
-
-        // The game starts in its own folder and keeps its players there: a
-        // copy of it, with the build's data, stays out of the build folder.
-        const fs::path build = fs::current_path();
-        mFolder.MakeFolder("game/save");
-        std::error_code linked;
-        fs::create_hard_link(build / "birds", mFolder.Path("game/birds"), linked);
-        if (linked)
-            fs::copy_file(build / "birds", mFolder.Path("game/birds"));
-        fs::create_directory_symlink(build / "data", mFolder.Path("game/data"));
-        fs::copy_file(build / "play.url", mFolder.Path("game/play.url"));
-    }
+    void SetUp() override { MakeGameFolder(mFolder); }
 
     // Puts the fixture of a "#level " line in place of the level file it names, in the
     // game's copy; the build's data stays as it is.

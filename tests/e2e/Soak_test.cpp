@@ -1,0 +1,179 @@
+#include "tests/e2e/GameFolder.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Short soaks: the soak player drives the program at random from a seed, with the game's
+// invariants checked after every update, in each mode's levels and across the menus. A run
+// must end by itself, without a sanitizer report or a broken invariant; a failing run's
+// demo is kept in soak-failures/ of the build folder, for scripts/soak --replay.
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace Vela::EndToEnd;
+
+struct SoakCase
+{
+    const char* mName;
+    const char* mFocus;
+    uint32_t mSeed;
+    int32_t mUpdates;
+    // "-level=" of a run that starts in a level; empty to start at the menus.
+    const char* mLevel;
+};
+
+// About 3 minutes of game time each; the levels start on every map between them.
+const SoakCase kCases[] = {
+    {"menus_1", "menus", 1, 18000, ""},
+    {"menus_2", "menus", 2, 18000, ""},
+    {"adventure", "adventure", 3, 18000, "0,1,2,3"},
+    {"arcade", "arcade", 4, 18000, "1,2,3,5"},
+    {"action", "action", 5, 18000, "2,4,5,9"},
+    {"all", "all", 6, 18000, ""},
+    {"adventure_map0", "adventure", 7, 12000, "0,0,1,1"},
+    {"action_map3", "action", 8, 12000, "2,3,4,2"},
+};
+
+class SoakRun : public testing::TestWithParam<SoakCase>
+{
+protected:
+    void SetUp() override
+    {
+        MakeGameFolder(mFolder);
+        // Won levels store their best results: in the copy, not in the build's data.
+        UnfoldTree(mFolder.Path("game"), "data/levels");
+    }
+
+    std::vector<std::string> Arguments(const SoakCase& run) const
+    {
+        std::vector<std::string> arguments = {"-soak=" + std::to_string(run.mSeed),
+                                              std::string("-soakfocus=") + run.mFocus,
+                                              "-soakupdates=" + std::to_string(run.mUpdates),
+                                              "-speed=64"};
+        if (run.mLevel[0] != '\0')
+            arguments.push_back(std::string("-level=") + run.mLevel);
+        return arguments;
+    }
+
+    // Runs the program; a failing run's demo and output are kept for its replay.
+    int Run(const std::string& name, std::vector<std::string> arguments)
+    {
+        const int code = RunBirds(mFolder.Path("game/birds"), arguments,
+                                  mFolder.Path(name + ".err"), mFolder.Path(name + ".out"));
+        if (code != 0)
+            Keep(name);
+        return code;
+    }
+
+    void Keep(const std::string& name)
+    {
+        const fs::path kept = fs::current_path() / "soak-failures";
+        std::error_code ignored;
+        fs::create_directories(kept, ignored);
+        for (const char* suffix : {".dmo", ".err", ".out"})
+            fs::copy_file(mFolder.Path(name + suffix), kept / (name + suffix),
+                          fs::copy_options::overwrite_existing, ignored);
+    }
+
+    TempFolder mFolder;
+};
+
+// The words after the prefix of the report line that starts with it.
+std::vector<std::string> ReportLine(const std::string& report, const std::string& prefix)
+{
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        std::istringstream words(line.substr(prefix.size()));
+        std::vector<std::string> found;
+        std::string word;
+        while (words >> word)
+            found.push_back(word);
+        return found;
+    }
+    return {};
+}
+
+// The number after the last word of the name, or -1.
+int64_t Count(const std::vector<std::string>& words, const std::string& name)
+{
+    for (size_t i = words.size(); i-- > 1;)
+    {
+        if (words[i - 1] == name)
+            return std::atoll(words[i].c_str());
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_P(SoakRun, PlaysToItsEndWithTheInvariantsKept)
+{
+    const SoakCase& run = GetParam();
+    std::vector<std::string> arguments = Arguments(run);
+    arguments.push_back("-record");
+    arguments.push_back("-demofile=" + mFolder.Path(std::string(run.mName) + ".dmo"));
+    ASSERT_EQ(Run(run.mName, arguments), 0)
+        << ReadFile(mFolder.Path(std::string(run.mName) + ".err")) << "\nreplay: scripts/soak "
+        << "--replay soak-failures/" << run.mName << ".dmo -- " << arguments[0] << " "
+        << (run.mLevel[0] != '\0' ? std::string("-level=") + run.mLevel : "");
+
+    const std::string report = ReadFile(mFolder.Path(std::string(run.mName) + ".out"));
+    const std::vector<std::string> totals = ReportLine(report, "soak seed ");
+    ASSERT_FALSE(totals.empty()) << report;
+    // The window closes after the run's updates; one or two more may run as it closes.
+    EXPECT_GE(Count(totals, "updates"), run.mUpdates) << report;
+    EXPECT_LT(Count(totals, "updates"), run.mUpdates + 10) << report;
+    const std::string focus = run.mFocus;
+    if (focus == "menus")
+    {
+        // The menus focus opens most of the screens.
+        std::string screens = ReportLine(report, "soak screens ").at(0);
+        EXPECT_GE(std::count(screens.begin(), screens.end(), ','), 5) << report;
+    }
+    else if (focus != "all")
+    {
+        // A mode's focus keeps the player in that mode's levels most of the time.
+        EXPECT_GT(Count(totals, focus) * 2, run.mUpdates) << report;
+        EXPECT_GE(Count(ReportLine(report, "soak levels "), "started"), 1) << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakRun, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<SoakCase>& info)
+                         { return std::string(info.param.mName); });
+
+// A soak's demo replays to the very state its run ended in: a failure it records is one
+// that its replay meets again. The replay starts from a game copy as the run found it.
+TEST_F(SoakRun, ItsDemoReplaysTheRun)
+{
+    const SoakCase run = {"replayed", "all", 11, 8000, ""};
+    std::vector<std::string> record = Arguments(run);
+    record.insert(record.end(), {"-record", "-demofile=" + mFolder.Path("replayed.dmo"),
+                                 "-statefile=" + mFolder.Path("recorded")});
+    ASSERT_EQ(Run("replayed", record), 0) << ReadFile(mFolder.Path("replayed.err"));
+
+    TempFolder fresh;
+    MakeGameFolder(fresh);
+    UnfoldTree(fresh.Path("game"), "data/levels");
+    ASSERT_EQ(RunBirds(fresh.Path("game/birds"),
+                       {"-play", "-speed=64", "-invariants",
+                        "-demofile=" + mFolder.Path("replayed.dmo"),
+                        "-statefile=" + mFolder.Path("played")},
+                       mFolder.Path("replay.err")),
+              0)
+        << ReadFile(mFolder.Path("replay.err"));
+    EXPECT_EQ(mFolder.Read("played"), mFolder.Read("recorded"));
+}

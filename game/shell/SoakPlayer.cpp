@@ -180,8 +180,10 @@ void SoakPlayer::PressRandomKey(bool escape)
 
 void SoakPlayer::TypeName()
 {
-    std::string name;
-    const int32_t length = 1 + Below(12);
+    // A few names come again, so that a name already taken is met.
+    static const char* const kKnownNames[] = {"Soak", "Ann", "Bo"};
+    std::string name = Chance(30) ? kKnownNames[Below(3)] : "";
+    const int32_t length = name.empty() ? 1 + Below(12) : 0;
     for (int32_t i = 0; i < length; ++i)
         name += kNameCharacters[Below(static_cast<int32_t>(sizeof(kNameCharacters)) - 1)];
     // A name of blanks alone would read as no text.
@@ -527,29 +529,36 @@ void SoakPlayer::Shoot(const CGame& game)
     Wait(3 + Below(40));
 }
 
-void SoakPlayer::TypeDeveloperWord(const CGame& game)
+bool SoakPlayer::MayType(const CGame& game, const std::string& word)
 {
-    const std::vector<std::string>& words = DeveloperWords();
-    const std::string& word = words[static_cast<size_t>(Below(static_cast<int32_t>(words.size())))];
-    // Later: typed freely once play copes with a second reverse bird and with "linkut" on a
-    // chain down to its black bird.
+    // Later: every word at any time, once play copes with a second reverse bird and with
+    // "linkut" on a chain down to its black bird.
     if ((word == "tormad" || word == "gravelo") && !game.mReverseBirds.empty())
-        return;
+        return false;
     if (word == "linkut" && !game.mChains.empty())
     {
         const CChain& front = game.mChains.front();
         if (front.mInUse && !front.mBirds.empty() && front.mHead == front.mLastBird)
-            return;
+            return false;
     }
-    Type(word);
+    return true;
+}
+
+void SoakPlayer::TypeDeveloperWord(const CGame& game)
+{
+    const std::vector<std::string>& words = DeveloperWords();
+    const std::string& word = words[static_cast<size_t>(Below(static_cast<int32_t>(words.size())))];
+    if (MayType(game, word))
+        Type(word);
 }
 
 void SoakPlayer::EndLongLevel()
 {
-    const int32_t way = Below(10);
-    if (way < 4)
+    // Won, lost, or left through the in-game menu; the menus focus mostly leaves.
+    const int32_t way = Pick({4, 4, mFocus == kFocusMenus ? 12 : 2});
+    if (way == 0)
         Type("sulka");
-    else if (way < 8)
+    else if (way == 1)
         Type("nubrik");
     else
         Press("escape");

@@ -36,8 +36,9 @@ public:
         kFocusAll = 4,
     };
 
-    // The developer words of the play screen.
+    // The developer words of the play screen, and whether one may be typed on it now.
     static const std::vector<std::string>& DeveloperWords();
+    static bool MayType(const CGame& game, const std::string& word);
     // "adventure", "arcade", "action", "menus" or "all".
     static bool ParseFocus(const std::string& name, Focus* focus);
     static const char* FocusName(Focus focus);

@@ -90,7 +90,7 @@ void SoakTally::Note(const GameApp& app)
 
 // A level starts with a new play screen (whose update count starts again) and again after
 // each loss with lives left; it is won as its next-screen timer starts, lost as it starts
-// losing, and the game is over when a lost level stops the run.
+// losing, and the game is over when a lost level ends the mode's run.
 void SoakTally::NoteLevel(const CGame* game)
 {
     if (!game)
@@ -98,13 +98,14 @@ void SoakTally::NoteLevel(const CGame* game)
         mGame = nullptr;
         return;
     }
+    const CPlayerProfile* profile = ProfileList.GetCurrent();
+    const int32_t mode = std::clamp(GameMode, 0, kModes - 1);
+    const bool runUnderWay = profile && profile->mRunUnderWay[mode] != 0;
     const bool fresh = game != mGame || game->mUpdateCount < mGameUpdates;
     const bool nextRuns = game->mTimers[CGame::kTimerNext].IsRunning();
     if (fresh || (mLosing && !game->mLosing))
     {
         ++mStarted;
-        const CPlayerProfile* profile = ProfileList.GetCurrent();
-        const int32_t mode = std::clamp(GameMode, 0, kModes - 1);
         if (profile)
             mLevels.insert(std::to_string(mode) + "/" + std::to_string(profile->mCurrentMap[mode]) +
                            "/" + std::to_string(profile->mCurrentStage[mode]) + "-" +
@@ -114,13 +115,13 @@ void SoakTally::NoteLevel(const CGame* game)
     {
         mWon += nextRuns && !mNextRuns ? 1 : 0;
         mLost += game->mLosing && !mLosing ? 1 : 0;
-        mGameOvers += mRunning && !game->mRunning && game->mLosing ? 1 : 0;
+        mGameOvers += game->mLosing && mRunUnderWay && !runUnderWay ? 1 : 0;
     }
     mGame = game;
     mGameUpdates = game->mUpdateCount;
     mLosing = game->mLosing;
     mNextRuns = nextRuns;
-    mRunning = game->mRunning;
+    mRunUnderWay = runUnderWay;
 }
 
 std::vector<std::string> SoakTally::Report(uint32_t seed, const char* focus) const

@@ -45,7 +45,7 @@ private:
     int32_t mGameUpdates = 0;
     bool mLosing = false;
     bool mNextRuns = false;
-    bool mRunning = false;
+    bool mRunUnderWay = false;
 };
 
 } // namespace Vela

@@ -445,7 +445,19 @@ Vela::CLevelPath LevelPath(float x, float y, int32_t pointCount)
 
 // A playable level of two paths whose variants carry one of everything and
 // every mirroring.
-Bytes Level()
+// An input of the level target that plays: the choice byte, the play bytes, the file.
+Bytes Played(uint8_t choice, const Bytes& file)
+{
+    // Shots at spread points, a swap and a developer word, each followed by a wait.
+    static const Bytes kPlay = {128, 100, 20,  60, 90, 32, 200, 60, 16, 100, 120, 0x85,
+                                150, 80,  12, 30, 70, 0xC4, 90, 110, 24};
+    Bytes out = {choice, static_cast<uint8_t>(kPlay.size())};
+    out.insert(out.end(), kPlay.begin(), kPlay.end());
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+Bytes Level(int32_t pointCount = 10)
 {
     Vela::CLevelData level;
     level.mHeaderA = 7;
@@ -471,8 +483,8 @@ Bytes Level()
         v.mDeflectors.push_back({1.5f, -2.5f, 300, 310, 0, 0.75f});
         v.mCoinPoints.push_back({400, 410 + k});
     }
-    level.mPaths.push_back(LevelPath(100, 100, 10));
-    level.mPaths.push_back(LevelPath(200, 300, 6));
+    level.mPaths.push_back(LevelPath(100, 100, pointCount));
+    level.mPaths.push_back(LevelPath(200, 300, pointCount * 3 / 5));
     level.mBestResult = 4321;
     return Vela::CLevelData::Serialize(level);
 }
@@ -537,8 +549,12 @@ void GameSeeds()
     Put("data_file", "without-magic.bin", After(0, profiles.Encode()));
 
     const Bytes level = Level();
-    Put("level_data", "variant-0.bin", After(0, level));
-    Put("level_data", "variant-3-with-markers.bin", After(0x83, level));
+    Put("level_data", "variant-0.bin", Played(0, level));
+    Put("level_data", "variant-3-with-markers.bin", Played(0x83, level));
+    // Paths long enough for the chains to roll a while: arcade and action.
+    const Bytes longer = Level(140);
+    Put("level_data", "arcade-variant-0.bin", Played(5, longer));
+    Put("level_data", "action-variant-1.bin", Played(11, longer));
 }
 
 } // namespace

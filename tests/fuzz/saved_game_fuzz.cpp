@@ -1,39 +1,94 @@
-// A saved game from memory. Input: one byte for the level it is loaded onto (its value
-// modulo 3: the mode; divided by 3, modulo 3, plus 1: the paths), one byte for the tube
-// stretches of every path (modulo 4) and the coin points (divided by 4, modulo 4), then
-// the file, magic included. An arcade level has 15 columns. A file read is checked against
-// the level as the play screen relies on it.
+// A saved game from memory, loaded onto a level and played. Input: one byte for the level
+// (its value modulo 3: the mode; divided by 3, modulo 3, plus 1: the paths), one byte for
+// the tube stretches of every path (modulo 4) and the coin points (divided by 4, modulo
+// 4), one byte n, n bytes of play (PlayHarness::Play), then the file, magic included. An
+// arcade level has 15 columns. A file read is checked against the level as the play screen
+// relies on it; a file accepted is loaded onto the started level and played a few hundred
+// updates.
 
 #include "game/play/CSavedGame.h"
 #include "game/play/SavedGameBytes.h"
+#include "tests/fuzz/PlayHarness.h"
 
 #include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+using namespace Vela;
+
+// A level of the paths, each winding across the board with its tube stretches, and the
+// coin points, the same in every variant.
+std::vector<uint8_t> ShapedLevel(int32_t paths, int32_t tubes, int32_t coins)
+{
+    CLevelData level;
+    for (CLevelVariant& v : level.mVariants)
+    {
+        v.mTargetScore = 3000;
+        v.mPathCount = static_cast<uint32_t>(paths);
+        v.mGunQueueLength = 4;
+        v.mChainLength = 15;
+        v.mBonusInterval = 200;
+        for (int32_t colour = 1; colour <= 4; ++colour)
+            v.mColorFlags[colour] = 1;
+        for (int32_t bonus = 1; bonus < 16; bonus += 2)
+            v.mBonusFlags[bonus] = 1;
+        std::strcpy(v.mLevelNameKey, "lev_name");
+        for (int32_t c = 0; c < coins; ++c)
+            v.mCoinPoints.push_back({200 + 150 * c, 450});
+    }
+    for (int32_t p = 0; p < paths; ++p)
+    {
+        CLevelPath path;
+        // Rows 140 points long, alternately left and right, one row lower each time.
+        for (int32_t i = 0; i < 420; ++i)
+        {
+            const int32_t row = i / 140;
+            const int32_t along = row % 2 == 0 ? i % 140 : 139 - i % 140;
+            path.mPoints.push_back({static_cast<float>(120 + 4 * along),
+                                    static_cast<float>(60 + 150 * p + 45 * row)});
+        }
+        path.mFirstMark = 40;
+        path.mSecondMark = 80;
+        path.mBaseSpeedX100 = 40;
+        path.mTrackPieces.push_back({0, CTrackPiece::kDotted, 0, 0, 0});
+        for (int32_t t = 0; t < tubes; ++t)
+        {
+            path.mTrackPieces.push_back(
+                {static_cast<float>(60 + 80 * t), CTrackPiece::kTubeHorizontal, 1, 0, 3});
+            path.mTrackPieces.push_back(
+                {static_cast<float>(100 + 80 * t), CTrackPiece::kDotted, 2, 0, 0});
+        }
+        level.mPaths.push_back(path);
+    }
+    return CLevelData::Serialize(level);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    using namespace Vela;
-    if (size < 2)
+    if (size < 3 || size < 3u + data[2])
         return 0;
-    SavedGameShape shape;
-    shape.mMode = data[0] % 3;
+    const int32_t mode = data[0] % 3;
     const int32_t paths = 1 + (data[0] / 3) % 3;
-    shape.mTubeSpanCounts.assign(static_cast<size_t>(paths), data[1] % 4);
-    shape.mCoinPointCount = (data[1] / 4) % 4;
-    if (shape.mMode == 0)
-    {
-        for (int32_t slot = 1; slot <= 20; ++slot)
-            shape.mChainSlots.push_back(slot);
-    }
-    else if (shape.mMode == 2)
-    {
-        shape.mChainSlots.assign(static_cast<size_t>(paths), 0);
-    }
-    shape.mWatcherCount = shape.mMode == 1 ? 1 : paths;
-    shape.mGridColumns = shape.mMode == 1 ? 15 : 0;
+    const uint8_t* play = data + 3;
+    const size_t playSize = data[2];
+    const uint8_t* file = play + playSize;
+    const size_t fileSize = size - 3 - playSize;
 
+    Fuzz::PlayHarness& harness = Fuzz::PlayHarness::Get();
+    CGame* game = harness.Start(mode, 0, ShapedLevel(paths, data[1] % 4, (data[1] / 4) % 4));
+    if (!game)
+        std::abort();
+    const SavedGameShape shape = game->SavedShape();
     CSavedGame saved;
-    if (!saved.Read(data + 2, size - 2, shape))
+    if (!saved.Read(file, fileSize, shape))
+    {
+        harness.Finish();
         return 0;
+    }
 
     // What the play screen takes from an accepted file must stand inside the level.
     const auto isSlot = [&shape](int32_t slot)
@@ -78,5 +133,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (saved.mHasReverseBird &&
         (saved.mReverseBird.pathIndex < 0 || saved.mReverseBird.pathIndex >= paths))
         std::abort();
+
+    // The play screen takes what the reader took, and plays on from it, in its place.
+    if (!game->LoadSavedGame(file, fileSize))
+        std::abort();
+    // Later: played whatever its chains, once play refuses a chain that does not start with
+    // its black bird.
+    for (const CSavedGame::Chain& chain : saved.mChains)
+    {
+        if (!chain.mBirds.empty() && chain.mBirds.front().color != CBird::kLastBirdColor)
+        {
+            harness.Finish();
+            return 0;
+        }
+    }
+    game->mSlideOffset = 0;
+    Fuzz::PlayHarness::Play(*game, play, playSize);
+    harness.Finish();
     return 0;
 }

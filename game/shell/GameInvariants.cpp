@@ -94,8 +94,12 @@ std::string CheckChainBirds(const CGame& game, const CChain& chain, int32_t slot
     if (!path)
         return Text("chain %d runs on path %d, which the level lacks", slot, chain.mPathIndex);
     const float end = static_cast<float>(path->GetPointCount()) + kPastEndReach;
-    for (const CBird* bird : visited)
+    // In the chain's order, so that a replay names the same bird.
+    for (const CBird& linked : chain.mBirds)
     {
+        if (visited.count(&linked) == 0)
+            continue;
+        const CBird* bird = &linked;
         if (bird->path != path || bird->pathIndex != chain.mPathIndex)
             return Text("chain %d on path %d holds a bird of path %d", slot, chain.mPathIndex,
                         bird->pathIndex);

@@ -50,13 +50,15 @@ const char* const kNamedKeys[] = {"return", "space",     "left", "right", "up", 
 const char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
                                "0123456789abcdefghijklmnopqrstuvwxyz$%&()*+-.:^@ ";
 
+// The screen the player sees: the top one standing in its place. A screen that waits
+// beside another (the play screen behind the in-game menu) or slides stands off it.
 CBaseMenu* TopScreen(GameApp& app)
 {
     const auto& widgets = app.mWidgetManager->mWidgets;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
     {
         auto* screen = dynamic_cast<CBaseMenu*>(*it);
-        if (screen && screen->mClosing == 0)
+        if (screen && screen->mSlideOffset == 0)
             return screen;
     }
     return nullptr;
@@ -532,7 +534,10 @@ void SoakPlayer::Shoot(const CGame& game)
 bool SoakPlayer::MayType(const CGame& game, const std::string& word)
 {
     // Later: every word at any time, once play copes with a second reverse bird and with
-    // "linkut" on a chain down to its black bird.
+    // "linkut" on a chain down to its black bird, and a level saved after "kalbo" or "muzif"
+    // moved the player is not saved as the level of the new place.
+    if (word == "kalbo" || word == "muzif")
+        return false;
     if ((word == "tormad" || word == "gravelo") && !game.mReverseBirds.empty())
         return false;
     if (word == "linkut" && !game.mChains.empty())

@@ -70,8 +70,9 @@ const char* SoakTally::DialogName(const Dialog* dialog)
 void SoakTally::Note(const GameApp& app)
 {
     ++mUpdates;
+    // A level's time runs while it plays, not while the in-game menu stands over it.
     const CGame* game = CurrentGame;
-    if (game && game->mMode >= 0 && game->mMode < kModes)
+    if (game && game->mRunning && game->mMode >= 0 && game->mMode < kModes)
         ++mModeUpdates[game->mMode];
     else
         ++mMenuUpdates;

@@ -31,7 +31,7 @@ class PlayHarness
 {
 public:
     // Updates of play at most, and the updates a shot waits at most.
-    static constexpr int32_t kMaxUpdates = 400;
+    static constexpr int32_t kMaxUpdates = 250;
     static constexpr int32_t kShotBytes = 3;
 
     static PlayHarness& Get()

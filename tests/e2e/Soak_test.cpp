@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,6 +43,11 @@ const SoakCase kCases[] = {
     {"adventure_map0", "adventure", 7, 12000, "0,0,1,1"},
     {"action_map3", "action", 8, 12000, "2,3,4,2"},
 };
+
+void PrintTo(const SoakCase& run, std::ostream* out)
+{
+    *out << run.mName;
+}
 
 class SoakRun : public testing::TestWithParam<SoakCase>
 {

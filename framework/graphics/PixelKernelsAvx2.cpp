@@ -73,9 +73,16 @@ struct Avx2Isa
         _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(n), v);
     }
     static R MulLo32(R a, R b) { return _mm256_mullo_epi32(a, b); }
+    // Loads put together: the gather instruction measures slower here.
     static R Gather32(const uint32_t* base, R index)
     {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<R*>(at), index);
+        return _mm256_setr_epi32(
+            static_cast<int32_t>(base[at[0]]), static_cast<int32_t>(base[at[1]]),
+            static_cast<int32_t>(base[at[2]]), static_cast<int32_t>(base[at[3]]),
+            static_cast<int32_t>(base[at[4]]), static_cast<int32_t>(base[at[5]]),
+            static_cast<int32_t>(base[at[6]]), static_cast<int32_t>(base[at[7]]));
     }
     static R UnpackLo8(R a, R b) { return _mm256_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm256_unpackhi_epi8(a, b); }

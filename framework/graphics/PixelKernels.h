@@ -92,7 +92,7 @@ using ConvertRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count
 // The smooth stretch's rows keep four accumulators a pixel, in the order
 // blue, green, red, alpha. Growing across, cell i takes leftWeights[i] x the
 // texel row[columns[i]] plus rightWeights[i] x its right neighbour, which is
-// read only where that weight is not 0. Weights are below 2^16.
+// read only where that weight is not 0. Weights are below 2^15.
 using SmoothColumnsFn = void (*)(uint32_t* cells, const uint32_t* row, const int32_t* columns,
                                  const uint32_t* leftWeights, const uint32_t* rightWeights,
                                  int32_t count);

@@ -88,6 +88,10 @@ struct Avx2Isa
     static R UnpackHi8(R a, R b) { return _mm256_unpackhi_epi8(a, b); }
     static R UnpackLo16(R a, R b) { return _mm256_unpacklo_epi16(a, b); }
     static R UnpackHi16(R a, R b) { return _mm256_unpackhi_epi16(a, b); }
+    static R UnpackLo64(R a, R b) { return _mm256_unpacklo_epi64(a, b); }
+    static R UnpackHi64(R a, R b) { return _mm256_unpackhi_epi64(a, b); }
+    // a0 x b0 + a1 x b1 of each pair of signed 16-bit lanes, in 32 bits.
+    static R MulAddPairs16(R a, R b) { return _mm256_madd_epi16(a, b); }
     static R UnpackLo32(R a, R b) { return _mm256_unpacklo_epi32(a, b); }
     static R UnpackHi32(R a, R b) { return _mm256_unpackhi_epi32(a, b); }
     // Registers whose 128-bit lanes hold blocks [0 | 4], [1 | 5], [2 | 6],

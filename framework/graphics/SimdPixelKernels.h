@@ -628,9 +628,10 @@ public:
                         });
     }
 
-    // The smooth stretch. Each texel's channels are weighed in 16-bit lanes
-    // with 32-bit products: the weights stay below 2^16 (a window narrower
-    // than a texel gives a cell up to 513 of its one texel).
+    // The smooth stretch. Each channel of a cell's two texels sits beside the
+    // other in a pair of 16-bit lanes, and one multiply-add of the pair with
+    // the cell's two weights gives its 32-bit sum: weights stay below 2^15 (a
+    // window narrower than a texel gives a cell up to 513 of its one texel).
     static void SmoothColumnsRow(uint32_t* cells, const uint32_t* row, const int32_t* columns,
                                  const uint32_t* leftWeights, const uint32_t* rightWeights,
                                  int32_t count)
@@ -646,27 +647,21 @@ public:
             const R right = Isa::Add32(Isa::Add32(left, one), Isa::CmpEq32(rightWeight, zero));
             const R leftTexels = Isa::Gather32(row, left);
             const R rightTexels = Isa::Gather32(row, right);
-            const R lw = BothHalves(Isa::Load(l));
-            const R rw = BothHalves(rightWeight);
+            // Each cell's weights as the pair (left, right).
+            const R weights = Isa::Or(Isa::Load(l), Isa::template Sll32<16>(rightWeight));
             R quarters[4];
             for (int half = 0; half < 2; ++half)
             {
-                // Texels 0-1 (or 2-3) of each 128-bit lane, a channel a 16-bit lane,
-                // beside their weights spread over their four channels.
-                const R lt = half == 0 ? Isa::UnpackLo8(leftTexels, zero)
-                                       : Isa::UnpackHi8(leftTexels, zero);
-                const R rt = half == 0 ? Isa::UnpackLo8(rightTexels, zero)
-                                       : Isa::UnpackHi8(rightTexels, zero);
-                const R lk = half == 0 ? Isa::UnpackLo32(lw, lw) : Isa::UnpackHi32(lw, lw);
-                const R rk = half == 0 ? Isa::UnpackLo32(rw, rw) : Isa::UnpackHi32(rw, rw);
-                const R lLow = Isa::MulLo16(lt, lk);
-                const R lHigh = Isa::MulHiU16(lt, lk);
-                const R rLow = Isa::MulLo16(rt, rk);
-                const R rHigh = Isa::MulHiU16(rt, rk);
-                quarters[2 * half] =
-                    Isa::Add32(Isa::UnpackLo16(lLow, lHigh), Isa::UnpackLo16(rLow, rHigh));
-                quarters[2 * half + 1] =
-                    Isa::Add32(Isa::UnpackHi16(lLow, lHigh), Isa::UnpackHi16(rLow, rHigh));
+                // Texels 0-1 (or 2-3) of each 128-bit lane, left and right
+                // byte by byte, then each cell's pairs and its weights.
+                const R paired = half == 0 ? Isa::UnpackLo8(leftTexels, rightTexels)
+                                           : Isa::UnpackHi8(leftTexels, rightTexels);
+                const R twice = half == 0 ? Isa::UnpackLo32(weights, weights)
+                                          : Isa::UnpackHi32(weights, weights);
+                quarters[2 * half] = Isa::MulAddPairs16(Isa::UnpackLo8(paired, zero),
+                                                        Isa::UnpackLo64(twice, twice));
+                quarters[2 * half + 1] = Isa::MulAddPairs16(Isa::UnpackHi8(paired, zero),
+                                                            Isa::UnpackHi64(twice, twice));
             }
             Isa::LanesInOrder(quarters);
             for (int k = 0; k < 4; ++k)

@@ -223,7 +223,9 @@ public:
     void ErasePendingBirds();
 
     // Runs, chain reactions and bonuses (CGameMatch.cpp).
-    void RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last);
+    // Takes the birds from first to last out of the chain (erased after the chain step),
+    // never the chain's black last bird; the number of birds newly taken.
+    int32_t RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last);
     // A bird inserted by a shot has settled: its run is tested.
     void SettleBird(CChain& chain, BirdRef bird);
     // A part pulled back has met the part behind it.

@@ -41,8 +41,17 @@ void AddUnique(std::vector<int32_t>& list, int32_t value)
 
 } // namespace
 
-void CGame::RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last)
+int32_t CGame::RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last)
 {
+    // The black last bird pushes the chain: it goes only with the whole chain, or the
+    // chain would be left naming a bird that is erased.
+    if (first == chain.mLastBird)
+    {
+        if (first == last || !first->hasAhead)
+            return 0;
+        first = first->ahead;
+    }
+    int32_t removed = 0;
     if (first->hasBehind && last->hasAhead)
     {
         const BirdRef behind = first->behind;
@@ -72,12 +81,14 @@ void CGame::RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last)
             mPendingPositions.push_back(it);
             mPendingChains.push_back(&chain);
             it->pathSpeed = 0;
+            ++removed;
         }
         if (it == last || !it->hasAhead)
             break;
     }
     first->hasAhead = first->hasBehind = false;
     last->hasAhead = last->hasBehind = false;
+    return removed;
 }
 
 void CGame::SettleBird(CChain& chain, BirdRef bird)

@@ -1,3 +1,4 @@
+#include "game/play/CCheatBuffer.h"
 #include "game/play/CLevelPath.h"
 #include "game/screens/CMenuNextLevel.h"
 #include "game/screens/LevelResult.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -444,6 +447,53 @@ TEST_F(Chains, AColourBombAndAReverseEaterClearBirds)
     EXPECT_TRUE(game.StepReverseBird(true)) << "the chain is down to its black bird";
     EXPECT_TRUE(game.mReverseBirds.empty());
     EXPECT_EQ(LevelStats.mPoints, 200) << "100 a bird eaten";
+}
+
+TEST_F(Chains, NothingButTheWholeChainTakesItsBlackLastBird)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CGame&, CChain&)> remove;
+    };
+    const Case cases[] = {
+        {"the black colour removed", [](CGame& game, CChain&)
+         { EXPECT_EQ(game.RemoveColorEverywhere(CBird::kLastBirdColor), 0); }},
+        {"the first chain's head colour removed by its word",
+         [](CGame& game, CChain&)
+         {
+             CheatBuffer.Clear();
+             for (char c : std::string("linkut"))
+                 game.KeyChar(c);
+         }},
+        {"a blast on it",
+         [](CGame& game, CChain& lone) { EXPECT_EQ(game.ExplodeAt(*lone.mLastBird), 0); }},
+        {"a removal starting at it", [](CGame& game, CChain& lone)
+         { EXPECT_EQ(game.RemoveChainBirds(lone, lone.mLastBird, lone.mLastBird), 0); }},
+        {"a rocket",
+         [](CGame& game, CChain& lone)
+         {
+             CBird rocket = *lone.mLastBird;
+             rocket.kind = CBird::kRocket;
+             rocket.state = CBird::kFlying;
+             game.mFlyingBirds.assign(1, rocket);
+             EXPECT_TRUE(lone.HitByShot(game, 0)) << "bounces off";
+         }},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        CGame& game = Started();
+        CChain& lone = Lay(game, 0, {{8, 20}});
+        CChain& other = Lay(game, 1, {{8, 80}, {1, 89}, {4, 98}});
+        k.remove(game, lone);
+        EXPECT_EQ(lone.mLastBird->state, CBird::kOnBoard);
+        EXPECT_EQ(other.mLastBird->state, CBird::kOnBoard);
+        StepChains(game, 2);
+        EXPECT_FALSE(lone.mInUse) << "down to its black bird, the chain dies";
+        EXPECT_FLOAT_EQ(game.mEndRunnerTargets[0], 20);
+        EXPECT_EQ(Colours(other), (std::vector<int32_t>{8, 1, 4}));
+    }
 }
 
 TEST_F(Chains, TwoChainsOnAPathMergeKeepingTheirPositions)

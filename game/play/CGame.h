@@ -233,6 +233,10 @@ public:
     void ApplyBirdBonus(const CBird& bird);
     void MarkRandomChainBird(int32_t bonusType);
     void SpawnReverseBird(int32_t kind);
+    // Sends the first reverse bird from the end of the leading chain's path.
+    void LaunchReverseBird();
+    // The working reverse bird is done; the next one waiting starts.
+    void EndReverseBird();
     void BurstIntoRockets(size_t flyingIndex);
     void SpawnDiamond(int32_t x, int32_t y);
     void LoadAlcoBird();

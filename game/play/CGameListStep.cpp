@@ -234,7 +234,7 @@ bool CGame::StepReverseBird(bool busy)
             mHitAnchors.erase(reverse.behind);
         }
         AddScore(points);
-        mReverseBirds.erase(mReverseBirds.begin());
+        EndReverseBird();
         RebuildModeLists();
         return true;
     };
@@ -244,7 +244,7 @@ bool CGame::StepReverseBird(bool busy)
         return finish();
     if (!mLeadingChain || !mLeadingChain->mInUse || mLeadingChain->mBirds.empty())
     {
-        mReverseBirds.erase(mReverseBirds.begin());
+        EndReverseBird();
         RebuildModeLists();
         return true;
     }
@@ -276,7 +276,6 @@ bool CGame::StepReverseBird(bool busy)
         }
         else
         {
-            mReverseBirds.erase(mReverseBirds.begin());
             const int32_t colour = head->color;
             BirdRef bird = head;
             for (int32_t k = 0; k < kRecolourLength; ++k)
@@ -287,6 +286,7 @@ bool CGame::StepReverseBird(bool busy)
                 bird = bird->behind;
                 bird->color = colour;
             }
+            EndReverseBird();
             RebuildModeLists();
             PlayGameSound(SOUND_RECOLOR_FENIX);
             return true;

@@ -449,6 +449,36 @@ TEST_F(Chains, AColourBombAndAReverseEaterClearBirds)
     EXPECT_EQ(LevelStats.mPoints, 200) << "100 a bird eaten";
 }
 
+TEST_F(Chains, ASecondReverseBirdWaitsForTheFirstAndCountsItsOwnBirds)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    std::vector<Laid> birds = {{8, 0}};
+    for (int32_t i = 1; i <= 14; ++i)
+        birds.push_back({i % 2 == 0 ? 1 : 4, 9.0f * static_cast<float>(i)});
+    CChain& chain = Lay(game, 0, birds);
+    game.mTimers[CGame::kTimerStop].Start();
+    CheatBuffer.Clear();
+    for (char c : std::string("tormadtormad"))
+        game.KeyChar(c);
+    ASSERT_EQ(game.mReverseBirds.size(), 2u);
+    EXPECT_EQ(game.mLeadingChain, &chain);
+    EXPECT_EQ(game.mReverseBirds[1].path, nullptr) << "the second waits for its turn";
+
+    std::vector<int32_t> points;
+    for (int32_t i = 0; i < 1000 && !game.mReverseBirds.empty(); ++i)
+    {
+        const int32_t before = LevelStats.mPoints;
+        game.Update();
+        if (LevelStats.mPoints != before)
+            points.push_back(LevelStats.mPoints - before);
+    }
+    EXPECT_TRUE(game.mReverseBirds.empty());
+    EXPECT_EQ(points, (std::vector<int32_t>{1000, 400})) << "ten birds, then the four left";
+    EXPECT_EQ(Colours(chain), std::vector<int32_t>{8});
+    EXPECT_TRUE(game.mHitAnchors.empty()) << "each popup took its own anchor";
+}
+
 TEST_F(Chains, NothingButTheWholeChainTakesItsBlackLastBird)
 {
     struct Case

@@ -106,7 +106,8 @@ public:
     ButtonWidget* mMenuButton = nullptr;
     CGun mGun;
     CBird mEndRunner;
-    float mEndRunnerTargets[3] = {};
+    // Per path of the level: where the end runner's run on that path ends.
+    std::vector<float> mEndRunnerTargets;
     TrailPoint mEndRunnerTrail[kTrailPoints];
     uint8_t mEndRunsLeft = 0;
     CBird* mDropList[kDropListSize] = {};

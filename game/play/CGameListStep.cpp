@@ -300,9 +300,10 @@ bool CGame::StepReverseBird(bool busy)
 void CGame::StepEndRunner()
 {
     CBird& runner = mEndRunner;
-    if (!runner.path || PlayLevel.mPaths.empty() || runner.pathIndex < 0 || runner.pathIndex > 2)
+    if (!runner.path || PlayLevel.mPaths.empty() || runner.pathIndex < 0 ||
+        static_cast<size_t>(runner.pathIndex) >= mEndRunnerTargets.size())
         return;
-    if (mEndRunnerTargets[runner.pathIndex] > runner.pathPos)
+    if (mEndRunnerTargets[static_cast<size_t>(runner.pathIndex)] > runner.pathPos)
     {
         runner.color = mEndRunsLeft == 1 ? 3 : 7;
         ShedFeathers(runner);

@@ -709,6 +709,30 @@ TEST_F(LevelEnd, AWonLevelWaitsForTheEndRunAndOpensTheResultAfter498Updates)
     EXPECT_EQ(next, 498);
 }
 
+TEST_F(LevelEnd, AFinishedLevelOfFourPathsIsWonWhicheverPathItsLastChainDiesOn)
+{
+    for (int32_t path : {0, 3})
+    {
+        SCOPED_TRACE(path);
+        CGame& game = Started(CGame::kAdventure, 4);
+        SkipIntro(game);
+        ASSERT_EQ(game.mEndRunsLeft, 1);
+        game.mFinished = true;
+        Lay(game, 0, {{8, 20}}, path);
+        int32_t updates = 0;
+        while (!game.mTimers[CGame::kTimerNext].IsRunning() && updates < 1000)
+        {
+            game.Update();
+            ++updates;
+        }
+        EXPECT_TRUE(game.mTimers[CGame::kTimerNext].IsRunning()) << "the level is won";
+        EXPECT_EQ(game.mEndRunsLeft, 0);
+        ASSERT_EQ(game.mEndRunnerTargets.size(), 4u);
+        EXPECT_FLOAT_EQ(game.mEndRunnerTargets[static_cast<size_t>(path)], 20);
+        EXPECT_EQ(game.mEndRunner.pathIndex, path);
+    }
+}
+
 TEST_F(LevelEnd, AFinishedActionLevelIsWonOnlyOnceItsChainIsClearedByThePlayer)
 {
     CGame& game = Started(CGame::kAction);

@@ -165,7 +165,7 @@ public:
     // The loss timer and texts have started since losing was set.
     bool mLossStarted = false;
     bool mRunning = false;
-    bool mRunnerAlphaRising = false;
+    bool mRunnerAlphaFalling = false;
     bool mInactive = false;
     bool mFinished = false;
     bool mWinSoundPlayed = false;

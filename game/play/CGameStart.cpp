@@ -271,7 +271,7 @@ void CGame::SetUpArcade(bool retry)
     mDeadlineRunnerY = mWatchers.front().mEye1Y + 5;
     mAlarmFrame = 0;
     mRunnerAlpha = 128;
-    mRunnerAlphaRising = false;
+    mRunnerAlphaFalling = false;
 }
 
 bool CGame::StartLevel(int32_t mode, bool retry)

@@ -248,7 +248,7 @@ bool CSavedGame::ReadBoard(const uint8_t* bytes, size_t size, const SavedGameSha
     mLivesText[sizeof(mLivesText) - 1] = '\0';
     in.Bytes(mCoinsText, sizeof(mCoinsText));
     mCoinsText[sizeof(mCoinsText) - 1] = '\0';
-    for (uint8_t* flag : {&mLosing, &mRunning, &mRunnerAlphaRising, &mInactive, &mFinished})
+    for (uint8_t* flag : {&mLosing, &mRunning, &mRunnerAlphaFalling, &mInactive, &mFinished})
         *flag = in.Byte() != 0;
     mDangerousSlot = in.Int();
 

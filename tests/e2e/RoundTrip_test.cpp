@@ -461,8 +461,9 @@ TEST_F(RoundTrip, DamagedDataEndsTheRunWithItsMessageAndAFailure)
         {"a window the display cannot show", hugeWindow,
          "The window of 20000 x 20000 pixels that data/birds.qxm asks for", nullptr},
     };
-    // A run the damage does not stop ends on its own, well after loading.
-    const std::string script = mFolder.Write("close.txt", "2000 close\n");
+    // A run the damage does not stop ends on its own once loading is over, however long
+    // it takes.
+    const std::string script = mFolder.Write("close.txt", "loaded\n200 close\n");
     int index = 0;
     for (const auto& c : cases)
     {

@@ -89,6 +89,10 @@ public:
     bool mHidden = false;
     // The application is stopping; read by the worker threads.
     std::atomic<bool> mShutdown{false};
+    // What the program ends with once the application is gone: a fatal error that stops it
+    // through a shutdown sets kFailureExitCode.
+    static constexpr int32_t kFailureExitCode = 1;
+    std::atomic<int32_t> mExitCode{0};
     // Makes the running loop step return false.
     bool mExitToTop = false;
     // The wanted mode, and how the current main window was made.
@@ -333,10 +337,11 @@ public:
     virtual void EndSystemDialog();
     virtual int32_t MsgBox(const std::string& text, const std::string& title = "Message",
                            int32_t flags = 0);
-    // Shows the text as a fatal error and returns; the caller ends the program.
+    // Shows the text as a fatal error, keeps it in the error log and returns; the caller
+    // ends the program.
     virtual void FatalErrorBox(const std::string& text);
     // Appends a line to "ScrError.txt", which takes the place of message boxes
-    // in screen-saver mode.
+    // in screen-saver mode, and hands it to the debugger output.
     virtual void LogErrorToFile(const std::string& message);
     // Deletes the widget later, when the loop is back at this depth or above.
     virtual void QueueDeferredDelete(Widget* widget);

@@ -51,6 +51,9 @@ void GameApp::LoadingThreadProc()
     mLastLoadingFrameTick = GetTickCount();
     if (!mAppImages->Load("game"))
     {
+        // The same box as a picture of the resource manifest gets.
+        FatalErrorBox("Failed to load image: " + mAppImages->mFailedImage);
+        mExitCode = kFailureExitCode;
         RequestShutdown();
         return;
     }

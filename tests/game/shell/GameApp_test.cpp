@@ -13,6 +13,7 @@
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/GameIcon.h"
 #include "platform/cursor/IconApi.h"
+#include "platform/dialog/headless/HeadlessMessageBox.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowMessages.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 using namespace Vela;
@@ -85,6 +88,8 @@ TEST_F(GameStart, WithoutTheShortcutItStopsBeforeItsMainLoop)
     app.Init();
     ASSERT_EQ(app.mFatalTexts, std::vector<std::string>{kCorrupt});
     EXPECT_TRUE(app.mShutdown);
+    EXPECT_EQ(app.mExitCode, 1);
+    EXPECT_NE(mData.mFolder.Read("ScrError.txt").find("Cannot read play.url"), std::string::npos);
     // Init went on with its steps.
     EXPECT_NE(app.mLoadingMenu, nullptr);
     app.Run();
@@ -150,6 +155,7 @@ TEST_F(GameStart, AMissingStagePictureIsNamedAndNoBackgroundIsMade)
     app.Init();
     ASSERT_EQ(app.mFatalTexts, std::vector<std::string>{"data/images/layer/stage0/el/connector5"});
     EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_EQ(app.mExitCode, 1);
     EXPECT_EQ(app.mDecorParallax, nullptr);
     const StageImages& stage = app.mStageImages[0];
     for (int32_t i = 0; i < 4; ++i)
@@ -162,11 +168,100 @@ TEST_F(GameStart, AMissingStartSoundEndsTheProgramWithTheResourceError)
 {
     mData.Remove("data/sound/start_game.wav");
     TestGameApp app;
-    EXPECT_THROW(app.Init(), std::runtime_error);
+    try
+    {
+        app.Init();
+        ADD_FAILURE() << "the program went on";
+    }
+    catch (const std::runtime_error& ended)
+    {
+        EXPECT_STREQ(ended.what(), "the game ended the program with code 1");
+    }
     ASSERT_EQ(app.mFatalTexts.size(), 1u);
     EXPECT_NE(app.mFatalTexts[0].find("start_game"), std::string::npos) << app.mFatalTexts[0];
     EXPECT_TRUE(app.mShutdownRequested);
     EXPECT_EQ(app.mLoadingMenu, nullptr) << "no logo screen without its sound";
+}
+
+TEST_F(GameStart, AMissingOrDamagedPictureOfTheGameListIsNamedAndTheRunFails)
+{
+    for (const bool damaged : {false, true})
+    {
+        SCOPED_TRACE(damaged);
+        ResetGameGlobals();
+        if (damaged)
+            mData.mFolder.Write("data/images/game/dlg.png", "not a picture");
+        else
+            mData.Remove("data/images/game/dlg.png");
+        TestGameApp app;
+        app.Init();
+        app.LoadNow();
+        EXPECT_EQ(app.mFatalTexts,
+                  std::vector<std::string>{"Failed to load image: data/images/game/dlg"});
+        EXPECT_TRUE(app.mShutdownRequested);
+        EXPECT_EQ(app.mExitCode, 1);
+        EXPECT_FALSE(GameResourcesLoaded);
+    }
+}
+
+TEST_F(GameStart, AWindowTheDisplayCannotShowIsRefusedNamingTheDescriptor)
+{
+    CEngineHeader header;
+    header.mWidth = 20000;
+    header.mHeight = 20000;
+    std::strcpy(header.mProductName, "Plumeline");
+    std::strcpy(header.mTextTableName, "texts");
+    ASSERT_TRUE(CEngineResource::SaveDescriptor(mData.Path("data/birds.qxm").c_str(), header));
+    TestGameApp app;
+    EXPECT_THROW(app.Init(), std::runtime_error);
+    ASSERT_EQ(app.mFatalTexts.size(), 1u);
+    EXPECT_EQ(app.mFatalTexts[0], "The window of 20000 x 20000 pixels that data/birds.qxm asks "
+                                  "for is larger than the display can show.");
+    EXPECT_EQ(app.mHWnd, nullptr) << "stopped before the window";
+}
+
+TEST_F(GameStart, PlayersThatCannotBeSavedAtExitAreToldAndLogged)
+{
+    WriteProfile("Ann", 0, 1);
+    const std::string before = mData.mFolder.Read("profile.dat");
+    // The disk is full for the new file.
+    std::filesystem::create_symlink("/dev/full", mData.Path("profile.dat.tmp"));
+    HeadlessMessageBox::Instance().Reset();
+    testing::internal::CaptureStderr();
+    {
+        TestGameApp app;
+        app.Init();
+        ReachMainMenu(app);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string line = "Could not save profile.dat: No space left on device";
+    EXPECT_EQ(mData.mFolder.Read("profile.dat"), before);
+    EXPECT_NE(mData.mFolder.Read("ScrError.txt").find(line), std::string::npos);
+    EXPECT_NE(errors.find("birds: " + line), std::string::npos) << errors;
+    EXPECT_EQ(HeadlessMessageBox::Instance().LastText(),
+              "Your progress could not be saved (No space left on device).");
+    EXPECT_EQ(HeadlessMessageBox::Instance().LastCaption(), "Not saved");
+}
+
+TEST_F(GameStart, UnreadableDataFilesAndLevelsAreLogged)
+{
+    mData.mFolder.Write("data/skill.qxi", "BIRD" + std::string(124, 'x'));
+    WriteProfile("Ann", 1, 1);
+    mData.mFolder.Write("data/levels/adventure/level1-1.lev", "damaged");
+    {
+        TestGameApp app;
+        app.Init();
+        app.LoadNow();
+        int32_t count = 0;
+        app.mResource->LoadImageList("skill", &count);
+        app.mResource->LoadImageList("nolist", &count);
+    }
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    for (const char* line :
+         {"Cannot read data/skill.qxi: the file is damaged",
+          "Cannot read data/nolist.qxi: No such file or directory",
+          "data/levels/adventure/level1-1.lev: shorter than the smallest level file"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)

@@ -12,8 +12,9 @@ namespace
 {
 
 // The row loops below are compiled for AVX2 as well, and the processor's
-// best form is picked when the program starts.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// best form is picked when the program starts. Not under ThreadSanitizer, whose
+// instrumented picker would run before its runtime is up.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define VELA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VELA_VECTOR_CLONES

@@ -1,3 +1,5 @@
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/Slider.h"
@@ -305,6 +307,21 @@ TEST_F(GameStart, TheLogosStepAndDrawWhileTheLoadingThreadWorksOnEveryStage)
         app.Draw();
         EXPECT_TRUE(app.mFatalTexts.empty()) << stage;
     }
+}
+
+TEST_F(GameStart, TheWindowModeSwitchesWhileTheLoadingThreadMakesItsPictures)
+{
+    TestGameApp app;
+    app.Init();
+    // Alt+Enter, again and again: every switch makes the window and the display again.
+    const int32_t switches =
+        RunBesideLoading(app, [&] { app.SwitchWindowedMode(!app.mIsWindowed); });
+    EXPECT_GT(switches, 0);
+    ASSERT_TRUE(GameResourcesLoaded);
+    EXPECT_EQ(app.mWidgetManager->mImage, app.mDDInterface->GetScreenImage());
+    ReachMainMenu(app);
+    app.Draw();
+    EXPECT_TRUE(app.mFatalTexts.empty());
 }
 
 TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)

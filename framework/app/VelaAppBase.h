@@ -555,13 +555,14 @@ public:
     MemoryImage* CopyScreenImage();
     // Hue, saturation and lightness 0..255 to an opaque packed 0xFFRRGGBB colour.
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
+    // The display lock for the caller's scope; nothing to hold while there is no display.
+    // Whoever changes an image that another thread may be making or walking holds it.
+    std::optional<CritSectGuard> LockDisplay();
 
 private:
     // A new empty image for the display: a surface image once there is a
     // display, a memory image before.
     MemoryImage* NewDisplayImage();
-    // The display lock for the caller's scope; nothing to hold while there is no display.
-    std::optional<CritSectGuard> LockDisplay();
     // Every dialog leaves the widget manager and is deleted.
     void FreeDialogs();
     // The key path of a value under the settings key, and the value's own name.

@@ -76,6 +76,8 @@ bool CEngineImageBase::LoadSlotImage(int32_t slot)
         return false;
 
     mImages[slot] = image;
+    // The loading thread makes most lists while a display change may walk every image.
+    const auto guard = mLoader->LockDisplay();
     if (entry.mMode != CImageListEntry::kStatic)
         image->mNumRows = entry.mFrameCount;
     image->Palettize();

@@ -81,8 +81,12 @@ void GameApp::LoadingThreadProc()
         return;
     }
 
-    BoardImage1 = MakeBoard(mDDInterface);
-    BoardImage2 = MakeBoard(mDDInterface);
+    {
+        // A display change may walk every image meanwhile.
+        const auto guard = LockDisplay();
+        BoardImage1 = MakeBoard(mDDInterface);
+        BoardImage2 = MakeBoard(mDDInterface);
+    }
     PlaySample(SOUND_START);
 
     if (mMusicInterface)

@@ -1,7 +1,10 @@
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/Slider.h"
 #include "game/play/CLevelData.h"
+#include "game/play/LevelFileNumbers.h"
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogExit.h"
 #include "game/screens/CHelpMenu.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -66,6 +70,51 @@ protected:
         profile->mSoundVolume = 0.5f;
         profile->mCurrentStage[0] = stage;
         ASSERT_TRUE(profiles.Save());
+    }
+
+    // A level file each of whose variants (one per map) holds three decor objects of its
+    // own, the first behind the near layers.
+    static std::vector<uint8_t> DecorLevel()
+    {
+        CLevelData level;
+        for (int32_t k = 0; k < CLevelData::kVariantCount; ++k)
+        {
+            CLevelVariant& variant = level.mVariants[k];
+            variant.mTargetScore = 1000;
+            variant.mGunQueueLength = 4;
+            variant.mChainLength = 12;
+            variant.mBonusInterval = 900;
+            variant.mColorFlags[0] = 1;
+            const char* const names[] = {"dekor1_1", "dekor1_2", "dekor2_1"};
+            for (int32_t i = 0; i < 3; ++i)
+            {
+                CDecorItem item;
+                std::snprintf(item.mName, sizeof(item.mName), "%s", names[i]);
+                item.mX = 10 * k + i;
+                item.mBack = i == 0;
+                variant.mDecor.push_back(item);
+            }
+        }
+        return CLevelData::Serialize(level);
+    }
+
+    // Starts the loading thread and runs the main loop's work beside it, as the program
+    // does while the logos show: each round calls the given work, one update and a draw.
+    // The number of rounds until the loading thread finished.
+    template <typename Work> static int32_t RunBesideLoading(TestGameApp& app, Work work)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        app.StartLoadingThread();
+        int32_t rounds = 0;
+        while (!app.mLoadingThreadFinished && std::chrono::steady_clock::now() < limit)
+        {
+            work();
+            app.Step(1);
+            app.Draw();
+            ++rounds;
+        }
+        app.WaitForLoadingThread();
+        return rounds;
     }
 
     // Runs the start-up until the main menu stands in place.
@@ -296,28 +345,8 @@ TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
 
 TEST_F(GameStart, TheLoadingThreadPreloadsTheDecorOfTheCurrentAdventureLevel)
 {
-    // Level 3-1 is the file of stage 3 on map 0 and of stage 1 on map 4; each variant of it
-    // (the map's) holds decor of its own.
-    CLevelData level;
-    for (int32_t k = 0; k < CLevelData::kVariantCount; ++k)
-    {
-        CLevelVariant& variant = level.mVariants[k];
-        variant.mTargetScore = 1000;
-        variant.mGunQueueLength = 4;
-        variant.mChainLength = 12;
-        variant.mBonusInterval = 900;
-        variant.mColorFlags[0] = 1;
-        const char* const names[] = {"dekor1_1", "dekor1_2", "dekor2_1"};
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            CDecorItem item;
-            std::snprintf(item.mName, sizeof(item.mName), "%s", names[i]);
-            item.mX = 10 * k + i;
-            item.mBack = i == 0;
-            variant.mDecor.push_back(item);
-        }
-    }
-    mData.mFolder.Write("data/levels/adventure/level3-1.lev", CLevelData::Serialize(level));
+    // Level 3-1 is the file of stage 3 on map 0 and of stage 1 on map 4.
+    mData.mFolder.Write("data/levels/adventure/level3-1.lev", DecorLevel());
 
     struct Case
     {
@@ -347,6 +376,47 @@ TEST_F(GameStart, TheLoadingThreadPreloadsTheDecorOfTheCurrentAdventureLevel)
         EXPECT_EQ(DecorFrontList.mOffsets[1], &DecorOffsetFast);
         app.Draw();
     }
+}
+
+TEST_F(GameStart, TheLogosStepAndDrawWhileTheLoadingThreadWorksOnEveryStage)
+{
+    for (int32_t stage = 1; stage <= CPlayerProfile::kStages; ++stage)
+    {
+        mData.mFolder.Write("data/levels/adventure/level" +
+                                std::to_string(LevelFileNumbers[0][stage - 1]) + "-1.lev",
+                            DecorLevel());
+    }
+    for (int32_t stage = 1; stage <= CPlayerProfile::kStages; ++stage)
+    {
+        ResetGameGlobals();
+        std::filesystem::remove(mData.Path("profile.dat"));
+        WriteProfile("Ann", 1, stage);
+        TestGameApp app;
+        app.Init();
+        ASSERT_EQ(app.mCurrentStage, stage - 1);
+        EXPECT_GT(RunBesideLoading(app, [] {}), 0) << stage;
+        ASSERT_TRUE(GameResourcesLoaded) << stage;
+        EXPECT_EQ(DecorMode, 1) << stage;
+        EXPECT_EQ(DecorFrontList.Size(), 2u) << stage;
+        ReachMainMenu(app);
+        app.Draw();
+        EXPECT_TRUE(app.mFatalTexts.empty()) << stage;
+    }
+}
+
+TEST_F(GameStart, TheWindowModeSwitchesWhileTheLoadingThreadMakesItsPictures)
+{
+    TestGameApp app;
+    app.Init();
+    // Alt+Enter, again and again: every switch makes the window and the display again.
+    const int32_t switches =
+        RunBesideLoading(app, [&] { app.SwitchWindowedMode(!app.mIsWindowed); });
+    EXPECT_GT(switches, 0);
+    ASSERT_TRUE(GameResourcesLoaded);
+    EXPECT_EQ(app.mWidgetManager->mImage, app.mDDInterface->GetScreenImage());
+    ReachMainMenu(app);
+    app.Draw();
+    EXPECT_TRUE(app.mFatalTexts.empty());
 }
 
 TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)

@@ -114,9 +114,8 @@ inline void UnfoldTree(const fs::path& folder, const fs::path& relative)
 }
 
 // The program runs headless whatever display this machine has, with its settings store and
-// instance lock in the folder, from a copy of the game in "game" there: the program with
-// the build's data, its players kept in "game/save", out of the build folder.
-inline void MakeGameFolder(const TempFolder& folder)
+// instance lock in the folder.
+inline void UseHeadlessRuns(const TempFolder& folder)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -125,15 +124,20 @@ inline void MakeGameFolder(const TempFolder& folder)
     setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
     folder.MakeFolder("config");
     PlatformRegistryReload();
+}
 
+// The game starts in its own folder and keeps its players there: a copy of it under the
+// name in the folder, the program with the build's data, stays out of the build folder.
+inline void MakeGameCopy(const TempFolder& folder, const std::string& name)
+{
     const fs::path build = fs::current_path();
-    folder.MakeFolder("game/save");
+    folder.MakeFolder(name + "/save");
     std::error_code linked;
-    fs::create_hard_link(build / "birds", folder.Path("game/birds"), linked);
+    fs::create_hard_link(build / "birds", folder.Path(name + "/birds"), linked);
     if (linked)
-        fs::copy_file(build / "birds", folder.Path("game/birds"));
-    fs::create_directory_symlink(build / "data", folder.Path("game/data"));
-    fs::copy_file(build / "play.url", folder.Path("game/play.url"));
+        fs::copy_file(build / "birds", folder.Path(name + "/birds"));
+    fs::create_directory_symlink(build / "data", folder.Path(name + "/data"));
+    fs::copy_file(build / "play.url", folder.Path(name + "/play.url"));
 }
 
 } // namespace Vela::EndToEnd

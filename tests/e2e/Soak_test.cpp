@@ -54,7 +54,8 @@ class SoakRun : public testing::TestWithParam<SoakCase>
 protected:
     void SetUp() override
     {
-        MakeGameFolder(mFolder);
+        UseHeadlessRuns(mFolder);
+        MakeGameCopy(mFolder, "game");
         // Won levels store their best results: in the copy, not in the build's data.
         UnfoldTree(mFolder.Path("game"), "data/levels");
     }
@@ -172,7 +173,8 @@ TEST_F(SoakRun, ItsDemoReplaysTheRun)
     ASSERT_EQ(Run("replayed", record), 0) << ReadFile(mFolder.Path("replayed.err"));
 
     TempFolder fresh;
-    MakeGameFolder(fresh);
+    UseHeadlessRuns(fresh);
+    MakeGameCopy(fresh, "game");
     UnfoldTree(fresh.Path("game"), "data/levels");
     ASSERT_EQ(RunBirds(fresh.Path("game/birds"),
                        {"-play", "-speed=64", "-invariants",

@@ -6,6 +6,7 @@
 // relies on it; a file accepted is loaded onto the started level and played a few hundred
 // updates.
 
+#include "game/play/BirdColorTable.h"
 #include "game/play/CSavedGame.h"
 #include "game/play/SavedGameBytes.h"
 #include "tests/fuzz/PlayHarness.h"
@@ -106,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < chain.mBirds.size(); ++i)
         {
             const CBird& bird = chain.mBirds[i];
-            if (bird.hasAhead != (i + 1 < chain.mBirds.size()) || !IsPlayableFloat(bird.pathPos))
+            const bool colourFits = i == 0 ? bird.color == CBird::kLastBirdColor
+                                           : bird.color >= 0 && bird.color < kBirdColorCount;
+            if (bird.hasAhead != (i + 1 < chain.mBirds.size()) || !IsPlayableFloat(bird.pathPos) ||
+                !colourFits)
                 std::abort();
         }
     }

@@ -467,7 +467,7 @@ void SoakPlayer::DecidePlay(GameApp& app, CGame& game)
             Wait(kMenuPauseMin + Below(kMenuPauseMax));
             break;
         case 6:
-            TypeDeveloperWord(game);
+            TypeDeveloperWord();
             Wait(5 + Below(50));
             break;
         case 7:
@@ -531,29 +531,18 @@ void SoakPlayer::Shoot(const CGame& game)
     Wait(3 + Below(40));
 }
 
-bool SoakPlayer::MayType(const CGame& game, const std::string& word)
+bool SoakPlayer::MayType(const std::string& word)
 {
-    // Later: every word at any time, once play copes with a second reverse bird and with
-    // "linkut" on a chain down to its black bird, and a level saved after "kalbo" or "muzif"
-    // moved the player is not saved as the level of the new place.
-    if (word == "kalbo" || word == "muzif")
-        return false;
-    if ((word == "tormad" || word == "gravelo") && !game.mReverseBirds.empty())
-        return false;
-    if (word == "linkut" && !game.mChains.empty())
-    {
-        const CChain& front = game.mChains.front();
-        if (front.mInUse && !front.mBirds.empty() && front.mHead == front.mLastBird)
-            return false;
-    }
-    return true;
+    // Later: these too, once a level saved after they moved the player during it is no
+    // longer saved as the level of the new place.
+    return word != "kalbo" && word != "muzif";
 }
 
-void SoakPlayer::TypeDeveloperWord(const CGame& game)
+void SoakPlayer::TypeDeveloperWord()
 {
     const std::vector<std::string>& words = DeveloperWords();
     const std::string& word = words[static_cast<size_t>(Below(static_cast<int32_t>(words.size())))];
-    if (MayType(game, word))
+    if (MayType(word))
         Type(word);
 }
 

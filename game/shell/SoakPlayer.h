@@ -36,9 +36,9 @@ public:
         kFocusAll = 4,
     };
 
-    // The developer words of the play screen, and whether one may be typed on it now.
+    // The developer words of the play screen, and whether the soak types one.
     static const std::vector<std::string>& DeveloperWords();
-    static bool MayType(const CGame& game, const std::string& word);
+    static bool MayType(const std::string& word);
     // "adventure", "arcade", "action", "menus" or "all".
     static bool ParseFocus(const std::string& name, Focus* focus);
     static const char* FocusName(Focus focus);
@@ -100,7 +100,7 @@ private:
     int32_t ScreenButtonWeight(const CBaseMenu* screen, const Target& target) const;
     void ClickMapPlace(const CBaseMenu& screen);
     void Shoot(const CGame& game);
-    void TypeDeveloperWord(const CGame& game);
+    void TypeDeveloperWord();
     // Ends a level that ran long: a win or a loss typed, or the way out through the menu.
     void EndLongLevel();
     bool InFocusMode(const CGame& game) const;

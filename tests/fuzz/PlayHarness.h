@@ -100,7 +100,7 @@ public:
             {
                 const std::vector<std::string>& words = SoakPlayer::DeveloperWords();
                 const std::string& word = words[bytes[at] % words.size()];
-                if (SoakPlayer::MayType(game, word))
+                if (SoakPlayer::MayType(word))
                 {
                     for (char c : word)
                         game.KeyChar(c);

@@ -141,16 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The play screen takes what the reader took, and plays on from it, in its place.
     if (!game->LoadSavedGame(file, fileSize))
         std::abort();
-    // Later: played whatever its chains, once play refuses a chain that does not start with
-    // its black bird.
-    for (const CSavedGame::Chain& chain : saved.mChains)
-    {
-        if (!chain.mBirds.empty() && chain.mBirds.front().color != CBird::kLastBirdColor)
-        {
-            harness.Finish();
-            return 0;
-        }
-    }
     game->mSlideOffset = 0;
     Fuzz::PlayHarness::Play(*game, play, playSize);
     harness.Finish();

@@ -9,6 +9,7 @@
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
 #include "game/play/CLevelData.h"
+#include "game/shell/CDataFile.h"
 #include "game/shell/CEngineResource.h"
 #include "game/shell/CHighScoreTable.h"
 #include "game/shell/CProfileList.h"
@@ -532,6 +533,10 @@ void GameSeeds()
     images[1].mFrameDelay = 3;
     Bytes list = Saved([&](const char* path) { CEngineResource::SaveImageList(path, images); });
     Put("engine_resource", "image-list.bin", After(2, list));
+    // Records of mode 0 and no frames, then a partial record: two records.
+    Bytes zeroRecords(list.begin(), list.begin() + CDataFile::kMagicSize);
+    zeroRecords.resize(zeroRecords.size() + 2 * CImageListEntry::kSize + 50, 0);
+    Put("engine_resource", "zero-records.bin", After(2, zeroRecords));
 
     Put("data_file", "with-magic.bin", After(1, list));
     Put("data_file", "without-magic.bin", After(0, profiles.Encode()));

@@ -233,3 +233,38 @@ TEST_F(EngineImageBaseTest, AnimationModesStepOnTheirDelay)
         EXPECT_EQ(Run(static_cast<int32_t>(c.expected.size())), c.expected);
     }
 }
+
+TEST_F(EngineImageBaseTest, AnyFrameCountLoadsAndNeverDrawsOutsideItsImage)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t mode;
+        int32_t frames;
+        std::vector<int32_t> expected;
+    };
+    // The image is cut into the stored count of rows; no rows, or rows thinner than a
+    // pixel, give cels with nothing in them.
+    const Case cases[] = {
+        {"unknown mode of no frames", 0, 0, {0, 0, 0}},
+        {"loop of no frames", CImageListEntry::kLoop, 0, {0, 0, 0}},
+        {"ping-pong of -1 frames", CImageListEntry::kPingPong, -1, {0, 0, 0}},
+        {"once of more rows than pixels", CImageListEntry::kOnce, 16385, {1, 2, 3}},
+    };
+    int32_t list = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadList({Entry("anim", "img/anim", c.mode, c.frames, 1)},
+                             "list" + std::to_string(list++)));
+        MemoryImage* image = mList->GetImage("anim");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->mNumRows, c.frames);
+        EXPECT_EQ(image->GetCelRect(0, 0).mHeight, 0);
+        mList->SetVisible("anim", true);
+        EXPECT_EQ(FrameDrawnAt(3, 4), -1);
+        EXPECT_EQ(Run(static_cast<int32_t>(c.expected.size())), c.expected);
+        EXPECT_EQ(FrameDrawnAt(3, 4), -1);
+        mList->ReleaseAll();
+    }
+}

@@ -1,5 +1,6 @@
 #include "game/shell/CEngineImageBase.h"
 
+#include "framework/app/StringUtils.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -129,7 +130,7 @@ TEST_F(EngineImageBaseTest, AFileNamedTwiceIsLoadedAndDeletedOnce)
 {
     std::vector<CImageListEntry> entries;
     for (int i = 0; i < 8; ++i)
-        entries.push_back(Entry("e" + std::to_string(i), "img/" + std::to_string(i)));
+        entries.push_back(Entry(StrFormat("e%d", i), StrFormat("img/%d", i)));
     entries[7] = Entry("e7", "img/3");
     entries[5] = Entry("e5", "");
     ASSERT_TRUE(LoadList(entries));

@@ -2,7 +2,9 @@
 #include "game/play/SavedGameBytes.h"
 #include "game/screens/CDialogQuit.h"
 #include "game/shell/CDataFile.h"
+#include "game/shell/CEngineResource.h"
 #include "game/shell/DataFields.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/SavedGameName.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -199,6 +201,45 @@ TEST_F(SavedGame, QuittingTheLevelWithYesSavesIt)
     mApp->ProcessDeferredDeletes();
 }
 
+TEST_F(SavedGame, AQuitThatCannotSaveSaysWhyAndLeavesOnlyWhenAskedAgain)
+{
+    mData.WriteTexts({{"yes", "Yes"},
+                      {"no", "No"},
+                      {"save_fail_tit", "Not saved"},
+                      {"save_fail_game", "Your game could not be saved"},
+                      {"save_fail_quit", "Leave it anyway?"}});
+    delete mApp->mResource;
+    mApp->mResource = new CEngineResource(GameApp::kDescriptorPath);
+    std::filesystem::remove_all("save");
+    mData.mFolder.Write("save", "a file where the folder must be");
+    PlayedGame(CGame::kAction);
+    // The quit dialog is asked from the in-game menu.
+    ASSERT_TRUE(mApp->ShowGameMenu(0, 0));
+    CGameDialog::Show(mApp.get(), new CDialogQuit("t", "x", mApp.get()));
+
+    // "Yes" stays: the player reads why and is asked again.
+    static_cast<CGameDialog*>(mApp->GetDialog(CDialogQuit::kDialogId))->ButtonDepress(0);
+    auto* again = dynamic_cast<CDialogQuit*>(mApp->GetDialog(CDialogQuit::kDialogId));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->mSaveFirst);
+    EXPECT_EQ(again->mDialogHeader, "Not saved");
+    EXPECT_EQ(again->mDialogLines,
+              "Your game could not be saved (Not a directory). Leave it anyway?");
+    EXPECT_EQ(mApp->mMainMenu, nullptr) << "still in the level";
+    mApp->ProcessDeferredDeletes();
+
+    // "No" keeps the level; "yes" leaves it unsaved.
+    again->ButtonDepress(1);
+    EXPECT_EQ(mApp->GetDialog(CDialogQuit::kDialogId), nullptr);
+    again = new CDialogQuit("t", "x", mApp.get(), false);
+    CGameDialog::Show(mApp.get(), again);
+    again->ButtonDepress(0);
+    EXPECT_EQ(mApp->GetDialog(CDialogQuit::kDialogId), nullptr);
+    EXPECT_NE(mApp->mMainMenu, nullptr);
+    EXPECT_STREQ(Profile().mSavedGame[2], "");
+    mApp->ProcessDeferredDeletes();
+}
+
 TEST_F(SavedGame, TheRecordedNameAndThePlaceDecideTheResume)
 {
     CGame& played = PlayedGame(CGame::kAdventure);
@@ -340,6 +381,10 @@ TEST_F(SavedGame, DamagedAndHostileFilesAreRefusedAndChangeNothing)
         {"chain bird position infinite",
          setFloat(chain0 + 24 + 8, std::numeric_limits<float>::infinity())},
         {"chain bird link flags", [chain0](Bytes& p) { p[chain0 + 24 + 125] = 1; }},
+        {"chain without its black bird first", set(chain0 + 24 + 16, 3)},
+        {"chain bird of no colour", set(chain0 + 24 + 148 + 16, 9)},
+        {"chain bird of the black colour", set(chain0 + 24 + 148 + 16, 8)},
+        {"chain bird of a negative colour", set(chain0 + 24 + 148 + 16, -1)},
         {"last chain of a path", set(lastOfPath + 4, 21)},
         {"watcher slot", set(watchers + 76, 21)},
         {"watcher period", set(watchers + 60, 0)},

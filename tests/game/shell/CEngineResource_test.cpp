@@ -222,9 +222,9 @@ TEST_F(EngineResourceTest, ImageListsAreWrittenAsStoredAndRefusedWhenUnreadable)
     EXPECT_FALSE(CEngineResource::SaveImageList(path.c_str(), tooMany));
     tooMany.resize(401);
     EXPECT_TRUE(CEngineResource::SaveImageList(path.c_str(), tooMany));
+    // Whatever a list reads, it writes back.
+    entry.mMode = 0;
     entry.mFrameCount = 0;
-    EXPECT_FALSE(CEngineResource::SaveImageList(path.c_str(), {entry}));
-    entry.mMode = CImageListEntry::kStatic;
     EXPECT_TRUE(CEngineResource::SaveImageList(path.c_str(), {entry}));
 }
 

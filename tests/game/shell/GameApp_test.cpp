@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -319,6 +320,9 @@ TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
         mData.Remove(std::string("data/images/layer/stage1/") + palm + ".png");
     TestGameApp app;
     app.Init();
+    app.Draw();
+    std::unique_ptr<MemoryImage> shown(app.CopyScreenImage());
+    ASSERT_NE(shown, nullptr);
     app.ChangeStage(1);
     const StageImages& stage = app.mStageImages[1];
     ASSERT_TRUE(stage.IsLoaded());
@@ -326,7 +330,14 @@ TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
     EXPECT_EQ(stage.mPalmShadow, nullptr);
     CDecorParallax* background = app.mDecorParallax;
     EXPECT_EQ(background->mStageSwitching, 1);
-    EXPECT_NE(app.mStageImages[0].mLayers[StageImages::kSnapshotLayer], nullptr);
+    // The snapshot is the frame shown, read from the display without leaving a copy of its
+    // pixels with the screen image.
+    MemoryImage* snapshot = app.mStageImages[0].mLayers[StageImages::kSnapshotLayer];
+    ASSERT_NE(snapshot, nullptr);
+    const int64_t pixels = int64_t{shown->mWidth} * shown->mHeight;
+    ASSERT_EQ(int64_t{snapshot->mWidth} * snapshot->mHeight, pixels);
+    EXPECT_TRUE(std::equal(shown->GetBits(), shown->GetBits() + pixels, snapshot->GetBits()));
+    EXPECT_EQ(app.mDDInterface->GetScreenImage()->mBits, nullptr);
 
     // Neither a second change nor a slide starts while the switch runs.
     app.ChangeStage(2);

@@ -147,8 +147,17 @@ std::string CheckChains(const CGame& game)
         if (!isChain(game.mLastChainOfPath[p]))
             return Text("the last chain of path %d is not the level's", p);
     }
-    for (const CBird& bird : game.mReverseBirds)
+    // The first reverse bird works on its path; the ones behind it wait, not yet sent.
+    for (size_t i = 0; i < game.mReverseBirds.size(); ++i)
     {
+        const CBird& bird = game.mReverseBirds[i];
+        if (i > 0)
+        {
+            if (bird.path)
+                return Text("reverse bird %d is sent before the first has done its work",
+                            static_cast<int32_t>(i));
+            continue;
+        }
         const CLevelPath* path = PathOf(bird.pathIndex);
         if (!path || bird.path != path || !Finite(bird))
             return Text("a reverse bird is off its path %d", bird.pathIndex);

@@ -44,6 +44,27 @@ TEST_F(Invariants, HoldInALevelOfEachModeAsItPlays)
         EXPECT_EQ(GameInvariants::CheckPlay(Played(mode)), "") << "mode " << mode;
 }
 
+// A second reverse bird waits, not yet sent, until the first has done its work.
+TEST_F(Invariants, HoldWithAReverseBirdWaitingBehindTheWorkingOne)
+{
+    CGame& game = Played(CGame::kAdventure);
+    game.SpawnReverseBird(CBird::kEater);
+    game.SpawnReverseBird(CBird::kPainter);
+    ASSERT_EQ(game.mReverseBirds.size(), 2u);
+    EXPECT_EQ(GameInvariants::CheckPlay(game), "");
+    game.Update();
+    EXPECT_EQ(GameInvariants::CheckPlay(game), "");
+
+    CLevelPath* path = game.mReverseBirds.front().path;
+    game.mReverseBirds.front().path = nullptr;
+    EXPECT_NE(GameInvariants::CheckPlay(game).find("reverse bird is off its path"),
+              std::string::npos);
+    game.mReverseBirds.front().path = path;
+    game.mReverseBirds.back().path = path;
+    EXPECT_NE(GameInvariants::CheckPlay(game).find("sent before"), std::string::npos)
+        << GameInvariants::CheckPlay(game);
+}
+
 TEST_F(Invariants, ABrokenChainIsNamed)
 {
     struct Case

@@ -17,6 +17,7 @@
 #include "game/screens/CMenuNextLevel.h"
 #include "game/screens/CMenuScore.h"
 #include "game/screens/CMenuStage.h"
+#include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
 #include "platform/window/PictureFit.h"
 #include "platform/window/VideoBackend.h"
@@ -182,9 +183,14 @@ void SoakPlayer::PressRandomKey(bool escape)
 
 void SoakPlayer::TypeName()
 {
-    // A few names come again, so that a name already taken is met.
+    // A few names come again, and now and then a player's own, so that a name already
+    // taken is met.
     static const char* const kKnownNames[] = {"Soak", "Ann", "Bo"};
     std::string name = Chance(30) ? kKnownNames[Below(3)] : "";
+    if (!ProfileList.mProfiles.empty() && Chance(40))
+        name = std::next(ProfileList.mProfiles.begin(),
+                         Below(static_cast<int32_t>(ProfileList.mProfiles.size())))
+                   ->mName;
     const int32_t length = name.empty() ? 1 + Below(12) : 0;
     for (int32_t i = 0; i < length; ++i)
         name += kNameCharacters[Below(static_cast<int32_t>(sizeof(kNameCharacters)) - 1)];

@@ -33,6 +33,10 @@ public:
     // Updates of play at most, and the updates a shot waits at most.
     static constexpr int32_t kMaxUpdates = 250;
     static constexpr int32_t kShotBytes = 3;
+    // Chain birds moved, added up over the updates, at most: a level may hold twenty chains
+    // of a thousand birds (a first mark before the path's start builds one every update),
+    // and so many updates of those would outlast libFuzzer's time for an input.
+    static constexpr int64_t kMaxBirdUpdates = 100000;
 
     static PlayHarness& Get()
     {
@@ -76,16 +80,21 @@ public:
     // Plays the bytes, three to a step: the point aimed at (x, y in 256ths of the board),
     // then what is done there (top two bits: 3 types a developer word chosen by x, 2 swaps
     // the loaded bird, else a shot) and the updates that follow it (low six bits). Play
-    // stops as the level ends: what comes then is the screens' business.
+    // stops as the level ends (what comes then is the screens' business) or when its chain
+    // birds have moved kMaxBirdUpdates times.
     static void Play(CGame& game, const uint8_t* bytes, size_t size)
     {
         int32_t updates = 0;
+        int64_t birdUpdates = 0;
         const auto step = [&](int32_t count)
         {
             for (int32_t i = 0; i < count && updates < kMaxUpdates; ++i, ++updates)
             {
                 game.Update();
-                if (game.mLosing || game.mTimers[CGame::kTimerNext].IsRunning())
+                for (const CChain& chain : game.mChains)
+                    birdUpdates += chain.mInUse ? static_cast<int64_t>(chain.mBirds.size()) : 0;
+                if (game.mLosing || game.mTimers[CGame::kTimerNext].IsRunning() ||
+                    birdUpdates > kMaxBirdUpdates)
                     updates = kMaxUpdates;
             }
         };

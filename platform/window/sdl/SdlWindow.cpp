@@ -187,17 +187,14 @@ class WindowPainter : public PictureReader
 public:
     WindowPainter(PictureCopier& copier, POINT origin, const PictureFit& fit,
                   const PixelRows& output, const RECT& area)
-        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area), mWritten(area)
+        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area)
     {
     }
 
     void Read(const PixelRows& picture) override
     {
-        mWritten = mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
+        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
     }
-
-    // The part of the output the copy wrote.
-    RECT Written() const { return mWritten; }
 
 private:
     PictureCopier& mCopier;
@@ -205,7 +202,6 @@ private:
     const PictureFit& mFit;
     const PixelRows& mOutput;
     RECT mArea;
-    RECT mWritten;
 };
 } // namespace
 
@@ -244,12 +240,19 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     const RECT read = whole ? RECT{0, 0, width, height} : area;
     const RECT region = {origin.x + read.left, origin.y + read.top, origin.x + read.right,
                          origin.y + read.bottom};
-    // Only what the copy wrote needs showing again; a whole present shows everything.
-    RECT changed = output;
+    // Only what the copy wrote needs showing again, piece by piece; a whole present shows
+    // everything.
+    mShownParts.assign(1, SDL_Rect{output.left, output.top, output.right - output.left,
+                                   output.bottom - output.top});
     if (EmulatedScreen::Instance().ReadPicture(painter, region))
     {
         if (!whole)
-            changed = painter.Written();
+        {
+            mShownParts.clear();
+            for (const RECT& part : mCopier.WrittenParts())
+                mShownParts.push_back(
+                    {part.left, part.top, part.right - part.left, part.bottom - part.top});
+        }
     }
     else
     {
@@ -262,12 +265,9 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (changed.right > changed.left && changed.bottom > changed.top)
-    {
-        const SDL_Rect shown = {changed.left, changed.top, changed.right - changed.left,
-                                changed.bottom - changed.top};
-        SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1);
-    }
+    if (!mShownParts.empty())
+        SDL_UpdateWindowSurfaceRects(mWindow, mShownParts.data(),
+                                     static_cast<int>(mShownParts.size()));
     return whole ? RECT{0, 0, width, height} : area;
 }
 

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -63,6 +64,8 @@ private:
     POINT mShownOrigin = {0, 0};
     bool mNeedsWhole = true;
     PictureCopier mCopier;
+    // The pieces of the window the last present changed.
+    std::vector<SDL_Rect> mShownParts;
     std::string mTitle;
     NativePlacement mPlacement;
     int32_t mWidth = 0;

@@ -179,6 +179,14 @@ void Restart(CGame& game, int32_t mode, int32_t rollIn)
         game.Update();
 }
 
+// The level from its start, once its title has gone.
+void RestartPastTitle(CGame& game, int32_t mode)
+{
+    Restart(game, mode, 0);
+    for (int32_t i = 0; i < 2000 && game.mFadingText.IsShowing(); ++i)
+        game.Update();
+}
+
 // Windowed over the 32-bit desktop, or full screen in the game's 16 bits.
 void UseScreen(BenchApp* app, bool fullScreen16)
 {
@@ -354,8 +362,34 @@ bool OpenLevel(BenchApp* app, int32_t mode)
     profile.mCurrentLevel[mode] = 1;
     if (!app->mGame->StartLevel(mode, false))
         return false;
-    Restart(*app->mGame, mode, 0);
+    RestartPastTitle(*app->mGame, mode);
     return true;
+}
+
+// One frame of the game in play, shooting as a player does; the processor time it took, of which the present's is added
+// to *presentSeconds. Not inlined: a profiler can count what runs in here alone.
+[[gnu::noinline]] double GameFrameOnce(BenchApp* app, int32_t mode, double* presentSeconds)
+{
+    CGame& game = *app->mGame;
+    const bool nearEnd = mode == CGame::kArcade ? GridNearDeadline(game) || game.mFinished
+                                                : ChainsFarAlong(game, 0.8f);
+    if (game.mLosing || nearEnd)
+        RestartPastTitle(game, mode);
+    // A shot whenever the last one has landed.
+    if (game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0)
+    {
+        game.MouseMove(520, 200);
+        game.mGun.Fire();
+    }
+    const double start = ThreadCpuSeconds();
+    app->UpdateApp();
+    app->ProcessDeferredDeletes();
+    app->mWidgetManager->DrawScreen();
+    const double drawn = ThreadCpuSeconds();
+    app->PresentFrame(nullptr);
+    const double end = ThreadCpuSeconds();
+    *presentSeconds += end - drawn;
+    return end - start;
 }
 
 // The whole game's frame as the program runs it in play: one update of every screen, then the
@@ -379,24 +413,12 @@ void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen)
         return;
     }
     double presentSeconds = 0;
+    // The first frames take what stands still for the next ones.
+    for (int32_t i = 0; i < 4; ++i)
+        GameFrameOnce(app, mode, &presentSeconds);
+    presentSeconds = 0;
     for (auto _ : state)
-    {
-        CGame& game = *app->mGame;
-        const bool nearEnd = mode == CGame::kArcade ? GridNearDeadline(game) || game.mFinished
-                                                    : ChainsFarAlong(game, 0.8f);
-        if (game.mLosing || nearEnd)
-            Restart(game, mode, 0);
-        KeepBusy(game);
-        const double start = ThreadCpuSeconds();
-        app->UpdateApp();
-        app->ProcessDeferredDeletes();
-        app->mWidgetManager->DrawScreen();
-        const double drawn = ThreadCpuSeconds();
-        app->PresentFrame(nullptr);
-        const double end = ThreadCpuSeconds();
-        presentSeconds += end - drawn;
-        state.SetIterationTime(end - start);
-    }
+        state.SetIterationTime(GameFrameOnce(app, mode, &presentSeconds));
     state.counters["present_us"] = presentSeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["rss_mb"] = ResidentMegabytes();
     GlobalParticles.Clear();

@@ -298,6 +298,7 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     std::fill(std::begin(mEndRunnerTargets), std::end(mEndRunnerTargets), 0.0f);
     if (!retry)
     {
+        ++BoardImageSerial;
         if (BoardImage1)
             BoardImage1->Clear();
         if (BoardImage2)

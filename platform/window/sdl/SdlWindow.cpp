@@ -294,6 +294,27 @@ bool SdlWindow::ShownPicture(int32_t width, int32_t height, std::vector<uint32_t
     return true;
 }
 
+bool SdlWindow::ShownOutput(int32_t* width, int32_t* height, std::vector<uint32_t>& out) const
+{
+    if (mWindow == nullptr || mSurface == nullptr)
+        return false;
+    const PixelRows rows = RowsOf(mSurface);
+    const PixelConverter converter(rows.redMask, rows.greenMask, rows.blueMask);
+    const int32_t bytes = mSurface->format->BytesPerPixel;
+    *width = rows.width;
+    *height = rows.height;
+    out.assign(static_cast<size_t>(rows.width) * rows.height, 0);
+    for (int32_t y = 0; y < rows.height; ++y)
+        for (int32_t x = 0; x < rows.width; ++x)
+        {
+            uint32_t p = 0;
+            std::memcpy(&p, rows.Row(y) + static_cast<size_t>(x) * bytes,
+                        static_cast<size_t>(bytes));
+            out[static_cast<size_t>(y) * rows.width + x] = converter.ToRgb(p);
+        }
+    return true;
+}
+
 void SdlWindow::Raise()
 {
     if (mWindow != nullptr)

@@ -14,6 +14,10 @@
 // stage background and then the play screen, into the 16-bit (5-6-5) screen image; before
 // timing they check that the background kept from earlier frames gives the frame that
 // drawing it afresh gives.
+// The "GameFrame" variants run the whole game's frame in the application's own play screen,
+// opened as "-level" opens it: every screen updated, what is dirty redrawn, and the frame
+// presented into the window; full screen (the 16-bit picture flipped and scaled to the
+// 1024x768 display) beside windowed (32 bits, unscaled), shooting as a player does.
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"

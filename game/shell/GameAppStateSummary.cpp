@@ -89,7 +89,11 @@ void GameApp::GetStateSummary(std::vector<std::string>* lines)
     for (int32_t id = kScreenStartup; id <= kScreenContinue; ++id)
     {
         if (GetScreen(id) != nullptr)
-            screens += " " + std::to_string(id);
+        {
+            // Appended in two steps: the one-expression form trips a false -Wrestrict.
+            screens += ' ';
+            screens += std::to_string(id);
+        }
     }
     lines->push_back("screens" + screens);
     lines->push_back("stage " + std::to_string(mCurrentStage));

@@ -384,7 +384,7 @@ void PictureCopier::NotePart(const RECT& part)
 }
 
 RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const PictureFit& fit,
-                                const PixelRows& output, const RECT& area)
+                                const PixelRows& output, const RECT& area, bool inOutput)
 {
     const RECT nothing = {0, 0, 0, 0};
     const RECT& shown = fit.shown;
@@ -418,7 +418,8 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
         if (outTop >= outBottom)
             continue;
         const uint8_t* in = source.Row(origin.y + row) + static_cast<size_t>(origin.x) * bytes;
-        uint8_t* kept = mKept.data() + static_cast<size_t>(row) * keptPitch;
+        uint8_t* kept = inOutput ? output.Row(outTop) + static_cast<size_t>(shown.left) * bytes
+                                 : mKept.data() + static_cast<size_t>(row) * keptPitch;
         uint32_t* out = reinterpret_cast<uint32_t*>(output.Row(outTop));
         LONG rowLeft = shown.right;
         LONG rowRight = shown.left;
@@ -430,7 +431,8 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
             if (from >= end)
                 break;
             const size_t to = FindGroup<false>(in, kept, from, end);
-            std::memcpy(kept + from, in + from, to - from);
+            if (!inOutput)
+                std::memcpy(kept + from, in + from, to - from);
             const int32_t first = static_cast<int32_t>(from) / bytes;
             const int32_t last = static_cast<int32_t>(to) / bytes;
             from = to;
@@ -516,8 +518,11 @@ RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
     now.sourceRed = source.redMask;
     now.origin = origin;
     now.fit = fit;
-    if (keeps && mKnown && now == mShown)
-        return CopyChanges(source, origin, fit, output, area);
+    // Unscaled and in the same layout the output holds the picture's own pixels: it is what a
+    // frame is compared with, and nothing needs keeping.
+    const bool sameLayout = keeps && source888 && fit.IsIdentity() && output.alphaMask == 0;
+    if (sameLayout || (keeps && mKnown && now == mShown))
+        return CopyChanges(source, origin, fit, output, area, sameLayout);
     Forget();
     mParts.push_back(area);
 
@@ -560,7 +565,7 @@ RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
     }
 
     // All of the output written: from here on it shows the picture's pixels as they are now.
-    if (keeps && area.left == 0 && area.top == 0 && area.right == output.width &&
+    if (keeps && !sameLayout && area.left == 0 && area.top == 0 && area.right == output.width &&
         area.bottom == output.height)
     {
         const int32_t bytes = source.bitsPerPixel / 8;

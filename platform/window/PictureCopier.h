@@ -16,9 +16,9 @@ namespace Platform
 // readers do. The column map of a scaled picture is kept between calls, so
 // that a present allocates nothing while the sizes stay.
 //
-// Into a 32-bit window the copier keeps the picture pixels it last showed there, so that a
-// frame that changed in places is compared with those and written, scaled or not, only where
-// it changed.
+// Into a 32-bit window the copier keeps the picture pixels it last showed there (or reads
+// them back from the window when it holds them unconverted), so that a frame that changed in
+// places is compared with those and written, scaled or not, only where it changed.
 class PictureCopier
 {
 public:
@@ -59,10 +59,10 @@ private:
     void MapColumns(const PixelRows& source, POINT origin, const PictureFit& fit);
     // The first output column and row of every picture column and row (one more at the end).
     void MapFootprints(const PictureFit& fit);
-    // Compares the part of the picture under area with the kept pixels and writes the output
-    // where they differ.
+    // Compares the part of the picture under area with the kept pixels, or with the output's
+    // own when it holds them unconverted, and writes the output where they differ.
     RECT CopyChanges(const PixelRows& source, POINT origin, const PictureFit& fit,
-                     const PixelRows& output, const RECT& area);
+                     const PixelRows& output, const RECT& area, bool inOutput);
     void NotePart(const RECT& part);
 
     // Source column of every output column, -1 where none shows.

@@ -198,6 +198,7 @@ void CGame::SetUpListMode(bool retry)
         MostDangerousChain = nullptr;
     }
 
+    mEndRunnerTargets.assign(PlayLevel.mPaths.size(), 0.0f);
     BuildPathDirections(PlayLevel);
     SetUpWatchers();
     if (!retry)
@@ -270,7 +271,7 @@ void CGame::SetUpArcade(bool retry)
     mDeadlineRunnerY = mWatchers.front().mEye1Y + 5;
     mAlarmFrame = 0;
     mRunnerAlpha = 128;
-    mRunnerAlphaRising = false;
+    mRunnerAlphaFalling = false;
 }
 
 bool CGame::StartLevel(int32_t mode, bool retry)
@@ -295,7 +296,7 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     GridMatchCount = 0;
     LevelSpareWords[0] = LevelSpareWords[1] = 0;
     mDeflectorFrame = 0;
-    std::fill(std::begin(mEndRunnerTargets), std::end(mEndRunnerTargets), 0.0f);
+    mEndRunnerTargets.clear();
     if (!retry)
     {
         ++BoardImageSerial;
@@ -348,9 +349,14 @@ bool CGame::StartLevel(int32_t mode, bool retry)
         const int32_t height = mApp ? mApp->mHeight : mHeight;
         // Read aside: a file that cannot be read or played leaves the level as it was.
         CLevelData level;
-        if (!CLevelData::Read(name, level, place.map, width, height, false) ||
-            !level.CheckPlayable(mode, place.map))
+        std::string error;
+        if (!CLevelData::Read(name, level, place.map, width, height, false, &error) ||
+            !level.CheckPlayable(mode, place.map, &error))
+        {
+            if (mApp)
+                mApp->LogErrorToFile(error);
             return false;
+        }
         PlayLevel = std::move(level);
         FillDecorLists();
         DecorMode = 3;

@@ -11,7 +11,6 @@ namespace Vela
 {
 
 class CBaseMenu;
-class CBaseMenu;
 class DDImage;
 class Rect;
 class GameApp;
@@ -83,9 +82,6 @@ private:
     // The display image the background may be kept for, or null while it moves every frame
     // or draws somewhere else.
     DDImage* StillTarget(Graphics* g) const;
-    // The screen the manager draws right after the background in this frame, at the same
-    // place; null when there is none or another widget comes first.
-    CBaseMenu* ScreenDrawnNext() const;
     // The screens the manager draws next in this frame, at the same place, whose underlays
     // stand still (CBaseMenu::AddStillUnderlayState), with their values added to state.
     void AddUnderlays(std::vector<CBaseMenu*>& screens, StillPicture::State& state);

@@ -17,7 +17,6 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace Vela
 {
@@ -88,7 +87,7 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
             copy = std::make_unique<MemoryImage>(*source);
             source = copy.get();
         }
-        SmoothStretchRows stretch;
+        SmoothStretchRows& stretch = SmoothStretchRows::ForThisThread();
         if (source && stretch.Begin(*source, window, clipped.mWidth, clipped.mHeight) &&
             !SmoothRowsOnSurface(stretch, clipped, color, drawMode))
         {
@@ -181,19 +180,13 @@ bool DDImage::SmoothRowsOnSurface(SmoothStretchRows& stretch, const Rect& destRe
     if (ImageClipping::ClipBlit(x, y, area, destRect.mWidth, destRect.mHeight, target.mWidth,
                                 target.mHeight))
     {
-        const PixelKernelTable& kernels = FastPixelKernels();
-        const BlitRowFn draw = kernels.mSurface[rowKernel];
+        const BlitRowFn draw = FastPixelKernels().mSurface[rowKernel];
         const KernelColor rowColor = SurfaceRows::RowColor(kernelColor);
-        std::vector<uint32_t> words(static_cast<size_t>(area.mWidth));
-        stretch.Rows(
-            [&](int32_t i, const uint32_t* values)
-            {
-                if (i < area.mY || i >= area.mY + area.mHeight)
-                    return;
-                kernels.mSmoothWords(words.data(), values + area.mX, area.mWidth);
-                draw(SurfacePixelAt<uint32_t>(target, x, y + i - area.mY), words.data(),
-                     area.mWidth, rowColor);
-            });
+        stretch.Words(area,
+                      [&](int32_t i, const uint32_t* words) {
+                          draw(SurfacePixelAt<uint32_t>(target, x, y + i - area.mY), words,
+                               area.mWidth, rowColor);
+                      });
     }
     UnlockSurface();
     return true;

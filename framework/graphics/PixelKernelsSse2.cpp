@@ -92,6 +92,8 @@ struct Sse2Isa
         return _mm_setr_epi32(static_cast<int32_t>(base[at[0]]), static_cast<int32_t>(base[at[1]]),
                               static_cast<int32_t>(base[at[2]]), static_cast<int32_t>(base[at[3]]));
     }
+    // No permute of 32-bit lanes by lane indexes.
+    static constexpr bool kPermutes = false;
     static R UnpackLo8(R a, R b) { return _mm_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm_unpackhi_epi8(a, b); }
     static R UnpackLo16(R a, R b) { return _mm_unpacklo_epi16(a, b); }

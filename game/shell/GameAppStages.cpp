@@ -1,9 +1,6 @@
 #include "game/shell/GameApp.h"
 
-#include "framework/display/DDInterface.h"
-#include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/Rect.h"
 #include "game/play/CLevelData.h"
 #include "game/play/LevelFileNumbers.h"
 #include "game/screens/CDecorParallax.h"
@@ -96,6 +93,7 @@ bool GameApp::LoadStageImages(int32_t stage)
     {
         RequestShutdown();
         FatalErrorBox(missing);
+        mExitCode = kFailureExitCode;
         return false;
     }
 
@@ -128,16 +126,6 @@ void GameApp::MoveBackgroundToStage(int32_t stage)
         ChangeStage(stage - 1);
 }
 
-MemoryImage* GameApp::SnapshotScreen()
-{
-    if (!mDDInterface)
-        return nullptr;
-    DDImage* screen = mDDInterface->GetScreenImage();
-    if (!screen)
-        return nullptr;
-    return CopyImageRect(screen, Rect(0, 0, mWidth, mHeight));
-}
-
 void GameApp::PreloadAdventureLevel()
 {
     const CPlayerProfile* profile = ProfileList.GetCurrent();
@@ -151,8 +139,12 @@ void GameApp::PreloadAdventureLevel()
                   LevelFileNumbers[map][stage - 1], 1);
     CLevelData level;
     // A level that cannot be read leaves the background without decor.
-    if (!CLevelData::Read(path, level, map, mWidth, mHeight, false))
+    std::string error;
+    if (!CLevelData::Read(path, level, map, mWidth, mHeight, false, &error))
+    {
+        LogErrorToFile(error);
         return;
+    }
     const std::vector<CDecorItem>& items = level.mVariants[map].mDecor;
     if (items.empty())
         return;

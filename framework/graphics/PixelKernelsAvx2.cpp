@@ -49,6 +49,7 @@ struct Avx2Isa
     static R CmpEq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
     static R AddSatU16(R a, R b) { return _mm256_adds_epu16(a, b); }
     static R AddSatU8(R a, R b) { return _mm256_adds_epu8(a, b); }
+    static R SubSatU8(R a, R b) { return _mm256_subs_epu8(a, b); }
     static bool AllSet(R mask) { return _mm256_movemask_epi8(mask) == -1; }
     static bool AllAlphaZero(R p) { return _mm256_testz_si256(p, Splat32(0xff000000)); }
     static bool AllColorZero(R p) { return _mm256_testz_si256(p, Splat32(0x00ffffff)); }

@@ -44,6 +44,7 @@ struct Sse2Isa
     static R CmpEq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
     static R AddSatU16(R a, R b) { return _mm_adds_epu16(a, b); }
     static R AddSatU8(R a, R b) { return _mm_adds_epu8(a, b); }
+    static R SubSatU8(R a, R b) { return _mm_subs_epu8(a, b); }
     static bool AllSet(R mask) { return _mm_movemask_epi8(mask) == 0xffff; }
     static bool AllAlphaZero(R p) { return AllSet(CmpEq32(And(p, Splat32(0xff000000)), Zero())); }
     static bool AllColorZero(R p) { return AllSet(CmpEq32(And(p, Splat32(0x00ffffff)), Zero())); }

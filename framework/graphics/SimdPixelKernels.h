@@ -736,18 +736,15 @@ public:
     }
 
     // The display word of a value as a picture over a transparent one gives
-    // it: 255 / 256 of each channel, then premultiplied by (alpha + 1) / 256.
+    // it: each channel c down to 255 c / 256, which is c - 1 or 0, then
+    // premultiplied by (alpha + 1) / 256. Alpha 0 leaves every channel 0.
     static R SmoothWord(R s)
     {
-        const R full = Isa::Splat16(255);
-        const R redBlue = Isa::template Srl16<8>(Isa::MulLo16(RedBlue(s), full));
-        const R green = Isa::template Srl16<8>(Isa::MulLo16(Green(s), full));
-        const R k2 = BothHalves(Isa::Add32(Alpha(s), Splat(1)));
-        const R word = Isa::Or(
-            Isa::Or(Isa::template Srl16<8>(Isa::MulLo16(redBlue, k2)),
-                    Isa::template Sll32<8>(Isa::template Srl16<8>(Isa::MulLo16(green, k2)))),
-            Isa::And(s, Splat(0xff000000)));
-        return Isa::AndNot(AlphaZeroLanes(s), word);
+        const R c = Isa::SubSatU8(s, Splat(0x00010101));
+        const R k2 = Isa::Add32(BothHalves(Alpha(s)), Splat(0x00010001));
+        const R redBlue = Isa::template Srl16<8>(Isa::MulLo16(RedBlue(c), k2));
+        const R green = Isa::And(Isa::MulLo16(GreenAlpha(c), k2), Splat(0xff00));
+        return Isa::Or(Isa::Or(redBlue, green), Isa::And(s, Splat(0xff000000)));
     }
 
     template <bool Words>

@@ -309,6 +309,27 @@ TEST(PixelKernels, FastSmoothStretchRowsMatchTheReference)
                             << " " << weightB;
                     }
             }
+
+    // Every channel value at every alpha into display words: a row taken at
+    // weight 256 gives each accumulator >> 8.
+    std::vector<uint32_t> cells(256 * 256 * 4);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+        for (uint32_t c = 0; c < 256; ++c)
+        {
+            uint32_t* cell = &cells[(alpha * 256 + c) * 4];
+            cell[0] = c << 8 | 0xff;
+            cell[1] = (255 - c) << 8;
+            cell[2] = (c ^ 0x5a) << 8 | 0x80;
+            cell[3] = alpha << 8;
+        }
+    std::vector<uint32_t> expected(256 * 256);
+    scalar.mSmoothMixWords(expected.data(), cells.data(), 256, cells.data(), 0, 256 * 256);
+    for (auto [name, table] : VectorTables())
+    {
+        std::vector<uint32_t> actual(expected.size());
+        table->mSmoothMixWords(actual.data(), cells.data(), 256, cells.data(), 0, 256 * 256);
+        ASSERT_EQ(actual, expected) << name << " words of every channel at every alpha";
+    }
 }
 
 TEST(PixelKernels, CopiesBetweenOverlappingRowsAsMemmoveWould)

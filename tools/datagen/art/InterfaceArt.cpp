@@ -621,8 +621,8 @@ Picture InterfaceArt::Cursor(const ListEntry& e)
         if (frames > 1)
         {
             // The special birds' cursors sparkle.
-            const Vec2 c{22 + 6 * std::cos(2 * kPi * f / frames),
-                         f * e.height + 22 + 6 * std::sin(2 * kPi * f / frames)};
+            const Vec2 c{CursorArt::kBadge.x + 5 * std::cos(2 * kPi * f / frames),
+                         f * e.height + CursorArt::kBadge.y + 5 * std::sin(2 * kPi * f / frames)};
             strip.Fill(Path().AddStar(c, 4, 3.2, 0.9, f * 0.4), H(0xFFFFFF, 0.95f));
         }
     }

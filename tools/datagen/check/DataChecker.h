@@ -61,6 +61,12 @@ private:
     // ".wav", then the compressed formats; what is wrong, or empty.
     static std::string DecodeSound(const std::string& name, Vela::PcmBlock& pcm);
 
+    // Where a cursor picture's arrow points: the first opaque pixel of its
+    // leftmost opaque column, which must lie at the game's hot spot; what is
+    // wrong, or empty. pixels are 0xAARRGGBB rows of stride pixels.
+    static std::string CursorTipProblem(const uint32_t* pixels, int32_t stride, int32_t width,
+                                        int32_t height);
+
     // The texts of a level's variant: its name and tip keys.
     void CheckLevelTexts(const std::string& item, const char* nameKey, const char* tipKey);
 

@@ -194,7 +194,7 @@ void DataChecker::CheckImageLists()
                 Problem(item, problem);
                 continue;
             }
-            const Vela::MemoryImage* image = list->mImages[slot];
+            Vela::MemoryImage* image = list->mImages[slot];
             if (image == nullptr)
                 continue;
             const int32_t frames = e.mode == ImageLists::kStatic ? 1 : e.frames;
@@ -202,6 +202,18 @@ void DataChecker::CheckImageLists()
                 Problem(item, "picture of " + SizeText(image->GetWidth(), image->GetHeight()) +
                                   ", not " + SizeText(e.width, e.height * frames) +
                                   (frames > 1 ? " (" + std::to_string(frames) + " frames)" : ""));
+            else if (e.kind == PictureKind::kCursor)
+            {
+                // Every frame of a cursor points where the game puts the mouse.
+                const uint32_t* bits = image->GetBits();
+                for (int32_t f = 0; f < frames && bits != nullptr; ++f)
+                {
+                    const std::string tip =
+                        CursorTipProblem(bits + f * e.height * e.width, e.width, e.width, e.height);
+                    if (!tip.empty())
+                        Problem(item + " frame " + std::to_string(f), tip);
+                }
+            }
         }
         list->ReleaseAll();
     }

@@ -18,13 +18,17 @@ struct Size
 // The play field in which every path point lies, whatever mirroring a level
 // variant applies (x to 800 - x, y to 520 - y): symmetric under both. The
 // list modes' poles ("stolb_left", "stolb_right", 101 wide) stand outside it,
-// at about x 0 and 699, and the gun below it from y 510.
+// at about x 0 and 699, the gun below it from y 510, and the HUD's panels
+// along the top (kHudHeight high) above it: a bird on a path reaches 23
+// pixels from its point, so the field's top keeps that and a little more
+// below them.
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kHudHeight = 31;
 constexpr float kFieldLeft = 120;
 constexpr float kFieldRight = 680;
-constexpr float kFieldTop = 50;
-constexpr float kFieldBottom = 470;
+constexpr float kFieldTop = kHudHeight + 25;
+constexpr float kFieldBottom = kScreenHeight - 80 - kFieldTop;
 
 // The stage map screen: the centres of the five stage pictures (the app
 // image list's entries "map1" to "map5" must stand there), which entry each

@@ -89,7 +89,7 @@ public:
     static constexpr Box kSmallButton = {0, 0, 513, 48};   // "btn_small", three cells
     static constexpr Box kMediumButton = {0, 0, 435, 40};  // "btn_medium"
     static constexpr Box kBigButton = {0, 0, 660, 56};     // "btn_big_diff"
-    static constexpr Box kMenuButton = {705, 6, 270, 32};  // "btn_menu" and "menu"
+    static constexpr Box kMenuButton = {705, 2, 270, 28};  // "btn_menu" and "menu"
     static constexpr Box kCheckBox = {0, 0, 64, 32};       // "check_box", two cells
     static constexpr Box kMapPicture = {0, 0, 100, 84};    // "map1" to "map5"
     static constexpr Box kTipPicture = {240, 386, 64, 64}; // the tip pictures

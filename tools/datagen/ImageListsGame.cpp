@@ -243,14 +243,17 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
     e.push_back(
         Still("clouds", {0, 0, 84, 64}, PictureKind::kCloud, 0, kMap + "clouds", "CMenuMap"));
 
-    // The play screen's panels along the top and its danger watchers.
-    e.push_back(Still("stat_left", {105, 0, 300, 46}, PictureKind::kHudPanel, 0,
+    // The play screen's panels along the top and its danger watchers. The
+    // panels are no taller than the arcade grid's top row at the level start
+    // leaves room for: the row below it shows whole (its birds reach from
+    // their y, 31, down), and paths keep a bird's half below them.
+    e.push_back(Still("stat_left", {105, 0, 300, kHudHeight}, PictureKind::kHudPanel, 0,
                       kPlay + "stat_left", "CGame"));
-    e.push_back(Still("stat_right", {405, 0, 290, 46}, PictureKind::kHudPanel, 1,
+    e.push_back(Still("stat_right", {405, 0, 290, kHudHeight}, PictureKind::kHudPanel, 1,
                       kPlay + "stat_right", "CGame"));
-    e.push_back(Still("progr_game", {240, 14, 155, 18}, PictureKind::kHudBar, 0,
+    e.push_back(Still("progr_game", {240, 9, 155, 14}, PictureKind::kHudBar, 0,
                       kPlay + "progr_game", "CGame"));
-    e.push_back(Still("progr_final", {240, 10, 155, 26}, PictureKind::kHudBar, 1,
+    e.push_back(Still("progr_final", {240, 6, 155, 20}, PictureKind::kHudBar, 1,
                       kPlay + "progr_final", "CGame"));
     e.push_back(Strip("final_target", {0, 0, 128, 64}, 6, 10, PictureKind::kWatcher, 0, 0,
                       kPlay + "final_target", "CGame"));

@@ -93,11 +93,13 @@ ImageList PlayScreen()
     const char* r = "CGame";
     list.entries = {
         ImageLists::Place("menu", ImageLists::kMenuButton, r),
-        ImageLists::Place("stage", {115, 12, 120, 22}, r),
-        ImageLists::Place("scores", {415, 12, 140, 22}, r),
-        // Written from x with the baseline at y.
-        ImageLists::Place("lives", {590, 29, 40, 20}, r),
-        ImageLists::Place("gold", {648, 29, 40, 20}, r),
+        // The level title and the score are written from the top of their
+        // places, the lives and the coins from x with the baseline at y: all
+        // four on one baseline, y 20, across the panels' light faces.
+        ImageLists::Place("stage", {115, 2, 120, 22}, r),
+        ImageLists::Place("scores", {415, 5, 140, 22}, r),
+        ImageLists::Place("lives", {590, 20, 40, 20}, r),
+        ImageLists::Place("gold", {648, 20, 40, 20}, r),
     };
     AddPoles(&list, r);
     return list;

@@ -538,44 +538,45 @@ Picture InterfaceArt::HudPanel(const ListEntry& e)
     Path panel;
     panel.MoveTo({0, 0})
         .LineTo({w, 0})
-        .LineTo({w, h - 16})
-        .QuadTo({w, h - 2}, {w - 14, h - 2})
-        .LineTo({14, h - 2})
-        .QuadTo({0, h - 2}, {0, h - 16})
+        .LineTo({w, h - 12})
+        .QuadTo({w, h - 2}, {w - 10, h - 2})
+        .LineTo({10, h - 2})
+        .QuadTo({0, h - 2}, {0, h - 12})
         .Close();
     const Mask m = Mask::Fill(panel, {}, e.width, e.height);
     p.Paint(m.Grown(1.5), kInk);
     p.Paint(m, WoodPaint(H(0x8E5A30), 31 + e.a));
     // A light inset face: the level title, the score, the lives and the coins
-    // are written on it in black.
+    // are written on it in black, their baselines at y 20.
     Path face;
-    face.AddRoundRect(6, 3, w - 12, h - 9, 9);
+    face.AddRoundRect(6, 3, w - 12, h - 8, 8);
     const Mask inner = Mask::Fill(face, {}, e.width, e.height);
     p.Paint(inner.Grown(1.2), H(0x4A2E16));
-    p.Paint(inner, Paint::Linear({0, 3}, {0, h - 6}, H(0xF6EACA), H(0xE2CC98)));
+    p.Paint(inner, Paint::Linear({0, 3}, {0, h - 5}, H(0xF6EACA), H(0xE2CC98)));
     p.Paint(inner.Subtract(inner.Shifted(0, 2)).Blurred(0.8), H(0x5A3A1E, 0.45f));
     if (e.a == 0)
     {
-        // The frame the progress bar fills.
+        // The frame the progress bar ("progr_game", 155 x 14 at x 135, y 9
+        // of the panel) fills.
         Path frame;
-        frame.AddRoundRect(132, 11, 161, 24, 8);
+        frame.AddRoundRect(132, 6, 161, 20, 7);
         const Mask f = Mask::Fill(frame, {}, e.width, e.height);
         p.Paint(f.Grown(1.2), kInk);
         p.Paint(f, H(0xC8A060));
-        p.Fill(Path().AddRoundRect(135, 14, 155, 18, 6), H(0x20140A));
+        p.Fill(Path().AddRoundRect(135, 9, 155, 14, 6), H(0x20140A));
         return p;
     }
     // A heart before the lives, a coin before the coins.
     Path heart;
-    const Vec2 hc{172, 22};
-    heart.MoveTo(hc + Vec2{0, 8})
-        .CubicTo(hc + Vec2{-12, 0}, hc + Vec2{-6, -10}, hc + Vec2{0, -4})
-        .CubicTo(hc + Vec2{6, -10}, hc + Vec2{12, 0}, hc + Vec2{0, 8})
+    const Vec2 hc{172, 15};
+    heart.MoveTo(hc + Vec2{0, 7})
+        .CubicTo(hc + Vec2{-10.5, 0}, hc + Vec2{-5, -8.5}, hc + Vec2{0, -3.5})
+        .CubicTo(hc + Vec2{5, -8.5}, hc + Vec2{10.5, 0}, hc + Vec2{0, 7})
         .Close();
     const Mask hm = Mask::Fill(heart, {}, e.width, e.height);
     p.Paint(hm.Grown(1.2), kInk);
-    p.Paint(hm, Paint::Radial(hc + Vec2{-3, -3}, 10, H(0xFF7A7A), H(0xC81A2A)));
-    IconArt::Draw(p, IconArt::Symbol::kCoin, {232, 22}, 20);
+    p.Paint(hm, Paint::Radial(hc + Vec2{-3, -3}, 9, H(0xFF7A7A), H(0xC81A2A)));
+    IconArt::Draw(p, IconArt::Symbol::kCoin, {232, 15}, 17);
     return p;
 }
 

@@ -54,6 +54,7 @@ const DataChecker::Section DataChecker::kSections[] = {
     // After the manifest, which names the sound effects.
     {"sounds as heard", &DataChecker::CheckSoundLevels},
     {"levels", &DataChecker::CheckLevels},
+    {"arcade rows clear of the HUD", &DataChecker::CheckGridRows},
     {"stage maps", &DataChecker::CheckMaps},
     {"program folder", &DataChecker::CheckPlayFolder},
 };

@@ -47,6 +47,7 @@ private:
     void CheckTextFits();
     void CheckStackedTexts();
     void CheckLevels();
+    void CheckGridRows();
     void CheckMaps();
     void CheckPlayFolder();
 

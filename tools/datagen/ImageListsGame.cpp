@@ -201,7 +201,7 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
     e.push_back(Still("btn_big_diff", kBigButton, PictureKind::kButton, 2,
                       kInterface + "btn_big_diff", "CDiffMenu, CContinueMenu"));
     // Its x and y are the start button's place on the board.
-    e.push_back(Still("btn_big_back", {15, 82, 150, 130}, PictureKind::kBoard, 1,
+    e.push_back(Still("btn_big_back", {15, 14, 150, 130}, PictureKind::kBoard, 1,
                       kInterface + "btn_big_back", "CMainMenu"));
     e.push_back(Still("back_menu", kBoard, PictureKind::kBoard, 0, kInterface + "back_menu",
                       "menu screens, CBirdWires"));

@@ -68,12 +68,14 @@ ImageList MainMenu()
     auto& e = list.entries;
     e.push_back(ImageLists::Still("menu_logo", {260, 6, 400, 86}, PictureKind::kSign, 0,
                                   dir + "menu_logo", "CMainMenu (drawn by the list)"));
-    // A start button stands 15 right of and 82 below its board's corner
-    // ("btn_big_back"), the board's top on a wire.
+    // A start button stands 15 right of and 14 below its board's corner
+    // ("btn_big_back"), the board's top on a wire, and covers the board's
+    // face: the mode's name on top, the button in the middle (where its label
+    // is written), the board's nest below.
     const char* starts[] = {"start_adv", "start_arc", "start_act"};
     const int32_t wires[] = {139, 297, 454};
     for (int32_t mode = 0; mode < 3; ++mode)
-        e.push_back(ImageLists::Still(starts[mode], {248, wires[mode] + 82, 372, 44},
+        e.push_back(ImageLists::Still(starts[mode], {248, wires[mode] + 14, 372, 112},
                                       PictureKind::kModeButton, mode, dir + starts[mode],
                                       "CMainMenu"));
     const char* medium[] = {"options", "highscore", "help", "exit"};

@@ -1,6 +1,7 @@
 #include "tools/datagen/art/InterfaceArt.h"
 
 #include "tools/datagen/DataNames.h"
+#include "tools/datagen/TextTable.h"
 #include "tools/datagen/art/BirdArt.h"
 #include "tools/datagen/art/BirdColors.h"
 #include "tools/datagen/art/CursorArt.h"
@@ -317,23 +318,23 @@ Picture InterfaceArt::Board(const ListEntry& e)
             for (double x : {22.0, w - 22})
                 p.Fill(Path().AddCircle({x, 18}, 3.5),
                        Paint::Radial({x - 1, 17}, 4, H(0xF0E0B0), H(0x7A6030)));
-            // A carved nest with three eggs above the start button.
-            const Vec2 nest{w / 2, 56};
-            p.Fill(Path().AddEllipse(nest + Vec2{0, 6}, 32, 12),
-                   Paint::Linear(nest, nest + Vec2{0, 18}, H(0x6A4424), H(0x3A2412)));
+            // A carved nest with three eggs below the start button, which
+            // covers the middle of the board with the mode's name above it.
+            const Vec2 nest{w / 2, h - 22};
+            p.Fill(Path().AddEllipse(nest + Vec2{0, 5}, 27, 9),
+                   Paint::Linear(nest, nest + Vec2{0, 14}, H(0x6A4424), H(0x3A2412)));
             for (int32_t k = 0; k < 3; ++k)
             {
-                const Vec2 egg = nest + Vec2{(k - 1) * 15.0, k == 1 ? -7.0 : -4.0};
-                const Mask shell =
-                    Mask::Fill(Path().AddEllipse(egg, 7.5, 10), {}, e.width, e.height);
+                const Vec2 egg = nest + Vec2{(k - 1) * 12.0, k == 1 ? -4.0 : -2.0};
+                const Mask shell = Mask::Fill(Path().AddEllipse(egg, 6, 8), {}, e.width, e.height);
                 p.Paint(shell.Grown(1), kInk);
-                p.Paint(shell, Paint::Radial(egg + Vec2{-2.5, -4}, 12, H(0xFFFFFF),
+                p.Paint(shell, Paint::Radial(egg + Vec2{-2, -3}, 10, H(0xFFFFFF),
                                              BirdColors::Body(k * 2 + 2).Lighter(0.55f)));
             }
             std::vector<Vec2> rim;
-            for (int32_t k = 0; k <= 12; ++k)
-                rim.push_back(nest + Vec2{-30.0 + 5 * k, 6 + 2 * std::sin(k * 1.9)});
-            p.Stroke(rim, 4, H(0x8A5E34));
+            for (int32_t k = 0; k <= 10; ++k)
+                rim.push_back(nest + Vec2{-25.0 + 5 * k, 5 + 1.5 * std::sin(k * 1.9)});
+            p.Stroke(rim, 3.5, H(0x8A5E34));
             break;
         }
         case 2:
@@ -413,12 +414,34 @@ Picture InterfaceArt::ModeButton(const ListEntry& e)
 {
     Picture p(e.width, e.height);
     const double cell = e.width / 3.0, h = e.height;
+    // The button's face in the middle of the cell, where its label is
+    // written; the mode's name, in the players' word for it, on a plaque
+    // above.
+    constexpr double kFace = 44;
+    const double faceTop = (h - kFace) / 2;
+    static const char* const kModeKeys[3] = {"adventure", "arcade", "actions"};
+    const GameText* name = TextTable::Find(kModeKeys[std::clamp(e.a, 0, 2)]);
+    const std::string title = name ? name->text : "";
+    const int32_t size = TextArt::Fit(kBold, 18, title, static_cast<int32_t>(cell - 22));
     for (int32_t i = 0; i < 3; ++i)
     {
-        Plate(p, i * cell, 0, cell, h, h / 2.4, H(0x4CAA3E), i);
+        const double x0 = i * cell;
+        Path plaque;
+        plaque.AddRoundRect(x0 + 5, 3, cell - 10, faceTop - 8, 7);
+        const Mask m = Mask::Fill(plaque, {}, e.width, e.height);
+        p.Paint(m.Shifted(1, 2).Blurred(1.2), H(0x000000, 0.35f));
+        p.Paint(m.Grown(1.3), kInk);
+        p.Paint(m, ParchmentPaint(cell - 10, faceTop - 8, 41 + e.a, x0 + 5, 3));
+        if (i == 1)
+            p.Paint(m.Grown(2).Subtract(m).Blurred(1.2), H(0xFFF4C0, 0.8f));
+        CentredLettering(p, kBold, size, title,
+                         {x0 + cell / 2, 3 + (faceTop - 8) / 2 + size * 0.36}, H(0x3A2818), 0, {},
+                         0);
+
+        Plate(p, x0, faceTop, cell, kFace, kFace / 2.4, H(0x4CAA3E), i);
         // The mode's pictogram at the left end: birds along a path, a
         // cluster of rows, or birds in a hurry.
-        const Vec2 o{i * cell + 24, h / 2 + (i == 2 ? 1.5 : 0)};
+        const Vec2 o{x0 + 24, faceTop + kFace / 2 + (i == 2 ? 1.5 : 0)};
         static const int32_t kColors[5] = {1, 2, 4, 6, 3};
         for (int32_t k = 0; k < 5; ++k)
         {

@@ -214,10 +214,13 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
         Still("btn_menu", kMenuButton, PictureKind::kButton, 3, kInterface + "btn_menu", "CGame"));
 
     // Pictures of the help and credits screens, where those screens draw them.
-    e.push_back(Still("img_how1", {145, 132, 240, 130}, PictureKind::kIllustration, 0,
+    // One per mode, below the title.
+    e.push_back(Still("img_how1", {145, 138, 240, 130}, PictureKind::kIllustration, 0,
                       kInterface + "img_how1", "CHelpMenu"));
-    e.push_back(Still("img_how2", {145, 132, 240, 130}, PictureKind::kIllustration, 1,
+    e.push_back(Still("img_how2", {145, 138, 240, 130}, PictureKind::kIllustration, 1,
                       kInterface + "img_how2", "CHelpMenu"));
+    e.push_back(Still("img_how3", {145, 138, 240, 130}, PictureKind::kIllustration, 3,
+                      kInterface + "img_how3", "CHelpMenu"));
     e.push_back(Still("kofu_logo", {170, 140, 200, 90}, PictureKind::kSign, 3,
                       kInterface + "kofu_logo", "CMenuCredits"));
     e.push_back(Still("mirel_logo", {430, 140, 200, 90}, PictureKind::kSign, 4,
@@ -234,8 +237,10 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
                          kMapPicture.width, kMapPicture.height};
         e.push_back(Still(name, box, PictureKind::kMapPicture, k, kMap + name, "CMenuMap"));
     }
-    e.push_back(Still("map_general", {128, 84, 666, 452}, PictureKind::kMapPicture, 5,
-                      kMap + "map_general", "CMenuMap"));
+    e.push_back(Still("map_general",
+                      {static_cast<int32_t>(kMapOrigin.x), static_cast<int32_t>(kMapOrigin.y),
+                       kMapSize.width, kMapSize.height},
+                      PictureKind::kMapPicture, 5, kMap + "map_general", "CMenuMap"));
     e.push_back(Still("map_sm", {0, 0, 4 * kMapSpotSize.width, kMapSpotSize.height},
                       PictureKind::kMapSpots, 0, kMap + "map_sm", "CMenuMap"));
     e.push_back(Still("map_big", {0, 0, 4 * kMapBigSpotSize.width, kMapBigSpotSize.height},

@@ -132,7 +132,8 @@ constexpr Text kTexts[] = {
     {"clear", "Clear", "CMenuScore, CDialogClearScore"},
     {"clear_scores", "Clear the scores?", "CDialogClearScore"},
     {"clear_quest", "Remove every score of this mode from the table?", "CDialogClearScore"},
-    {"you_erned", "You scored", "CDialogAddScore"},
+    // The high-score dialog opens when a game is over.
+    {"you_erned", "Game over! You scored", "CDialogAddScore"},
     {"excelent_result", "That earns a place among the best!", "CDialogAddScore"},
 
     // Stage map.
@@ -146,13 +147,15 @@ constexpr Text kTexts[] = {
     // Level result and stage complete.
     {"next_lev_tit", "Level complete!", "CMenuNextLevel"},
     {"lev_score", "Level score", "CMenuNextLevel"},
-    {"shots", "Shots fired:", "CMenuNextLevel"},
-    {"max_chain", "Longest chain reaction:", "CMenuNextLevel"},
-    {"max_dropped", "Birds dropped:", "CMenuNextLevel"},
-    {"combo", "Best combo:", "CMenuNextLevel"},
-    {"coins", "Coins caught:", "CMenuNextLevel"},
-    {"lost_shot", "Shots that flew away:", "CMenuNextLevel"},
-    {"gems", "Gems found:", "CMenuNextLevel"},
+    // The result's row labels end in a space: their values are written just
+    // right of them.
+    {"shots", "Shots fired: ", "CMenuNextLevel"},
+    {"max_chain", "Longest chain reaction: ", "CMenuNextLevel"},
+    {"max_dropped", "Birds dropped: ", "CMenuNextLevel"},
+    {"combo", "Best combo: ", "CMenuNextLevel"},
+    {"coins", "Coins caught: ", "CMenuNextLevel"},
+    {"lost_shot", "Shots that flew away: ", "CMenuNextLevel"},
+    {"gems", "Gems found: ", "CMenuNextLevel"},
     {"overal_scores", "Total score", "CMenuNextLevel"},
     {"tip", "Tip:", "CMenuNextLevel"},
     {"new_record", "A new best!", "CMenuNextLevel"},

@@ -285,11 +285,12 @@ Picture InterfaceArt::Board(const ListEntry& e)
             p.Paint(outer.Shifted(3, 4).Blurred(3), H(0x000000, 0.35f));
             p.Paint(outer.Grown(1.5), kInk);
             p.Paint(outer, WoodPaint(H(0xA0683A), 11));
+            const ImageLists::Box face = ImageLists::kBoardParchment;
             Path inner;
-            inner.AddRoundRect(12, 14, w - 24, h - 26, 10);
+            inner.AddRoundRect(face.x, face.y, face.width, face.height, 10);
             const Mask sheet = Mask::Fill(inner, {}, e.width, e.height);
             p.Paint(sheet.Grown(2.5), H(0x5A3A1E));
-            p.Paint(sheet, ParchmentPaint(w - 24, h - 26, 12, 12, 14));
+            p.Paint(sheet, ParchmentPaint(face.width, face.height, 12, face.x, face.y));
             p.Paint(sheet.Subtract(sheet.Shifted(0, 3)).Blurred(1), H(0x5A3A1E, 0.3f));
             Path beam;
             beam.AddRoundRect(0, 0, w, 11, 5);
@@ -340,21 +341,26 @@ Picture InterfaceArt::Board(const ListEntry& e)
         case 2:
         {
             // A dialog drawn in nine parts: its corners stay, its edges and
-            // middle stretch, so the edges are even along their length.
+            // middle stretch, so the edges are even along their length. A
+            // wooden rail runs along the top, within the top third.
+            const double rail = ImageLists::kDialogRailBottom;
             Path sheet;
-            sheet.AddRoundRect(3, 3, w - 6, h - 6, 26);
+            sheet.AddRoundRect(ImageLists::kDialogRailTop, ImageLists::kDialogRailTop, w - 6, h - 6,
+                               26);
             const Mask m = Mask::Fill(sheet, {}, e.width, e.height);
             p.Paint(m.Grown(2), kInk);
-            p.Paint(m, H(0x9A6436));
+            // Shaded down the rail only: the edges tile and stretch evenly.
+            p.Paint(m, Paint::Linear({0, ImageLists::kDialogRailTop}, {0, rail}, H(0xB27A44),
+                                     H(0x8E5C32)));
             Path inner;
-            inner.AddRoundRect(11, 11, w - 22, h - 22, 18);
+            inner.AddRoundRect(11, rail, w - 22, h - rail - 11, 14);
             const Mask in = Mask::Fill(inner, {}, e.width, e.height);
             p.Paint(in.Grown(1.5), H(0x5A3A1E));
             p.Paint(in, H(0xF8ECCC));
+            p.Paint(in.Subtract(in.Shifted(0, 3)).Blurred(1), H(0x5A3A1E, 0.35f));
             for (double x : {13.0, w - 13})
-                for (double y : {13.0, h - 13})
-                    p.Fill(Path().AddCircle({x, y}, 3),
-                           Paint::Radial({x - 1, y - 1}, 4, H(0xF8E8B8), H(0x8A7040)));
+                p.Fill(Path().AddCircle({x, h - 13}, 3),
+                       Paint::Radial({x - 1, h - 14}, 4, H(0xF8E8B8), H(0x8A7040)));
             break;
         }
         case 3:
@@ -370,11 +376,16 @@ Picture InterfaceArt::Board(const ListEntry& e)
         }
         default:
         {
+            // The players' list: a dark panel, and 14 below it a plate, 34
+            // high, for the text button written there.
+            constexpr double kPlate = 34;
+            const double list = h - kPlate - 14;
             Path panel;
-            panel.AddRoundRect(1, 1, w - 2, h - 2, 14);
+            panel.AddRoundRect(1, 1, w - 2, list - 2, 14);
             const Mask m = Mask::Fill(panel, {}, e.width, e.height);
             p.Paint(m.Grown(1.5), H(0x3A2410, 0.8f));
-            p.Paint(m, Paint::Linear({0, 0}, {0, h}, H(0x4A3018, 0.72f), H(0x2A1A0C, 0.8f)));
+            p.Paint(m, Paint::Linear({0, 0}, {0, list}, H(0x4A3018, 0.72f), H(0x2A1A0C, 0.8f)));
+            Plate(p, w / 2 - 115, h - kPlate, 230, kPlate, 14, H(0x4AA85A), 0);
             break;
         }
     }

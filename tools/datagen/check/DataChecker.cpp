@@ -51,6 +51,9 @@ const DataChecker::Section DataChecker::kSections[] = {
     // After the manifest, whose fonts measure the texts.
     {"texts in their places", &DataChecker::CheckTextFits},
     {"texts clear of each other", &DataChecker::CheckStackedTexts},
+    {"titles in one place", &DataChecker::CheckBoardTitles},
+    {"values beside their labels", &DataChecker::CheckResultValues},
+    {"boards inside their frames", &DataChecker::CheckFrames},
     // After the manifest, which names the sound effects.
     {"sounds as heard", &DataChecker::CheckSoundLevels},
     {"levels", &DataChecker::CheckLevels},

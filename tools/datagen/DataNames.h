@@ -160,6 +160,9 @@ static_assert(sizeof(kStagePictures) / sizeof(kStagePictures[0]) == 57);
 // Stage 3 shows its middle layer once, across the whole window.
 constexpr Size kStage3Layer1 = {800, 290};
 
+// The name dialog's field, in dialog coordinates: its message ends above it.
+constexpr int32_t kNameFieldY = 119;
+
 // Cursor files of "images/interface/cursors": 0.cur to 7.cur, then these.
 constexpr int32_t kNumberedCursors = 8;
 constexpr const char* kNamedCursors[] = {"cur_bomb", "cur_ninja",  "cur_rainbow",

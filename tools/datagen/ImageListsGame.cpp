@@ -207,8 +207,9 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
                       "menu screens, CBirdWires"));
     e.push_back(
         Still("dlg", {0, 0, 120, 120}, PictureKind::kBoard, 2, kInterface + "dlg", "game dialogs"));
-    // Its x and y lie inside the 431 x 249 dialog, below the one-line message.
-    e.push_back(Still("name_field", {100, 110, 231, 34}, PictureKind::kBoard, 3,
+    // Its x and y lie inside the 431 x 249 dialog, below the one-line message
+    // and above the buttons (y 155).
+    e.push_back(Still("name_field", {100, kNameFieldY, 231, 30}, PictureKind::kBoard, 3,
                       kInterface + "name_field", "CDialogName"));
     e.push_back(
         Still("btn_menu", kMenuButton, PictureKind::kButton, 3, kInterface + "btn_menu", "CGame"));

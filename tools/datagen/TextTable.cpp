@@ -139,9 +139,7 @@ constexpr Text kTexts[] = {
     // Stage map.
     {"menu", "Menu", "CMenuMap, CGame"},
     {"map_tit_dlg", "Play this level?", "CDialogMap"},
-    {"map_dlg_text",
-     "Choosing another level ends your current game; its score goes to the "
-     "high-score table.",
+    {"map_dlg_text", "Another level ends your current game; its score goes to the high scores.",
      "CDialogMap"},
 
     // Level result and stage complete.

@@ -180,7 +180,7 @@ Picture MapArt::MapPicture(const ListEntry& e)
         }
     }
     // A compass in the sea at the lower right.
-    const Vec2 rose{w - 36, h - 34};
+    const Vec2 rose{w - 44, h - 42};
     p.Fill(Path().AddCircle(rose, 20), H(0xF6E6C0, 0.9f));
     p.Stroke({rose + Vec2{0, -23}, rose + Vec2{0, 23}}, 1.2, kInk);
     p.Stroke({rose + Vec2{-23, 0}, rose + Vec2{23, 0}}, 1.2, kInk);

@@ -222,6 +222,16 @@ void DataChecker::CheckTextFits()
         {
             continue; // the manifest's problem
         }
+        if (fit.titleSpace >= 0)
+        {
+            // Below the dialog's title line, as the dialog writes its message.
+            Vela::Font* title = FontOrNull("FONT_GENERAL_BLACK");
+            if (title == nullptr)
+                continue;
+            const int32_t top = TextFits::kDialogTitleTop + title->GetHeight() + fit.titleSpace;
+            box.height -= top - box.y;
+            box.y = top;
+        }
         const int32_t width = box.width - fit.margin;
         int32_t spacing = fit.spacing;
         if (spacing == TextFits::kStatTextLess4)

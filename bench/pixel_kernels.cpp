@@ -7,6 +7,7 @@
 // surface (SDL_FillRect only stores), so its blended fill is the software
 // renderer's SDL_RenderFillRect with BLEND, which is what SDL offers for it.
 
+#include "bench/KernelRow.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
@@ -114,6 +115,7 @@ void VelaBlit(benchmark::State& state, const std::vector<uint32_t>& sourcePixels
         benchmark::DoNotOptimize(dest.mBits);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetLabel(BenchDisplay::KernelRow());
 }
 
 void VelaFill(benchmark::State& state)
@@ -131,6 +133,7 @@ void VelaFill(benchmark::State& state)
         benchmark::DoNotOptimize(dest.mBits);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetLabel(BenchDisplay::KernelRow());
 }
 
 // SDL2 surfaces.

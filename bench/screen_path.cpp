@@ -8,6 +8,7 @@
 // formulas' rounding allows fails the benchmark.
 
 #include "bench/BenchDisplay.h"
+#include "bench/KernelRow.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Rect.h"
 
@@ -188,6 +189,7 @@ void ScreenBlit(benchmark::State& state, const std::vector<uint32_t>& sourcePixe
     image->UnlockSurface();
     screen.Put(background);
     draw();
+    state.SetLabel(KernelRow(*image));
     Check(state, MaxChannelDifference(screen.Get(), expected), tolerance);
 }
 
@@ -234,6 +236,7 @@ void NormalBlitAlphaDest_Layer(benchmark::State& state)
     Measure(state, reset, draw);
     reset();
     draw();
+    state.SetLabel(KernelRow());
     const std::vector<uint32_t> expected =
         PixmanResult(PIXMAN_OP_OVER, Sprite(), AlphaBackground(), PIXMAN_a8r8g8b8);
     // Unpremultiplying adds up to 255 / 192 of rounding.
@@ -303,6 +306,7 @@ void AlphaFill_Screen(benchmark::State& state)
     image->UnlockSurface();
     screen.Put(OpaqueBackground());
     draw();
+    state.SetLabel(KernelRow(*image));
     Check(state, MaxChannelDifference(screen.Get(), PixmanFillResult(OpaqueBackground())));
 }
 void AlphaFill_SDL(benchmark::State& state)
@@ -354,6 +358,7 @@ void ChangingSource(benchmark::State& state, bool change)
     }
     image->UnlockSurface();
     state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetLabel(KernelRow(*image));
 }
 void ChangedSource_Screen(benchmark::State& s)
 {

@@ -9,6 +9,7 @@
 // sprites overlap, so roundings add up); the layer's with the memory image's.
 
 #include "bench/BenchDisplay.h"
+#include "bench/KernelRow.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
@@ -247,6 +248,7 @@ void Sprites_Screen(benchmark::State& state)
     image->UnlockSurface();
     screen.Put(OpaqueBackground());
     Draw(image, &sprite, run);
+    state.SetLabel(KernelRow(*image));
     Check(state, MaxChannelDifference(screen.Get(), PixmanPicture(run)));
 }
 
@@ -269,6 +271,7 @@ void Sprites_Memory(benchmark::State& state)
     run.Time(
         state, [&] { image.SetBits(OpaqueBackground().data(), kWidth, kHeight); },
         [&] { Draw(&image, &sprite, run); });
+    state.SetLabel(KernelRow());
     Check(state, MaxChannelDifference(DrawnOnce(image, sprite, run, OpaqueBackground()),
                                       PixmanPicture(run)));
 }
@@ -284,6 +287,7 @@ void Sprites_MemoryWithAlpha(benchmark::State& state)
     run.Time(
         state, [&] { image.SetBits(AlphaBackground().data(), kWidth, kHeight); },
         [&] { Draw(&image, &sprite, run); });
+    state.SetLabel(KernelRow());
 }
 
 // An offscreen DDImage whose pixels have alpha: drawn in memory, its alpha
@@ -298,6 +302,7 @@ void Sprites_Layer(benchmark::State& state)
     run.Time(
         state, [&] { layer.SetBits(AlphaBackground().data(), kWidth, kHeight); },
         [&] { Draw(&layer, &sprite, run); });
+    state.SetLabel(KernelRow());
     MemoryImage memorySprite(nullptr);
     memorySprite.SetBits(run.mSprite.data(), run.mSide, run.mSide);
     MemoryImage memory(nullptr);

@@ -11,6 +11,7 @@
 // benchmarks draw a 32x32 sprite 10,000 times and report sprite pixels.
 
 #include "bench/BenchDisplay.h"
+#include "bench/KernelRow.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/TransformMatrix3.h"
 
@@ -80,7 +81,8 @@ public:
 };
 
 template <class Draw>
-void RunOnScreen(benchmark::State& state, int depth, int64_t pixels, Draw draw)
+void RunOnScreen(benchmark::State& state, int depth, int64_t pixels, Draw draw,
+                 bool rotated = false)
 {
     Screen screen(depth);
     if (!screen.Ready())
@@ -92,6 +94,7 @@ void RunOnScreen(benchmark::State& state, int depth, int64_t pixels, Draw draw)
     for (auto _ : state)
         screen.Locked(setUp);
     state.SetItemsProcessed(state.iterations() * pixels);
+    state.SetLabel(BenchDisplay::KernelRow(*screen.Image(), rotated));
 }
 
 // Whole-screen draws.
@@ -115,7 +118,8 @@ void RotatedBlit(benchmark::State& state, int depth)
         {
             std::shared_ptr<DDImage> source = screen.Picture(Sprite(kWidth, kHeight), kWidth);
             return [source](Graphics& g) { g.DrawImageRotated(source.get(), 0.0f, 0.0f, kAngle); };
-        });
+        },
+        true);
 }
 
 void SmoothStretch(benchmark::State& state, int depth)
@@ -174,7 +178,9 @@ enum class SpriteDraw
     Plain,
     FloatPosition,
     Rotated,
-    Stretched
+    // By nearest pixel, as the widget manager draws unaccelerated, and smoothly.
+    Stretched,
+    SmoothStretched
 };
 
 void Sprites(benchmark::State& state, int depth, SpriteDraw kind)
@@ -188,7 +194,7 @@ void Sprites(benchmark::State& state, int depth, SpriteDraw kind)
                     return [sprite, placements, kind](Graphics& g)
                     {
                         // Stretches are fast when not accelerated, as the widget manager sets.
-                        g.SetFastStretch(true);
+                        g.SetFastStretch(kind != SpriteDraw::SmoothStretched);
                         for (const Placement& p : placements)
                         {
                             switch (kind)
@@ -204,6 +210,7 @@ void Sprites(benchmark::State& state, int depth, SpriteDraw kind)
                                     g.DrawImageRotated(sprite.get(), p.x, p.y, p.angle);
                                     break;
                                 case SpriteDraw::Stretched:
+                                case SpriteDraw::SmoothStretched:
                                     g.DrawImageStretched(sprite.get(),
                                                          Rect(static_cast<int32_t>(p.x),
                                                               static_cast<int32_t>(p.y), 40, 40),
@@ -212,7 +219,8 @@ void Sprites(benchmark::State& state, int depth, SpriteDraw kind)
                             }
                         }
                     };
-                });
+                },
+                kind == SpriteDraw::Rotated);
 }
 
 // pixman.
@@ -299,7 +307,7 @@ void PixmanSprites(benchmark::State& state, int depth, SpriteDraw kind)
             {
                 t = RotationAbout(p.angle, kSpriteSide, kSpriteSide, p.x - left, p.y - top);
             }
-            else if (kind == SpriteDraw::Stretched)
+            else if (kind == SpriteDraw::Stretched || kind == SpriteDraw::SmoothStretched)
             {
                 pixman_transform_init_scale(&t, pixman_double_to_fixed(kSpriteSide / 40.0),
                                             pixman_double_to_fixed(kSpriteSide / 40.0));
@@ -346,6 +354,8 @@ BENCHMARK_CAPTURE(PixmanSprites, Rotated32, 32, SpriteDraw::Rotated)->Unit(bench
 BENCHMARK_CAPTURE(Sprites, Stretched32, 32, SpriteDraw::Stretched)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PixmanSprites, Stretched32, 32, SpriteDraw::Stretched)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sprites, SmoothStretched32, 32, SpriteDraw::SmoothStretched)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sprites, Plain565, 16, SpriteDraw::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sprites, FloatPosition565, 16, SpriteDraw::FloatPosition)
     ->Unit(benchmark::kMillisecond);
@@ -356,4 +366,6 @@ BENCHMARK_CAPTURE(PixmanSprites, Rotated565, 16, SpriteDraw::Rotated)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sprites, Stretched565, 16, SpriteDraw::Stretched)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PixmanSprites, Stretched565, 16, SpriteDraw::Stretched)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sprites, SmoothStretched565, 16, SpriteDraw::SmoothStretched)
     ->Unit(benchmark::kMillisecond);

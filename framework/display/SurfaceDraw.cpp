@@ -60,6 +60,11 @@ bool ClipMirrorBlit(int32_t& x, int32_t& y, Rect& srcRect, const SurfaceSource& 
     return true;
 }
 
+// The narrowest blit that walks its source's visible spans. Narrower ones
+// take the rectangle kernel, which passes transparent pixels a register at a
+// time: for short rows that costs less than finding and walking the spans.
+constexpr int32_t kSpanWalkWidth = 128;
+
 const SurfaceKernelTable* KernelsFor(const SurfaceTarget& target, const SurfaceChannels& channels)
 {
     return target.mKernels ? target.mKernels : FindSurfaceKernels(target, channels);
@@ -142,7 +147,7 @@ void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const Sur
     {
         const bool leavesClear = kernel == SurfaceBlit_Runs || kernel == SurfaceBlit_RunsColored ||
                                  kernel == SurfaceBlit_CopyKeyed;
-        if (leavesClear && source.mSpans)
+        if (leavesClear && source.mSpans && area.mWidth >= kSpanWalkWidth)
             SurfaceRows::InSpans(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
                                  kernelColor);
         else

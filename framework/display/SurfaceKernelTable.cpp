@@ -23,10 +23,11 @@ using Any32 = VariablePixelFormat<uint32_t>;
 using Direct = DirectSourceWords;
 using Palette = PaletteSourceWords;
 
-template <class Format> SurfaceKernelTable MakeTable()
+template <class Format> SurfaceKernelTable MakeTable(const char* name)
 {
     SurfaceKernelTable table{};
     table.mReadsRuns = true;
+    table.mName = name;
     for (int8_t& rect : table.mRect)
         rect = -1;
     table.mFill[SurfaceShape_Opaque] = &SurfaceFill::Opaque<Format>;
@@ -70,7 +71,7 @@ template <class Format> SurfaceKernelTable MakeTable()
 SurfaceKernelTable MakeRowTable()
 {
     using namespace SurfaceRows;
-    SurfaceKernelTable table = MakeTable<Rgb888>();
+    SurfaceKernelTable table = MakeTable<Rgb888>("8-8-8 rows");
     table.mReadsRuns = false;
     table.mFill[SurfaceShape_Blend] = &FillBlend<Rgb888>;
     table.mFill[SurfaceShape_Additive] = &FillAdditive<Rgb888>;
@@ -106,11 +107,11 @@ SurfaceKernelTable MakeRowTable()
     return table;
 }
 
-const SurfaceKernelTable kRgb565 = MakeTable<Rgb565>();
-const SurfaceKernelTable kRgb555 = MakeTable<Rgb555>();
+const SurfaceKernelTable kRgb565 = MakeTable<Rgb565>("5-6-5");
+const SurfaceKernelTable kRgb555 = MakeTable<Rgb555>("5-5-5");
 const SurfaceKernelTable kRgb888 = MakeRowTable();
-const SurfaceKernelTable kAny16 = MakeTable<Any16>();
-const SurfaceKernelTable kAny32 = MakeTable<Any32>();
+const SurfaceKernelTable kAny16 = MakeTable<Any16>("16-bit masks");
+const SurfaceKernelTable kAny32 = MakeTable<Any32>("32-bit masks");
 
 bool HoldsWholePixels(const SurfaceTarget& target)
 {

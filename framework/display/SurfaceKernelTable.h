@@ -61,6 +61,8 @@ struct SurfaceKernelTable
     int8_t mRect[SurfaceBlit_Count];
     // The blits walk the source's run bytes; without, each pixel is classed alone.
     bool mReadsRuns;
+    // The layout and how it is drawn, as benchmarks and reports name it.
+    const char* mName;
 };
 
 // The kernels for a surface as the display describes it: compiled for the

@@ -13,6 +13,7 @@ namespace Vela
 {
 
 class DDInterface;
+class SmoothStretchRows;
 struct SurfaceKernelTable;
 namespace SurfaceDraw
 {
@@ -142,6 +143,11 @@ private:
     bool BltSurfaceToSurface(DDImage* source, int32_t x, int32_t y, const Rect& srcRect);
     // The part of the locked surface that is also the image's.
     Rect SurfaceArea(const SurfaceTarget& target) const;
+    // The rows of a smooth stretch onto destRect, drawn by the surface's row
+    // kernel as plain blits of those rows would draw them; false, with
+    // nothing drawn, where the surface's layout has no row kernel for it.
+    bool SmoothRowsOnSurface(SmoothStretchRows& stretch, const Rect& destRect, const Color& color,
+                             int32_t drawMode);
     // The nearest-pixel stretch kernels, on the locked surface.
     void StretchOnSurface(MemoryImage* source, const Rect& destRect, const FRect& window,
                           const Color& color, int32_t drawMode, bool mirror);

@@ -4,15 +4,20 @@
 #include "framework/display/DDInterface.h"
 #include "framework/display/SurfaceColor.h"
 #include "framework/display/SurfaceFetch.h"
+#include "framework/display/SurfaceKernelTable.h"
+#include "framework/display/SurfaceRowKernels.h"
 #include "framework/graphics/BlitGeometry.h"
 #include "framework/graphics/DDImageStretchKernels.h"
 #include "framework/graphics/DDImageSurfaceFormat.h"
 #include "framework/graphics/ImageClipping.h"
+#include "framework/graphics/PixelKernels.h"
+#include "framework/graphics/PixelMath.h"
 #include "framework/graphics/SmoothStretchRows.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Vela
 {
@@ -84,7 +89,8 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
             source = copy.get();
         }
         SmoothStretchRows stretch;
-        if (source && stretch.Begin(*source, window, clipped.mWidth, clipped.mHeight))
+        if (source && stretch.Begin(*source, window, clipped.mWidth, clipped.mHeight) &&
+            !SmoothRowsOnSurface(stretch, clipped, color, drawMode))
         {
             MemoryImage row(mApp);
             row.Create(clipped.mWidth, 1);
@@ -96,17 +102,8 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
                     uint32_t* bits = row.GetBits();
                     if (!bits)
                         return;
-                    // Over the transparent picture a pixel keeps its alpha and
-                    // takes 255 / 256 of its colour.
                     for (int32_t j = 0; j < clipped.mWidth; ++j)
-                    {
-                        const uint32_t s = values[j];
-                        bits[j] = (s >> 24) == 0
-                                      ? 0
-                                      : (s & 0xff000000) | ((((s >> 16) & 0xff) * 255) >> 8) << 16 |
-                                            ((((s >> 8) & 0xff) * 255) >> 8) << 8 |
-                                            (((s & 0xff) * 255) >> 8);
-                    }
+                        bits[j] = PixelMath::OverClear(values[j]);
                     row.NoteBitsChanged();
                     Blt(&row, clipped.mX, clipped.mY + i, whole, color, drawMode);
                 });
@@ -155,6 +152,51 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
         StretchOnSurface(source, clipped, window, color, drawMode, false);
     else
         FreeMemoryCopies();
+}
+
+bool DDImage::SmoothRowsOnSurface(SmoothStretchRows& stretch, const Rect& destRect,
+                                  const Color& color, int32_t drawMode)
+{
+    if (drawMode != DrawMode_Normal && drawMode != DrawMode_Additive)
+        return false;
+    if (!BeginSurfaceDraw())
+        return true;
+    // The blit a row would take; the white normal one draws its opaque and
+    // transparent pixels as the copies a row without partial alpha takes.
+    const SurfaceColor kernelColor(color);
+    const bool normal = drawMode == DrawMode_Normal;
+    const SurfaceBlitKernel blit =
+        kernelColor.mIsWhite ? (normal ? SurfaceBlit_Runs : SurfaceBlit_Add)
+                             : (normal ? SurfaceBlit_RunsColored : SurfaceBlit_AddColored);
+    const int8_t rowKernel = mSurfaceKernels ? mSurfaceKernels->mRect[blit] : -1;
+    if (rowKernel < 0)
+    {
+        UnlockSurface();
+        return false;
+    }
+    const SurfaceTarget& target = mLockedTarget;
+    int32_t x = destRect.mX;
+    int32_t y = destRect.mY;
+    Rect area(0, 0, destRect.mWidth, destRect.mHeight);
+    if (ImageClipping::ClipBlit(x, y, area, destRect.mWidth, destRect.mHeight, target.mWidth,
+                                target.mHeight))
+    {
+        const PixelKernelTable& kernels = FastPixelKernels();
+        const BlitRowFn draw = kernels.mSurface[rowKernel];
+        const KernelColor rowColor = SurfaceRows::RowColor(kernelColor);
+        std::vector<uint32_t> words(static_cast<size_t>(area.mWidth));
+        stretch.Rows(
+            [&](int32_t i, const uint32_t* values)
+            {
+                if (i < area.mY || i >= area.mY + area.mHeight)
+                    return;
+                kernels.mSmoothWords(words.data(), values + area.mX, area.mWidth);
+                draw(SurfacePixelAt<uint32_t>(target, x, y + i - area.mY), words.data(),
+                     area.mWidth, rowColor);
+            });
+    }
+    UnlockSurface();
+    return true;
 }
 
 void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,

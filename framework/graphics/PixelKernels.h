@@ -89,6 +89,17 @@ using BlitRectFn = void (*)(uint32_t* dest, int64_t destPitch, const uint32_t* s
                             const KernelColor& color);
 // Writes count words made from count pixels.
 using ConvertRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count);
+// The smooth stretch's rows keep four accumulators a pixel, in the order
+// blue, green, red, alpha. Growing across, cell i takes leftWeights[i] x the
+// texel row[columns[i]] plus rightWeights[i] x its right neighbour, which is
+// read only where that weight is not 0. Weights are below 2^15.
+using SmoothColumnsFn = void (*)(uint32_t* cells, const uint32_t* row, const int32_t* columns,
+                                 const uint32_t* leftWeights, const uint32_t* rightWeights,
+                                 int32_t count);
+// count pixels whose bytes are min((weightA x a + weightB x b) >> 16, 255)
+// of their four accumulators, in 32-bit arithmetic.
+using SmoothMixFn = void (*)(uint32_t* values, const uint32_t* a, uint32_t weightA,
+                             const uint32_t* b, uint32_t weightB, int32_t count);
 
 struct PixelKernelTable
 {
@@ -101,6 +112,14 @@ struct PixelKernelTable
     // The premultiplied display words of 0xAARRGGBB pixels for the 32-bit
     // layout: each channel x (alpha + 1) >> 8, the alpha kept on top.
     ConvertRowFn mSurfaceWords;
+    // The smooth stretch: its horizontal pass when growing, its vertical
+    // mix with the values packed, and the display words of those values as a
+    // picture over a transparent one gives them (PixelMath::OverClear).
+    SmoothColumnsFn mSmoothColumns;
+    SmoothMixFn mSmoothMix;
+    ConvertRowFn mSmoothWords;
+    // The instruction set, as benchmarks and reports name it.
+    const char* mName;
 };
 
 // Puts a row kernel and the rectangle kernel made of it into one slot.
@@ -142,6 +161,10 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSurfaceFill[SurfaceFill_Blend] = Kernels::SurfaceFillBlendRow;
     kernels.mSurfaceFill[SurfaceFill_Add] = Kernels::SurfaceFillAddRow;
     kernels.mSurfaceWords = Kernels::SurfaceWordsRow;
+    kernels.mSmoothColumns = Kernels::SmoothColumnsRow;
+    kernels.mSmoothMix = Kernels::SmoothMixRow;
+    kernels.mSmoothWords = Kernels::SmoothWordsRow;
+    kernels.mName = Kernels::kName;
     return kernels;
 }
 

@@ -25,6 +25,7 @@ struct Avx2Isa
 {
     using R = __m256i;
     static constexpr int32_t kPixels = 8;
+    static constexpr const char* kName = "AVX2";
 
     static R Zero() { return _mm256_setzero_si256(); }
     static R Splat32(uint32_t v) { return _mm256_set1_epi32(static_cast<int32_t>(v)); }
@@ -56,6 +57,63 @@ struct Avx2Isa
     static R DivideTruncate(R n, R d)
     {
         return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), _mm256_cvtepi32_ps(d)));
+    }
+    // The lanes below n (0 < n < 8): masked loads read only them and give 0
+    // elsewhere, masked stores write only them.
+    static R FirstLanes(int32_t n)
+    {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    static R LoadFirst(const uint32_t* p, int32_t n)
+    {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstLanes(n));
+    }
+    static void StoreFirst(uint32_t* p, R v, int32_t n)
+    {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(n), v);
+    }
+    static R MulLo32(R a, R b) { return _mm256_mullo_epi32(a, b); }
+    // Loads put together: the gather instruction measures slower here.
+    static R Gather32(const uint32_t* base, R index)
+    {
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<R*>(at), index);
+        return _mm256_setr_epi32(
+            static_cast<int32_t>(base[at[0]]), static_cast<int32_t>(base[at[1]]),
+            static_cast<int32_t>(base[at[2]]), static_cast<int32_t>(base[at[3]]),
+            static_cast<int32_t>(base[at[4]]), static_cast<int32_t>(base[at[5]]),
+            static_cast<int32_t>(base[at[6]]), static_cast<int32_t>(base[at[7]]));
+    }
+    static R UnpackLo8(R a, R b) { return _mm256_unpacklo_epi8(a, b); }
+    static R UnpackHi8(R a, R b) { return _mm256_unpackhi_epi8(a, b); }
+    static R UnpackLo16(R a, R b) { return _mm256_unpacklo_epi16(a, b); }
+    static R UnpackHi16(R a, R b) { return _mm256_unpackhi_epi16(a, b); }
+    static R UnpackLo64(R a, R b) { return _mm256_unpacklo_epi64(a, b); }
+    static R UnpackHi64(R a, R b) { return _mm256_unpackhi_epi64(a, b); }
+    // a0 x b0 + a1 x b1 of each pair of signed 16-bit lanes, in 32 bits.
+    static R MulAddPairs16(R a, R b) { return _mm256_madd_epi16(a, b); }
+    static R UnpackLo32(R a, R b) { return _mm256_unpacklo_epi32(a, b); }
+    static R UnpackHi32(R a, R b) { return _mm256_unpackhi_epi32(a, b); }
+    // Registers whose 128-bit lanes hold blocks [0 | 4], [1 | 5], [2 | 6],
+    // [3 | 7], as the unpacks leave them, put in block order 0 to 7.
+    static void LanesInOrder(R (&v)[4])
+    {
+        const R r0 = _mm256_permute2x128_si256(v[0], v[1], 0x20);
+        const R r1 = _mm256_permute2x128_si256(v[2], v[3], 0x20);
+        const R r2 = _mm256_permute2x128_si256(v[0], v[1], 0x31);
+        const R r3 = _mm256_permute2x128_si256(v[2], v[3], 0x31);
+        v[0] = r0;
+        v[1] = r1;
+        v[2] = r2;
+        v[3] = r3;
+    }
+    // The 32-bit lanes of four registers, each 0 <= x < 2^31, as bytes
+    // min(x, 255) in order; the packs work within 128-bit lanes.
+    static R PackUnsigned8(const R (&v)[4])
+    {
+        const R packed =
+            _mm256_packus_epi16(_mm256_packs_epi32(v[0], v[1]), _mm256_packs_epi32(v[2], v[3]));
+        return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }
 };
 

@@ -26,6 +26,8 @@ namespace
 
 struct ScalarKernels
 {
+    static constexpr const char* kName = "scalar";
+
     template <BlitRowFn Row>
     static void Rect(uint32_t* dest, int64_t destPitch, const uint32_t* src, int64_t srcPitch,
                      int32_t width, int32_t height, const KernelColor& color)
@@ -159,6 +161,44 @@ struct ScalarKernels
     {
         for (int32_t i = 0; i < count; ++i)
             dest[i] = SurfacePixelMath::Word(src[i]);
+    }
+
+    static void SmoothColumnsRow(uint32_t* cells, const uint32_t* row, const int32_t* columns,
+                                 const uint32_t* leftWeights, const uint32_t* rightWeights,
+                                 int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint32_t left = row[columns[i]];
+            const uint32_t right = row[columns[i] + (rightWeights[i] != 0 ? 1 : 0)];
+            const uint32_t l = leftWeights[i];
+            const uint32_t r = rightWeights[i];
+            uint32_t* cell = cells + static_cast<int64_t>(i) * 4;
+            for (int c = 0; c < 4; ++c)
+                cell[c] = l * ((left >> (8 * c)) & 0xff) + r * ((right >> (8 * c)) & 0xff);
+        }
+    }
+
+    static void SmoothMixRow(uint32_t* values, const uint32_t* a, uint32_t weightA,
+                             const uint32_t* b, uint32_t weightB, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            uint32_t value = 0;
+            for (int c = 0; c < 4; ++c)
+            {
+                const int64_t k = static_cast<int64_t>(i) * 4 + c;
+                const uint32_t sum = weightA * a[k] + weightB * b[k];
+                value |= (sum >> 16 < 255 ? sum >> 16 : 255) << (8 * c);
+            }
+            values[i] = value;
+        }
+    }
+
+    static void SmoothWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            dest[i] = SurfacePixelMath::Word(PixelMath::OverClear(src[i]));
     }
 };
 

@@ -111,6 +111,16 @@ inline uint32_t OverOpaque(uint32_t s, uint32_t d)
     return sa == 255 ? s : sa == 0 ? d : BlendOntoOpaque(s, d);
 }
 
+// A pixel drawn over a transparent picture with the memory image's smooth
+// stretch: it keeps its alpha and takes 255 / 256 of its colour; alpha 0 gives 0.
+inline uint32_t OverClear(uint32_t s)
+{
+    if ((s >> 24) == 0)
+        return 0;
+    return (s & 0xff000000) | ((Channel(s, 16) * 255) >> 8) << 16 |
+           ((Channel(s, 8) * 255) >> 8) << 8 | ((Channel(s, 0) * 255) >> 8);
+}
+
 } // namespace Vela::PixelMath
 
 // The same for the pixels of a 32-bit display surface with red, green and

@@ -68,8 +68,9 @@ template <typename Isa> class SimdPixelKernels
     // Calls op(dest + i, src + i) for each whole register of the row, two a
     // step with the pixels ahead prefetched. The pixels left over (a short
     // row, or the end of one) go through op as well, in a register's worth of
-    // scratch: op must read and write whole registers at the pointers it gets
-    // and compute each lane from that lane alone. src may be null.
+    // scratch whose other lanes are 0: op must read and write whole registers
+    // at the pointers it gets and compute each lane from that lane alone.
+    // src may be null.
     template <typename Op>
     static void ForEachRegister(uint32_t* dest, const uint32_t* src, int32_t count, Op op)
     {
@@ -87,17 +88,15 @@ template <typename Isa> class SimdPixelKernels
         const int32_t left = count - i;
         if (left <= 0)
             return;
-        uint32_t scratchDest[kPixels] = {};
-        uint32_t scratchSrc[kPixels] = {};
-        for (int32_t k = 0; k < left; ++k)
-        {
-            scratchDest[k] = dest[i + k];
-            if (src)
-                scratchSrc[k] = src[i + k];
-        }
+        // Moved in and out whole registers at a time: pixels copied one by one
+        // into a register's memory stall its load until the copies land.
+        alignas(sizeof(R)) uint32_t scratchDest[kPixels];
+        alignas(sizeof(R)) uint32_t scratchSrc[kPixels];
+        Isa::Store(scratchDest, Isa::LoadFirst(dest + i, left));
+        if (src)
+            Isa::Store(scratchSrc, Isa::LoadFirst(src + i, left));
         op(scratchDest, src ? scratchSrc : nullptr);
-        for (int32_t k = 0; k < left; ++k)
-            dest[i + k] = scratchDest[k];
+        Isa::StoreFirst(dest + i, Isa::Load(scratchDest), left);
     }
 
     static R AlphaZeroLanes(R p)
@@ -628,6 +627,127 @@ public:
                                        Isa::Or(ScaleChannels(s, k2, k2), Isa::And(s, alphaMask)));
                         });
     }
+
+    // The smooth stretch. Each channel of a cell's two texels sits beside the
+    // other in a pair of 16-bit lanes, and one multiply-add of the pair with
+    // the cell's two weights gives its 32-bit sum: weights stay below 2^15 (a
+    // window narrower than a texel gives a cell up to 513 of its one texel).
+    static void SmoothColumnsRow(uint32_t* cells, const uint32_t* row, const int32_t* columns,
+                                 const uint32_t* leftWeights, const uint32_t* rightWeights,
+                                 int32_t count)
+    {
+        const R zero = Isa::Zero();
+        const R one = Splat(1);
+        // kPixels cells from the indexes and weights at i, written at out.
+        auto group = [&](uint32_t* out, const int32_t* index, const uint32_t* l, const uint32_t* r)
+        {
+            const R left = Isa::Load(reinterpret_cast<const uint32_t*>(index));
+            const R rightWeight = Isa::Load(r);
+            // The right neighbour's column, or the cell's own where it weighs nothing.
+            const R right = Isa::Add32(Isa::Add32(left, one), Isa::CmpEq32(rightWeight, zero));
+            const R leftTexels = Isa::Gather32(row, left);
+            const R rightTexels = Isa::Gather32(row, right);
+            // Each cell's weights as the pair (left, right).
+            const R weights = Isa::Or(Isa::Load(l), Isa::template Sll32<16>(rightWeight));
+            R quarters[4];
+            for (int half = 0; half < 2; ++half)
+            {
+                // Texels 0-1 (or 2-3) of each 128-bit lane, left and right
+                // byte by byte, then each cell's pairs and its weights.
+                const R paired = half == 0 ? Isa::UnpackLo8(leftTexels, rightTexels)
+                                           : Isa::UnpackHi8(leftTexels, rightTexels);
+                const R twice = half == 0 ? Isa::UnpackLo32(weights, weights)
+                                          : Isa::UnpackHi32(weights, weights);
+                quarters[2 * half] = Isa::MulAddPairs16(Isa::UnpackLo8(paired, zero),
+                                                        Isa::UnpackLo64(twice, twice));
+                quarters[2 * half + 1] = Isa::MulAddPairs16(Isa::UnpackHi8(paired, zero),
+                                                            Isa::UnpackHi64(twice, twice));
+            }
+            Isa::LanesInOrder(quarters);
+            for (int k = 0; k < 4; ++k)
+                Isa::Store(out + k * kPixels, quarters[k]);
+        };
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+            group(cells + static_cast<int64_t>(i) * 4, columns + i, leftWeights + i,
+                  rightWeights + i);
+        const int32_t left = count - i;
+        if (left <= 0)
+            return;
+        // The last cells through a register's worth of cells whose unused
+        // indexes read the row's first texel at weight 0.
+        int32_t index[kPixels] = {};
+        uint32_t l[kPixels] = {};
+        uint32_t r[kPixels] = {};
+        uint32_t out[4 * kPixels];
+        for (int32_t k = 0; k < left; ++k)
+        {
+            index[k] = columns[i + k];
+            l[k] = leftWeights[i + k];
+            r[k] = rightWeights[i + k];
+        }
+        group(out, index, l, r);
+        for (int32_t k = 0; k < 4 * left; ++k)
+            cells[static_cast<int64_t>(i) * 4 + k] = out[k];
+    }
+
+    static void SmoothMixRow(uint32_t* values, const uint32_t* a, uint32_t weightA,
+                             const uint32_t* b, uint32_t weightB, int32_t count)
+    {
+        const R wa = Splat(weightA);
+        const R wb = Splat(weightB);
+        // kPixels values from the 4 x kPixels accumulators at a and b.
+        auto group = [&](uint32_t* out, const uint32_t* pa, const uint32_t* pb)
+        {
+            R sums[4];
+            for (int k = 0; k < 4; ++k)
+                sums[k] = Isa::template Srl32<16>(
+                    Isa::Add32(Isa::MulLo32(Isa::Load(pa + k * kPixels), wa),
+                               Isa::MulLo32(Isa::Load(pb + k * kPixels), wb)));
+            Isa::Store(out, Isa::PackUnsigned8(sums));
+        };
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+            group(values + i, a + static_cast<int64_t>(i) * 4, b + static_cast<int64_t>(i) * 4);
+        const int32_t left = count - i;
+        if (left <= 0)
+            return;
+        uint32_t restA[4 * kPixels] = {};
+        uint32_t restB[4 * kPixels] = {};
+        uint32_t out[kPixels];
+        for (int32_t k = 0; k < 4 * left; ++k)
+        {
+            restA[k] = a[static_cast<int64_t>(i) * 4 + k];
+            restB[k] = b[static_cast<int64_t>(i) * 4 + k];
+        }
+        group(out, restA, restB);
+        for (int32_t k = 0; k < left; ++k)
+            values[i + k] = out[k];
+    }
+
+    static void SmoothWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    {
+        const R alphaMask = Splat(0xff000000);
+        const R full = Isa::Splat16(255);
+        ForEachRegister(dest, src, count,
+                        [&](uint32_t* d, const uint32_t* sp)
+                        {
+                            const R s = Isa::Load(sp);
+                            // 255 / 256 of each channel, then premultiplied by (alpha + 1) / 256.
+                            const R redBlue =
+                                Isa::template Srl16<8>(Isa::MulLo16(RedBlue(s), full));
+                            const R green = Isa::template Srl16<8>(Isa::MulLo16(Green(s), full));
+                            const R k2 = BothHalves(Isa::Add32(Alpha(s), Splat(1)));
+                            const R word = Isa::Or(
+                                Isa::Or(Isa::template Srl16<8>(Isa::MulLo16(redBlue, k2)),
+                                        Isa::template Sll32<8>(
+                                            Isa::template Srl16<8>(Isa::MulLo16(green, k2)))),
+                                Isa::And(s, alphaMask));
+                            Isa::Store(d, Isa::AndNot(AlphaZeroLanes(s), word));
+                        });
+    }
+
+    static constexpr const char* kName = Isa::kName;
 
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
 };

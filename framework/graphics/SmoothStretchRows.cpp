@@ -1,67 +1,13 @@
 #include "framework/graphics/SmoothStretchRows.h"
 
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PixelKernels.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Vela
 {
-
-namespace
-{
-
-// The row loops below are compiled for AVX2 as well, and the processor's
-// best form is picked when the program starts.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define VELA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VELA_VECTOR_CLONES
-#endif
-
-// count accumulators: weightA x a + weightB x b.
-VELA_VECTOR_CLONES void MixRows(uint32_t* sums, const uint32_t* a, uint32_t weightA,
-                                const uint32_t* b, uint32_t weightB, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        sums[i] = weightA * a[i] + weightB * b[i];
-}
-
-VELA_VECTOR_CLONES void ScaleRow(uint32_t* sums, const uint32_t* a, uint32_t weight, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        sums[i] = weight * a[i];
-}
-
-// Each accumulator >> 16, at most 255, into its byte: the cells' order
-// blue, green, red, alpha is the byte order of a 0xAARRGGBB word.
-VELA_VECTOR_CLONES void PackValues(uint8_t* out, const uint32_t* sums, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<uint8_t>(std::min<uint32_t>(sums[i] >> 16, 255));
-}
-
-// Growing across: every cell mixes its column and the right neighbour; a
-// cell without one reads its own column again at weight 0.
-VELA_VECTOR_CLONES void MixColumns(uint32_t* cells, const uint32_t* row, const int32_t* columns,
-                                   const uint32_t* leftWeights, const uint32_t* rightWeights,
-                                   size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint32_t left = row[columns[i]];
-        const uint32_t right = row[columns[i] + (rightWeights[i] != 0 ? 1 : 0)];
-        const uint32_t l = leftWeights[i];
-        const uint32_t r = rightWeights[i];
-        uint32_t* cell = cells + i * 4;
-        cell[0] = l * (left & 0xff) + r * (right & 0xff);
-        cell[1] = l * ((left >> 8) & 0xff) + r * ((right >> 8) & 0xff);
-        cell[2] = l * ((left >> 16) & 0xff) + r * ((right >> 16) & 0xff);
-        cell[3] = l * (left >> 24) + r * (right >> 24);
-    }
-}
-
-} // namespace
 
 bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t width,
                               int32_t height)
@@ -221,8 +167,8 @@ void SmoothStretchRows::MakeAcross(int32_t row, uint32_t* cells)
     if (mGrowingAcross)
     {
         // Cell 0 and the guards after the last cell stay 0.
-        MixColumns(cells + kChannels, texels, mColumnOf.data(), mLeftWeight.data(),
-                   mRightWeight.data(), static_cast<size_t>(mWidth));
+        FastPixelKernels().mSmoothColumns(cells + kChannels, texels, mColumnOf.data(),
+                                          mLeftWeight.data(), mRightWeight.data(), mWidth);
         return;
     }
     std::fill(cells, cells + static_cast<size_t>(mCells) * kChannels, 0u);
@@ -253,9 +199,6 @@ const uint32_t* SmoothStretchRows::Across(int32_t row)
 
 void SmoothStretchRows::OutputRow(int32_t row)
 {
-    const size_t count = static_cast<size_t>(mWidth) * kChannels;
-    mSums.resize(count);
-    uint32_t* sums = mSums.data();
     // The destination's cells start after the guard cell.
     const uint32_t* a = nullptr;
     const uint32_t* b = nullptr;
@@ -288,13 +231,13 @@ void SmoothStretchRows::OutputRow(int32_t row)
             std::swap(weightA, weightB);
         }
     }
-    if (a && b)
-        MixRows(sums, a, weightA, b, weightB, count);
-    else if (a)
-        ScaleRow(sums, a, weightA, count);
-    else
-        std::fill(sums, sums + count, 0u);
-    PackValues(reinterpret_cast<uint8_t*>(mValues.data()), sums, count);
+    if (!a)
+    {
+        std::fill(mValues.begin(), mValues.end(), 0u);
+        return;
+    }
+    // A single row is mixed with itself at weight 0.
+    FastPixelKernels().mSmoothMix(mValues.data(), a, weightA, b ? b : a, b ? weightB : 0, mWidth);
 }
 
 } // namespace Vela

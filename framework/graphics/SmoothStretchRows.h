@@ -78,7 +78,6 @@ private:
     int32_t mAcrossRow[2] = {-1, -1};
     // Shrinking down: the rows of the vertical pass, guard row 0 first.
     std::vector<uint32_t> mDown;
-    std::vector<uint32_t> mSums;
     std::vector<uint32_t> mValues;
 
     // The horizontal pass of one source row of the area.

@@ -106,7 +106,8 @@ public:
     ButtonWidget* mMenuButton = nullptr;
     CGun mGun;
     CBird mEndRunner;
-    float mEndRunnerTargets[3] = {};
+    // Per path of the level: where the end runner's run on that path ends.
+    std::vector<float> mEndRunnerTargets;
     TrailPoint mEndRunnerTrail[kTrailPoints];
     uint8_t mEndRunsLeft = 0;
     CBird* mDropList[kDropListSize] = {};
@@ -164,7 +165,7 @@ public:
     // The loss timer and texts have started since losing was set.
     bool mLossStarted = false;
     bool mRunning = false;
-    bool mRunnerAlphaRising = false;
+    bool mRunnerAlphaFalling = false;
     bool mInactive = false;
     bool mFinished = false;
     bool mWinSoundPlayed = false;
@@ -223,7 +224,9 @@ public:
     void ErasePendingBirds();
 
     // Runs, chain reactions and bonuses (CGameMatch.cpp).
-    void RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last);
+    // Takes the birds from first to last out of the chain (erased after the chain step),
+    // never the chain's black last bird; the number of birds newly taken.
+    int32_t RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last);
     // A bird inserted by a shot has settled: its run is tested.
     void SettleBird(CChain& chain, BirdRef bird);
     // A part pulled back has met the part behind it.
@@ -231,6 +234,10 @@ public:
     void ApplyBirdBonus(const CBird& bird);
     void MarkRandomChainBird(int32_t bonusType);
     void SpawnReverseBird(int32_t kind);
+    // Sends the first reverse bird from the end of the leading chain's path.
+    void LaunchReverseBird();
+    // The working reverse bird is done; the next one waiting starts.
+    void EndReverseBird();
     void BurstIntoRockets(size_t flyingIndex);
     void SpawnDiamond(int32_t x, int32_t y);
     void LoadAlcoBird();

@@ -253,20 +253,21 @@ void CGame::StepDeadlineRunner(DangerWatcher& watcher)
         mDeadlineRunnerX = base;
     else
         mDeadlineRunnerX += 3;
-    if (mRunnerAlphaRising)
+    // Between 126 and 254, rising first from the 128 of the level start.
+    if (mRunnerAlphaFalling)
     {
-        if (mRunnerAlpha < 254)
-            mRunnerAlpha += 2;
+        if (mRunnerAlpha >= 128)
+            mRunnerAlpha -= 2;
         else
-            mRunnerAlphaRising = false;
+            mRunnerAlphaFalling = false;
     }
-    else if (mRunnerAlpha >= 128)
+    else if (mRunnerAlpha < 254)
     {
-        mRunnerAlpha -= 2;
+        mRunnerAlpha += 2;
     }
     else
     {
-        mRunnerAlphaRising = true;
+        mRunnerAlphaFalling = true;
     }
 }
 

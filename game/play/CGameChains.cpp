@@ -200,8 +200,8 @@ void CGame::AppendChain(int32_t pathIndex)
 void CGame::StartEndRunner(const CChain& chain)
 {
     const CBird& black = *chain.mLastBird;
-    if (chain.mPathIndex >= 0 && chain.mPathIndex < 3)
-        mEndRunnerTargets[chain.mPathIndex] = black.pathPos;
+    if (chain.mPathIndex >= 0 && static_cast<size_t>(chain.mPathIndex) < mEndRunnerTargets.size())
+        mEndRunnerTargets[static_cast<size_t>(chain.mPathIndex)] = black.pathPos;
     mEndRunner = CBird();
     mEndRunner.path = black.path;
     mEndRunner.pathIndex = chain.mPathIndex;

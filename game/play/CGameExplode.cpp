@@ -30,10 +30,7 @@ int32_t CGame::ExplodeAt(const CBird& centre)
             {
                 if (it->state != CBird::kDropped && it->color != CBird::kLastBirdColor &&
                     centre.SquaredDistanceTo(*it) < kBlastReach)
-                {
-                    RemoveChainBirds(chain, it, it);
-                    ++count;
-                }
+                    count += RemoveChainBirds(chain, it, it);
             }
         }
     }
@@ -68,10 +65,7 @@ int32_t CGame::RemoveColorEverywhere(int32_t colour)
         for (BirdRef it = chain.mBirds.begin(); it != chain.mBirds.end(); ++it)
         {
             if (it->state != CBird::kDropped && it->color == colour)
-            {
-                RemoveChainBirds(chain, it, it);
-                ++count;
-            }
+                count += RemoveChainBirds(chain, it, it);
         }
     }
     if (count != 0)

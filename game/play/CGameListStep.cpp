@@ -234,7 +234,7 @@ bool CGame::StepReverseBird(bool busy)
             mHitAnchors.erase(reverse.behind);
         }
         AddScore(points);
-        mReverseBirds.erase(mReverseBirds.begin());
+        EndReverseBird();
         RebuildModeLists();
         return true;
     };
@@ -244,7 +244,7 @@ bool CGame::StepReverseBird(bool busy)
         return finish();
     if (!mLeadingChain || !mLeadingChain->mInUse || mLeadingChain->mBirds.empty())
     {
-        mReverseBirds.erase(mReverseBirds.begin());
+        EndReverseBird();
         RebuildModeLists();
         return true;
     }
@@ -276,7 +276,6 @@ bool CGame::StepReverseBird(bool busy)
         }
         else
         {
-            mReverseBirds.erase(mReverseBirds.begin());
             const int32_t colour = head->color;
             BirdRef bird = head;
             for (int32_t k = 0; k < kRecolourLength; ++k)
@@ -287,6 +286,7 @@ bool CGame::StepReverseBird(bool busy)
                 bird = bird->behind;
                 bird->color = colour;
             }
+            EndReverseBird();
             RebuildModeLists();
             PlayGameSound(SOUND_RECOLOR_FENIX);
             return true;
@@ -300,9 +300,10 @@ bool CGame::StepReverseBird(bool busy)
 void CGame::StepEndRunner()
 {
     CBird& runner = mEndRunner;
-    if (!runner.path || PlayLevel.mPaths.empty() || runner.pathIndex < 0 || runner.pathIndex > 2)
+    if (!runner.path || PlayLevel.mPaths.empty() || runner.pathIndex < 0 ||
+        static_cast<size_t>(runner.pathIndex) >= mEndRunnerTargets.size())
         return;
-    if (mEndRunnerTargets[runner.pathIndex] > runner.pathPos)
+    if (mEndRunnerTargets[static_cast<size_t>(runner.pathIndex)] > runner.pathPos)
     {
         runner.color = mEndRunsLeft == 1 ? 3 : 7;
         ShedFeathers(runner);

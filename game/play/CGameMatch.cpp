@@ -41,8 +41,17 @@ void AddUnique(std::vector<int32_t>& list, int32_t value)
 
 } // namespace
 
-void CGame::RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last)
+int32_t CGame::RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last)
 {
+    // The black last bird pushes the chain: it goes only with the whole chain, or the
+    // chain would be left naming a bird that is erased.
+    if (first == chain.mLastBird)
+    {
+        if (first == last || !first->hasAhead)
+            return 0;
+        first = first->ahead;
+    }
+    int32_t removed = 0;
     if (first->hasBehind && last->hasAhead)
     {
         const BirdRef behind = first->behind;
@@ -72,12 +81,14 @@ void CGame::RemoveChainBirds(CChain& chain, BirdRef first, BirdRef last)
             mPendingPositions.push_back(it);
             mPendingChains.push_back(&chain);
             it->pathSpeed = 0;
+            ++removed;
         }
         if (it == last || !it->hasAhead)
             break;
     }
     first->hasAhead = first->hasBehind = false;
     last->hasAhead = last->hasBehind = false;
+    return removed;
 }
 
 void CGame::SettleBird(CChain& chain, BirdRef bird)
@@ -274,35 +285,58 @@ void CGame::MarkRandomChainBird(int32_t bonusType)
 
 void CGame::SpawnReverseBird(int32_t kind)
 {
-    const int32_t lastPath = static_cast<int32_t>(CurrentVariant().mPathCount) - 1;
-    CChain* leading = nullptr;
-    float best = 0;
-    for (CChain& chain : mChains)
-    {
-        if (!chain.mInUse || chain.mChainAhead || chain.mBirds.empty() || !chain.mHead->path)
-            continue;
-        const float ratio =
-            chain.mHead->pathPos / static_cast<float>(chain.mHead->path->GetPointCount());
-        if (ratio > best)
-        {
-            best = ratio;
-            leading = &chain;
-        }
-        if (leading && leading->mPathIndex == lastPath)
-            break;
-    }
-    mLeadingChain = leading;
-    if (!leading)
-        return;
     CBird bird;
     bird.kind = kind;
-    bird.path = leading->mHead->path;
-    bird.pathIndex = leading->mPathIndex;
-    bird.pathPos = static_cast<float>(bird.path->GetPointCount()) - 4.0f;
-    bird.pathSpeed = kReverseSpeed;
-    bird.state = CBird::kOnBoard;
     mReverseBirds.push_back(bird);
-    mEatenCount = 0;
+    // One bird works at a time: the leading chain, the eaten count and the anchor of the
+    // points are the working bird's, so a second one waits for its turn.
+    if (mReverseBirds.size() == 1)
+        LaunchReverseBird();
+}
+
+void CGame::LaunchReverseBird()
+{
+    while (!mReverseBirds.empty())
+    {
+        const int32_t lastPath = static_cast<int32_t>(CurrentVariant().mPathCount) - 1;
+        CChain* leading = nullptr;
+        float best = 0;
+        for (CChain& chain : mChains)
+        {
+            if (!chain.mInUse || chain.mChainAhead || chain.mBirds.empty() || !chain.mHead->path)
+                continue;
+            const float ratio =
+                chain.mHead->pathPos / static_cast<float>(chain.mHead->path->GetPointCount());
+            if (ratio > best)
+            {
+                best = ratio;
+                leading = &chain;
+            }
+            if (leading && leading->mPathIndex == lastPath)
+                break;
+        }
+        mLeadingChain = leading;
+        if (!leading)
+        {
+            // No chain to work on: the bird is not sent.
+            mReverseBirds.erase(mReverseBirds.begin());
+            continue;
+        }
+        CBird& bird = mReverseBirds.front();
+        bird.path = leading->mHead->path;
+        bird.pathIndex = leading->mPathIndex;
+        bird.pathPos = static_cast<float>(bird.path->GetPointCount()) - 4.0f;
+        bird.pathSpeed = kReverseSpeed;
+        bird.state = CBird::kOnBoard;
+        mEatenCount = 0;
+        return;
+    }
+}
+
+void CGame::EndReverseBird()
+{
+    mReverseBirds.erase(mReverseBirds.begin());
+    LaunchReverseBird();
 }
 
 void CGame::BurstIntoRockets(size_t flyingIndex)

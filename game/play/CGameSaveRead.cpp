@@ -147,7 +147,7 @@ void CGame::RestoreBoardSection(const CSavedGame& saved)
     std::memcpy(mCoinsText, saved.mCoinsText, sizeof(mCoinsText));
     mLosing = saved.mLosing != 0;
     mRunning = saved.mRunning != 0;
-    mRunnerAlphaRising = saved.mRunnerAlphaRising != 0;
+    mRunnerAlphaFalling = saved.mRunnerAlphaFalling != 0;
     mInactive = saved.mInactive != 0;
     mFinished = saved.mFinished != 0;
 

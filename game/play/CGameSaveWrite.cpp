@@ -165,7 +165,7 @@ void CGame::WriteBoardSection(uint8_t* bytes, const int32_t* header)
     out.Int(mCombo);
     out.Bytes(mLivesText, sizeof(mLivesText));
     out.Bytes(mCoinsText, sizeof(mCoinsText));
-    for (bool flag : {mLosing, mRunning, mRunnerAlphaRising, mInactive, mFinished})
+    for (bool flag : {mLosing, mRunning, mRunnerAlphaFalling, mInactive, mFinished})
         out.Byte(flag);
     out.Int(SlotOf(MostDangerousChain));
 

@@ -198,6 +198,7 @@ void CGame::SetUpListMode(bool retry)
         MostDangerousChain = nullptr;
     }
 
+    mEndRunnerTargets.assign(PlayLevel.mPaths.size(), 0.0f);
     BuildPathDirections(PlayLevel);
     SetUpWatchers();
     if (!retry)
@@ -270,7 +271,7 @@ void CGame::SetUpArcade(bool retry)
     mDeadlineRunnerY = mWatchers.front().mEye1Y + 5;
     mAlarmFrame = 0;
     mRunnerAlpha = 128;
-    mRunnerAlphaRising = false;
+    mRunnerAlphaFalling = false;
 }
 
 bool CGame::StartLevel(int32_t mode, bool retry)
@@ -295,7 +296,7 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     GridMatchCount = 0;
     LevelSpareWords[0] = LevelSpareWords[1] = 0;
     mDeflectorFrame = 0;
-    std::fill(std::begin(mEndRunnerTargets), std::end(mEndRunnerTargets), 0.0f);
+    mEndRunnerTargets.clear();
     if (!retry)
     {
         if (BoardImage1)

@@ -203,8 +203,10 @@ bool CSavedGame::ReadChain(const uint8_t* bytes, size_t size, int32_t slot,
     {
         CBird& bird = chain.mBirds[i];
         bird.Load(in.Take(CBird::kSavedSize));
-        // The birds are one linked run from the last bird to the head, all on the chain's path.
-        if (!bird.HasPlayableValues() || bird.pathIndex != chain.mPathIndex ||
+        // The birds are one linked run from the black last bird to the head, all on the
+        // chain's path: the chain is pushed by its black bird, which nothing else takes.
+        const bool colourFits = i == 0 ? bird.color == CBird::kLastBirdColor : IsColour(bird.color);
+        if (!bird.HasPlayableValues() || !colourFits || bird.pathIndex != chain.mPathIndex ||
             bird.tubeSpan >= spans || bird.hasBehind != (i > 0) || bird.hasAhead != (i + 1 < count))
             return false;
     }
@@ -246,7 +248,7 @@ bool CSavedGame::ReadBoard(const uint8_t* bytes, size_t size, const SavedGameSha
     mLivesText[sizeof(mLivesText) - 1] = '\0';
     in.Bytes(mCoinsText, sizeof(mCoinsText));
     mCoinsText[sizeof(mCoinsText) - 1] = '\0';
-    for (uint8_t* flag : {&mLosing, &mRunning, &mRunnerAlphaRising, &mInactive, &mFinished})
+    for (uint8_t* flag : {&mLosing, &mRunning, &mRunnerAlphaFalling, &mInactive, &mFinished})
         *flag = in.Byte() != 0;
     mDangerousSlot = in.Int();
 

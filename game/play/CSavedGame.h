@@ -121,7 +121,7 @@ public:
     char mCoinsText[8] = {};
     uint8_t mLosing = 0;
     uint8_t mRunning = 0;
-    uint8_t mRunnerAlphaRising = 0;
+    uint8_t mRunnerAlphaFalling = 0;
     uint8_t mInactive = 0;
     uint8_t mFinished = 0;
     int32_t mDangerousSlot = 0;

@@ -16,7 +16,7 @@ class CGame;
 class MemoryImage;
 
 // The level being played: the play screen, the pointer it saw last and the level-wide
-// values that its Parts share (and a saved game keeps).
+// values that the pieces of play share (and a saved game keeps).
 
 // The one play screen, null when none.
 extern CGame* CurrentGame;

@@ -62,7 +62,10 @@ void CDialogLoading::Finish()
         else
         {
             mApp->KillGame();
-            mApp->SwitchScreen(1, GameApp::kScreenMainMenu, mScreenToClose, -1);
+            // A level opened from the main menu itself (one named on the command line) finds
+            // it still in place: it stays, where a switch would slide it out and close it.
+            if (mScreenToClose != GameApp::kScreenMainMenu || !mApp->mMainMenu)
+                mApp->SwitchScreen(1, GameApp::kScreenMainMenu, mScreenToClose, -1);
         }
         Close();
     }

@@ -313,11 +313,10 @@ CBaseMenu* GameApp::GetScreen(int32_t id) const
 
 int32_t GameApp::SwitchScreen(uint8_t direction, int32_t newId, int32_t oldId, int32_t extra)
 {
-    const bool oldIsScreen = oldId >= 0 && oldId <= kLastScreenId;
-    CBaseMenu* oldScreen = oldIsScreen ? GetScreen(oldId) : nullptr;
-    // A screen that has already been closed asks for nothing.
-    if (oldIsScreen && !oldScreen)
-        return 0;
+    CBaseMenu* oldScreen = oldId >= 0 && oldId <= kLastScreenId ? GetScreen(oldId) : nullptr;
+    // An old screen already closed is passed over: the new one still opens.
+    if (!oldScreen)
+        oldId = -1;
 
     if (newId != kScreenGameLogo)
         PlaySample(SOUND_SLIDE);

@@ -4,6 +4,7 @@
 // the file, magic included. An arcade level has 15 columns. A file read is checked against
 // the level as the play screen relies on it.
 
+#include "game/play/BirdColorTable.h"
 #include "game/play/CSavedGame.h"
 #include "game/play/SavedGameBytes.h"
 
@@ -51,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < chain.mBirds.size(); ++i)
         {
             const CBird& bird = chain.mBirds[i];
-            if (bird.hasAhead != (i + 1 < chain.mBirds.size()) || !IsPlayableFloat(bird.pathPos))
+            const bool colourFits = i == 0 ? bird.color == CBird::kLastBirdColor
+                                           : bird.color >= 0 && bird.color < kBirdColorCount;
+            if (bird.hasAhead != (i + 1 < chain.mBirds.size()) || !IsPlayableFloat(bird.pathPos) ||
+                !colourFits)
                 std::abort();
         }
     }

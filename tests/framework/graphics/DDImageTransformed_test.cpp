@@ -399,7 +399,9 @@ TEST_F(DDImageTransformedTest, WhatIsLeftAndFreedWhenNothingOrMemoryDraws)
 
 TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
 {
-    // Drawn row by row, it matches the stretched picture blitted whole.
+    // Drawn row by row, it matches the stretched picture blitted whole: grown
+    // and shrunk, rows whose lengths leave ragged ends in any register width,
+    // and rectangles reaching the destination's edges.
     std::vector<uint32_t> pixels;
     for (uint32_t i = 0; i < 20; ++i)
         pixels.push_back((i % 3 == 0   ? 0u
@@ -418,7 +420,13 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
         {Rect(1, 1, 9, 7), Color(200, 120, 60, 150), DrawMode_Normal},
         {Rect(2, 3, 3, 2), Color::White, DrawMode_Additive},
         {Rect(0, 2, 11, 3), Color(90, 255, 30, 255), DrawMode_Additive},
+        {Rect(0, 0, 41, 12), Color::White, DrawMode_Normal},
+        {Rect(3, 1, 37, 10), Color(30, 200, 250, 90), DrawMode_Normal},
+        {Rect(1, 0, 19, 12), Color::White, DrawMode_Additive},
+        {Rect(0, 5, 41, 7), Color(200, 40, 120, 170), DrawMode_Additive},
+        {Rect(4, 9, 23, 3), Color::White, DrawMode_Normal},
     };
+    constexpr int32_t kWide = 41;
     for (const Desktop& desktop : kDesktops)
     {
         SCOPED_TRACE(Name(desktop));
@@ -426,18 +434,19 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
         auto source = Source(pixels, 5);
         for (const Case& c : cases)
         {
-            auto byRows = OnSurface(0xff406080);
-            byRows->StretchBlt(source.get(), c.mDest, Rect(0, 0, 5, 4), Rect(0, 0, kSide, kSide),
+            auto byRows = OnSurface(0xff406080, kWide);
+            byRows->StretchBlt(source.get(), c.mDest, Rect(0, 0, 5, 4), Rect(0, 0, kWide, kSide),
                                c.mColor, c.mMode, false);
-            auto whole = OnSurface(0xff406080);
+            auto whole = OnSurface(0xff406080, kWide);
             MemoryImage picture(mApp.get());
             picture.Create(c.mDest.mWidth, c.mDest.mHeight);
             const Rect all(0, 0, c.mDest.mWidth, c.mDest.mHeight);
             picture.StretchBltSmooth(source.get(), all, FRect(0, 0, 5, 4), c.mColor, c.mMode);
             whole->Blt(&picture, c.mDest.mX, c.mDest.mY, all, c.mColor, c.mMode);
             for (int32_t y = 0; y < kSide; ++y)
-                for (int32_t x = 0; x < kSide; ++x)
-                    ASSERT_EQ(Word(*byRows, x, y), Word(*whole, x, y)) << x << ", " << y;
+                for (int32_t x = 0; x < kWide; ++x)
+                    ASSERT_EQ(Word(*byRows, x, y), Word(*whole, x, y))
+                        << c.mDest.mWidth << "x" << c.mDest.mHeight << " at " << x << ", " << y;
         }
     }
 }

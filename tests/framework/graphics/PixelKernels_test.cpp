@@ -230,6 +230,65 @@ TEST(PixelKernels, FastSurfaceWordsMatchTheReference)
         }
 }
 
+TEST(PixelKernels, FastSmoothStretchRowsMatchTheReference)
+{
+    // Lengths around the register widths, for the ragged row ends; cells at
+    // the row's last texel, whose right neighbour weighs nothing, cells of a
+    // window narrower than a texel, whose one texel weighs up to 513, and
+    // cells outside the area, which weigh nothing at column 0; accumulators of any
+    // size, so sums that wrap and values that saturate come out alike.
+    std::mt19937 random(31);
+    const PixelKernelTable& scalar = ScalarPixelKernels();
+    for (auto [name, table] : VectorTables())
+        for (int32_t count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 333})
+        {
+            SCOPED_TRACE(testing::Message() << name << " count " << count);
+            const size_t cells = static_cast<size_t>(count);
+            const int32_t texels = 1 + static_cast<int32_t>(random() % 40);
+            const std::vector<uint32_t> row = RandomPixels(random, static_cast<size_t>(texels));
+            std::vector<int32_t> columns(cells);
+            std::vector<uint32_t> left(cells), right(cells);
+            for (size_t i = 0; i < cells; ++i)
+            {
+                columns[i] = i % 5 == 0 ? texels - 1 : static_cast<int32_t>(random() % texels);
+                left[i] = random() % 258;
+                right[i] = columns[i] + 1 < texels ? 257 - left[i] : 0;
+                if (i % 4 == 1)
+                    left[i] = 258 + random() % 256, right[i] = 0;
+                if (i % 7 == 3)
+                    columns[i] = 0, left[i] = 0, right[i] = 0;
+            }
+            std::vector<uint32_t> expected(cells * 4 + 3, 7), actual = expected;
+            scalar.mSmoothColumns(expected.data(), row.data(), columns.data(), left.data(),
+                                  right.data(), count);
+            table->mSmoothColumns(actual.data(), row.data(), columns.data(), left.data(),
+                                  right.data(), count);
+            ASSERT_EQ(actual, expected) << "columns";
+
+            std::vector<uint32_t> a(cells * 4), b(cells * 4);
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                a[i] = i % 3 == 0 ? random() : random() % (257 * 256);
+                b[i] = i % 4 == 0 ? random() : random() % (257 * 256);
+            }
+            const uint32_t weightA = random() % 257;
+            for (uint32_t weightB : {256 - weightA, 0u, static_cast<uint32_t>(random())})
+            {
+                std::vector<uint32_t> mixedExpected(cells + 2, 9), mixedActual = mixedExpected;
+                scalar.mSmoothMix(mixedExpected.data(), a.data(), weightA, b.data(), weightB,
+                                  count);
+                table->mSmoothMix(mixedActual.data(), a.data(), weightA, b.data(), weightB, count);
+                ASSERT_EQ(mixedActual, mixedExpected) << "mix " << weightA << " " << weightB;
+            }
+
+            const std::vector<uint32_t> values = RandomPixels(random, cells);
+            std::vector<uint32_t> wordsExpected(cells + 1, 5), wordsActual = wordsExpected;
+            scalar.mSmoothWords(wordsExpected.data(), values.data(), count);
+            table->mSmoothWords(wordsActual.data(), values.data(), count);
+            ASSERT_EQ(wordsActual, wordsExpected) << "words";
+        }
+}
+
 TEST(PixelKernels, CopiesBetweenOverlappingRowsAsMemmoveWould)
 {
     for (auto [name, table] : VectorTables())

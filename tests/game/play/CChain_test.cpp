@@ -1,3 +1,4 @@
+#include "game/play/CCheatBuffer.h"
 #include "game/play/CLevelPath.h"
 #include "game/screens/CMenuNextLevel.h"
 #include "game/screens/LevelResult.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -446,6 +449,83 @@ TEST_F(Chains, AColourBombAndAReverseEaterClearBirds)
     EXPECT_EQ(LevelStats.mPoints, 200) << "100 a bird eaten";
 }
 
+TEST_F(Chains, ASecondReverseBirdWaitsForTheFirstAndCountsItsOwnBirds)
+{
+    CGame& game = Started();
+    SkipIntro(game);
+    std::vector<Laid> birds = {{8, 0}};
+    for (int32_t i = 1; i <= 14; ++i)
+        birds.push_back({i % 2 == 0 ? 1 : 4, 9.0f * static_cast<float>(i)});
+    CChain& chain = Lay(game, 0, birds);
+    game.mTimers[CGame::kTimerStop].Start();
+    CheatBuffer.Clear();
+    for (char c : std::string("tormadtormad"))
+        game.KeyChar(c);
+    ASSERT_EQ(game.mReverseBirds.size(), 2u);
+    EXPECT_EQ(game.mLeadingChain, &chain);
+    EXPECT_EQ(game.mReverseBirds[1].path, nullptr) << "the second waits for its turn";
+
+    std::vector<int32_t> points;
+    for (int32_t i = 0; i < 1000 && !game.mReverseBirds.empty(); ++i)
+    {
+        const int32_t before = LevelStats.mPoints;
+        game.Update();
+        if (LevelStats.mPoints != before)
+            points.push_back(LevelStats.mPoints - before);
+    }
+    EXPECT_TRUE(game.mReverseBirds.empty());
+    EXPECT_EQ(points, (std::vector<int32_t>{1000, 400})) << "ten birds, then the four left";
+    EXPECT_EQ(Colours(chain), std::vector<int32_t>{8});
+    EXPECT_TRUE(game.mHitAnchors.empty()) << "each popup took its own anchor";
+}
+
+TEST_F(Chains, NothingButTheWholeChainTakesItsBlackLastBird)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CGame&, CChain&)> remove;
+    };
+    const Case cases[] = {
+        {"the black colour removed", [](CGame& game, CChain&)
+         { EXPECT_EQ(game.RemoveColorEverywhere(CBird::kLastBirdColor), 0); }},
+        {"the first chain's head colour removed by its word",
+         [](CGame& game, CChain&)
+         {
+             CheatBuffer.Clear();
+             for (char c : std::string("linkut"))
+                 game.KeyChar(c);
+         }},
+        {"a blast on it",
+         [](CGame& game, CChain& lone) { EXPECT_EQ(game.ExplodeAt(*lone.mLastBird), 0); }},
+        {"a removal starting at it", [](CGame& game, CChain& lone)
+         { EXPECT_EQ(game.RemoveChainBirds(lone, lone.mLastBird, lone.mLastBird), 0); }},
+        {"a rocket",
+         [](CGame& game, CChain& lone)
+         {
+             CBird rocket = *lone.mLastBird;
+             rocket.kind = CBird::kRocket;
+             rocket.state = CBird::kFlying;
+             game.mFlyingBirds.assign(1, rocket);
+             EXPECT_TRUE(lone.HitByShot(game, 0)) << "bounces off";
+         }},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        CGame& game = Started();
+        CChain& lone = Lay(game, 0, {{8, 20}});
+        CChain& other = Lay(game, 1, {{8, 80}, {1, 89}, {4, 98}});
+        k.remove(game, lone);
+        EXPECT_EQ(lone.mLastBird->state, CBird::kOnBoard);
+        EXPECT_EQ(other.mLastBird->state, CBird::kOnBoard);
+        StepChains(game, 2);
+        EXPECT_FALSE(lone.mInUse) << "down to its black bird, the chain dies";
+        EXPECT_FLOAT_EQ(game.mEndRunnerTargets[0], 20);
+        EXPECT_EQ(Colours(other), (std::vector<int32_t>{8, 1, 4}));
+    }
+}
+
 TEST_F(Chains, TwoChainsOnAPathMergeKeepingTheirPositions)
 {
     CGame& game = Started();
@@ -627,6 +707,30 @@ TEST_F(LevelEnd, AWonLevelWaitsForTheEndRunAndOpensTheResultAfter498Updates)
         ++next;
     }
     EXPECT_EQ(next, 498);
+}
+
+TEST_F(LevelEnd, AFinishedLevelOfFourPathsIsWonWhicheverPathItsLastChainDiesOn)
+{
+    for (int32_t path : {0, 3})
+    {
+        SCOPED_TRACE(path);
+        CGame& game = Started(CGame::kAdventure, 4);
+        SkipIntro(game);
+        ASSERT_EQ(game.mEndRunsLeft, 1);
+        game.mFinished = true;
+        Lay(game, 0, {{8, 20}}, path);
+        int32_t updates = 0;
+        while (!game.mTimers[CGame::kTimerNext].IsRunning() && updates < 1000)
+        {
+            game.Update();
+            ++updates;
+        }
+        EXPECT_TRUE(game.mTimers[CGame::kTimerNext].IsRunning()) << "the level is won";
+        EXPECT_EQ(game.mEndRunsLeft, 0);
+        ASSERT_EQ(game.mEndRunnerTargets.size(), 4u);
+        EXPECT_FLOAT_EQ(game.mEndRunnerTargets[static_cast<size_t>(path)], 20);
+        EXPECT_EQ(game.mEndRunner.pathIndex, path);
+    }
 }
 
 TEST_F(LevelEnd, AFinishedActionLevelIsWonOnlyOnceItsChainIsClearedByThePlayer)

@@ -1,6 +1,10 @@
+#include "game/play/SavedGameBytes.h"
 #include "tests/game/play/GridFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Vela;
 using namespace Vela::Testing;
@@ -152,6 +156,39 @@ TEST_F(ArcadeStep, TheWatcherWakesNearTheDeadline)
     At(0, 0).y = 470 - 200;
     game.Update();
     EXPECT_EQ(watcher.mState, DangerWatcher::kDisappearing);
+}
+
+TEST_F(ArcadeStep, TheRunnerPulsesUpFromTheLevelStartAndSavesItsFallingPhase)
+{
+    CGame& game = *mG;
+    DangerWatcher& watcher = game.mWatchers.front();
+    Draw({"1111", "1111"});
+    game.mTimers[CGame::kTimerStop].Start();
+    At(0, 0).y = 470 - 50;
+    watcher.mState = DangerWatcher::kOn;
+    ASSERT_EQ(game.mRunnerAlpha, 128);
+    std::vector<int32_t> alphas;
+    for (int32_t i = 0; i < 200; ++i)
+    {
+        game.Update();
+        alphas.push_back(game.mRunnerAlpha);
+        ASSERT_EQ(watcher.mState, DangerWatcher::kOn);
+    }
+    EXPECT_EQ(alphas[0], 130) << "rising first";
+    EXPECT_EQ(alphas[62], 254);
+    EXPECT_EQ(alphas[63], 254) << "the turn takes an update";
+    EXPECT_EQ(alphas[64], 252);
+    EXPECT_EQ(*std::min_element(alphas.begin(), alphas.end()), 126);
+    EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()), 254);
+
+    // The saved flag is set while the pulse falls.
+    while (game.mRunnerAlpha != 200 || !game.mRunnerAlphaFalling)
+        game.Update();
+    const std::vector<uint8_t> payload = game.SavedGamePayload();
+    const size_t board = 128 + 274 + static_cast<size_t>(ReadFieldInt32(payload.data() + 4)) +
+                         static_cast<size_t>(ReadFieldInt32(payload.data() + 8));
+    EXPECT_EQ(ReadFieldInt32(payload.data() + board + 304), 200);
+    EXPECT_EQ(payload[board + 344 + 2], 1);
 }
 
 TEST_F(ArcadeStep, AFinishedLevelShowsTheWinAndSoundsItOnce)

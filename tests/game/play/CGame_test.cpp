@@ -284,6 +284,21 @@ TEST_F(OpenLevel, OnTheFirstStartTheLevelIsPlayedByItsOwnPlayerWithNoNameDialog)
     EXPECT_EQ(GameMode, CGame::kAction);
 }
 
+TEST_F(OpenLevel, AMissingLevelNamedOnTheCommandLineLeavesTheMainMenuInPlace)
+{
+    mApp->RequestDirectLevel(CGame::kAction, 0, 1, 2);
+    ReachMainMenu();
+    CMainMenu* menu = mApp->mMainMenu;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(mApp->StepUntil([&] { return mApp->mGame == nullptr; }), 50);
+    mApp->Step(200);
+    EXPECT_EQ(mApp->mMainMenu, menu);
+    EXPECT_NE(menu->mWidgetManager, nullptr);
+    EXPECT_EQ(menu->mSlideOffset, 0);
+    EXPECT_EQ(menu->mClosing, 0);
+    EXPECT_EQ(mApp->mDialogMap.count(0), 0u) << "the veil is gone";
+}
+
 TEST_F(OpenLevel, ALevelThatFailsToStartReturnsToTheMainMenu)
 {
     ReachMainMenu();

@@ -397,10 +397,10 @@ TEST_F(GameStart, ASwitchWhileTheBackgroundIsBusyLeavesTheOldScreenOpen)
     EXPECT_EQ(app.mMainMenu, menu);
     EXPECT_EQ(menu->mSlideOffset, -2 * 800);
 
-    // A closed screen asks for nothing.
+    // An old screen already closed is passed over: the new one opens, nothing slides out.
     app.KillHelpMenu();
     app.SwitchScreen(2, GameApp::kScreenOptions, GameApp::kScreenHelp, -1);
-    EXPECT_EQ(app.mOptionsMenu, nullptr);
+    EXPECT_NE(app.mOptionsMenu, nullptr);
     EXPECT_FALSE(app.mDecorParallax->IsBusy());
 }
 

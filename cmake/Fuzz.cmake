@@ -6,7 +6,7 @@
 # (scripts/fuzz builds and runs them). Otherwise each becomes
 # fuzz_replay_<name>, linked with a small driver that feeds it the files it is
 # given, and ctest replays its seeds and findings: the regression run of
-# scripts/test and CI, with any compiler.
+# scripts/test and CI, with any compiler (not under VELA_TSAN: they start no threads).
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
 
 foreach(fuzz_source IN LISTS fuzz_sources)
@@ -16,7 +16,7 @@ foreach(fuzz_source IN LISTS fuzz_sources)
         add_executable(fuzz_${name} ${fuzz_source})
         target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
         set(program fuzz_${name})
-    elseif(VELA_TESTS)
+    elseif(VELA_TESTS AND NOT VELA_TSAN)
         add_executable(fuzz_replay_${name} ${fuzz_source}
             ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
         set(program fuzz_replay_${name})
@@ -34,7 +34,7 @@ foreach(fuzz_source IN LISTS fuzz_sources)
 endforeach()
 
 # Writes the seed corpus from the tests' own file builders (see scripts/fuzz).
-if(VELA_TESTS AND NOT VELA_FUZZ)
+if(VELA_TESTS AND NOT VELA_FUZZ AND NOT VELA_TSAN)
     add_executable(fuzz_make_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/MakeSeeds.cpp)
     target_include_directories(fuzz_make_seeds PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(fuzz_make_seeds PRIVATE game)

@@ -12,6 +12,15 @@ foreach(test_file IN LISTS test_files)
 endforeach()
 list(REMOVE_DUPLICATES test_dirs)
 
+# Under ThreadSanitizer only the programs whose code starts threads: the application and
+# its loading thread, sound and music, diagnostics and HTTP, the game's shell and screens,
+# and the round trips of the program itself.
+if(VELA_TSAN)
+    set(threaded_dirs framework/app framework/sound framework/debug game/shell game/screens e2e)
+    list(TRANSFORM threaded_dirs PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+    set(test_dirs ${threaded_dirs})
+endif()
+
 foreach(dir IN LISTS test_dirs)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
     string(REPLACE "/" "_" target ${rel})

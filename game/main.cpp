@@ -78,6 +78,7 @@ int main(int argc, char** argv)
     EnterProgramFolder();
     // The program's icons, as a resource section would hold them.
     Vela::RegisterGameIcons();
+    int exitCode = 0;
     {
         Vela::GameApp app;
         app.mReportStartupTime = reportStartupTime;
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
             app.RequestDirectLevel(level[0], level[1], level[2], level[3]);
         app.Init();
         app.Run();
+        exitCode = app.mExitCode;
     }
-    return 0;
+    return exitCode;
 }

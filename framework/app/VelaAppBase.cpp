@@ -186,7 +186,7 @@ void VelaAppBase::Init()
                     "This application requires DirectX to run.  You can get DirectX at "
                     "https://www.microsoft.com/directx",
                     "You need DirectX", MB_ICONERROR);
-        ExitAfterDisplayRestore(0);
+        ExitAfterDisplayRestore(kFailureExitCode);
     }
 
     if (!mCmdLineParsed)
@@ -224,7 +224,7 @@ void VelaAppBase::Init()
         {
             mPlayingDemoBuffer = false;
             FatalErrorBox(error);
-            ExitAfterDisplayRestore(0);
+            ExitAfterDisplayRestore(kFailureExitCode);
         }
     }
 
@@ -372,8 +372,9 @@ void VelaAppBase::ExitAfterDisplayRestore(int32_t exitCode)
 void VelaAppBase::ShowResourceError(bool exitAfter)
 {
     FatalErrorBox(mResourceManager->GetErrorText());
+    mExitCode = kFailureExitCode;
     if (exitAfter)
-        ExitAfterDisplayRestore(0);
+        ExitAfterDisplayRestore(kFailureExitCode);
 }
 
 void VelaAppBase::LoadResourceManifest(const std::string& path)

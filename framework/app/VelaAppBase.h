@@ -89,6 +89,10 @@ public:
     bool mHidden = false;
     // The application is stopping; read by the worker threads.
     std::atomic<bool> mShutdown{false};
+    // What the program ends with once the application is gone: a fatal error that stops it
+    // through a shutdown sets kFailureExitCode.
+    static constexpr int32_t kFailureExitCode = 1;
+    std::atomic<int32_t> mExitCode{0};
     // Makes the running loop step return false.
     bool mExitToTop = false;
     // The wanted mode, and how the current main window was made.
@@ -333,10 +337,11 @@ public:
     virtual void EndSystemDialog();
     virtual int32_t MsgBox(const std::string& text, const std::string& title = "Message",
                            int32_t flags = 0);
-    // Shows the text as a fatal error and returns; the caller ends the program.
+    // Shows the text as a fatal error, keeps it in the error log and returns; the caller
+    // ends the program.
     virtual void FatalErrorBox(const std::string& text);
     // Appends a line to "ScrError.txt", which takes the place of message boxes
-    // in screen-saver mode.
+    // in screen-saver mode, and hands it to the debugger output.
     virtual void LogErrorToFile(const std::string& message);
     // Deletes the widget later, when the loop is back at this depth or above.
     virtual void QueueDeferredDelete(Widget* widget);
@@ -550,13 +555,14 @@ public:
     MemoryImage* CopyScreenImage();
     // Hue, saturation and lightness 0..255 to an opaque packed 0xFFRRGGBB colour.
     uint32_t HSLToRGB(int32_t hue, int32_t saturation, int32_t lightness);
+    // The display lock for the caller's scope; nothing to hold while there is no display.
+    // Whoever changes an image that another thread may be making or walking holds it.
+    std::optional<CritSectGuard> LockDisplay();
 
 private:
     // A new empty image for the display: a surface image once there is a
     // display, a memory image before.
     MemoryImage* NewDisplayImage();
-    // The display lock for the caller's scope; nothing to hold while there is no display.
-    std::optional<CritSectGuard> LockDisplay();
     // Every dialog leaves the widget manager and is deleted.
     void FreeDialogs();
     // The key path of a value under the settings key, and the value's own name.

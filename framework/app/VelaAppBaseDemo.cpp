@@ -127,6 +127,7 @@ void VelaAppBase::DemoFileInvalid()
     // Answered as after the user closed the window: nothing more is served.
     mManualShutdown = true;
     FatalErrorBox("Invalid demo file.");
+    mExitCode = kFailureExitCode;
     Shutdown();
 }
 

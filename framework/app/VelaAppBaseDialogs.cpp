@@ -187,11 +187,10 @@ int32_t VelaAppBase::MsgBox(const std::string& text, const std::string& title, i
 
 void VelaAppBase::FatalErrorBox(const std::string& text)
 {
+    // The log keeps what ended the program after the box is gone.
+    LogErrorToFile(text);
     if (mIsScreenSaver)
-    {
-        LogErrorToFile(text);
         return;
-    }
     BeginSystemDialog();
     if (!mShutdown)
         MessageBoxA(mHWnd, text.c_str(), "FATAL ERROR", MB_ICONERROR);

@@ -36,7 +36,7 @@ void VelaAppBase::StartEndToEndRun()
         if (!mInputScript.LoadFile(mInputScriptPath, &error))
         {
             FatalErrorBox(error);
-            ExitAfterDisplayRestore(0);
+            ExitAfterDisplayRestore(kFailureExitCode);
         }
     }
     if (!mEndToEndDataPath.empty())

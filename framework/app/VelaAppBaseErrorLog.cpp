@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "platform/file/StdioFile.h"
+#include "platform/process/DebugOutput.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
 
@@ -20,6 +21,7 @@ std::atomic<bool> gErrorLogStarted{false};
 
 void VelaAppBase::LogErrorToFile(const std::string& message)
 {
+    OutputDebugStringA((message + "\r\n").c_str());
     const bool first = !gErrorLogStarted.exchange(true);
     FILE* file = PlatformOpenFile("ScrError.txt", first ? "w" : "a+");
     if (!file)

@@ -39,14 +39,17 @@ void VelaAppBase::RemoveImageTexture(MemoryImage* image)
         mDDInterface->RemoveImageTexture(image);
 }
 
+// The loading thread may add images while the display changes: both walks hold the lock.
 void VelaAppBase::ApplyAllImageStorageFlags()
 {
+    const auto guard = LockDisplay();
     for (MemoryImage* image : mMemoryImageSet)
         image->ApplyStorageFlags();
 }
 
 void VelaAppBase::FreeAllImageNativeCaches()
 {
+    const auto guard = LockDisplay();
     for (MemoryImage* image : mMemoryImageSet)
         image->FreeNativeCaches();
 }
@@ -60,6 +63,8 @@ void VelaAppBase::FreeAllImageCaches()
 
 MemoryImage* VelaAppBase::NewDisplayImage()
 {
+    // Its constructor has entered it in the set; the rest of it is made under the lock too.
+    const auto guard = LockDisplay();
     if (mDDInterface)
         return new DDImage(mDDInterface);
     return new MemoryImage(this);

@@ -15,6 +15,9 @@ MemoryImage* VelaAppBase::GetImage(const std::string& path, bool commitBits)
     std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(path, true));
     if (!file)
         return nullptr;
+    // Decoded outside the display lock, made and filled under it: a display change walks
+    // every image while the loading thread makes its own.
+    const auto guard = LockDisplay();
     MemoryImage* image = NewDisplayImage();
     // The decoded pixels become the image's own, without a copy.
     const int32_t width = file->GetWidth();

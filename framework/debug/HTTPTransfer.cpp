@@ -163,8 +163,14 @@ std::string HTTPTransfer::GetContent() const
 
 void HTTPTransfer::JoinWorker()
 {
-    if (mWorker.joinable() && mWorker.get_id() != std::this_thread::get_id())
-        mWorker.join();
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(mWorkerLock);
+        if (mWorker.get_id() != std::this_thread::get_id())
+            worker = std::move(mWorker);
+    }
+    if (worker.joinable())
+        worker.join();
 }
 
 void HTTPTransfer::FinishWith(int32_t code)
@@ -292,7 +298,11 @@ void HTTPTransfer::LaunchWorker()
     // A demo being played supplies the result (SyncDemoResult); nothing goes out.
     if (gVelaApp != nullptr && gVelaApp->mPlayingDemoBuffer)
         return;
-    JoinWorker();
+    // The poll of another thread may clear the transfer, and so join the worker, as soon
+    // as the worker has ended, before this thread has stored its handle.
+    std::lock_guard<std::mutex> lock(mWorkerLock);
+    if (mWorker.joinable())
+        mWorker.join();
     mThreadRunning = true;
     mWorker = std::thread(WorkerEntry, this);
 }

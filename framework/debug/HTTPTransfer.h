@@ -96,6 +96,8 @@ private:
 
     mutable std::mutex mContentLock;
     std::string mContent;
+    // The thread that launches a worker and the thread that polls and clears both reach it.
+    std::mutex mWorkerLock;
     std::thread mWorker;
 
     // The response as the worker parses it.

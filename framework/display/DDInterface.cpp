@@ -9,6 +9,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DrawnBy3D.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/ddraw/DisplayLimits.h"
 
 namespace Vela
 {
@@ -41,6 +42,15 @@ DDInterface::~DDInterface()
     delete mD3DTester;
     mD3DTester = nullptr;
     mErrorString.clear();
+}
+
+bool DDInterface::CanShowScreen(int32_t width, int32_t height)
+{
+    constexpr int64_t kDeepestPixelBytes = 4;
+    const int64_t largest = Platform::kLargestSurfaceSide;
+    return width > 0 && height > 0 && width <= largest && height <= largest &&
+           static_cast<int64_t>(width) * height * kDeepestPixelBytes <=
+               static_cast<int64_t>(Platform::kLargestSurfaceBytes);
 }
 
 std::string DDInterface::ResultString(int32_t result)

@@ -110,6 +110,9 @@ public:
 
     int32_t Init(HWND window, bool isWindowed);
     static std::string ResultString(int32_t result);
+    // Whether the display can make a screen of the size, windowed or full screen (its
+    // surfaces at the deepest colour it uses).
+    static bool CanShowScreen(int32_t width, int32_t height);
     DDImage* GetScreenImage();
     void RebuildScreenImage(bool inVideoMemory);
     // Presents the rectangle, or the whole display when none; false when the

@@ -299,6 +299,8 @@ bool FontData::CmdLayerSetImage(const ListDataElement& params)
         return Error("Failed to Load Image");
     if (isNew)
     {
+        // Fonts load on the loading thread while a display change may walk every image.
+        const auto guard = mApp->LockDisplay();
         if (auto* memoryImage = dynamic_cast<MemoryImage*>(image.GetImage()))
             memoryImage->Palettize();
     }

@@ -1,6 +1,7 @@
 #include "framework/fonts/ImageFont.h"
 
 #include "framework/app/StringUtils.h"
+#include "framework/app/VelaAppBase.h"
 #include "framework/fonts/FontArithmetic.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/GlyphPool.h"
@@ -109,6 +110,8 @@ bool ImageFont::MakeScaledImage(ActiveFontLayer* active, double factor)
     if (x > MemoryImage::kMaxDimension || height > MemoryImage::kMaxDimension ||
         x * height > kMaxScaledLayerPixels)
         return false;
+    // Fonts are made on the loading thread too, while a display change may walk every image.
+    const auto guard = gVelaApp ? gVelaApp->LockDisplay() : std::optional<CritSectGuard>();
     auto* image = new MemoryImage();
     if (!image->Create(static_cast<int32_t>(x), height))
     {

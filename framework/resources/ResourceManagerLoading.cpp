@@ -150,6 +150,8 @@ bool ResourceManager::LoadImageResource(ImageRes* res)
             return false;
     }
 
+    // The loading thread finishes the image while a display change may walk every image.
+    const auto guard = mApp->LockDisplay();
     image->UpdateAlphaFlags();
     res->mImage = ref;
     image->mPurge = res->mPurgeBits;
@@ -196,6 +198,7 @@ bool ResourceManager::LoadAlphaImage(ImageRes* res, MemoryImage* image)
     std::unique_ptr<ImageLib::Image> alpha(ImageLib::GetImage(res->mAlphaImage, true));
     if (alpha == nullptr)
         return Fail(StrFormat("Failed to load image: %s", res->mAlphaImage.c_str()));
+    const auto guard = mApp->LockDisplay();
     uint32_t* bits = nullptr;
     if (alpha->mWidth != image->mWidth || alpha->mHeight != image->mHeight ||
         (bits = image->GetBits()) == nullptr)
@@ -215,6 +218,7 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image)
     std::unique_ptr<ImageLib::Image> grid(ImageLib::GetImage(res->mAlphaGridImage, true));
     if (grid == nullptr)
         return Fail(StrFormat("Failed to load image: %s", res->mAlphaGridImage.c_str()));
+    const auto guard = mApp->LockDisplay();
     int celWidth = image->mWidth / res->mCols;
     int celHeight = image->mHeight / res->mRows;
     uint32_t* bits = nullptr;

@@ -82,30 +82,35 @@ DSoundInstance::~DSoundInstance()
 
 void DSoundInstance::Release()
 {
+    const CritSectGuard guard(mManager->GetLock());
     Stop();
     mReleased = true;
 }
 
 void DSoundInstance::SetBaseVolume(double volume)
 {
+    const CritSectGuard guard(mManager->GetLock());
     mBaseVolume = volume;
     ApplyVolume();
 }
 
 void DSoundInstance::SetBasePan(int pan)
 {
+    const CritSectGuard guard(mManager->GetLock());
     mBasePan = pan;
     ApplyPan();
 }
 
 void DSoundInstance::SetVolume(double volume)
 {
+    const CritSectGuard guard(mManager->GetLock());
     mVolume = volume;
     ApplyVolume();
 }
 
 void DSoundInstance::SetPan(int pan)
 {
+    const CritSectGuard guard(mManager->GetLock());
     mPan = pan;
     ApplyPan();
 }
@@ -132,6 +137,7 @@ void DSoundInstance::ApplyPan()
 
 void DSoundInstance::AdjustPitch(double semitones)
 {
+    const CritSectGuard guard(mManager->GetLock());
     if (mSoundBuffer == nullptr)
         return;
     double frequency = mDefaultFrequency * std::pow(kSemitone, semitones);
@@ -144,6 +150,7 @@ void DSoundInstance::AdjustPitch(double semitones)
 
 bool DSoundInstance::Play(bool looping, bool autoRelease)
 {
+    const CritSectGuard guard(mManager->GetLock());
     Stop();
     mHasPlayed = true;
     mAutoRelease = autoRelease;
@@ -154,6 +161,7 @@ bool DSoundInstance::Play(bool looping, bool autoRelease)
 
 void DSoundInstance::Stop()
 {
+    const CritSectGuard guard(mManager->GetLock());
     if (mSoundBuffer == nullptr)
         return;
     mSoundBuffer->Stop();
@@ -163,6 +171,7 @@ void DSoundInstance::Stop()
 
 bool DSoundInstance::IsPlaying()
 {
+    const CritSectGuard guard(mManager->GetLock());
     if (!mHasPlayed || mSoundBuffer == nullptr)
         return false;
     DWORD status = 0;
@@ -171,6 +180,7 @@ bool DSoundInstance::IsPlaying()
 
 bool DSoundInstance::IsReleased()
 {
+    const CritSectGuard guard(mManager->GetLock());
     if (!mReleased && mAutoRelease && mHasPlayed && !IsPlaying())
         Release();
     return mReleased;

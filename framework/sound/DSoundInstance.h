@@ -16,7 +16,8 @@ class DSoundManager;
 int32_t VolumeToAttenuation(double volume);
 
 // A sound instance over its own duplicate of a loaded sound's buffer, so that one sound
-// can sound several times at once. Without a source buffer it is silent.
+// can sound several times at once. Without a source buffer it is silent. Its operations
+// hold the manager's lock, as the manager's own do when they reach it.
 class DSoundInstance : public SoundInstance
 {
 public:

@@ -61,6 +61,9 @@ public:
     static std::string CachePath(const std::string& name);
 
     IDirectSound* GetDevice() const { return mDirectSound; }
+    // Also held by every operation of an instance: the sweep of either thread reads the
+    // instances of both and deletes the ones that have ended.
+    CriticalSection& GetLock() { return mLock; }
     double GetVolume() const { return mVolume.load(std::memory_order_relaxed); }
     uint32_t GetSoundSize(unsigned int id);
     // The id's source buffer with a reference added, or null; the caller releases it.

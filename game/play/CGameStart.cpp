@@ -348,9 +348,14 @@ bool CGame::StartLevel(int32_t mode, bool retry)
         const int32_t height = mApp ? mApp->mHeight : mHeight;
         // Read aside: a file that cannot be read or played leaves the level as it was.
         CLevelData level;
-        if (!CLevelData::Read(name, level, place.map, width, height, false) ||
-            !level.CheckPlayable(mode, place.map))
+        std::string error;
+        if (!CLevelData::Read(name, level, place.map, width, height, false, &error) ||
+            !level.CheckPlayable(mode, place.map, &error))
+        {
+            if (mApp)
+                mApp->LogErrorToFile(error);
             return false;
+        }
         PlayLevel = std::move(level);
         FillDecorLists();
         DecorMode = 3;

@@ -29,6 +29,8 @@ constexpr float kWaterBottom = 320.0f;
 constexpr float kWaterTop = -64.0f;
 constexpr float kWaterRight = 832.0f;
 constexpr int32_t kWaterY = 274;
+// The pictures drawn before the loading thread has bound them: none.
+const CGameImages kNoImages;
 
 void BuildWaterTiles()
 {
@@ -320,13 +322,15 @@ void CDecorParallax::CollectState(const Graphics* g, StillPicture::State& state)
     add(g->mDrawMode), add(g->mColorizeImages), add(g->mFastStretch), add(g->mLinearBlend);
     add(mApp->mDDInterface->mInitCount);
     const int32_t stage = mApp->mCurrentStage;
-    add(stage), add(GameResourcesLoaded), add(Option3D);
+    // What the loading thread binds and fills is read once it is done, as DrawBackground does.
+    const bool loaded = GameResourcesLoaded;
+    add(stage), add(loaded), add(Option3D);
     if (stage >= 0 && stage < GameApp::kStageRecords)
     {
         for (int32_t layer = 0; layer < 3; ++layer)
             image(mApp->mStageImages[stage].mLayers[layer]);
     }
-    const CGameImages& images = GameImages;
+    const CGameImages& images = loaded ? GameImages : kNoImages;
     for (const MemoryImage* picture :
          {images.mIslandLeft, images.mIslandRight, images.mWaterAlpha, images.mWaterAlpha2})
         image(picture);
@@ -338,7 +342,10 @@ void CDecorParallax::CollectState(const Graphics* g, StillPicture::State& state)
         add(x);
     for (int32_t x : mLayer2X)
         add(x);
-    add(DecorMode), add(mWrapsDone), add(mSlideDirection);
+    add(mWrapsDone), add(mSlideDirection);
+    if (!loaded)
+        return;
+    add(DecorMode);
     for (const StageDecorList* list :
          {&DecorBackList, &DecorFrontList, &DecorBackLeaving, &DecorFrontLeaving})
     {
@@ -359,9 +366,8 @@ void CDecorParallax::CollectState(const Graphics* g, StillPicture::State& state)
 void CDecorParallax::DrawBackground(Graphics* g)
 {
     // The loading thread binds the pictures and fills the decor; they are used once it is done.
-    static const CGameImages kNone;
     const bool loaded = GameResourcesLoaded;
-    const CGameImages& images = loaded ? GameImages : kNone;
+    const CGameImages& images = loaded ? GameImages : kNoImages;
     const int32_t* y = mMotion->mY;
     if (mStageSwitching)
     {

@@ -5,8 +5,9 @@
 namespace Vela
 {
 
-CDialogUniqName::CDialogUniqName(const char* title, const char* text, GameApp* app)
-    : CGameDialog(app, kDialogId, title, text, Insets(30, 40, 30, 20), 10, FONT_GENERAL_BLACK,
+CDialogUniqName::CDialogUniqName(const char* title, const char* text, GameApp* app,
+                                 int32_t dialogId)
+    : CGameDialog(app, dialogId, title, text, Insets(30, 40, 30, 20), 10, FONT_GENERAL_BLACK,
                   FONT_STAT_TEXT)
 {
 }

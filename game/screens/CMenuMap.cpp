@@ -115,8 +115,12 @@ void CMenuMap::ReadMaps()
     {
         char path[32];
         std::snprintf(path, sizeof(path), "data/levels/map%d.lev", map);
-        if (!CLevelData::Read(path, mLevels[map], 0, mApp->mWidth, mApp->mHeight, true))
+        std::string error;
+        if (!CLevelData::Read(path, mLevels[map], 0, mApp->mWidth, mApp->mHeight, true, &error))
+        {
+            mApp->LogErrorToFile(error);
             return;
+        }
     }
     for (int32_t map = 0; map < kMaps; ++map)
     {

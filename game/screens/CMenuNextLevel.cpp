@@ -9,6 +9,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CLevelData.h"
 #include "game/screens/LevelResult.h"
+#include "game/shell/CDataFile.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/FormatScore.h"
 #include "game/shell/GameApp.h"
@@ -132,10 +133,16 @@ void CMenuNextLevel::StoreRecord(uint32_t previousBest)
 {
     const LevelResult& result = LastLevelResult;
     const uint32_t score = static_cast<uint32_t>(result.mPoints);
-    if (result.mLevel && CLevelData::StoreBestResult(result.mLevelFile, *result.mLevel, score))
+    if (result.mLevel && score > result.mLevel->mBestResult)
     {
-        mRecordText = GetText("new_record");
-        return;
+        if (CLevelData::StoreBestResult(result.mLevelFile, *result.mLevel, score))
+        {
+            mRecordText = GetText("new_record");
+            return;
+        }
+        // The file keeps its record, which the screen then shows.
+        if (mApp)
+            mApp->ReportSaveFailure(GameApp::PlayerFile::kLevelRecord, DataFileLastFailure());
     }
     char best[kValueSize];
     FormatScore(static_cast<int32_t>(previousBest), best, sizeof(best));

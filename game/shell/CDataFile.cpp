@@ -5,6 +5,7 @@
 #include "platform/file/FileSystem.h"
 #include "platform/file/StdioFile.h"
 #include "platform/process/Handle.h"
+#include "platform/process/LastError.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,33 @@ namespace Vela
 {
 
 int32_t DataFileLastError = 0;
+
+namespace
+{
+
+thread_local DataFileFailure LastFailure;
+
+// A code of 0 leaves the last error code as it was.
+void NoteFailure(const std::string& path, int32_t code, const std::string& reason)
+{
+    if (code != 0)
+        DataFileLastError = code;
+    LastFailure.mPath = path;
+    LastFailure.mReason = reason;
+}
+
+// Keeps the code and the platform's reason for the call that just failed on the path.
+void NoteFailure(const std::string& path, int32_t code)
+{
+    NoteFailure(path, code, PlatformLastErrorText());
+}
+
+} // namespace
+
+const DataFileFailure& DataFileLastFailure()
+{
+    return LastFailure;
+}
 
 const uint8_t CDataFile::kMagic[kMagicSize] = {'B', 'I', 'R', 'D'};
 
@@ -46,11 +74,13 @@ bool CDataFile::Load(bool expectMagic)
     if (mSize <= 0)
     {
         Free();
+        NoteFailure(mPath, 0, "the file is empty");
         return false;
     }
     if (expectMagic && !CheckMagic())
     {
         Free();
+        NoteFailure(mPath, kDataFileMagicError, "the file is damaged");
         return false;
     }
     return true;
@@ -141,7 +171,7 @@ FILE* CDataFile::Open(const char* path, int32_t mode)
     }
     FILE* stream = PlatformOpenFile(path, modeText);
     if (!stream)
-        DataFileLastError = kDataFileOpenError;
+        NoteFailure(path, kDataFileOpenError);
     return stream;
 }
 
@@ -206,7 +236,7 @@ bool CDataFile::Replace(const char* path, const uint8_t* head, int32_t headSize,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
     {
-        DataFileLastError = kDataFileOpenError;
+        NoteFailure(path, kDataFileOpenError);
         return false;
     }
     DWORD written = 0;
@@ -214,19 +244,25 @@ bool CDataFile::Replace(const char* path, const uint8_t* head, int32_t headSize,
         (headSize <= 0 || WriteFile(file, head, static_cast<DWORD>(headSize), &written, nullptr)) &&
         (bodySize <= 0 || WriteFile(file, body, static_cast<DWORD>(bodySize), &written, nullptr)) &&
         FlushFileBuffers(file);
-    complete = CloseHandle(file) && complete;
+    // The reason is taken before the clean-up calls replace it.
+    if (!complete)
+        NoteFailure(path, kDataFileWriteError);
+    if (!CloseHandle(file) && complete)
+    {
+        NoteFailure(path, kDataFileWriteError);
+        complete = false;
+    }
     if (!complete)
     {
         DeleteFileA(temporary.c_str());
-        DataFileLastError = kDataFileWriteError;
         return false;
     }
     if (sBeforeReplace && !sBeforeReplace(temporary.c_str()))
         return false;
     if (!MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
+        NoteFailure(path, kDataFileWriteError);
         DeleteFileA(temporary.c_str());
-        DataFileLastError = kDataFileWriteError;
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace Vela
 {
@@ -14,6 +15,15 @@ constexpr int32_t kDataFileOpenError = 0xF00001;
 constexpr int32_t kDataFileWriteError = 0xF00002;
 constexpr int32_t kDataFileFormatError = 0xF00003;
 constexpr int32_t kDataFileMagicError = 0xF00004;
+
+// Where and why this thread's last open or save of a data file failed, in the system's
+// words ("No space left on device"), so that the player can be told.
+struct DataFileFailure
+{
+    std::string mPath;
+    std::string mReason;
+};
+const DataFileFailure& DataFileLastFailure();
 
 // A whole binary file in memory: read at once, written at once, optionally behind the
 // four-byte magic "BIRD". The buffer keeps the magic when the file had it; callers skip

@@ -44,13 +44,13 @@ bool CEngineImageBase::Load(const char* listName)
         std::copy(entries, entries + mCount, mEntries);
     }
 
-    bool loaded = true;
+    mFailedImage.clear();
     for (int32_t slot = 0; slot < mCount; ++slot)
     {
-        if (!LoadSlotImage(slot))
-            loaded = false;
+        if (!LoadSlotImage(slot) && mFailedImage.empty())
+            mFailedImage = mEntries[slot].mImageFile;
     }
-    return loaded;
+    return mFailedImage.empty();
 }
 
 bool CEngineImageBase::LoadSlotImage(int32_t slot)
@@ -76,6 +76,8 @@ bool CEngineImageBase::LoadSlotImage(int32_t slot)
         return false;
 
     mImages[slot] = image;
+    // The loading thread makes most lists while a display change may walk every image.
+    const auto guard = mLoader->LockDisplay();
     if (entry.mMode != CImageListEntry::kStatic)
         image->mNumRows = entry.mFrameCount;
     image->Palettize();

@@ -3,6 +3,7 @@
 #include "game/shell/CImageListEntry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Vela
 {
@@ -34,6 +35,9 @@ public:
     CEngineImageBase(const CEngineImageBase&) = delete;
     CEngineImageBase& operator=(const CEngineImageBase&) = delete;
     virtual ~CEngineImageBase();
+
+    // The picture file of the first entry the last Load could not load; empty when none.
+    std::string mFailedImage;
 
     // Fills the list from the named image list and loads its images, each file once.
     // A missing list gives an empty list; false when an image could not be loaded.

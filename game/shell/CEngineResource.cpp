@@ -4,6 +4,7 @@
 #include "game/shell/DataFields.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Vela
 {
@@ -33,7 +34,8 @@ bool SetPath(char (&field)[CEngineResource::kPathSize], const std::string& text)
 
 } // namespace
 
-CEngineResource::CEngineResource(const char* descriptorPath) : mDescriptorFile(new CDataFile())
+CEngineResource::CEngineResource(const char* descriptorPath, ErrorLog errorLog)
+    : mDescriptorFile(new CDataFile()), mErrorLog(std::move(errorLog))
 {
     // A path that does not fit is not cut to one that names another file.
     if (!SetPath(mDescriptorPath, descriptorPath))
@@ -55,11 +57,18 @@ CEngineResource::~CEngineResource()
 void CEngineResource::ReadHeader()
 {
     if (!mDescriptorFile->SetPath(mDescriptorPath) || !mDescriptorFile->Load(true))
+    {
+        LogUnread(mDescriptorPath, false);
         return;
+    }
     const bool read = ReadDescriptor(mDescriptorFile->mBuffer, mDescriptorFile->mSize, &mHeader);
     mDescriptorFile->Free();
-    if (read)
-        ReadTable();
+    if (!read)
+    {
+        LogUnread(mDescriptorPath, true);
+        return;
+    }
+    ReadTable();
 }
 
 void CEngineResource::ReadTable()
@@ -67,12 +76,29 @@ void CEngineResource::ReadTable()
     // The name comes from the descriptor file: it names a file beside it, never a path.
     const char* name = mHeader.mTextTableName;
     if (name[0] == '\0' || std::strpbrk(name, "/\\:"))
+    {
+        LogUnread(mDescriptorPath, true);
         return;
+    }
     const std::string path = std::string(mBaseDirectory) + mHeader.mTextTableName + ".qxt";
     if (!mDescriptorFile->SetPath(path.c_str()) || !mDescriptorFile->Load(true))
+    {
+        LogUnread(path.c_str(), false);
         return;
+    }
     // The buffer stays until the next image list is read.
-    ReadTextTable(mDescriptorFile->mBuffer, mDescriptorFile->mSize, &mTextTable);
+    if (!ReadTextTable(mDescriptorFile->mBuffer, mDescriptorFile->mSize, &mTextTable))
+        LogUnread(path.c_str(), true);
+}
+
+void CEngineResource::LogUnread(const char* path, bool loaded)
+{
+    if (!mErrorLog)
+        return;
+    const DataFileFailure& failure = DataFileLastFailure();
+    const std::string reason =
+        !loaded && failure.mPath == path ? failure.mReason : "the file is damaged";
+    mErrorLog(std::string("Cannot read ") + path + ": " + reason);
 }
 
 const char* CEngineResource::GetText(const char* key) const
@@ -96,11 +122,15 @@ const CImageListEntry* CEngineResource::LoadImageList(const char* screenName, in
     {
         mDescriptorFile->SetPath(path);
         if (!mDescriptorFile->Load(true))
+        {
+            LogUnread(path, false);
             return nullptr;
+        }
     }
     if (!ReadImageList(mDescriptorFile->mBuffer, mDescriptorFile->mSize, &mImageList))
     {
         mDescriptorFile->Free();
+        LogUnread(path, true);
         return nullptr;
     }
     *count = static_cast<int32_t>(mImageList.size());

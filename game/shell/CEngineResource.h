@@ -5,6 +5,7 @@
 #include "game/shell/CTextTableEntry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,11 @@ public:
     // The records of the image list asked for last.
     std::vector<CImageListEntry> mImageList;
 
-    explicit CEngineResource(const char* descriptorPath);
+    // Told of every file of the descriptor's that cannot be read, with the reason.
+    using ErrorLog = std::function<void(const std::string& line)>;
+    ErrorLog mErrorLog;
+
+    explicit CEngineResource(const char* descriptorPath, ErrorLog errorLog = nullptr);
     CEngineResource(const CEngineResource&) = delete;
     CEngineResource& operator=(const CEngineResource&) = delete;
     virtual ~CEngineResource();
@@ -66,6 +71,8 @@ public:
 private:
     void ReadHeader();
     void ReadTable();
+    // Logs the file as unreadable: the reason its load gave, or the damage found in it.
+    void LogUnread(const char* path, bool loaded);
 };
 
 } // namespace Vela

@@ -3,6 +3,7 @@
 #include "game/shell/CDataFile.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/DataFields.h"
+#include "game/shell/GameApp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +30,12 @@ bool CHighScoreTable::Save()
     if (mPath[0] == '\0')
         return false;
     const std::vector<uint8_t> bytes = Encode();
-    return CDataFile::SaveRecord(mPath, bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (CDataFile::SaveRecord(mPath, bytes.data(), static_cast<int32_t>(bytes.size())))
+        return true;
+    // Every change saves at once, from several screens: the player is told here.
+    if (gGameApp)
+        gGameApp->ReportSaveFailure(GameApp::PlayerFile::kHighScores, DataFileLastFailure());
+    return false;
 }
 
 int32_t CHighScoreTable::Insert(int32_t mode)

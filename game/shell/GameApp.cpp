@@ -8,6 +8,7 @@
 #include "game/play/CParticleSystem.h"
 #include "game/play/PlayState.h"
 #include "game/screens/StageDecorLists.h"
+#include "game/shell/CDataFile.h"
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/CEngineResource.h"
 #include "game/shell/CProfileList.h"
@@ -86,7 +87,8 @@ std::string ReadShortcutAddress(const char* path)
 GameApp::GameApp()
 {
     mConstructedTick = GetTickCount();
-    mResource = new CEngineResource(kDescriptorPath);
+    mResource = new CEngineResource(kDescriptorPath,
+                                    [this](const std::string& line) { LogErrorToFile(line); });
     mAppImages = new CEngineImageBase(mResource, this);
 
     mDebugKeysEnabled = false;
@@ -113,6 +115,7 @@ GameApp::GameApp()
 
 GameApp::~GameApp()
 {
+    mClosing = true;
     // The screens still use the descriptor, the boards and both stages of a running switch.
     CloseAllScreens();
     ProcessDeferredDeletes();
@@ -121,8 +124,6 @@ GameApp::~GameApp()
     for (StageImages& stage : mStageImages)
         stage.Free();
 
-    delete mResource;
-    mResource = nullptr;
     delete BoardImage1;
     BoardImage1 = nullptr;
     delete BoardImage2;
@@ -134,7 +135,12 @@ GameApp::~GameApp()
         OptionFullScreen = mIsWindowed ? 0 : 1;
         profile->mFullScreen = OptionFullScreen;
     }
-    ProfileList.Clear();
+    // The window is gone: the texts of the descriptor tell the player what was lost.
+    const bool hasFile = ProfileList.mPath[0] != '\0';
+    if (!ProfileList.Clear() && hasFile)
+        ReportSaveFailure(PlayerFile::kProfiles, DataFileLastFailure());
+    delete mResource;
+    mResource = nullptr;
 
     GameImages.Clear();
     for (StageDecorList* list :

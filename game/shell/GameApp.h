@@ -11,6 +11,7 @@
 namespace Vela
 {
 
+struct DataFileFailure;
 class CBaseMenu;
 class CContinueMenu;
 class CDecorParallax;
@@ -121,6 +122,8 @@ public:
     ~GameApp() override;
 
     void Init() override;
+    // Stops before the display is made for a window the display cannot show.
+    void PreDisplayHook() override;
     void LoadingThreadProc() override;
     void LoadingThreadCompleted() override {}
     void UpdateCursor() override;
@@ -133,6 +136,25 @@ public:
 
     // Minimises and restores the window to take the icon again, in windowed mode.
     void RestoreWindow();
+
+    // Player files a failed save loses (GameAppSaveFailures.cpp); each has its message.
+    enum class PlayerFile
+    {
+        kSavedGame,
+        kHighScores,
+        kProfiles,
+        kLevelRecord,
+    };
+    // The message box about a failed save stands beside the game's other dialogs.
+    static constexpr int32_t kSaveFailureDialogId = 4;
+    // Tells the player what could not be saved and why: in the game's message box while the
+    // game's screens run, else (at exit) in a system message box. The error log and stderr
+    // keep it too.
+    void ReportSaveFailure(PlayerFile file, const DataFileFailure& failure);
+    // Only the error log and stderr.
+    void LogSaveFailure(const DataFileFailure& failure);
+    // What was lost and why, in the game's words.
+    std::string SaveFailureText(PlayerFile file, const DataFileFailure& failure) const;
     // Asks the main thread to stop at its next update; callable from any thread.
     void RequestShutdown() { mShutdownRequested = true; }
 
@@ -201,6 +223,9 @@ public:
     void UpdateFrame() override;
 
 private:
+    // The destructor runs: no screen shows anything any more.
+    bool mClosing = false;
+
     // Fades the playing stage track out and the menu track in.
     void ChangeToMenuMusic();
     // Adds a screen sized to the window on top of the others.

@@ -1,5 +1,6 @@
 #include "game/shell/GameApp.h"
 
+#include "framework/display/DDInterface.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 
 namespace Vela
 {
@@ -35,11 +37,18 @@ void GameApp::Init()
     gGameApp = this;
 
     // The shortcut is handed over at exit; a game without it, or without a readable
-    // descriptor, is damaged and stops before its main loop.
+    // descriptor, is damaged and stops before its main loop. The log names the file (the
+    // descriptor's own reason was logged as it was read).
     const bool shortcutFound = static_cast<bool>(std::ifstream(kShortcutPath));
-    if (!shortcutFound || mResource->mHeader.mWidth <= 0 || mResource->mHeader.mHeight <= 0)
+    const bool sized = mResource->mHeader.mWidth > 0 && mResource->mHeader.mHeight > 0;
+    if (!shortcutFound || !sized)
     {
+        if (!shortcutFound)
+            LogErrorToFile(std::string("Cannot read ") + kShortcutPath);
+        else
+            LogErrorToFile(std::string(kDescriptorPath) + " gives no window size");
         FatalErrorBox(kCorruptFilesText);
+        mExitCode = kFailureExitCode;
         mShutdown = true;
     }
 
@@ -63,6 +72,16 @@ void GameApp::Init()
     if (LoadStageImages(mCurrentStage))
         ShowDecorParallax();
     mInitDoneTick = GetTickCount();
+}
+
+void GameApp::PreDisplayHook()
+{
+    if (DDInterface::CanShowScreen(mWidth, mHeight))
+        return;
+    FatalErrorBox("The window of " + std::to_string(mWidth) + " x " + std::to_string(mHeight) +
+                  " pixels that " + kDescriptorPath +
+                  " asks for is larger than the display can show.");
+    ExitAfterDisplayRestore(kFailureExitCode);
 }
 
 void GameApp::ApplyProfileOptions()

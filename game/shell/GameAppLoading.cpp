@@ -51,6 +51,9 @@ void GameApp::LoadingThreadProc()
     mLastLoadingFrameTick = GetTickCount();
     if (!mAppImages->Load("game"))
     {
+        // The same box as a picture of the resource manifest gets.
+        FatalErrorBox("Failed to load image: " + mAppImages->mFailedImage);
+        mExitCode = kFailureExitCode;
         RequestShutdown();
         return;
     }
@@ -78,8 +81,12 @@ void GameApp::LoadingThreadProc()
         return;
     }
 
-    BoardImage1 = MakeBoard(mDDInterface);
-    BoardImage2 = MakeBoard(mDDInterface);
+    {
+        // A display change may walk every image meanwhile.
+        const auto guard = LockDisplay();
+        BoardImage1 = MakeBoard(mDDInterface);
+        BoardImage2 = MakeBoard(mDDInterface);
+    }
     PlaySample(SOUND_START);
 
     if (mMusicInterface)

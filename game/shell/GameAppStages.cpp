@@ -96,6 +96,7 @@ bool GameApp::LoadStageImages(int32_t stage)
     {
         RequestShutdown();
         FatalErrorBox(missing);
+        mExitCode = kFailureExitCode;
         return false;
     }
 
@@ -151,8 +152,12 @@ void GameApp::PreloadAdventureLevel()
                   LevelFileNumbers[map][stage - 1], 1);
     CLevelData level;
     // A level that cannot be read leaves the background without decor.
-    if (!CLevelData::Read(path, level, map, mWidth, mHeight, false))
+    std::string error;
+    if (!CLevelData::Read(path, level, map, mWidth, mHeight, false, &error))
+    {
+        LogErrorToFile(error);
         return;
+    }
     const std::vector<CDecorItem>& items = level.mVariants[map].mDecor;
     if (items.empty())
         return;

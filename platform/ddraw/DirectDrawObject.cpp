@@ -6,6 +6,7 @@
 #include "platform/ddraw/DirectDrawHooks.h"
 #include "platform/ddraw/DirectDrawPaletteObject.h"
 #include "platform/ddraw/DirectDrawSurfaceObject.h"
+#include "platform/ddraw/DisplayLimits.h"
 #include "platform/ddraw/SurfaceRegistry.h"
 #include "platform/desktop/EmulatedScreen.h"
 #include "platform/window/WindowApi.h"
@@ -21,9 +22,6 @@ namespace Platform
 {
 namespace
 {
-constexpr DWORD kLargestSide = 16384;
-constexpr uint64_t kLargestSurfaceBytes = 512ull << 20;
-
 // The one display object that owns the screen in exclusive mode. Held while the owner changes,
 // so that a window going away and the owner's release do not cross.
 std::recursive_mutex gOwnerMutex;
@@ -208,7 +206,8 @@ HRESULT DirectDrawObject::Make(const DDSURFACEDESC2& desc, DirectDrawSurfaceObje
         return MakePrimary(desc, surface);
 
     if (!(desc.dwFlags & DDSD_WIDTH) || !(desc.dwFlags & DDSD_HEIGHT) || desc.dwWidth == 0 ||
-        desc.dwHeight == 0 || desc.dwWidth > kLargestSide || desc.dwHeight > kLargestSide)
+        desc.dwHeight == 0 || desc.dwWidth > kLargestSurfaceSide ||
+        desc.dwHeight > kLargestSurfaceSide)
         return DDERR_INVALIDPARAMS;
     DDPIXELFORMAT format = ModeFormat(EmulatedScreen::Instance().Mode());
     if (desc.dwFlags & DDSD_PIXELFORMAT)
@@ -422,7 +421,7 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPe
         if (!mDisplay->exclusive)
             return DDERR_NOEXCLUSIVEMODE;
     }
-    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide ||
+    if (width == 0 || height == 0 || width > kLargestSurfaceSide || height > kLargestSurfaceSide ||
         (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32))
         return DDERR_INVALIDMODE;
     const HRESULT hooked = GetDirectDrawHooks().displayModeResult;

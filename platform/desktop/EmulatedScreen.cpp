@@ -18,13 +18,26 @@ void EmulatedScreen::FillDefaults()
 {
     if (mDefaultsKnown)
         return;
-    mDefaultsKnown = true;
-    if (!Video().Start())
-        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        if (mSettings.width > 0 && mSettings.height > 0 &&
+            (mSettings.refreshRate >= 0 || mSettings.refreshRateFails))
+            return;
+    }
+    // Asked without the screen's lock: the video layer reads the screen's picture under
+    // its own lock while it presents.
     RECT bounds = {0, 0, 0, 0};
     RECT usable = {0, 0, 0, 0};
     int32_t refresh = 0;
-    Video().DisplayBounds(&bounds, &usable, &refresh);
+    const bool started = Video().Start();
+    if (started)
+        Video().DisplayBounds(&bounds, &usable, &refresh);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (mDefaultsKnown)
+        return;
+    mDefaultsKnown = true;
+    if (!started)
+        return;
     if (bounds.right > bounds.left && bounds.bottom > bounds.top)
     {
         mRealBounds = {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
@@ -55,12 +68,12 @@ void EmulatedScreen::SetSettings(const DesktopSettings& settings)
 
 DisplayMode EmulatedScreen::DesktopMode()
 {
+    FillDefaults();
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     int32_t width = mSettings.width;
     int32_t height = mSettings.height;
     if (width <= 0 || height <= 0)
     {
-        FillDefaults();
         width = mRealBounds.right - mRealBounds.left;
         height = mRealBounds.bottom - mRealBounds.top;
     }
@@ -74,12 +87,14 @@ DisplayMode EmulatedScreen::DesktopMode()
 
 DisplayMode EmulatedScreen::Mode()
 {
+    FillDefaults();
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     return mSwitched ? mSwitchedMode : DesktopMode();
 }
 
 void EmulatedScreen::SwitchMode(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
+    FillDefaults();
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (mSettings.modeBitsOverride > 0)
         bitsPerPixel = mSettings.modeBitsOverride;
@@ -106,6 +121,7 @@ bool EmulatedScreen::IsModeSwitched()
 
 RECT EmulatedScreen::WorkArea()
 {
+    FillDefaults();
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     const RECT& set = mSettings.workArea;
     if (set.right > set.left && set.bottom > set.top)
@@ -113,7 +129,6 @@ RECT EmulatedScreen::WorkArea()
     const DisplayMode mode = Mode();
     if (mSettings.width > 0 && mSettings.height > 0)
         return RECT{0, 0, mode.width, mode.height};
-    FillDefaults();
     RECT area = mRealUsable;
     area.right = std::min<LONG>(area.right, mode.width);
     area.bottom = std::min<LONG>(area.bottom, mode.height);
@@ -124,6 +139,7 @@ RECT EmulatedScreen::WorkArea()
 
 bool EmulatedScreen::RefreshRate(int32_t* hertz)
 {
+    FillDefaults();
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (mSettings.refreshRateFails)
     {
@@ -135,7 +151,6 @@ bool EmulatedScreen::RefreshRate(int32_t* hertz)
         *hertz = mSettings.refreshRate;
         return true;
     }
-    FillDefaults();
     *hertz = mRealRefresh;
     return true;
 }
@@ -203,6 +218,7 @@ bool EmulatedScreen::ReadPicture(PictureReader& reader)
 
 bool EmulatedScreen::ReadPicture(PictureReader& reader, const RECT& region)
 {
+    FillDefaults();
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (mSource == nullptr)
         return false;

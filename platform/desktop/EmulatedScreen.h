@@ -68,11 +68,13 @@ public:
     bool TakeDirty(RECT* area);
 
 private:
+    // Asks the video layer once for what the settings leave to the display; every operation
+    // that may read it calls this first, outside the lock.
     void FillDefaults();
 
     std::recursive_mutex mMutex;
     DesktopSettings mSettings;
-    bool mDefaultsKnown = false;
+    std::atomic<bool> mDefaultsKnown{false};
     RECT mRealBounds = {0, 0, 1024, 768};
     RECT mRealUsable = {0, 0, 1024, 768};
     int32_t mRealRefresh = 60;

@@ -92,6 +92,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
     const bool existed = stat(native.c_str(), &before) == 0;
     if (existed && S_ISDIR(before.st_mode))
     {
+        PlatformNoteSystemError(EISDIR, ERROR_ACCESS_DENIED);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }

@@ -25,9 +25,8 @@ bool ParentExists(const std::string& nativePath)
     };
     return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-} // namespace
 
-DWORD PlatformErrorFromErrno(int error, const std::string& nativePath)
+DWORD CodeOfErrno(int error, const std::string& nativePath)
 {
     switch (error)
     {
@@ -60,6 +59,14 @@ DWORD PlatformErrorFromErrno(int error, const std::string& nativePath)
         default:
             return ERROR_ACCESS_DENIED;
     }
+}
+} // namespace
+
+DWORD PlatformErrorFromErrno(int error, const std::string& nativePath)
+{
+    const DWORD code = CodeOfErrno(error, nativePath);
+    PlatformNoteSystemError(error, code);
+    return code;
 }
 
 bool PlatformFailFromErrno(const std::string& nativePath)

@@ -2,10 +2,21 @@
 
 #include "platform/Types.h"
 
+#include <string>
+
 // The calling thread's last error code, set by the platform calls that fail.
 // The codes are signed, as the registry calls return them as LONG results.
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+// Why the calling thread's last platform call failed, in the system's words ("No space
+// left on device"): the reason the system gave when the code came from it, else a plain
+// description of the code. Empty after a success.
+std::string PlatformLastErrorText();
+
+// Remembers the system's reason behind a code made from it, for the SetLastError with that
+// code that follows.
+void PlatformNoteSystemError(int systemError, DWORD code);
 
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;

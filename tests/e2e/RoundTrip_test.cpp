@@ -1,4 +1,5 @@
 #include "game/play/CLevelData.h"
+#include "game/shell/CEngineResource.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStorage.h"
 #include "tests/support/TempFolder.h"
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <spawn.h>
 #include <sstream>
@@ -286,16 +288,21 @@ protected:
         mFolder.MakeFolder("config");
         PlatformRegistryReload();
 
-        // The game starts in its own folder and keeps its players there: a
-        // copy of it, with the build's data, stays out of the build folder.
+        MakeGameFolder("game");
+    }
+
+    // The game starts in its own folder and keeps its players there: a copy of it, with
+    // the build's data, stays out of the build folder.
+    void MakeGameFolder(const std::string& name)
+    {
         const fs::path build = fs::current_path();
-        mFolder.MakeFolder("game/save");
+        mFolder.MakeFolder(name + "/save");
         std::error_code linked;
-        fs::create_hard_link(build / "birds", mFolder.Path("game/birds"), linked);
+        fs::create_hard_link(build / "birds", mFolder.Path(name + "/birds"), linked);
         if (linked)
-            fs::copy_file(build / "birds", mFolder.Path("game/birds"));
-        fs::create_directory_symlink(build / "data", mFolder.Path("game/data"));
-        fs::copy_file(build / "play.url", mFolder.Path("game/play.url"));
+            fs::copy_file(build / "birds", mFolder.Path(name + "/birds"));
+        fs::create_directory_symlink(build / "data", mFolder.Path(name + "/data"));
+        fs::copy_file(build / "play.url", mFolder.Path(name + "/play.url"));
     }
 
     // Puts the fixture of a "#level " line in place of the level file it names, in the
@@ -409,16 +416,82 @@ TEST(RoundTripScripts, ThereAreScripts)
     EXPECT_FALSE(ScriptNames().empty()) << "no scripts in " << SourceDir() << "/tests/e2e/scripts";
 }
 
+TEST_F(RoundTrip, DamagedDataEndsTheRunWithItsMessageAndAFailure)
+{
+    // Replaces a file of the game's copy; an empty text removes it.
+    auto damage = [&](const std::string& game, const std::string& file, const std::string& bytes)
+    {
+        UnfoldLinks(mFolder.Path(game), fs::path(file).parent_path());
+        fs::remove(mFolder.Path(game + "/" + file));
+        if (!bytes.empty())
+            mFolder.Write(game + "/" + file, bytes);
+    };
+    auto hugeWindow = [&](const std::string& game)
+    {
+        Vela::CEngineHeader header = Vela::CEngineResource("data/birds.qxm").mHeader;
+        header.mWidth = 20000;
+        header.mHeight = 20000;
+        damage(game, "data/birds.qxm", "");
+        ASSERT_TRUE(Vela::CEngineResource::SaveDescriptor(
+            mFolder.Path(game + "/data/birds.qxm").c_str(), header));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string& game)> damage;
+        const char* told;   // in the box, on stderr
+        const char* logged; // in the error log
+    } cases[] = {
+        {"no data folder",
+         [&](const std::string& game) { fs::remove(mFolder.Path(game + "/data")); },
+         "Some files are corrupt", "Cannot read data/birds.qxm: No such file or directory"},
+        {"no shortcut",
+         [&](const std::string& game) { fs::remove(mFolder.Path(game + "/play.url")); },
+         "Some files are corrupt", "Cannot read play.url"},
+        {"a damaged picture of the game's list",
+         [&](const std::string& game)
+         { damage(game, "data/images/game/interface/dlg.png", "not a picture"); },
+         "Failed to load image: data/images/game/interface/dlg", nullptr},
+        {"a missing stage picture",
+         [&](const std::string& game) { damage(game, "data/images/layer/stage0/warning.png", ""); },
+         "data/images/layer/stage0/warning", nullptr},
+        {"a missing start sound",
+         [&](const std::string& game) { damage(game, "data/sound/start_game.wav", ""); },
+         "Failed to load sound: data/sound/start_game", nullptr},
+        {"a window the display cannot show", hugeWindow,
+         "The window of 20000 x 20000 pixels that data/birds.qxm asks for", nullptr},
+    };
+    // A run the damage does not stop ends on its own once loading is over, however long
+    // it takes.
+    const std::string script = mFolder.Write("close.txt", "loaded\n200 close\n");
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string game = "damaged" + std::to_string(index++);
+        MakeGameFolder(game);
+        c.damage(game);
+        const std::string errors = mFolder.Path(game + ".err");
+        EXPECT_EQ(
+            RunBirds(mFolder.Path(game + "/birds"), {"-speed=8", "-inputscript=" + script}, errors),
+            1);
+        const std::string told = ReadFile(errors);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        const std::string log = ReadFile(mFolder.Path(game + "/ScrError.txt"));
+        EXPECT_NE(log.find(c.logged ? c.logged : c.told), std::string::npos) << log;
+    }
+}
+
 TEST_F(RoundTrip, ABrokenDemoEndsWithItsMessageBeforeAnythingRuns)
 {
     const std::string demo = mFolder.Write("broken.dmo", std::string("\x78\xEF\xBE\x42", 4) +
                                                              std::string("\x02\0\0\0", 4));
     ASSERT_EQ(Run({"-play", "-demofile=" + demo, "-statefile=" + mFolder.Path("state")}, "broken"),
-              0);
+              1);
     EXPECT_NE(ReadFile(mFolder.Path("broken.err")).find("Invalid demo file."), std::string::npos);
     EXPECT_FALSE(mFolder.Exists("state"));
 
-    ASSERT_EQ(Run({"-play", "-demofile=" + mFolder.Path("missing.dmo")}, "missing"), 0);
+    ASSERT_EQ(Run({"-play", "-demofile=" + mFolder.Path("missing.dmo")}, "missing"), 1);
     EXPECT_NE(ReadFile(mFolder.Path("missing.err"))
                   .find("Demo file not found: " + mFolder.Path("missing.dmo")),
               std::string::npos);

@@ -56,7 +56,9 @@ public:
                     {"help", "Help"},
                     {"exit", "Exit"},
                     {"start", "Start"},
-                    {"back", "Back"}});
+                    {"back", "Back"},
+                    {"save_fail_tit", "Not saved"},
+                    {"save_fail_players", "Your progress could not be saved"}});
         WriteList("comp_l", {{"comp_logo", 100, 100, 60, 40}, {"izdat_logo", 120, 110, 50, 30}});
         WriteList("game_l", {{"logo_game", 200, 150, 80, 40}});
         WriteList("main", {{"menu_logo", 300, 20, 40, 20},

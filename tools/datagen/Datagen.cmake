@@ -58,7 +58,7 @@ foreach(generator_target datagen_synth datagen_art birds_datagen birds_musicgen)
     target_compile_options(${generator_target} PRIVATE -O2)
 endforeach()
 
-if(VELA_TESTS)
+if(VELA_TESTS AND NOT VELA_TSAN)
     # Each generator runs once more and must write what the build wrote.
     add_test(NAME datagen_same_bytes_every_run
         COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:birds_datagen>

@@ -110,6 +110,13 @@ std::vector<TextFit> MakeFits()
         DialogText(24, 10, 155, "{quit_text}"),
         DialogText(30, 10, 155, "{prof_uniq}"),
         DialogText(24, 3, kNameFieldY - 2, "{enter_name}"),
+        // A failed save: the longest reason the system gives for a full or locked disk.
+        DialogTitle(30, "{save_fail_tit}"),
+        DialogTitle(24, "{save_fail_tit}"),
+        DialogText(24, 10, 155, "{save_fail_game} (No space left on device). {save_fail_quit}"),
+        DialogText(30, 10, 155, "{save_fail_scores} (No space left on device)."),
+        DialogText(30, 10, 155, "{save_fail_players} (No space left on device)."),
+        DialogText(30, 10, 155, "{save_fail_record} (No space left on device)."),
         {"", "", 1, {0, 112, 379, 87}, "FONT_GENERAL_BLACK", kWrapped, 20, 0, {"{wait}"}},
         Free({0, 40, 439, 20}, "FONT_STAT_WHITE", kLine, {"{congra}, " + kName}),
         Free({0, 80, 431, 20}, "FONT_STAT_WHITE", kLine, {"{you_erned}"}),

@@ -89,6 +89,14 @@ constexpr Text kTexts[] = {
     {"quit_text", "Your game is saved. Continue it from the main menu whenever you like.",
      "CDialogQuit"},
 
+    // A player file that could not be written: what was lost, then the system's reason.
+    {"save_fail_tit", "Not saved", "GameApp, CDialogQuit"},
+    {"save_fail_game", "Your game could not be saved", "CDialogQuit"},
+    {"save_fail_quit", "Leave and lose it?", "CDialogQuit"},
+    {"save_fail_scores", "The high scores could not be saved", "GameApp"},
+    {"save_fail_players", "The players and their progress could not be saved", "GameApp"},
+    {"save_fail_record", "The best score of this level could not be saved", "GameApp"},
+
     // Credits.
     {"credit_tit", "Credits", "CMenuCredits"},
     {"devel_by", "Game design, code and pictures by the Plumeline team", "CMenuCredits"},

@@ -194,6 +194,34 @@ TEST(HTTPTransfer, RefusedAndUnresolvedConnectionsFail)
     EXPECT_EQ(named.content, "hi");
 }
 
+TEST(HTTPTransfer, AnUploadEndingAtOnceIsClearedByThePollingThread)
+{
+    uint16_t freePort;
+    {
+        LoopbackServer gone;
+        freePort = gone.Port();
+    }
+    HTTPTransfer transfer;
+    for (int32_t round = 0; round < 20; ++round)
+    {
+        // As the crash window runs it: the upload starts on a thread of its own, the
+        // refused connection ends its worker at once, and the window's poll clears the
+        // failed transfer, maybe before the upload thread is done starting the worker.
+        std::thread upload(
+            [&] { transfer.SendRawRequest("127.0.0.1:" + std::to_string(freePort), kRequest); });
+        int32_t result = XFER_IDLE;
+        const Clock::time_point start = Clock::now();
+        while (((result = transfer.PollResult()) == XFER_IDLE || result == XFER_RUNNING) &&
+               Clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        EXPECT_EQ(result, XFER_CONNECT_FAILED) << round;
+        transfer.Clear();
+        upload.join();
+    }
+    EXPECT_EQ(transfer.PollResult(), XFER_IDLE);
+    EXPECT_EQ(Platform::OpenSocketCount(), 0);
+}
+
 TEST(HTTPTransfer, HangingPeerTimesOutAndCancelEndsAtOnce)
 {
     LoopbackServer server;

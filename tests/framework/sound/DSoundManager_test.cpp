@@ -2,6 +2,9 @@
 #include "platform/module/ModuleRegistry.h"
 #include "tests/framework/sound/SoundTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace Vela;
 using namespace Vela::Test;
 
@@ -80,6 +83,41 @@ TEST_F(ManagerTest, ReleasedChannelsAreSweptAtMostOncePerSecond)
     PlatformAdvanceFakeTime(600);
     ASSERT_NE(mManager->GetSoundInstance(0), nullptr);
     EXPECT_EQ(releases(), 1) << "the sweep frees the other, which is then taken";
+}
+
+TEST_F(ManagerTest, SoundsPlayedFromAnotherThreadLiveThroughTheMainThreadsSweeps)
+{
+    // Four frames: every sound ends in the next mix.
+    LoadTone(0, 4);
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> played{0};
+    // The loading thread plays as the application does: an instance, played once, released
+    // by the manager when it has ended.
+    std::thread loading(
+        [&]
+        {
+            for (int32_t i = 0; i < 2000; ++i)
+            {
+                if (SoundInstance* instance = mManager->GetSoundInstance(0))
+                    played += instance->Play(false, true) ? 1 : 0;
+            }
+            done = true;
+        });
+    // Meanwhile the main thread plays, mixes and sweeps the ended sounds every round.
+    while (!done)
+    {
+        PlatformAdvanceFakeTime(DSoundManager::kSweepInterval + 1);
+        if (SoundInstance* instance = mManager->GetSoundInstance(0))
+            instance->Play(false, true);
+        mManager->IsSoundPlaying(0);
+        mManager->SetVolume(0.5);
+        Render(8);
+    }
+    loading.join();
+    EXPECT_GT(played, 0);
+    Render(8);
+    for (int i = 0; i < SoundManager::kMaxChannels; ++i)
+        EXPECT_NE(mManager->GetSoundInstance(0), nullptr) << i;
 }
 
 TEST_F(ManagerTest, IdsAndNames)

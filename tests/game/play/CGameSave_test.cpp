@@ -2,7 +2,9 @@
 #include "game/play/SavedGameBytes.h"
 #include "game/screens/CDialogQuit.h"
 #include "game/shell/CDataFile.h"
+#include "game/shell/CEngineResource.h"
 #include "game/shell/DataFields.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/SavedGameName.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -193,6 +195,45 @@ TEST_F(SavedGame, QuittingTheLevelWithYesSavesIt)
     dialog->ButtonDepress(0);
     EXPECT_STREQ(Profile().mSavedGame[2], SaveName(2).c_str());
     EXPECT_EQ(ReadWhole(SaveName(2)), FileOf(played.SavedGamePayload()));
+    mApp->ProcessDeferredDeletes();
+}
+
+TEST_F(SavedGame, AQuitThatCannotSaveSaysWhyAndLeavesOnlyWhenAskedAgain)
+{
+    mData.WriteTexts({{"yes", "Yes"},
+                      {"no", "No"},
+                      {"save_fail_tit", "Not saved"},
+                      {"save_fail_game", "Your game could not be saved"},
+                      {"save_fail_quit", "Leave it anyway?"}});
+    delete mApp->mResource;
+    mApp->mResource = new CEngineResource(GameApp::kDescriptorPath);
+    std::filesystem::remove_all("save");
+    mData.mFolder.Write("save", "a file where the folder must be");
+    PlayedGame(CGame::kAction);
+    // The quit dialog is asked from the in-game menu.
+    ASSERT_TRUE(mApp->ShowGameMenu(0, 0));
+    CGameDialog::Show(mApp.get(), new CDialogQuit("t", "x", mApp.get()));
+
+    // "Yes" stays: the player reads why and is asked again.
+    static_cast<CGameDialog*>(mApp->GetDialog(CDialogQuit::kDialogId))->ButtonDepress(0);
+    auto* again = dynamic_cast<CDialogQuit*>(mApp->GetDialog(CDialogQuit::kDialogId));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->mSaveFirst);
+    EXPECT_EQ(again->mDialogHeader, "Not saved");
+    EXPECT_EQ(again->mDialogLines,
+              "Your game could not be saved (Not a directory). Leave it anyway?");
+    EXPECT_EQ(mApp->mMainMenu, nullptr) << "still in the level";
+    mApp->ProcessDeferredDeletes();
+
+    // "No" keeps the level; "yes" leaves it unsaved.
+    again->ButtonDepress(1);
+    EXPECT_EQ(mApp->GetDialog(CDialogQuit::kDialogId), nullptr);
+    again = new CDialogQuit("t", "x", mApp.get(), false);
+    CGameDialog::Show(mApp.get(), again);
+    again->ButtonDepress(0);
+    EXPECT_EQ(mApp->GetDialog(CDialogQuit::kDialogId), nullptr);
+    EXPECT_NE(mApp->mMainMenu, nullptr);
+    EXPECT_STREQ(Profile().mSavedGame[2], "");
     mApp->ProcessDeferredDeletes();
 }
 

@@ -1,3 +1,4 @@
+#include "framework/widgets/Dialog.h"
 #include "game/play/LevelFileBytes.h"
 #include "game/screens/CMenuMap.h"
 #include "game/screens/CMenuNextLevel.h"
@@ -176,6 +177,10 @@ TEST_F(LevelResultScreen, AScoreAboveTheBestIsStoredAndEqualOneShowsTheOldRecord
     LastLevelResult.mPoints = 2000000;
     mApp.ShowMenuNextLevel(0);
     EXPECT_STREQ(mApp.mMenuNextLevel->mRecordText, "Best: 5,000");
+    // The player is told why.
+    const Dialog* told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->mDialogLines, "The record could not be saved (No such file or directory).");
     mApp.ProcessDeferredDeletes();
 }
 

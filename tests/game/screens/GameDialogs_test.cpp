@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace Vela;
@@ -234,6 +235,37 @@ TEST_F(GameDialogs, YesInTheScoreAndRunDialogsChangesTheTablesAndTheProfile)
     EXPECT_EQ(profile->mCurrentMap[0], 0);
     EXPECT_NE(mApp.mDiffMenu, nullptr);
     EXPECT_EQ(mApp.mContinueMenu->mClosing, 1);
+    mApp.ProcessDeferredDeletes();
+}
+
+TEST_F(GameDialogs, ScoresThatCannotBeSavedAreToldInTheGamesMessageBox)
+{
+    CPlayerProfile* profile = AddPlayer("Ann");
+    std::snprintf(HighScoreTable.mPath, sizeof(HighScoreTable.mPath), "%s",
+                  mData.Path("highscore.dat").c_str());
+    mData.mFolder.Write("highscore.dat", "old scores");
+    // The disk is full for the new file.
+    std::filesystem::create_symlink("/dev/full", mData.Path("highscore.dat.tmp"));
+    profile->mScore[0] = 500;
+    EXPECT_EQ(HighScoreTable.Insert(0), 1) << "the table keeps the score for this run";
+    EXPECT_EQ(mData.mFolder.Read("highscore.dat"), "old scores");
+
+    auto* told = dynamic_cast<CDialogUniqName*>(mApp.GetDialog(GameApp::kSaveFailureDialogId));
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->mDialogHeader, "Not saved");
+    EXPECT_EQ(told->mDialogLines, "The scores could not be saved (No space left on device).");
+    EXPECT_EQ(Buttons(*told), (ButtonList{{0, 130, 155, "OK"}}));
+    // Game over congratulates next, in a dialog of its own.
+    Shown(new CDialogAddScore("a", "b", "c", "d", &mApp, 0));
+    EXPECT_EQ(mApp.GetDialog(GameApp::kSaveFailureDialogId), told);
+    told->ButtonDepress(0);
+    EXPECT_EQ(mApp.GetDialog(GameApp::kSaveFailureDialogId), nullptr);
+    EXPECT_NE(mApp.GetDialog(CDialogAddScore::kDialogId), nullptr);
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    EXPECT_NE(
+        log.find("Could not save " + mData.Path("highscore.dat") + ": No space left on device"),
+        std::string::npos)
+        << log;
     mApp.ProcessDeferredDeletes();
 }
 

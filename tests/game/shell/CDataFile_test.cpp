@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -158,6 +160,45 @@ TEST_F(DataFileTest, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(mFolder.Read("highscore.dat"), "old contents");
     EXPECT_FALSE(mFolder.Exists("highscore.dat.tmp"));
+}
+
+TEST_F(DataFileTest, AFailedSaveTellsWhichFileAndWhyAndKeepsTheOldOne)
+{
+    mFolder.Write("scores.dat", "old scores");
+    mFolder.Write("plain", "a file where a folder must be");
+    std::filesystem::create_directory(mFolder.Path("locked.dat.tmp"));
+    std::filesystem::create_symlink("/dev/full", mFolder.Path("scores.dat.tmp"));
+    const struct
+    {
+        const char* name;
+        int reason;
+    } cases[] = {
+        {"scores.dat", ENOSPC},
+        {"plain/x.dat", ENOTDIR},
+        {"locked.dat", EISDIR},
+        {"nofolder/x.dat", ENOENT},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Point(c.name);
+        Fill("new");
+        EXPECT_FALSE(mFile.SaveWhole());
+        EXPECT_EQ(DataFileLastFailure().mPath, mFolder.Path(c.name));
+        EXPECT_EQ(DataFileLastFailure().mReason, std::strerror(c.reason));
+    }
+    EXPECT_EQ(mFolder.Read("scores.dat"), "old scores");
+    EXPECT_FALSE(mFolder.Exists("scores.dat.tmp"));
+
+    // A file that cannot be read tells why as well.
+    Point("none.dat");
+    EXPECT_FALSE(mFile.Load(false));
+    EXPECT_EQ(DataFileLastFailure().mReason, std::strerror(ENOENT));
+    mFolder.Write("wrong.dat", "BARD");
+    Point("wrong.dat");
+    EXPECT_FALSE(mFile.Load(true));
+    EXPECT_EQ(DataFileLastFailure().mPath, mFolder.Path("wrong.dat"));
+    EXPECT_EQ(DataFileLastFailure().mReason, "the file is damaged");
 }
 
 TEST_F(DataFileTest, StreamFunctions)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -225,4 +226,65 @@ TEST_F(EngineResourceTest, ImageListsAreWrittenAsStoredAndRefusedWhenUnreadable)
     EXPECT_FALSE(CEngineResource::SaveImageList(path.c_str(), {entry}));
     entry.mMode = CImageListEntry::kStatic;
     EXPECT_TRUE(CEngineResource::SaveImageList(path.c_str(), {entry}));
+}
+
+TEST_F(EngineResourceTest, EveryFileThatCannotBeReadIsLoggedWithItsReason)
+{
+    const struct
+    {
+        const char* name;
+        std::string descriptor; // empty: none
+        std::string table;      // empty: none
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"no descriptor", "", "", {"Cannot read " + Descriptor() + ": No such file or directory"}},
+        {"descriptor without its magic",
+         "BARD" + std::string(624, '\0'),
+         "",
+         {"Cannot read " + Descriptor() + ": the file is damaged"}},
+        {"descriptor cut short",
+         "BIRD" + std::string(100, '\0'),
+         "",
+         {"Cannot read " + Descriptor() + ": the file is damaged"}},
+        {"no text table",
+         "ok",
+         "",
+         {"Cannot read " + mFolder.Path("data/texts.qxt") + ": No such file or directory"}},
+        {"text table counting beyond its end",
+         "ok",
+         FileBytes().Magic().Int(3).Str(),
+         {"Cannot read " + mFolder.Path("data/texts.qxt") + ": the file is damaged"}},
+        {"all well", "ok", TextTable({{"a", "b"}}), {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mFolder.MakeFolder("data");
+        std::filesystem::remove(Descriptor());
+        std::filesystem::remove(mFolder.Path("data/texts.qxt"));
+        if (c.descriptor == "ok")
+            WriteDescriptor();
+        else if (!c.descriptor.empty())
+            mFolder.Write("data/birds.qxm", c.descriptor);
+        if (!c.table.empty())
+            mFolder.Write("data/texts.qxt", c.table);
+        std::vector<std::string> logged;
+        CEngineResource resource(Descriptor().c_str(),
+                                 [&](const std::string& line) { logged.push_back(line); });
+        EXPECT_EQ(logged, c.logged);
+    }
+
+    // An image list: damaged, then missing.
+    WriteDescriptor();
+    mFolder.Write("data/main.qxi", "BIRD" + ImageRecord("a", 7, 0, 1, 0, 1, "", -1, 0));
+    std::vector<std::string> logged;
+    CEngineResource resource(Descriptor().c_str(),
+                             [&](const std::string& line) { logged.push_back(line); });
+    int32_t count = 0;
+    EXPECT_EQ(resource.LoadImageList("main", &count), nullptr);
+    EXPECT_EQ(resource.LoadImageList("none", &count), nullptr);
+    EXPECT_EQ(logged,
+              (std::vector<std::string>{
+                  "Cannot read " + mFolder.Path("data/main.qxi") + ": the file is damaged",
+                  "Cannot read " + mFolder.Path("data/none.qxi") + ": No such file or directory"}));
 }

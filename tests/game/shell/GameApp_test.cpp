@@ -1,7 +1,10 @@
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/Slider.h"
 #include "game/play/CLevelData.h"
+#include "game/play/LevelFileNumbers.h"
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogExit.h"
 #include "game/screens/CHelpMenu.h"
@@ -13,6 +16,7 @@
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/GameIcon.h"
 #include "platform/cursor/IconApi.h"
+#include "platform/dialog/headless/HeadlessMessageBox.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/WindowMessages.h"
@@ -22,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 using namespace Vela;
@@ -65,6 +72,51 @@ protected:
         ASSERT_TRUE(profiles.Save());
     }
 
+    // A level file each of whose variants (one per map) holds three decor objects of its
+    // own, the first behind the near layers.
+    static std::vector<uint8_t> DecorLevel()
+    {
+        CLevelData level;
+        for (int32_t k = 0; k < CLevelData::kVariantCount; ++k)
+        {
+            CLevelVariant& variant = level.mVariants[k];
+            variant.mTargetScore = 1000;
+            variant.mGunQueueLength = 4;
+            variant.mChainLength = 12;
+            variant.mBonusInterval = 900;
+            variant.mColorFlags[0] = 1;
+            const char* const names[] = {"dekor1_1", "dekor1_2", "dekor2_1"};
+            for (int32_t i = 0; i < 3; ++i)
+            {
+                CDecorItem item;
+                std::snprintf(item.mName, sizeof(item.mName), "%s", names[i]);
+                item.mX = 10 * k + i;
+                item.mBack = i == 0;
+                variant.mDecor.push_back(item);
+            }
+        }
+        return CLevelData::Serialize(level);
+    }
+
+    // Starts the loading thread and runs the main loop's work beside it, as the program
+    // does while the logos show: each round calls the given work, one update and a draw.
+    // The number of rounds until the loading thread finished.
+    template <typename Work> static int32_t RunBesideLoading(TestGameApp& app, Work work)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        app.StartLoadingThread();
+        int32_t rounds = 0;
+        while (!app.mLoadingThreadFinished && std::chrono::steady_clock::now() < limit)
+        {
+            work();
+            app.Step(1);
+            app.Draw();
+            ++rounds;
+        }
+        app.WaitForLoadingThread();
+        return rounds;
+    }
+
     // Runs the start-up until the main menu stands in place.
     static void ReachMainMenu(TestGameApp& app)
     {
@@ -85,6 +137,8 @@ TEST_F(GameStart, WithoutTheShortcutItStopsBeforeItsMainLoop)
     app.Init();
     ASSERT_EQ(app.mFatalTexts, std::vector<std::string>{kCorrupt});
     EXPECT_TRUE(app.mShutdown);
+    EXPECT_EQ(app.mExitCode, 1);
+    EXPECT_NE(mData.mFolder.Read("ScrError.txt").find("Cannot read play.url"), std::string::npos);
     // Init went on with its steps.
     EXPECT_NE(app.mLoadingMenu, nullptr);
     app.Run();
@@ -150,6 +204,7 @@ TEST_F(GameStart, AMissingStagePictureIsNamedAndNoBackgroundIsMade)
     app.Init();
     ASSERT_EQ(app.mFatalTexts, std::vector<std::string>{"data/images/layer/stage0/el/connector5"});
     EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_EQ(app.mExitCode, 1);
     EXPECT_EQ(app.mDecorParallax, nullptr);
     const StageImages& stage = app.mStageImages[0];
     for (int32_t i = 0; i < 4; ++i)
@@ -162,11 +217,100 @@ TEST_F(GameStart, AMissingStartSoundEndsTheProgramWithTheResourceError)
 {
     mData.Remove("data/sound/start_game.wav");
     TestGameApp app;
-    EXPECT_THROW(app.Init(), std::runtime_error);
+    try
+    {
+        app.Init();
+        ADD_FAILURE() << "the program went on";
+    }
+    catch (const std::runtime_error& ended)
+    {
+        EXPECT_STREQ(ended.what(), "the game ended the program with code 1");
+    }
     ASSERT_EQ(app.mFatalTexts.size(), 1u);
     EXPECT_NE(app.mFatalTexts[0].find("start_game"), std::string::npos) << app.mFatalTexts[0];
     EXPECT_TRUE(app.mShutdownRequested);
     EXPECT_EQ(app.mLoadingMenu, nullptr) << "no logo screen without its sound";
+}
+
+TEST_F(GameStart, AMissingOrDamagedPictureOfTheGameListIsNamedAndTheRunFails)
+{
+    for (const bool damaged : {false, true})
+    {
+        SCOPED_TRACE(damaged);
+        ResetGameGlobals();
+        if (damaged)
+            mData.mFolder.Write("data/images/game/dlg.png", "not a picture");
+        else
+            mData.Remove("data/images/game/dlg.png");
+        TestGameApp app;
+        app.Init();
+        app.LoadNow();
+        EXPECT_EQ(app.mFatalTexts,
+                  std::vector<std::string>{"Failed to load image: data/images/game/dlg"});
+        EXPECT_TRUE(app.mShutdownRequested);
+        EXPECT_EQ(app.mExitCode, 1);
+        EXPECT_FALSE(GameResourcesLoaded);
+    }
+}
+
+TEST_F(GameStart, AWindowTheDisplayCannotShowIsRefusedNamingTheDescriptor)
+{
+    CEngineHeader header;
+    header.mWidth = 20000;
+    header.mHeight = 20000;
+    std::strcpy(header.mProductName, "Plumeline");
+    std::strcpy(header.mTextTableName, "texts");
+    ASSERT_TRUE(CEngineResource::SaveDescriptor(mData.Path("data/birds.qxm").c_str(), header));
+    TestGameApp app;
+    EXPECT_THROW(app.Init(), std::runtime_error);
+    ASSERT_EQ(app.mFatalTexts.size(), 1u);
+    EXPECT_EQ(app.mFatalTexts[0], "The window of 20000 x 20000 pixels that data/birds.qxm asks "
+                                  "for is larger than the display can show.");
+    EXPECT_EQ(app.mHWnd, nullptr) << "stopped before the window";
+}
+
+TEST_F(GameStart, PlayersThatCannotBeSavedAtExitAreToldAndLogged)
+{
+    WriteProfile("Ann", 0, 1);
+    const std::string before = mData.mFolder.Read("profile.dat");
+    // The disk is full for the new file.
+    std::filesystem::create_symlink("/dev/full", mData.Path("profile.dat.tmp"));
+    HeadlessMessageBox::Instance().Reset();
+    testing::internal::CaptureStderr();
+    {
+        TestGameApp app;
+        app.Init();
+        ReachMainMenu(app);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string line = "Could not save profile.dat: No space left on device";
+    EXPECT_EQ(mData.mFolder.Read("profile.dat"), before);
+    EXPECT_NE(mData.mFolder.Read("ScrError.txt").find(line), std::string::npos);
+    EXPECT_NE(errors.find("birds: " + line), std::string::npos) << errors;
+    EXPECT_EQ(HeadlessMessageBox::Instance().LastText(),
+              "Your progress could not be saved (No space left on device).");
+    EXPECT_EQ(HeadlessMessageBox::Instance().LastCaption(), "Not saved");
+}
+
+TEST_F(GameStart, UnreadableDataFilesAndLevelsAreLogged)
+{
+    mData.mFolder.Write("data/skill.qxi", "BIRD" + std::string(124, 'x'));
+    WriteProfile("Ann", 1, 1);
+    mData.mFolder.Write("data/levels/adventure/level1-1.lev", "damaged");
+    {
+        TestGameApp app;
+        app.Init();
+        app.LoadNow();
+        int32_t count = 0;
+        app.mResource->LoadImageList("skill", &count);
+        app.mResource->LoadImageList("nolist", &count);
+    }
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    for (const char* line :
+         {"Cannot read data/skill.qxi: the file is damaged",
+          "Cannot read data/nolist.qxi: No such file or directory",
+          "data/levels/adventure/level1-1.lev: shorter than the smallest level file"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
@@ -201,28 +345,8 @@ TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
 
 TEST_F(GameStart, TheLoadingThreadPreloadsTheDecorOfTheCurrentAdventureLevel)
 {
-    // Level 3-1 is the file of stage 3 on map 0 and of stage 1 on map 4; each variant of it
-    // (the map's) holds decor of its own.
-    CLevelData level;
-    for (int32_t k = 0; k < CLevelData::kVariantCount; ++k)
-    {
-        CLevelVariant& variant = level.mVariants[k];
-        variant.mTargetScore = 1000;
-        variant.mGunQueueLength = 4;
-        variant.mChainLength = 12;
-        variant.mBonusInterval = 900;
-        variant.mColorFlags[0] = 1;
-        const char* const names[] = {"dekor1_1", "dekor1_2", "dekor2_1"};
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            CDecorItem item;
-            std::snprintf(item.mName, sizeof(item.mName), "%s", names[i]);
-            item.mX = 10 * k + i;
-            item.mBack = i == 0;
-            variant.mDecor.push_back(item);
-        }
-    }
-    mData.mFolder.Write("data/levels/adventure/level3-1.lev", CLevelData::Serialize(level));
+    // Level 3-1 is the file of stage 3 on map 0 and of stage 1 on map 4.
+    mData.mFolder.Write("data/levels/adventure/level3-1.lev", DecorLevel());
 
     struct Case
     {
@@ -252,6 +376,47 @@ TEST_F(GameStart, TheLoadingThreadPreloadsTheDecorOfTheCurrentAdventureLevel)
         EXPECT_EQ(DecorFrontList.mOffsets[1], &DecorOffsetFast);
         app.Draw();
     }
+}
+
+TEST_F(GameStart, TheLogosStepAndDrawWhileTheLoadingThreadWorksOnEveryStage)
+{
+    for (int32_t stage = 1; stage <= CPlayerProfile::kStages; ++stage)
+    {
+        mData.mFolder.Write("data/levels/adventure/level" +
+                                std::to_string(LevelFileNumbers[0][stage - 1]) + "-1.lev",
+                            DecorLevel());
+    }
+    for (int32_t stage = 1; stage <= CPlayerProfile::kStages; ++stage)
+    {
+        ResetGameGlobals();
+        std::filesystem::remove(mData.Path("profile.dat"));
+        WriteProfile("Ann", 1, stage);
+        TestGameApp app;
+        app.Init();
+        ASSERT_EQ(app.mCurrentStage, stage - 1);
+        EXPECT_GT(RunBesideLoading(app, [] {}), 0) << stage;
+        ASSERT_TRUE(GameResourcesLoaded) << stage;
+        EXPECT_EQ(DecorMode, 1) << stage;
+        EXPECT_EQ(DecorFrontList.Size(), 2u) << stage;
+        ReachMainMenu(app);
+        app.Draw();
+        EXPECT_TRUE(app.mFatalTexts.empty()) << stage;
+    }
+}
+
+TEST_F(GameStart, TheWindowModeSwitchesWhileTheLoadingThreadMakesItsPictures)
+{
+    TestGameApp app;
+    app.Init();
+    // Alt+Enter, again and again: every switch makes the window and the display again.
+    const int32_t switches =
+        RunBesideLoading(app, [&] { app.SwitchWindowedMode(!app.mIsWindowed); });
+    EXPECT_GT(switches, 0);
+    ASSERT_TRUE(GameResourcesLoaded);
+    EXPECT_EQ(app.mWidgetManager->mImage, app.mDDInterface->GetScreenImage());
+    ReachMainMenu(app);
+    app.Draw();
+    EXPECT_TRUE(app.mFatalTexts.empty());
 }
 
 TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)

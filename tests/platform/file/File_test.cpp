@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -95,6 +97,46 @@ TEST_F(FileTest, CreationDispositionsAndTheirErrors)
             EXPECT_EQ(mFolder.Read(c.name), c.contentAfter) << c.name;
         }
     }
+}
+
+TEST_F(FileTest, TheLastErrorKeepsTheSystemsReason)
+{
+    mFolder.Write("plain", "a file where a folder must be");
+    std::filesystem::create_directory(mFolder / "folder");
+    std::filesystem::create_symlink("/dev/full", mFolder / "full");
+    const struct
+    {
+        const char* name;
+        DWORD creation;
+        int reason;
+    } cases[] = {
+        {"plain\\x.txt", CREATE_ALWAYS, ENOTDIR},
+        {"nodir\\x.txt", CREATE_ALWAYS, ENOENT},
+        {"folder", OPEN_EXISTING, EISDIR},
+        // Opens; the write fails as on a full disk.
+        {"full", OPEN_EXISTING, ENOSPC},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HANDLE file =
+            CreateFileA(Win(c.name).c_str(), GENERIC_WRITE, 0, nullptr, c.creation, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+        {
+            DWORD written = 0;
+            EXPECT_FALSE(WriteFile(file, "x", 1, &written, nullptr));
+            const std::string reason = PlatformLastErrorText();
+            CloseHandle(file);
+            EXPECT_EQ(reason, std::strerror(c.reason));
+            continue;
+        }
+        EXPECT_EQ(PlatformLastErrorText(), std::strerror(c.reason));
+    }
+    // A code set without a reason from the system is described by itself.
+    SetLastError(static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(PlatformLastErrorText(), "Access is denied");
+    SetLastError(static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(PlatformLastErrorText(), "");
 }
 
 TEST_F(FileTest, ReadSeekAndSize)

@@ -533,7 +533,7 @@ Picture MapArt::Illustration(const ListEntry& e)
                 BirdArt::Draw(inside, (row + col / 2) % 6 + 1,
                               {w * 0.08 + col * 17.5 + (row % 2) * 8.75, h * 0.18 + row * 15}, 0.36,
                               pose);
-        inside.Stroke({{w * 0.05, h * 0.7}, {w * 0.95, h * 0.7}}, 3, H(0xE03A2E));
+        inside.Stroke({{w * 0.05, h * 0.56}, {w * 0.95, h * 0.56}}, 3, H(0xE03A2E));
     }
     else
     {
@@ -554,8 +554,9 @@ Picture MapArt::Illustration(const ListEntry& e)
         }
     }
     // The gun at the bottom, turned toward the birds: its barrel banded in
-    // the loaded bird's colour on a wheeled base, as the play field shows it.
-    const Vec2 pivot{w * 0.5, h - 14};
+    // the loaded bird's colour on a wheeled base, as the play field shows it,
+    // whole inside the frame.
+    const Vec2 pivot{w * 0.5, h - 21};
     const Affine turn = Affine::Rotate(-0.25).Then(Affine::Translate(pivot.x, pivot.y));
     Path barrel;
     barrel.AddPolygon(

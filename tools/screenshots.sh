@@ -167,6 +167,25 @@ map_first_spot=(285 210)
 map_play=(245 538)
 map_menu=(554 538)
 
+# Takes the picture once the play screen's banner ("Try again", "Game over")
+# shows across its middle, at most 12 seconds on: the loss texts come once
+# the chains have run into their watcher, sooner or later as the machine is
+# busy. The banner's letters are a golden orange.
+shot_banner() {
+    geometry
+    local crop="$((300 * width / 800))x$((70 * height / 600))"
+    crop="$crop+$((left + 250 * width / 800))+$((top + 230 * height / 600))"
+    for _ in $(seq 24); do
+        sleep 0.5
+        local gold
+        gold=$(import -window root -crop "$crop" +repage png:- |
+            convert - -fuzz 15% -fill black +opaque "#D89A30" -fill white -opaque "#D89A30" \
+                -format "%[fx:mean > 0.03]" info:)
+        if [ "$gold" = 1 ]; then break; fi
+    done
+    shot "$1"
+}
+
 # A level is won when points fill its bar and more points come after the bar
 # shows full, in the list modes once their chains are gone too; developer
 # words bring the points and take the chains' colours off the board. Another
@@ -279,26 +298,25 @@ shot continue
 click "${start_new[@]}"
 shot dialog_new_game
 click "${dialog_second[@]}"
+# The game went on to the map after its won level; the map plays the next.
 click "${continue_saved[@]}"
+click "${map_play[@]}"
 sleep "$wait_loading"
 
 # Lost at once until the lives run out: the loss texts, then game over and
 # the high-score dialog over it.
 focus
 typed "nubrik"
-sleep 2
-shot level_adventure_lost
+shot_banner level_adventure_lost
 for _ in $(seq 3); do
     sleep 9
     focus
     typed "nubrik"
 done
-sleep 2
-shot game_over
+shot_banner game_over
 sleep 4
 shot dialog_high_score
-key Return
-sleep "$step"
+click "${dialog_single[@]}"
 shot high_scores_after
 stop_game
 
@@ -318,8 +336,7 @@ for mode in 1 2; do
     start_game "-level=$mode,0,1,1"
     sleep $((step * 2))
     typed "nubrik"
-    sleep 2
-    shot "level_${name}_lost"
+    shot_banner "level_${name}_lost"
     stop_game
 done
 

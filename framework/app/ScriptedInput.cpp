@@ -21,6 +21,9 @@ using Platform::InputEvent;
 using Platform::InputEventType;
 
 constexpr size_t kMaxScriptBytes = 1 << 20;
+// A line that does not type makes at most one event per four bytes of it; typed text
+// makes three per character, and is held to what the longest script holds otherwise.
+constexpr size_t kMaxScriptEvents = kMaxScriptBytes / 4;
 
 bool KeyOf(const std::string& name, int32_t* code, uint16_t* modifier)
 {
@@ -179,6 +182,11 @@ bool ScriptedInput::ParseLine(const std::string& line, std::string* problem)
     {
         std::string text;
         std::getline(words >> std::ws, text);
+        if (mEvents.size() + 3 * text.size() > kMaxScriptEvents)
+        {
+            *problem = "too much to type";
+            return false;
+        }
         for (char c : text)
         {
             uint16_t modifier = 0;

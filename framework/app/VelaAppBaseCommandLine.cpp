@@ -1,5 +1,6 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/IntRange.h"
 #include "framework/app/PathUtils.h"
 #include "framework/debug/CrashCatcher.h"
 #include "platform/file/FileSystem.h"
@@ -136,16 +137,18 @@ void VelaAppBase::HandleCommandLineParam(const std::string& name, const std::str
     {
         const int32_t count = ParseDecimal(value, 0);
         const int32_t keep = count > 0 ? count : kDefaultDemosKept;
+        // The numbers come from file names: any 32-bit value.
         const int32_t newest = GetNextDemoNumber(mDemoPrefix, keep, true);
-        mDemoFileName = NumberedDemoName(mDemoPrefix, newest + 1);
+        mDemoFileName = NumberedDemoName(mDemoPrefix, ClampToInt(int64_t{newest} + 1));
         mRecordingDemoBuffer = true;
         mPlayingDemoBuffer = false;
     }
     else if (name == "-playnum")
     {
-        const int32_t back = std::max(ParseDecimal(value, 0) - 1, 0);
+        const int32_t count = ParseDecimal(value, 0);
+        const int32_t back = count > 0 ? count - 1 : 0;
         const int32_t newest = GetNextDemoNumber(mDemoPrefix, back, false);
-        mDemoFileName = NumberedDemoName(mDemoPrefix, newest - back);
+        mDemoFileName = NumberedDemoName(mDemoPrefix, ClampToInt(int64_t{newest} - back));
         mPlayingDemoBuffer = true;
         mRecordingDemoBuffer = false;
     }

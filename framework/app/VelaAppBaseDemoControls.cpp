@@ -1,5 +1,6 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "framework/app/IntRange.h"
 #include "framework/app/PathUtils.h"
 #include "framework/app/StringUtils.h"
 #include "platform/process/LastError.h"
@@ -83,7 +84,8 @@ void VelaAppBase::HandleDemoPlaybackKey(char character)
     }();
     if (ahead >= 0)
     {
-        const int32_t target = mDemoLength - ahead / mUpdateStep;
+        // The length comes from the demo file: any 32-bit value.
+        const int32_t target = ClampToInt(int64_t{mDemoLength} - ahead / mUpdateStep);
         // Playback never goes backwards.
         if (target > mUpdateCount)
             mFastForwardToUpdateNum = target;
@@ -221,7 +223,7 @@ void VelaAppBase::JumpToTimeDialog()
     }
     const int64_t target = int64_t{mDemoLength} - (seconds + 1) * 1000 / mUpdateStep;
     if (target > mUpdateCount)
-        mFastForwardToUpdateNum = static_cast<int32_t>(std::min<int64_t>(target, INT32_MAX));
+        mFastForwardToUpdateNum = ClampToInt(target);
 }
 
 } // namespace Vela

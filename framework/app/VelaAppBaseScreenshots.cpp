@@ -1,6 +1,7 @@
 #include "framework/app/VelaAppBase.h"
 
 #include "framework/app/DirectoryUtils.h"
+#include "framework/app/IntRange.h"
 #include "framework/app/StringUtils.h"
 #include "framework/app/TimeText.h"
 #include "framework/display/DDInterface.h"
@@ -180,7 +181,7 @@ void VelaAppBase::TakeScreenshot()
         FindClose(search);
     }
     const std::string path = std::string(kScreenshotFolder) + "/image" +
-                             StrFormat("%d.png", highest < INT32_MAX ? highest + 1 : highest);
+                             StrFormat("%d.png", ClampToInt(int64_t{highest} + 1));
 
     std::unique_ptr<MemoryImage> frame(ReadDrawSurface());
     if (!frame)

@@ -100,7 +100,9 @@ public:
     static void OpenProgressWindow();
     static void StartUpload();
 
-    // The helper process: writes and reads the state it is given.
+    // The helper process: writes and reads the state it is given. A report and its texts
+    // are far smaller than this; a longer file is neither written nor read.
+    static constexpr size_t kMaxWindowStateBytes = size_t{16} << 20;
     static bool WriteWindowState(const std::string& path, const std::string& title,
                                  const std::string& report);
     static bool ReadWindowState(const std::string& path, std::string* title, std::string* report);

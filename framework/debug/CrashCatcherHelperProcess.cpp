@@ -23,8 +23,7 @@ constexpr uint32_t kVersion = 1;
 constexpr uint32_t kOfferSending = 1;
 constexpr uint32_t kHasApplication = 2;
 constexpr uint32_t kHasAttachment = 4;
-// The file is read back as outside input: nothing in it may ask for more than this.
-constexpr uint32_t kMaxText = 64 * 1024 * 1024;
+// The file is read back as outside input: no text may be longer than a whole file.
 constexpr uint32_t kMaxFields = 4096;
 
 void PutNumber(std::string& out, uint32_t value)
@@ -57,7 +56,7 @@ public:
     bool Text(std::string* text)
     {
         uint32_t length = 0;
-        if (!Number(&length) || length > kMaxText || mBytes.size() - mPos < length)
+        if (!Number(&length) || mBytes.size() - mPos < length)
             return false;
         *text = mBytes.substr(mPos, length);
         mPos += length;
@@ -70,19 +69,20 @@ private:
     size_t mPos = 0;
 };
 
-std::string ReadWhole(const std::string& path)
+// False for a file that cannot be read or is longer than a state file can be; no more than
+// that is read.
+bool ReadWhole(const std::string& path, std::string* bytes)
 {
-    std::string bytes;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return bytes;
+        return false;
     char block[65536];
     size_t read;
-    while ((read = std::fread(block, 1, sizeof(block), file)) > 0 &&
-           bytes.size() <= 8 * static_cast<size_t>(kMaxText))
-        bytes.append(block, read);
+    while (bytes->size() <= CrashCatcher::kMaxWindowStateBytes &&
+           (read = std::fread(block, 1, sizeof(block), file)) > 0)
+        bytes->append(block, read);
     std::fclose(file);
-    return bytes;
+    return bytes->size() <= CrashCatcher::kMaxWindowStateBytes;
 }
 } // namespace
 
@@ -105,6 +105,8 @@ bool CrashCatcher::WriteWindowState(const std::string& path, const std::string& 
         PutText(out, name);
         PutText(out, value);
     }
+    if (out.size() > kMaxWindowStateBytes)
+        return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
@@ -114,8 +116,9 @@ bool CrashCatcher::WriteWindowState(const std::string& path, const std::string& 
 
 bool CrashCatcher::ReadWindowState(const std::string& path, std::string* title, std::string* report)
 {
-    const std::string bytes = ReadWhole(path);
-    if (bytes.size() < sizeof(kMagic) || bytes.compare(0, sizeof(kMagic), kMagic, 4) != 0)
+    std::string bytes;
+    if (!ReadWhole(path, &bytes) || bytes.size() < sizeof(kMagic) ||
+        bytes.compare(0, sizeof(kMagic), kMagic, 4) != 0)
         return false;
     const std::string rest = bytes.substr(sizeof(kMagic));
     StateReader reader(rest);

@@ -147,15 +147,16 @@ void D3DInterface::BltDualTexture(MemoryImage* image, float x, float y, const Re
                                       ? nullptr
                                       : secondImage->mTextureData->mTextures[0].mTexture;
     const uint32_t diffuse = DiffuseColor(color);
-    // The second coordinates run linearly over the source rectangle.
+    // The second coordinates step by the source rectangle's size but count
+    // from the image's edges, not from the rectangle's corner.
     const float stepU = (u2 - u1) / static_cast<float>(srcRect.mWidth);
     const float stepV = (v2 - v1) / static_cast<float>(srcRect.mHeight);
     data->ForEachPiece(
         src, x, y,
         [&](const PieceCut& cut)
         {
-            const float column = static_cast<float>(cut.mSourceX - srcRect.mX);
-            const float line = static_cast<float>(cut.mSourceY - srcRect.mY);
+            const float column = static_cast<float>(cut.mSourceX);
+            const float line = static_cast<float>(cut.mSourceY);
             const float w = static_cast<float>(cut.mWidth);
             const float h = static_cast<float>(cut.mHeight);
             const float secondLeft = u1 + column * stepU;

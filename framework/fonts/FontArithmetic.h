@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/app/IntRange.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -35,11 +37,6 @@ inline int32_t TruncToInt(double value)
     if (value >= INT32_MAX)
         return INT32_MAX;
     return static_cast<int32_t>(value);
-}
-
-inline int32_t ClampToInt(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 } // namespace Vela

@@ -40,8 +40,9 @@ public:
 
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }
-    int32_t GetCelWidth() const { return mWidth / mNumCols; }
-    int32_t GetCelHeight() const { return mHeight / mNumRows; }
+    // Data files may cut an image into no rows or columns: its cels are empty.
+    int32_t GetCelWidth() const { return mNumCols > 0 ? mWidth / mNumCols : 0; }
+    int32_t GetCelHeight() const { return mNumRows > 0 ? mHeight / mNumRows : 0; }
     Rect GetCelRect(int32_t column, int32_t row) const;
 
     void CopyCelInfo(const Image& other);

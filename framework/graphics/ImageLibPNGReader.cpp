@@ -5,6 +5,9 @@
 #include <png.h>
 
 #include <bit>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace Vela::ImageLib
@@ -19,6 +22,49 @@ static_assert(std::endian::native == std::endian::little,
 // Deflate turns one byte into at most 1032.
 constexpr int64_t kMaxDeflateRatio = 1032;
 
+// libpng's own memory: a few rows of the widest picture, the inflater, and
+// the chunks it keeps. A chunk's length comes from the file and libpng takes
+// its own limit on it as a warning only, so every block it asks for is
+// counted against this and refused beyond it.
+constexpr size_t kMaxLibraryBytes = size_t{8} << 20;
+static_assert(static_cast<size_t>(kMaxImageSide) * 8 * 8 < kMaxLibraryBytes,
+              "rows of 16-bit RGBA fit many times over");
+
+struct LibraryMemory
+{
+    size_t mUsed = 0;
+};
+
+// Each block carries its size in front of it, so that freeing it gives it back.
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp AllocateCounted(png_structp png, png_alloc_size_t size)
+{
+    auto* memory = static_cast<LibraryMemory*>(png_get_mem_ptr(png));
+    const size_t left = kMaxLibraryBytes - memory->mUsed;
+    if (left < kBlockHeader || size > left - kBlockHeader)
+        return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kBlockHeader));
+    if (block == nullptr)
+        return nullptr;
+    const size_t taken = size + kBlockHeader;
+    std::memcpy(block, &taken, sizeof(taken));
+    memory->mUsed += taken;
+    return block + kBlockHeader;
+}
+
+void FreeCounted(png_structp png, png_voidp pointer)
+{
+    if (pointer == nullptr)
+        return;
+    auto* memory = static_cast<LibraryMemory*>(png_get_mem_ptr(png));
+    unsigned char* block = static_cast<unsigned char*>(pointer) - kBlockHeader;
+    size_t taken = 0;
+    std::memcpy(&taken, block, sizeof(taken));
+    memory->mUsed -= taken;
+    std::free(block);
+}
+
 // libpng leaves this function by a long jump on errors, so nothing here may
 // need a destructor.
 bool DecodePNG(png_structp png, png_infop info, File& file, Image& image)
@@ -27,6 +73,7 @@ bool DecodePNG(png_structp png, png_infop info, File& file, Image& image)
         return false;
     png_init_io(png, file.Get());
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(png, kMaxLibraryBytes);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
@@ -69,7 +116,9 @@ Image* ReadPNGImage(const std::string& path)
     File file;
     if (!file.Open(path, "rb"))
         return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    LibraryMemory memory;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                               &memory, AllocateCounted, FreeCounted);
     if (png == nullptr)
         return nullptr;
     png_infop info = png_create_info_struct(png);

@@ -48,9 +48,10 @@ public:
     {
         const float p = bird.pathPos + bird.pathSpeed;
         bird.pathPos = p;
-        // Truncation toward zero: anything above -1 starts in segment 0.
+        // Truncation toward zero: anything above -1 starts in segment 0, so a path needs
+        // two points to have one.
         const int64_t lastSegmentEnd = static_cast<int64_t>(mPoints.size()) - 1;
-        if (!(p > -1.0f) || !(p < static_cast<float>(lastSegmentEnd)))
+        if (lastSegmentEnd < 1 || !(p > -1.0f) || !(p < static_cast<float>(lastSegmentEnd)))
         {
             bird.x = kOffPath;
             bird.y = kOffPath;

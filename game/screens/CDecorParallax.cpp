@@ -101,7 +101,7 @@ void CDecorParallax::BeginStageSwitch(int32_t newStage)
     MemoryImage*& snapshot =
         mApp->mStageImages[mApp->mCurrentStage].mLayers[StageImages::kSnapshotLayer];
     delete snapshot;
-    snapshot = mApp->SnapshotScreen();
+    snapshot = mApp->CopyScreenImage();
     for (StageDecorList* list :
          {&DecorBackList, &DecorFrontList, &DecorBackLeaving, &DecorFrontLeaving})
         list->Clear();

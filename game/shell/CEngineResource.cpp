@@ -192,18 +192,10 @@ bool CEngineResource::ReadImageList(const uint8_t* bytes, int32_t size,
         DataFileLastError = kDataFileFormatError;
         return false;
     }
+    // Any mode and frame count reads: the image list guards the rows it cuts.
     entries->resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-    {
-        CImageListEntry& entry = (*entries)[i];
-        entry.Decode(bytes + kMagicSize + i * CImageListEntry::kSize);
-        if (!entry.IsValid())
-        {
-            entries->clear();
-            DataFileLastError = kDataFileFormatError;
-            return false;
-        }
-    }
+        (*entries)[i].Decode(bytes + kMagicSize + i * CImageListEntry::kSize);
     return true;
 }
 
@@ -230,11 +222,7 @@ bool CEngineResource::SaveImageList(const char* path, const std::vector<CImageLi
         return false;
     std::vector<uint8_t> bytes(entries.size() * CImageListEntry::kSize);
     for (size_t i = 0; i < entries.size(); ++i)
-    {
-        if (!entries[i].IsValid())
-            return false;
         entries[i].Encode(bytes.data() + i * CImageListEntry::kSize);
-    }
     return SaveWithMagic(path, bytes);
 }
 

@@ -1,17 +1,11 @@
 #include "game/shell/CImageListEntry.h"
 
-#include "framework/resources/ResourceManager.h"
 #include "game/shell/DataFields.h"
 
 #include <cstring>
 
 namespace Vela
 {
-
-bool CImageListEntry::IsValid() const
-{
-    return mMode == kStatic || (mFrameCount >= 1 && mFrameCount <= ResourceManager::kMaxCels);
-}
 
 void CImageListEntry::Decode(const uint8_t* bytes)
 {

@@ -43,10 +43,6 @@ struct CImageListEntry
     int32_t mFrameCount = 1;
     int32_t mFrameDelay = 1;
 
-    // An animated entry cuts its image into frame-count rows, so it needs a count a
-    // cel grid can hold.
-    bool IsValid() const;
-
     void Decode(const uint8_t* bytes);
     void Encode(uint8_t* bytes) const;
 };

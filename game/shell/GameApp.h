@@ -206,8 +206,6 @@ public:
     // shows another.
     void MoveBackgroundToStage(int32_t stage);
     void PreloadAdventureLevel();
-    // A copy of the picture on the screen, owned by the caller; null without a display.
-    MemoryImage* SnapshotScreen();
 
     // Called by the main menu the first time it is drawn: the start-up timing.
     void MainMenuShown();

@@ -1,9 +1,6 @@
 #include "game/shell/GameApp.h"
 
-#include "framework/display/DDInterface.h"
-#include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/Rect.h"
 #include "game/play/CLevelData.h"
 #include "game/play/LevelFileNumbers.h"
 #include "game/screens/CDecorParallax.h"
@@ -127,16 +124,6 @@ void GameApp::MoveBackgroundToStage(int32_t stage)
 {
     if (stage - 1 != mCurrentStage)
         ChangeStage(stage - 1);
-}
-
-MemoryImage* GameApp::SnapshotScreen()
-{
-    if (!mDDInterface)
-        return nullptr;
-    DDImage* screen = mDDInterface->GetScreenImage();
-    if (!screen)
-        return nullptr;
-    return CopyImageRect(screen, Rect(0, 0, mWidth, mHeight));
 }
 
 void GameApp::PreloadAdventureLevel()

@@ -88,8 +88,9 @@ void GameApp::GetStateSummary(std::vector<std::string>* lines)
     std::string screens;
     for (int32_t id = kScreenStartup; id <= kScreenContinue; ++id)
     {
+        // Appended in two steps: GCC 12 warns falsely on " " + a number here.
         if (GetScreen(id) != nullptr)
-            screens += " " + std::to_string(id);
+            screens.append(" ").append(std::to_string(id));
     }
     lines->push_back("screens" + screens);
     lines->push_back("stage " + std::to_string(mCurrentStage));

@@ -3,15 +3,18 @@
 #include "platform/module/ModuleRegistry.h"
 #include "platform/process/LastError.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <signal.h>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
 Platform::ExitProcessHook exitHook = nullptr;
+Platform::ProcessRunningHook runningHook = nullptr;
 } // namespace
 
 std::string Platform::ExecutablePath()
@@ -54,6 +57,19 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 HANDLE GetCurrentProcess()
 {
     return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+}
+
+bool Platform::ProcessRunning(int32_t processId)
+{
+    if (runningHook)
+        return runningHook(processId);
+    // Signal 0 only asks; a process that may not be signalled still exists.
+    return processId > 0 && (kill(processId, 0) == 0 || errno == EPERM);
+}
+
+void Platform::SetProcessRunningHook(ProcessRunningHook hook)
+{
+    runningHook = hook;
 }
 
 void Platform::SetExitProcessHook(ExitProcessHook hook)

@@ -2,6 +2,7 @@
 
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <string>
 
 // The path of the running executable (module null) or the name a loaded built-in module
@@ -25,4 +26,10 @@ void SetExitProcessHook(ExitProcessHook hook);
 
 // The running executable's path; empty when it cannot be read.
 std::string ExecutablePath();
+
+// Whether a process of the id runs now; one of another user counts.
+bool ProcessRunning(int32_t processId);
+// Test hook: answers ProcessRunning in place of the system; null gives it back.
+using ProcessRunningHook = bool (*)(int32_t processId);
+void SetProcessRunningHook(ProcessRunningHook hook);
 } // namespace Platform

@@ -1,10 +1,12 @@
 #include "platform/registry/RegistryPersistence.h"
 
 #include "platform/process/LastError.h"
+#include "platform/process/Process.h"
 #include "platform/registry/RegistryFileFormat.h"
 #include "platform/registry/RegistryFileReader.h"
 #include "platform/registry/RegistryFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +70,33 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& missing)
     }
 }
 
+// A save writes the store's path, this and its process id, then renames it to the store.
+constexpr const char* kTemporaryInfix = ".tmp.";
+
+// A run killed while saving leaves its temporary file behind; nobody else removes it.
+void RemoveStaleTemporaries(const std::string& store)
+{
+    const std::filesystem::path storePath(store);
+    const std::string prefix = storePath.filename().string() + kTemporaryInfix;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(storePath.parent_path(), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        const std::string digits = name.substr(std::min(prefix.size(), name.size()));
+        // Only names a save writes: a process id, with fewer digits than an int holds.
+        if (name.compare(0, prefix.size(), prefix) != 0 || digits.empty() || digits[0] == '0' ||
+            digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        {
+            continue;
+        }
+        if (!Platform::ProcessRunning(std::stoi(digits)))
+        {
+            unlink(entry->path().c_str());
+        }
+    }
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -104,6 +133,10 @@ void RegistryPersistence::Load(Hives& hives)
     if (mFilePath.empty())
     {
         std::fprintf(stderr, "settings: no home folder; settings are kept for this run only\n");
+    }
+    if (!mFilePath.empty())
+    {
+        RemoveStaleTemporaries(mFilePath);
     }
     std::string bytes;
     bool missing = false;
@@ -170,7 +203,7 @@ LONG RegistryPersistence::Save(const Hives& hives)
     }
     const std::string bytes = RegistryFileWriter().Encode(roots);
     const std::string folder = std::filesystem::path(mFilePath).parent_path().string();
-    const std::string temporary = mFilePath + ".tmp." + std::to_string(getpid());
+    const std::string temporary = mFilePath + kTemporaryInfix + std::to_string(getpid());
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     unlink(temporary.c_str()); // left over by an earlier process of the same id

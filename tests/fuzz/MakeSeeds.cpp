@@ -9,6 +9,7 @@
 #include "framework/graphics/ImageLibJPEGWriter.h"
 #include "framework/graphics/ImageLibPNGWriter.h"
 #include "game/play/CLevelData.h"
+#include "game/shell/CDataFile.h"
 #include "game/shell/CEngineResource.h"
 #include "game/shell/CHighScoreTable.h"
 #include "game/shell/CProfileList.h"
@@ -235,6 +236,11 @@ void ImageSeeds()
     for (int i = 0; i < 4; ++i)
         claimed[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
     Put("findings/png", "largest-size-one-pixel-of-data.png", claimed);
+    // A text chunk after the header whose length asks for 2 GB.
+    Bytes chunked = Png(1, 1, PNG_COLOR_TYPE_GRAY, 8, false);
+    const uint8_t text[] = {0x7F, 0xFF, 0xFF, 0x00, 't', 'E', 'X', 't', 'a', '\0', 'b'};
+    chunked.insert(chunked.begin() + 33, std::begin(text), std::end(text));
+    Put("findings/png", "text-chunk-of-2-gb.png", chunked);
     Bytes jpeg = Jpeg(8, 8, 1, false);
     for (size_t i = 0; i + 8 < jpeg.size(); ++i)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
@@ -532,6 +538,10 @@ void GameSeeds()
     images[1].mFrameDelay = 3;
     Bytes list = Saved([&](const char* path) { CEngineResource::SaveImageList(path, images); });
     Put("engine_resource", "image-list.bin", After(2, list));
+    // Records of mode 0 and no frames, then a partial record: two records.
+    Bytes zeroRecords(list.begin(), list.begin() + CDataFile::kMagicSize);
+    zeroRecords.resize(zeroRecords.size() + 2 * CImageListEntry::kSize + 50, 0);
+    Put("engine_resource", "zero-records.bin", After(2, zeroRecords));
 
     Put("data_file", "with-magic.bin", After(1, list));
     Put("data_file", "without-magic.bin", After(0, profiles.Encode()));

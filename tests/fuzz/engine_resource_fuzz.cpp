@@ -74,11 +74,7 @@ void ImageList(const uint8_t* bytes, int32_t size)
     {
         std::vector<uint8_t> out(CDataFile::kMagicSize + list.size() * CImageListEntry::kSize);
         for (size_t i = 0; i < list.size(); ++i)
-        {
-            if (!list[i].IsValid())
-                std::abort();
             list[i].Encode(out.data() + CDataFile::kMagicSize + i * CImageListEntry::kSize);
-        }
         return out;
     };
     std::vector<uint8_t> written = encode(entries);

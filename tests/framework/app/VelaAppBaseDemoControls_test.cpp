@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -75,6 +76,11 @@ TEST_F(DemoControlsTest, DigitsJumpToTimesBeforeTheEndButNeverBack)
     mApp.mUpdateCount = 9700;
     mApp.mFastForwardToUpdateNum = 0;
     Keys("9123");
+    EXPECT_EQ(mApp.mFastForwardToUpdateNum, 0);
+    // The length comes from the demo file: the lowest one is behind every update.
+    mApp.mDemoLength = INT32_MIN;
+    mApp.mUpdateCount = 0;
+    Keys("4");
     EXPECT_EQ(mApp.mFastForwardToUpdateNum, 0);
 }
 

@@ -460,4 +460,26 @@ TEST_F(AppDemoTest, NumberedDemos)
     EXPECT_EQ(empty.mDemoFileName, mFolder.Path("none1.dmo"));
     empty.HandleCommandLineParam("-playnum", "");
     EXPECT_EQ(empty.mDemoFileName, mFolder.Path("none0.dmo"));
+
+    // Numbers in file names and options stop at the int limits.
+    mFolder.Write("high2147483647.dmo", "");
+    mFolder.Write("low-99999999999.dmo", "");
+    const struct
+    {
+        const char* prefix;
+        const char* option;
+        const char* value;
+        const char* expected;
+    } limits[] = {
+        {"high", "-recnum", "", "high2147483647.dmo"},
+        {"low", "-playnum", "2", "low-2147483648.dmo"},
+        {"low", "-playnum", "-99999999999", "low-2147483648.dmo"},
+    };
+    for (const auto& c : limits)
+    {
+        VelaAppBase edge;
+        edge.mDemoPrefix = mFolder.Path(c.prefix);
+        edge.HandleCommandLineParam(c.option, c.value);
+        EXPECT_EQ(edge.mDemoFileName, mFolder.Path(c.expected)) << c.option << "=" << c.value;
+    }
 }

@@ -334,7 +334,7 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
 
     const struct
     {
-        const char* mScript;
+        std::string mScript;
         const char* mError;
     } kBad[] = {
         {"move 1 2", "Input script line 1: expected an update number"},
@@ -342,11 +342,15 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
         {"loaded\nloaded", "Input script line 2: expected an update number"},
         {"loaded now", "Input script line 1: expected an update number"},
         {"1 jump", "Input script line 1: unknown action jump"},
+        // Three events a character: what a megabyte of other lines holds at most.
+        {"1 type " + std::string(87382, 'a'), "Input script line 1: too much to type"},
     };
     for (const auto& bad : kBad)
     {
         ScriptedInput script;
-        EXPECT_FALSE(script.Load(bad.mScript, &error)) << bad.mScript;
+        EXPECT_FALSE(script.Load(bad.mScript, &error)) << bad.mScript.substr(0, 80);
         EXPECT_EQ(error, bad.mError);
     }
+    ScriptedInput longest;
+    EXPECT_TRUE(longest.Load("1 type " + std::string(87381, 'a'), &error)) << error;
 }

@@ -57,7 +57,11 @@ TEST(BirdsCrash, CrashOptionFaultsReportsAndShowsTheReportWindow)
     EXPECT_EQ(report.substr(report.size() - 4), "\r\n\r\n");
     EXPECT_EQ(std::regex_search(report, std::regex("[^\r]\n|\r\r")), false);
     const std::vector<std::string> lines = CrashTest::ReportLines(report);
-    const std::vector<std::string> head = {
+    // Source lines come from the map, which has them only when the program was built with
+    // debugging information (not so for the players' build).
+    const bool mapHasLines =
+        folder.Read("birds.map").find("\nLine numbers for ") != std::string::npos;
+    std::vector<std::string> head = {
         "Exception: Access Violation \\(code 0xc0000005\\) at address [0-9A-F]{8,16} in thread "
         "[0-9A-F]+",
         "Module: birds",
@@ -72,6 +76,14 @@ TEST(BirdsCrash, CrashOptionFaultsReportsAndShowsTheReportWindow)
         "[0-9A-F]{8,16} [0-9A-F]{8,16} "
         "Vela::VelaAppBase::HandleCommandLineParam\\(.*\\)\\+0x[0-9A-F]+",
     };
+    if (!mapHasLines)
+    {
+        // The module's name then ends each stack line itself.
+        head.erase(head.begin() + 6);
+        head[5] += " birds";
+        head.back() += " birds";
+        head.erase(head.begin() + 3);
+    }
     ASSERT_GT(lines.size(), head.size());
     for (size_t i = 0; i < head.size(); ++i)
         EXPECT_TRUE(std::regex_match(lines[i], std::regex(head[i])))

@@ -247,5 +247,44 @@ TEST_F(CrashWindows, ProgressTextCountsTheSeconds)
     }
 }
 
+// The state the helper process reads: the layout WriteWindowState writes, with the report
+// given.
+std::string StateFile(const std::string& report)
+{
+    auto number = [](uint32_t value)
+    {
+        std::string bytes;
+        for (int32_t i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>(value >> (8 * i)));
+        return bytes;
+    };
+    auto text = [&](const std::string& value)
+    { return number(static_cast<uint32_t>(value.size())) + value; };
+    return "VCRS" + number(1) + number(0) + text("") + text("Title") + text(report) + text("") +
+           text("Birds") + text("1.0") + number(0);
+}
+
+TEST_F(CrashWindows, TheStateFileHoldsNoMoreThanAReportCanNeed)
+{
+    TempFolder folder;
+    CrashCatcher::offerSending = false;
+    std::string title;
+    std::string report;
+    ASSERT_TRUE(CrashCatcher::WriteWindowState(folder.Path("written"), "Title", "Report\r\n"));
+    EXPECT_EQ(folder.Read("written"), StateFile("Report\r\n"));
+    ASSERT_TRUE(CrashCatcher::ReadWindowState(folder.Path("written"), &title, &report));
+    EXPECT_EQ(report, "Report\r\n");
+
+    // Neither written nor read past the limit; a report just inside it is.
+    const size_t inside = CrashCatcher::kMaxWindowStateBytes - StateFile("").size();
+    EXPECT_FALSE(
+        CrashCatcher::WriteWindowState(folder.Path("long"), "Title", std::string(inside + 1, 'r')));
+    folder.Write("long", StateFile(std::string(inside + 1, 'r')));
+    EXPECT_FALSE(CrashCatcher::ReadWindowState(folder.Path("long"), &title, &report));
+    folder.Write("long", StateFile(std::string(inside, 'r')));
+    EXPECT_TRUE(CrashCatcher::ReadWindowState(folder.Path("long"), &title, &report));
+    EXPECT_EQ(report.size(), inside);
+}
+
 } // namespace
 } // namespace Vela

@@ -475,6 +475,21 @@ TEST_F(D3DInterfaceTest, TrianglesAreDrawnPieceByPiece)
     }
 }
 
+TEST_F(D3DInterfaceTest, TheSecondTextureIsAddressedFromTheImageEdges)
+{
+    ASSERT_EQ(Init3D(), DDInterface::RESULT_OK);
+    auto first = MakeImage(40, 16, Pattern(40, 16));
+    const std::vector<uint32_t> secondPixels = Pattern(64, 64);
+    auto second = MakeImage(64, 64, secondPixels);
+    second->mTextureHints = TextureHint_NoR5G6B5;
+    // One texel of the second texture per pixel: at image column c the second
+    // u is c / 64, so the rectangle at (20, 4) shows the texels from (20, 4) on.
+    const Rect source(20, 4, 20, 8);
+    Screen()->BltDualTexture(first.get(), 10, 10, source, Color::White, 0, second.get(), 0.0f, 0.0f,
+                             20.0f / 64.0f, 8.0f / 64.0f, false);
+    EXPECT_EQ(ScreenArea(Rect(10, 10, 20, 8)), Colors(secondPixels, source, 64));
+}
+
 TEST_F(D3DInterfaceTest, PolygonsNeedThreePoints)
 {
     ASSERT_EQ(Init3D(), DDInterface::RESULT_OK);

@@ -1,3 +1,4 @@
+#include "framework/app/StringUtils.h"
 #include "framework/fonts/FontData.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/fonts/FontTestApp.h"
@@ -125,7 +126,7 @@ TEST_F(FontDataTest, ReportsErrorsWithTheCommandAndItsLine)
     std::string fifth;
     for (int i = 1; i <= 8; ++i)
     {
-        std::string previous = "L" + std::to_string(i - 1);
+        std::string previous = StrFormat("L%d", i - 1);
         std::string line = "Define L" + std::to_string(i) + " (" + previous;
         for (int n = 1; n < 8; ++n)
             line += ", " + previous;
@@ -208,7 +209,7 @@ TEST_F(FontDataTest, LargeFontsFitTheCopyBound)
                              ");\nCreateHorzSpanRectList Rects (0, 0, 0, 4) Widths;\n";
     for (int layer = 0; layer < 8; ++layer)
     {
-        std::string name = "L" + std::to_string(layer);
+        std::string name = StrFormat("L%d", layer);
         descriptor += "CreateLayer " + name + "; LayerSetImage " + name + " 'atlas.png';\n" +
                       "LayerSetImageMap " + name + " Chars Rects;\n" + "LayerSetCharWidths " +
                       name + " Chars Widths;\n" + "LayerSetCharOffsets " + name +

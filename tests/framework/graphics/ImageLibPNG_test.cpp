@@ -7,8 +7,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Vela;
@@ -239,4 +243,30 @@ TEST(ImageLibPNG, SizeMustFitWhatTheDataCanHold)
         ImagePtr read(ImageLib::ReadPNGImage(folder / "claimed.png"));
         EXPECT_EQ(read != nullptr, c.reads) << c.width << "x" << c.height;
     }
+}
+
+// A chunk's length is the file's word: a text chunk claiming 2 GB after a one-pixel header
+// costs the reader no more than its usual rows, in a process of its own so that its peak
+// is its own.
+TEST(ImageLibPNG, ChunkLengthsDoNotDecideTheMemoryTaken)
+{
+    const std::string path =
+        std::string(VELA_SOURCE_DIR) + "/tests/fuzz/findings/png/text-chunk-of-2-gb.png";
+    ASSERT_TRUE(std::ifstream(path).good()) << path;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        ImagePtr image(ImageLib::ReadPNGImage(path));
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
+        _exit(image == nullptr && grownKilobytes < 64 * 1024 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the file was read, or reading it took 64 MB or more";
 }

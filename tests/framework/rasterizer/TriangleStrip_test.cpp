@@ -295,9 +295,15 @@ TEST_F(TriangleStripPixels, HostileVerticesNeverWriteOutsideTheClip)
                           round % 5 ? Color::White : Color(10, 20, 30, 40), DrawMode_Normal, clip,
                           target.Bits(), target.Pitch(), format, round % 2 == 0, round % 7 != 0);
         for (int32_t y = 0; y < kSide; ++y)
+        {
             for (int32_t x = 0; x < kSide; ++x)
+            {
                 if (!clip.Contains(x, y))
+                {
                     ASSERT_EQ(target.Get(x, y), 0u) << round << ": " << x << ", " << y;
+                }
+            }
+        }
     }
 }
 

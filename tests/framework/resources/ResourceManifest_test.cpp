@@ -1,3 +1,4 @@
+#include "framework/app/StringUtils.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerFontRes.h"
@@ -143,7 +144,7 @@ TEST_F(ResourceManifest, HugeFrameDelaysHoldTheTotalTime)
     ASSERT_EQ(Read(Manifest(images)), "");
     for (size_t i = 0; i < std::size(cases); ++i)
     {
-        EXPECT_EQ(Image("A" + std::to_string(i))->mAnimInfo.mTotalAnimTime, cases[i].total)
+        EXPECT_EQ(Image(StrFormat("A%zu", i))->mAnimInfo.mTotalAnimTime, cases[i].total)
             << cases[i].attributes;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -28,7 +29,9 @@ inline void PutU32BigEndian(Bytes& out, uint32_t value)
 }
 inline void PutText(Bytes& out, const std::string& text)
 {
-    out.insert(out.end(), text.begin(), text.end());
+    // Byte by byte: GCC 12 warns falsely on inserting the range.
+    for (char c : text)
+        out.push_back(static_cast<uint8_t>(c));
 }
 inline void PutChunk(Bytes& out, const std::string& id, const Bytes& body)
 {
@@ -57,7 +60,10 @@ inline Bytes Riff(const std::vector<std::pair<std::string, Bytes>>& chunks)
     PutText(out, "RIFF");
     PutU32(out, static_cast<uint32_t>(body.size() + 4));
     PutText(out, "WAVE");
-    out.insert(out.end(), body.begin(), body.end());
+    // Copied into place: GCC 12 warns falsely on inserting it.
+    const size_t header = out.size();
+    out.resize(header + body.size());
+    std::copy(body.begin(), body.end(), out.begin() + header);
     return out;
 }
 inline Bytes Wave(uint16_t channels, uint32_t rate, uint16_t bits, const Bytes& data)

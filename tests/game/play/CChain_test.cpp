@@ -405,12 +405,18 @@ TEST_F(Chains, BonusesOfRemovedBirds)
         game.RemoveChainBirds(chain, At(chain, 1), At(chain, 1));
         EXPECT_EQ(Count(c.sound), 1);
         if (c.timer != CGame::kTimerCount)
+        {
             EXPECT_TRUE(game.mTimers[c.timer].IsRunning());
+        }
         if (c.type == 3 || c.type == 5)
+        {
             EXPECT_FALSE(game.mTimers[CGame::kTimerSlow].IsRunning()) << "the back ends slow";
+        }
         EXPECT_EQ(game.mGun.queue[0].kind, c.loadedKind);
         if (c.type == 4)
+        {
             EXPECT_EQ(AimGuideBird.kind, CBird::kAimGuide);
+        }
         // A second one of an armed kind is silent.
         if (c.loadedKind != CBird::kPlain && c.type != 13 && c.type != 14)
         {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -93,8 +94,10 @@ protected:
 
     static Bytes FileOf(const Bytes& payload)
     {
-        Bytes file(CDataFile::kMagic, CDataFile::kMagic + CDataFile::kMagicSize);
-        file.insert(file.end(), payload.begin(), payload.end());
+        // Copied into place: GCC 12 warns falsely on inserting behind the magic.
+        Bytes file(CDataFile::kMagicSize + payload.size());
+        std::copy(CDataFile::kMagic, CDataFile::kMagic + CDataFile::kMagicSize, file.begin());
+        std::copy(payload.begin(), payload.end(), file.begin() + CDataFile::kMagicSize);
         return file;
     }
 

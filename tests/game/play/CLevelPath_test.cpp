@@ -59,9 +59,14 @@ TEST(LevelPath, PointAtPlacesBetweenPointsAndOffThePath)
         EXPECT_FLOAT_EQ(bird.x, c.x);
         EXPECT_FLOAT_EQ(bird.y, c.y);
     }
-    Walker lonely;
-    EXPECT_FALSE(PathOf({{5, 5}}).PointAt(lonely));
-    EXPECT_FALSE(PathOf({}).PointAt(lonely));
+    // A path of one point has no segment, not even the one run back from its start.
+    for (const float position : {0.0f, -0.5f})
+    {
+        Walker lonely{0, 0, position, 0};
+        EXPECT_FALSE(PathOf({{5, 5}}).PointAt(lonely)) << position;
+        EXPECT_FALSE(PathOf({}).PointAt(lonely)) << position;
+        EXPECT_EQ(lonely.x, -100);
+    }
 }
 
 TEST(LevelPath, SpeedFallsAlongThePathAndTheZonesFollowItsLength)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Vela;
@@ -38,7 +39,7 @@ protected:
         char name[kSavedGameNameSize];
         ASSERT_TRUE(FormatSavedGameName(profile, mode, name, sizeof(name)));
         std::string path = name;
-        path.replace(path.find('\\'), 1, "/");
+        std::replace(path.begin(), path.end(), '\\', '/');
         mData.mFolder.Write(path, std::string("BIRD\x01\0\0\0\x01\0\0\0", 12) +
                                       (whole ? std::string() : std::string("\x02\0\0\0", 4)));
     }

@@ -1,5 +1,6 @@
 #include "game/shell/CEngineImageBase.h"
 
+#include "framework/app/StringUtils.h"
 #include "framework/app/VelaAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -129,7 +130,7 @@ TEST_F(EngineImageBaseTest, AFileNamedTwiceIsLoadedAndDeletedOnce)
 {
     std::vector<CImageListEntry> entries;
     for (int i = 0; i < 8; ++i)
-        entries.push_back(Entry("e" + std::to_string(i), "img/" + std::to_string(i)));
+        entries.push_back(Entry(StrFormat("e%d", i), StrFormat("img/%d", i)));
     entries[7] = Entry("e7", "img/3");
     entries[5] = Entry("e5", "");
     ASSERT_TRUE(LoadList(entries));
@@ -231,5 +232,40 @@ TEST_F(EngineImageBaseTest, AnimationModesStepOnTheirDelay)
                              "list" + std::to_string(list++)));
         mList->SetVisible("anim", c.visible);
         EXPECT_EQ(Run(static_cast<int32_t>(c.expected.size())), c.expected);
+    }
+}
+
+TEST_F(EngineImageBaseTest, AnyFrameCountLoadsAndNeverDrawsOutsideItsImage)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t mode;
+        int32_t frames;
+        std::vector<int32_t> expected;
+    };
+    // The image is cut into the stored count of rows; no rows, or rows thinner than a
+    // pixel, give cels with nothing in them.
+    const Case cases[] = {
+        {"unknown mode of no frames", 0, 0, {0, 0, 0}},
+        {"loop of no frames", CImageListEntry::kLoop, 0, {0, 0, 0}},
+        {"ping-pong of -1 frames", CImageListEntry::kPingPong, -1, {0, 0, 0}},
+        {"once of more rows than pixels", CImageListEntry::kOnce, 16385, {1, 2, 3}},
+    };
+    int32_t list = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadList({Entry("anim", "img/anim", c.mode, c.frames, 1)},
+                             "list" + std::to_string(list++)));
+        MemoryImage* image = mList->GetImage("anim");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->mNumRows, c.frames);
+        EXPECT_EQ(image->GetCelRect(0, 0).mHeight, 0);
+        mList->SetVisible("anim", true);
+        EXPECT_EQ(FrameDrawnAt(3, 4), -1);
+        EXPECT_EQ(Run(static_cast<int32_t>(c.expected.size())), c.expected);
+        EXPECT_EQ(FrameDrawnAt(3, 4), -1);
+        mList->ReleaseAll();
     }
 }

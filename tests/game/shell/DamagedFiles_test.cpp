@@ -172,26 +172,44 @@ TEST(DamagedFiles, DamagedDataFilesReadAsMissing)
     folder.Write("birds.qxm", descriptor);
 
     VelaAppBase app;
-    const std::pair<const char*, std::string> lists[] = {
-        {"more than 401 records", "BIRD" + Repeat(ImageRecord(1, 1), 402)},
-        {"an animation of no frames", "BIRD" + ImageRecord(1, 0) + ImageRecord(2, 0)},
-        {"a ping-pong of -1 frames", "BIRD" + ImageRecord(4, -1)},
-        {"an unknown mode of no frames", "BIRD" + ImageRecord(0, 0)},
-        {"more frames than a cel grid holds", "BIRD" + ImageRecord(3, 16385)},
-    };
-    int32_t index = 0;
-    for (const auto& [name, bytes] : lists)
+    const std::string tooMany = "BIRD" + Repeat(ImageRecord(1, 1), 402);
+    folder.Write("list.qxi", tooMany);
     {
-        SCOPED_TRACE(name);
-        const std::string list = "list" + std::to_string(index++);
-        folder.Write(list + ".qxi", bytes);
         CEngineResource resource(folder.Path("birds.qxm").c_str());
         int32_t count = -1;
-        EXPECT_EQ(resource.LoadImageList(list.c_str(), &count), nullptr);
+        EXPECT_EQ(resource.LoadImageList("list", &count), nullptr);
         EXPECT_EQ(count, -1);
         CEngineImageBase images(&resource, &app);
-        EXPECT_TRUE(images.Load(list.c_str()));
+        EXPECT_TRUE(images.Load("list"));
         EXPECT_EQ(images.mCount, 0);
+    }
+
+    // Any mode and frame count is read; the list guards the rows it cuts.
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        int32_t count;
+    } readable[] = {
+        {"zero-filled records and a partial one", "BIRD" + std::string(2 * 124 + 50, '\0'), 2},
+        {"an animation of no frames", "BIRD" + ImageRecord(1, 0) + ImageRecord(2, 0), 2},
+        {"a ping-pong of -1 frames", "BIRD" + ImageRecord(4, -1), 1},
+        {"an unknown mode of no frames", "BIRD" + ImageRecord(0, 0), 1},
+        {"more frames than a cel grid holds", "BIRD" + ImageRecord(3, 16385), 1},
+    };
+    int32_t index = 0;
+    for (const auto& c : readable)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string list = "read" + std::to_string(index++);
+        folder.Write(list + ".qxi", c.bytes);
+        CEngineResource resource(folder.Path("birds.qxm").c_str());
+        int32_t count = -1;
+        EXPECT_NE(resource.LoadImageList(list.c_str(), &count), nullptr);
+        EXPECT_EQ(count, c.count);
+        CEngineImageBase images(&resource, &app);
+        EXPECT_TRUE(images.Load(list.c_str()));
+        EXPECT_EQ(images.mCount, c.count);
     }
     folder.Write("full.qxi", "BIRD" + Repeat(ImageRecord(1, 0), 401));
     CEngineResource resource(folder.Path("birds.qxm").c_str());

@@ -14,6 +14,7 @@
 #include "game/screens/COptionsMenu.h"
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CEngineImageBase.h"
+#include "game/shell/CImageListEntry.h"
 #include "game/shell/GameIcon.h"
 #include "platform/cursor/IconApi.h"
 #include "platform/dialog/headless/HeadlessMessageBox.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -294,7 +296,9 @@ TEST_F(GameStart, PlayersThatCannotBeSavedAtExitAreToldAndLogged)
 
 TEST_F(GameStart, UnreadableDataFilesAndLevelsAreLogged)
 {
-    mData.mFolder.Write("data/skill.qxi", "BIRD" + std::string(124, 'x'));
+    // More records than a list holds.
+    mData.mFolder.Write("data/skill.qxi",
+                        "BIRD" + std::string(402 * Vela::CImageListEntry::kSize, 'x'));
     WriteProfile("Ann", 1, 1);
     mData.mFolder.Write("data/levels/adventure/level1-1.lev", "damaged");
     {
@@ -319,6 +323,9 @@ TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
         mData.Remove(std::string("data/images/layer/stage1/") + palm + ".png");
     TestGameApp app;
     app.Init();
+    app.Draw();
+    std::unique_ptr<MemoryImage> shown(app.CopyScreenImage());
+    ASSERT_NE(shown, nullptr);
     app.ChangeStage(1);
     const StageImages& stage = app.mStageImages[1];
     ASSERT_TRUE(stage.IsLoaded());
@@ -326,7 +333,14 @@ TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
     EXPECT_EQ(stage.mPalmShadow, nullptr);
     CDecorParallax* background = app.mDecorParallax;
     EXPECT_EQ(background->mStageSwitching, 1);
-    EXPECT_NE(app.mStageImages[0].mLayers[StageImages::kSnapshotLayer], nullptr);
+    // The snapshot is the frame shown, read from the display without leaving a copy of its
+    // pixels with the screen image.
+    MemoryImage* snapshot = app.mStageImages[0].mLayers[StageImages::kSnapshotLayer];
+    ASSERT_NE(snapshot, nullptr);
+    const int64_t pixels = int64_t{shown->mWidth} * shown->mHeight;
+    ASSERT_EQ(int64_t{snapshot->mWidth} * snapshot->mHeight, pixels);
+    EXPECT_TRUE(std::equal(shown->GetBits(), shown->GetBits() + pixels, snapshot->GetBits()));
+    EXPECT_EQ(app.mDDInterface->GetScreenImage()->mBits, nullptr);
 
     // Neither a second change nor a slide starts while the switch runs.
     app.ChangeStage(2);

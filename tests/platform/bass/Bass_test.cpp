@@ -78,7 +78,7 @@ protected:
     HSTREAM Stream(const std::vector<int16_t>& values, DWORD flags = 0)
     {
         const std::string path =
-            mFolder.Write("s" + std::to_string(mFiles++) + ".wav",
+            mFolder.Write(std::to_string(mFiles++) + ".wav",
                           Vela::Test::Wave(1, 44100, 16, Vela::Test::Samples16(values)));
         const HSTREAM stream = StreamCreateFile(FALSE, path.c_str(), 0, 0, flags);
         EXPECT_NE(stream, 0u) << ErrorGetCode();

@@ -1,4 +1,5 @@
 #include "platform/process/LastError.h"
+#include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryStorage.h"
 #include "tests/support/TempFolder.h"
@@ -198,4 +199,27 @@ TEST_F(RegistryTest, NamesThatLookLikePathsAreOnlyNames)
         files.push_back(entry.path().string());
     }
     EXPECT_EQ(files, (std::vector<std::string>{mFolder / "vela", mFolder / "vela/registry.dat"}));
+}
+
+// Of a run killed while saving: the temporary file is removed at the next load once its
+// process has gone, and never while it runs.
+TEST_F(RegistryTest, TemporaryFilesOfProcessesGoneAreRemovedAtLoad)
+{
+    const char* const names[] = {"registry.dat.tmp.100",  "registry.dat.tmp.200",
+                                 "registry.dat.tmp.0100", "registry.dat.tmp.1x",
+                                 "registry.dat.tmp.",     "other.dat.tmp.100"};
+    for (const char* name : names)
+    {
+        mFolder.Write(std::string("vela/") + name, "partial");
+    }
+    // Process 200 still runs.
+    Platform::SetProcessRunningHook([](int32_t processId) { return processId == 200; });
+    PlatformRegistryReload();
+    Platform::SetProcessRunningHook(nullptr);
+    for (const char* name : names)
+    {
+        EXPECT_EQ(mFolder.Exists(std::string("vela/") + name),
+                  std::string(name) != "registry.dat.tmp.100")
+            << name;
+    }
 }

@@ -260,7 +260,12 @@ std::vector<uint8_t> Sound::ToWav() const
     const uint32_t dataSize = static_cast<uint32_t>(mSamples.size() * 2);
     std::vector<uint8_t> bytes;
     bytes.reserve(44 + dataSize);
-    auto text = [&](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
+    // Byte by byte: GCC 12 warns falsely on inserting the range.
+    auto text = [&](const char* four)
+    {
+        for (int32_t i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(four[i]));
+    };
     auto word = [&](uint32_t value, int32_t size)
     {
         for (int32_t i = 0; i < size; ++i)

@@ -170,7 +170,8 @@ map_menu=(554 538)
 # Takes the picture once the play screen's banner ("Try again", "Game over")
 # shows across its middle, at most 12 seconds on: the loss texts come once
 # the chains have run into their watcher, sooner or later as the machine is
-# busy. The banner's letters are a golden orange.
+# busy. The banner's letters run from gold to a deep orange, which the birds
+# and the scenery do not show.
 shot_banner() {
     geometry
     local crop="$((300 * width / 800))x$((70 * height / 600))"
@@ -179,8 +180,9 @@ shot_banner() {
         sleep 0.5
         local gold
         gold=$(import -window root -crop "$crop" +repage png:- |
-            convert - -fuzz 15% -fill black +opaque "#D89A30" -fill white -opaque "#D89A30" \
-                -format "%[fx:mean > 0.03]" info:)
+            convert - -fuzz 0 -fill black -opaque white -fuzz 10% -fill white -opaque "#C07818" \
+                -fuzz 6% -opaque "#F0C040" -fuzz 0 -fill black +opaque white \
+                -format "%[fx:mean > 0.02]" info:)
         if [ "$gold" = 1 ]; then break; fi
     done
     shot "$1"

@@ -14,6 +14,10 @@
 // stage background and then the play screen, into the 16-bit (5-6-5) screen image; before
 // timing they check that the background kept from earlier frames gives the frame that
 // drawing it afresh gives.
+// The "GameFrame" variants run the whole game's frame in the application's own play screen,
+// opened as "-level" opens it: every screen updated, what is dirty redrawn, and the frame
+// presented into the window; full screen (the 16-bit picture flipped and scaled to the
+// 1024x768 display) beside windowed (32 bits, unscaled), shooting as a player does.
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -27,6 +31,7 @@
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/PixelRows.h"
 #include "platform/window/PictureCopier.h"
@@ -86,6 +91,8 @@ BenchApp* StartedApp()
         settings.width = 1024;
         settings.height = 768;
         settings.bitsPerPixel = 32;
+        // Full-screen flips wait for the refresh: a fast one keeps the wall clock short.
+        settings.refreshRate = 1000;
         Platform::SetDesktopSettings(settings);
         auto* started = new BenchApp();
         started->mNoSoundNeeded = true;
@@ -173,6 +180,14 @@ void Restart(CGame& game, int32_t mode, int32_t rollIn)
     while (!game.PlayRuns())
         game.Update();
     for (int32_t i = 0; i < rollIn && !game.mLosing; ++i)
+        game.Update();
+}
+
+// The level from its start, once its title has gone.
+void RestartPastTitle(CGame& game, int32_t mode)
+{
+    Restart(game, mode, 0);
+    for (int32_t i = 0; i < 2000 && game.mFadingText.IsShowing(); ++i)
         game.Update();
 }
 
@@ -324,6 +339,120 @@ void BM_PlayScreen16Action(benchmark::State& state)
     PlayFrame(state, CGame::kAction, false, true);
 }
 
+// The level of the mode in the application's play screen: the first opened as the program
+// opens one from its command line, and played on until the screens stand still; false when it
+// did not open.
+bool OpenLevel(BenchApp* app, int32_t mode)
+{
+    if (!app->mGame)
+    {
+        app->RequestDirectLevel(mode, 0, 1, 1);
+        for (int32_t i = 0; i < 20000; ++i)
+        {
+            app->UpdateApp();
+            app->ProcessDeferredDeletes();
+            const CGame* game = app->mGame;
+            if (game && game->PlayRuns() && game->mSlideOffset == 0 &&
+                !app->mDecorParallax->IsBusy() && app->mDialogMap.empty())
+                break;
+        }
+    }
+    if (!app->mGame || !ProfileList.GetCurrent())
+        return false;
+    GameMode = mode;
+    CPlayerProfile& profile = *ProfileList.GetCurrent();
+    profile.mCurrentMap[mode] = 0;
+    profile.mCurrentStage[mode] = 1;
+    profile.mCurrentLevel[mode] = 1;
+    if (!app->mGame->StartLevel(mode, false))
+        return false;
+    RestartPastTitle(*app->mGame, mode);
+    return true;
+}
+
+// One frame of the game in play, shooting as a player does; the processor time it took, of which the present's is added
+// to *presentSeconds. Not inlined: a profiler can count what runs in here alone.
+[[gnu::noinline]] double GameFrameOnce(BenchApp* app, int32_t mode, double* presentSeconds)
+{
+    CGame& game = *app->mGame;
+    const bool nearEnd = mode == CGame::kArcade ? GridNearDeadline(game) || game.mFinished
+                                                : ChainsFarAlong(game, 0.8f);
+    if (game.mLosing || nearEnd)
+        RestartPastTitle(game, mode);
+    // A shot whenever the last one has landed.
+    if (game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0)
+    {
+        game.MouseMove(520, 200);
+        game.mGun.Fire();
+    }
+    const double start = ThreadCpuSeconds();
+    app->UpdateApp();
+    app->ProcessDeferredDeletes();
+    app->mWidgetManager->DrawScreen();
+    const double drawn = ThreadCpuSeconds();
+    app->PresentFrame(nullptr);
+    const double end = ThreadCpuSeconds();
+    *presentSeconds += end - drawn;
+    return end - start;
+}
+
+// The whole game's frame as the program runs it in play: one update of every screen, then the
+// redraw of what is dirty and its present into the window. Full screen, the game's 800x600
+// 16-bit picture is flipped and scaled to the 1024x768 display; windowed, the 32-bit picture
+// goes to a window of its size. The time is the processor time of the thread (a full-screen
+// flip waits for the display's refresh); present_us is the part the present took.
+void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen)
+{
+    BenchApp* app = StartedApp();
+    UseScreen(app, fullScreen);
+    if (!app->mDDInterface || !app->mDDInterface->GetScreenImage() ||
+        app->mIsWindowed == fullScreen)
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    if (!OpenLevel(app, mode))
+    {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    double presentSeconds = 0;
+    // The first frames take what stands still for the next ones.
+    for (int32_t i = 0; i < 4; ++i)
+        GameFrameOnce(app, mode, &presentSeconds);
+    presentSeconds = 0;
+    for (auto _ : state)
+        state.SetIterationTime(GameFrameOnce(app, mode, &presentSeconds));
+    state.counters["present_us"] = presentSeconds * 1e6 / static_cast<double>(state.iterations());
+    state.counters["rss_mb"] = ResidentMegabytes();
+    GlobalParticles.Clear();
+}
+
+void BM_GameFrameAdventureFullScreen(benchmark::State& state)
+{
+    GameFrame(state, CGame::kAdventure, true);
+}
+void BM_GameFrameAdventureWindowed(benchmark::State& state)
+{
+    GameFrame(state, CGame::kAdventure, false);
+}
+void BM_GameFrameArcadeFullScreen(benchmark::State& state)
+{
+    GameFrame(state, CGame::kArcade, true);
+}
+void BM_GameFrameArcadeWindowed(benchmark::State& state)
+{
+    GameFrame(state, CGame::kArcade, false);
+}
+void BM_GameFrameActionFullScreen(benchmark::State& state)
+{
+    GameFrame(state, CGame::kAction, true);
+}
+void BM_GameFrameActionWindowed(benchmark::State& state)
+{
+    GameFrame(state, CGame::kAction, false);
+}
+
 // The present of a full-screen frame: the 800x600 16-bit (5-6-5) screen copied into a 32-bit
 // window of the given size, unscaled or scaled to fit. Frames alternate between two pictures
 // that differ in every pixel (second argument 1), or one picture is shown again and again (0):
@@ -379,10 +508,17 @@ BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayScreen16Adventure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayScreen16Arcade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayScreen16Action)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameAdventureFullScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameAdventureWindowed)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameArcadeFullScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameArcadeWindowed)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameActionFullScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameActionWindowed)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentFrame16)
     ->Args({800, 1})
     ->Args({800, 0})
     ->Args({1024, 1})
+    ->Args({1024, 0})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

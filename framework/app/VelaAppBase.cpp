@@ -322,9 +322,14 @@ void VelaAppBase::WriteRunStatistics()
     }
 }
 
+bool VelaAppBase::OnPrimaryThread() const
+{
+    return mPrimaryThreadId == 0 || GetCurrentThreadId() == mPrimaryThreadId;
+}
+
 void VelaAppBase::Shutdown()
 {
-    if (mPrimaryThreadId != 0 && GetCurrentThreadId() != mPrimaryThreadId)
+    if (!OnPrimaryThread())
     {
         mShutdownRequested = true;
         return;

@@ -356,6 +356,8 @@ public:
     virtual void AddCrashReportFields(std::map<std::string, std::string>& /*fields*/) {}
     // Stops the application; from another thread it only asks the main thread to.
     virtual void Shutdown();
+    // True on the thread that runs the main loop (and before it is known).
+    bool OnPrimaryThread() const;
     // Takes the program's command line once; the options go to SplitCommandLine.
     virtual void ParseCommandLine();
     // Splits the parameters into name=value pairs for HandleCommandLineParam.

@@ -191,10 +191,15 @@ void VelaAppBase::FatalErrorBox(const std::string& text)
     LogErrorToFile(text);
     if (mIsScreenSaver)
         return;
-    BeginSystemDialog();
+    // The loading thread's box leaves the main loop's timing, keys and page
+    // flipping alone: the main thread is using them, and the run ends after it.
+    const bool primary = OnPrimaryThread();
+    if (primary)
+        BeginSystemDialog();
     if (!mShutdown)
         MessageBoxA(mHWnd, text.c_str(), "FATAL ERROR", MB_ICONERROR);
-    EndSystemDialog();
+    if (primary)
+        EndSystemDialog();
 }
 
 void VelaAppBase::CopyToClipboard(const std::string& text)

@@ -330,7 +330,10 @@ bool VelaAppBase::Redraw()
     mDrawTime += static_cast<int32_t>(timeGetTime() - start);
     DrawOverlays();
 
-    if (mWaitForVSync && mIsPhysWindowed && mNoWindowedVSync)
+    // A window is shown no more often than the display refreshes, as a full-screen flip is,
+    // unless the display waits for the vertical blank itself: frames drawn faster are never
+    // seen.
+    if (mIsPhysWindowed && (mNoWindowedVSync || !mWaitForVSync))
     {
         const DWORD period = DisplayFramePeriod();
         const DWORD sincePresent = timeGetTime() - mLastDrawTick;

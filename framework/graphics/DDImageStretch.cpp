@@ -15,9 +15,9 @@
 #include "framework/graphics/SmoothStretchRows.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace Vela
 {
@@ -26,6 +26,9 @@ namespace
 {
 
 using SurfaceStretch::Write;
+
+// The most pixels a block of smoothly stretched rows holds (64 KB).
+constexpr int32_t kSmoothBlockPixels = 16384;
 
 template <bool Mirror, class Format, class Fetch>
 void StretchWith(Write write, const SurfaceTarget& target, const Format& format, const Fetch& fetch,
@@ -76,8 +79,8 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
             return;
         }
         // Smoothed into a picture of the destination's size, which is then
-        // drawn with the colour and the mode. Its rows are drawn one by one:
-        // each pixel's outcome depends on that pixel alone.
+        // drawn with the colour and the mode. It is drawn a block of rows at
+        // a time, as each pixel's outcome depends on that pixel alone.
         // Rows are read as they are needed: an image stretched onto itself
         // is read from a copy.
         std::unique_ptr<MemoryImage> copy;
@@ -88,24 +91,36 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
             copy = std::make_unique<MemoryImage>(*source);
             source = copy.get();
         }
-        SmoothStretchRows stretch;
+        SmoothStretchRows& stretch = SmoothStretchRows::ForThisThread();
         if (source && stretch.Begin(*source, window, clipped.mWidth, clipped.mHeight) &&
             !SmoothRowsOnSurface(stretch, clipped, color, drawMode))
         {
-            MemoryImage row(mApp);
-            row.Create(clipped.mWidth, 1);
-            const Rect whole(0, 0, clipped.mWidth, 1);
+            // A blit works out its picture's alpha classes and display words
+            // once, whatever its number of rows: blocks of many rows spare
+            // that work, a bound on their size the memory.
+            const int32_t blockRows =
+                std::clamp(kSmoothBlockPixels / clipped.mWidth, 1, clipped.mHeight);
+            MemoryImage block(mApp);
+            int32_t first = 0;
             const bool locked = LockSurface();
             stretch.Rows(
                 [&](int32_t i, const uint32_t* values)
                 {
-                    uint32_t* bits = row.GetBits();
+                    const int32_t rows = std::min(blockRows, clipped.mHeight - first);
+                    if (i == first && block.mHeight != rows)
+                        block.Create(clipped.mWidth, rows);
+                    uint32_t* bits = block.GetBits();
                     if (!bits)
                         return;
+                    uint32_t* row = bits + static_cast<int64_t>(i - first) * clipped.mWidth;
                     for (int32_t j = 0; j < clipped.mWidth; ++j)
-                        bits[j] = PixelMath::OverClear(values[j]);
-                    row.NoteBitsChanged();
-                    Blt(&row, clipped.mX, clipped.mY + i, whole, color, drawMode);
+                        row[j] = PixelMath::OverClear(values[j]);
+                    if (i - first + 1 < rows)
+                        return;
+                    block.NoteBitsChanged();
+                    Blt(&block, clipped.mX, clipped.mY + first, Rect(0, 0, clipped.mWidth, rows),
+                        color, drawMode);
+                    first = i + 1;
                 });
             if (locked)
                 UnlockSurface();
@@ -181,19 +196,13 @@ bool DDImage::SmoothRowsOnSurface(SmoothStretchRows& stretch, const Rect& destRe
     if (ImageClipping::ClipBlit(x, y, area, destRect.mWidth, destRect.mHeight, target.mWidth,
                                 target.mHeight))
     {
-        const PixelKernelTable& kernels = FastPixelKernels();
-        const BlitRowFn draw = kernels.mSurface[rowKernel];
+        const BlitRowFn draw = FastPixelKernels().mSurface[rowKernel];
         const KernelColor rowColor = SurfaceRows::RowColor(kernelColor);
-        std::vector<uint32_t> words(static_cast<size_t>(area.mWidth));
-        stretch.Rows(
-            [&](int32_t i, const uint32_t* values)
-            {
-                if (i < area.mY || i >= area.mY + area.mHeight)
-                    return;
-                kernels.mSmoothWords(words.data(), values + area.mX, area.mWidth);
-                draw(SurfacePixelAt<uint32_t>(target, x, y + i - area.mY), words.data(),
-                     area.mWidth, rowColor);
-            });
+        stretch.Words(area,
+                      [&](int32_t i, const uint32_t* words) {
+                          draw(SurfacePixelAt<uint32_t>(target, x, y + i - area.mY), words,
+                               area.mWidth, rowColor);
+                      });
     }
     UnlockSurface();
     return true;

@@ -79,7 +79,7 @@ void MemoryImage::StretchBltSmooth(Image* image, const Rect& destRect, const FRe
         copy = std::make_unique<MemoryImage>(*source);
         source = copy.get();
     }
-    SmoothStretchRows stretch;
+    SmoothStretchRows& stretch = SmoothStretchRows::ForThisThread();
     if (!source || !stretch.Begin(*source, window, destRect.mWidth, destRect.mHeight))
         return;
     uint32_t* bits = GetBits();

@@ -92,10 +92,11 @@ using ConvertRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count
 // The smooth stretch's rows keep four accumulators a pixel, in the order
 // blue, green, red, alpha. Growing across, cell i takes leftWeights[i] x the
 // texel row[columns[i]] plus rightWeights[i] x its right neighbour, which is
-// read only where that weight is not 0. Weights are below 2^15.
-using SmoothColumnsFn = void (*)(uint32_t* cells, const uint32_t* row, const int32_t* columns,
-                                 const uint32_t* leftWeights, const uint32_t* rightWeights,
-                                 int32_t count);
+// read only where that weight is not 0; the row holds texels texels, and
+// nothing past them is read. Weights are below 2^15.
+using SmoothColumnsFn = void (*)(uint32_t* cells, const uint32_t* row, int32_t texels,
+                                 const int32_t* columns, const uint32_t* leftWeights,
+                                 const uint32_t* rightWeights, int32_t count);
 // count pixels whose bytes are min((weightA x a + weightB x b) >> 16, 255)
 // of their four accumulators, in 32-bit arithmetic.
 using SmoothMixFn = void (*)(uint32_t* values, const uint32_t* a, uint32_t weightA,
@@ -113,11 +114,12 @@ struct PixelKernelTable
     // layout: each channel x (alpha + 1) >> 8, the alpha kept on top.
     ConvertRowFn mSurfaceWords;
     // The smooth stretch: its horizontal pass when growing, its vertical
-    // mix with the values packed, and the display words of those values as a
-    // picture over a transparent one gives them (PixelMath::OverClear).
+    // mix with the values packed, and the same mix put out as the display
+    // words of those values as a picture over a transparent one gives them
+    // (PixelMath::OverClear).
     SmoothColumnsFn mSmoothColumns;
     SmoothMixFn mSmoothMix;
-    ConvertRowFn mSmoothWords;
+    SmoothMixFn mSmoothMixWords;
     // The instruction set, as benchmarks and reports name it.
     const char* mName;
 };
@@ -163,7 +165,7 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSurfaceWords = Kernels::SurfaceWordsRow;
     kernels.mSmoothColumns = Kernels::SmoothColumnsRow;
     kernels.mSmoothMix = Kernels::SmoothMixRow;
-    kernels.mSmoothWords = Kernels::SmoothWordsRow;
+    kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
     kernels.mName = Kernels::kName;
     return kernels;
 }

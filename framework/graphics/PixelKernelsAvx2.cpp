@@ -49,6 +49,7 @@ struct Avx2Isa
     static R CmpEq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
     static R AddSatU16(R a, R b) { return _mm256_adds_epu16(a, b); }
     static R AddSatU8(R a, R b) { return _mm256_adds_epu8(a, b); }
+    static R SubSatU8(R a, R b) { return _mm256_subs_epu8(a, b); }
     static bool AllSet(R mask) { return _mm256_movemask_epi8(mask) == -1; }
     static bool AllAlphaZero(R p) { return _mm256_testz_si256(p, Splat32(0xff000000)); }
     static bool AllColorZero(R p) { return _mm256_testz_si256(p, Splat32(0x00ffffff)); }
@@ -84,6 +85,11 @@ struct Avx2Isa
             static_cast<int32_t>(base[at[4]]), static_cast<int32_t>(base[at[5]]),
             static_cast<int32_t>(base[at[6]]), static_cast<int32_t>(base[at[7]]));
     }
+    // Permutes read texels from one register; the lanes of index pick them.
+    static constexpr bool kPermutes = true;
+    static R Permute32(R table, R index) { return _mm256_permutevar8x32_epi32(table, index); }
+    // Every lane below n, a power of two, read as unsigned.
+    static bool AllUnder(R v, uint32_t n) { return _mm256_testz_si256(v, Splat32(~(n - 1))); }
     static R UnpackLo8(R a, R b) { return _mm256_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm256_unpackhi_epi8(a, b); }
     static R UnpackLo16(R a, R b) { return _mm256_unpacklo_epi16(a, b); }

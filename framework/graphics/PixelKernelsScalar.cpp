@@ -163,9 +163,9 @@ struct ScalarKernels
             dest[i] = SurfacePixelMath::Word(src[i]);
     }
 
-    static void SmoothColumnsRow(uint32_t* cells, const uint32_t* row, const int32_t* columns,
-                                 const uint32_t* leftWeights, const uint32_t* rightWeights,
-                                 int32_t count)
+    static void SmoothColumnsRow(uint32_t* cells, const uint32_t* row, int32_t,
+                                 const int32_t* columns, const uint32_t* leftWeights,
+                                 const uint32_t* rightWeights, int32_t count)
     {
         for (int32_t i = 0; i < count; ++i)
         {
@@ -195,10 +195,12 @@ struct ScalarKernels
         }
     }
 
-    static void SmoothWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    static void SmoothMixWordsRow(uint32_t* words, const uint32_t* a, uint32_t weightA,
+                                  const uint32_t* b, uint32_t weightB, int32_t count)
     {
+        SmoothMixRow(words, a, weightA, b, weightB, count);
         for (int32_t i = 0; i < count; ++i)
-            dest[i] = SurfacePixelMath::Word(PixelMath::OverClear(src[i]));
+            words[i] = SurfacePixelMath::Word(PixelMath::OverClear(words[i]));
     }
 };
 

@@ -44,6 +44,7 @@ struct Sse2Isa
     static R CmpEq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
     static R AddSatU16(R a, R b) { return _mm_adds_epu16(a, b); }
     static R AddSatU8(R a, R b) { return _mm_adds_epu8(a, b); }
+    static R SubSatU8(R a, R b) { return _mm_subs_epu8(a, b); }
     static bool AllSet(R mask) { return _mm_movemask_epi8(mask) == 0xffff; }
     static bool AllAlphaZero(R p) { return AllSet(CmpEq32(And(p, Splat32(0xff000000)), Zero())); }
     static bool AllColorZero(R p) { return AllSet(CmpEq32(And(p, Splat32(0x00ffffff)), Zero())); }
@@ -92,6 +93,8 @@ struct Sse2Isa
         return _mm_setr_epi32(static_cast<int32_t>(base[at[0]]), static_cast<int32_t>(base[at[1]]),
                               static_cast<int32_t>(base[at[2]]), static_cast<int32_t>(base[at[3]]));
     }
+    // No permute of 32-bit lanes by lane indexes.
+    static constexpr bool kPermutes = false;
     static R UnpackLo8(R a, R b) { return _mm_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm_unpackhi_epi8(a, b); }
     static R UnpackLo16(R a, R b) { return _mm_unpacklo_epi16(a, b); }

@@ -632,9 +632,9 @@ public:
     // other in a pair of 16-bit lanes, and one multiply-add of the pair with
     // the cell's two weights gives its 32-bit sum: weights stay below 2^15 (a
     // window narrower than a texel gives a cell up to 513 of its one texel).
-    static void SmoothColumnsRow(uint32_t* cells, const uint32_t* row, const int32_t* columns,
-                                 const uint32_t* leftWeights, const uint32_t* rightWeights,
-                                 int32_t count)
+    static void SmoothColumnsRow(uint32_t* cells, const uint32_t* row, int32_t texels,
+                                 const int32_t* columns, const uint32_t* leftWeights,
+                                 const uint32_t* rightWeights, int32_t count)
     {
         const R zero = Isa::Zero();
         const R one = Splat(1);
@@ -643,10 +643,14 @@ public:
         {
             const R left = Isa::Load(reinterpret_cast<const uint32_t*>(index));
             const R rightWeight = Isa::Load(r);
-            // The right neighbour's column, or the cell's own where it weighs nothing.
-            const R right = Isa::Add32(Isa::Add32(left, one), Isa::CmpEq32(rightWeight, zero));
-            const R leftTexels = Isa::Gather32(row, left);
-            const R rightTexels = Isa::Gather32(row, right);
+            R leftTexels, rightTexels;
+            if (!NearTexels(row, texels, left, index[0], leftTexels, rightTexels))
+            {
+                // The right neighbour's column, or the cell's own where it weighs nothing.
+                const R right = Isa::Add32(Isa::Add32(left, one), Isa::CmpEq32(rightWeight, zero));
+                leftTexels = Isa::Gather32(row, left);
+                rightTexels = Isa::Gather32(row, right);
+            }
             // Each cell's weights as the pair (left, right).
             const R weights = Isa::Or(Isa::Load(l), Isa::template Sll32<16>(rightWeight));
             R quarters[4];
@@ -691,60 +695,98 @@ public:
             cells[static_cast<int64_t>(i) * 4 + k] = out[k];
     }
 
-    static void SmoothMixRow(uint32_t* values, const uint32_t* a, uint32_t weightA,
-                             const uint32_t* b, uint32_t weightB, int32_t count)
+    // Growing, the cells of a register read a few neighbouring texels: those
+    // of one register of the row, from the first cell's column on (or the
+    // row's last register), permuted, and of the register one texel on for
+    // the right neighbours. False where the cells reach further, or the
+    // instruction set has no permute.
+    static bool NearTexels(const uint32_t* row, int32_t texels, R columns, int32_t first, R& left,
+                           R& right)
+    {
+        if constexpr (!Isa::kPermutes)
+        {
+            return false;
+        }
+        else
+        {
+            const int32_t base = first < texels - kPixels ? first : texels - kPixels;
+            if (base < 0)
+                return false;
+            const R at = Isa::Sub32(columns, Splat(static_cast<uint32_t>(base)));
+            if (!Isa::AllUnder(at, kPixels))
+                return false;
+            left = Isa::Permute32(Isa::Load(row + base), at);
+            // Past the row's end there is no right neighbour that weighs.
+            const R next = base + kPixels < texels ? Isa::Load(row + base + 1)
+                                                   : Isa::LoadFirst(row + base + 1, kPixels - 1);
+            right = Isa::Permute32(next, at);
+            return true;
+        }
+    }
+
+    // The mix of kPixels cells of a and b, as packed values.
+    static R SmoothMix(const uint32_t* a, R weightA, const uint32_t* b, R weightB)
+    {
+        R sums[4];
+        for (int k = 0; k < 4; ++k)
+            sums[k] = Isa::template Srl32<16>(
+                Isa::Add32(Isa::MulLo32(Isa::Load(a + k * kPixels), weightA),
+                           Isa::MulLo32(Isa::Load(b + k * kPixels), weightB)));
+        return Isa::PackUnsigned8(sums);
+    }
+
+    // The display word of a value as a picture over a transparent one gives
+    // it: each channel c down to 255 c / 256, which is c - 1 or 0, then
+    // premultiplied by (alpha + 1) / 256. Alpha 0 leaves every channel 0.
+    static R SmoothWord(R s)
+    {
+        const R c = Isa::SubSatU8(s, Splat(0x00010101));
+        const R k2 = Isa::Add32(BothHalves(Alpha(s)), Splat(0x00010001));
+        const R redBlue = Isa::template Srl16<8>(Isa::MulLo16(RedBlue(c), k2));
+        const R green = Isa::And(Isa::MulLo16(GreenAlpha(c), k2), Splat(0xff00));
+        return Isa::Or(Isa::Or(redBlue, green), Isa::And(s, Splat(0xff000000)));
+    }
+
+    template <bool Words>
+    static void SmoothMixRows(uint32_t* out, const uint32_t* a, uint32_t weightA, const uint32_t* b,
+                              uint32_t weightB, int32_t count)
     {
         const R wa = Splat(weightA);
         const R wb = Splat(weightB);
-        // kPixels values from the 4 x kPixels accumulators at a and b.
-        auto group = [&](uint32_t* out, const uint32_t* pa, const uint32_t* pb)
+        auto group = [&](uint32_t* to, const uint32_t* pa, const uint32_t* pb)
         {
-            R sums[4];
-            for (int k = 0; k < 4; ++k)
-                sums[k] = Isa::template Srl32<16>(
-                    Isa::Add32(Isa::MulLo32(Isa::Load(pa + k * kPixels), wa),
-                               Isa::MulLo32(Isa::Load(pb + k * kPixels), wb)));
-            Isa::Store(out, Isa::PackUnsigned8(sums));
+            const R values = SmoothMix(pa, wa, pb, wb);
+            Isa::Store(to, Words ? SmoothWord(values) : values);
         };
         int32_t i = 0;
         for (; i + kPixels <= count; i += kPixels)
-            group(values + i, a + static_cast<int64_t>(i) * 4, b + static_cast<int64_t>(i) * 4);
+            group(out + i, a + static_cast<int64_t>(i) * 4, b + static_cast<int64_t>(i) * 4);
         const int32_t left = count - i;
         if (left <= 0)
             return;
         uint32_t restA[4 * kPixels] = {};
         uint32_t restB[4 * kPixels] = {};
-        uint32_t out[kPixels];
+        uint32_t rest[kPixels];
         for (int32_t k = 0; k < 4 * left; ++k)
         {
             restA[k] = a[static_cast<int64_t>(i) * 4 + k];
             restB[k] = b[static_cast<int64_t>(i) * 4 + k];
         }
-        group(out, restA, restB);
+        group(rest, restA, restB);
         for (int32_t k = 0; k < left; ++k)
-            values[i + k] = out[k];
+            out[i + k] = rest[k];
     }
 
-    static void SmoothWordsRow(uint32_t* dest, const uint32_t* src, int32_t count)
+    static void SmoothMixRow(uint32_t* values, const uint32_t* a, uint32_t weightA,
+                             const uint32_t* b, uint32_t weightB, int32_t count)
     {
-        const R alphaMask = Splat(0xff000000);
-        const R full = Isa::Splat16(255);
-        ForEachRegister(dest, src, count,
-                        [&](uint32_t* d, const uint32_t* sp)
-                        {
-                            const R s = Isa::Load(sp);
-                            // 255 / 256 of each channel, then premultiplied by (alpha + 1) / 256.
-                            const R redBlue =
-                                Isa::template Srl16<8>(Isa::MulLo16(RedBlue(s), full));
-                            const R green = Isa::template Srl16<8>(Isa::MulLo16(Green(s), full));
-                            const R k2 = BothHalves(Isa::Add32(Alpha(s), Splat(1)));
-                            const R word = Isa::Or(
-                                Isa::Or(Isa::template Srl16<8>(Isa::MulLo16(redBlue, k2)),
-                                        Isa::template Sll32<8>(
-                                            Isa::template Srl16<8>(Isa::MulLo16(green, k2)))),
-                                Isa::And(s, alphaMask));
-                            Isa::Store(d, Isa::AndNot(AlphaZeroLanes(s), word));
-                        });
+        SmoothMixRows<false>(values, a, weightA, b, weightB, count);
+    }
+
+    static void SmoothMixWordsRow(uint32_t* words, const uint32_t* a, uint32_t weightA,
+                                  const uint32_t* b, uint32_t weightB, int32_t count)
+    {
+        SmoothMixRows<true>(words, a, weightA, b, weightB, count);
     }
 
     static constexpr const char* kName = Isa::kName;

@@ -9,21 +9,35 @@
 namespace Vela
 {
 
+SmoothStretchRows& SmoothStretchRows::ForThisThread()
+{
+    static thread_local SmoothStretchRows stretch;
+    return stretch;
+}
+
 bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t width,
                               int32_t height)
 {
     if (width <= 0 || height <= 0)
         return false;
     // The source area: whole texels covering the window, inside the source.
-    const int64_t areaX = std::max<int64_t>(static_cast<int64_t>(std::floor(window.mX)), 0);
-    const int64_t areaY = std::max<int64_t>(static_cast<int64_t>(std::floor(window.mY)), 0);
-    const int64_t columns = std::min<int64_t>(
-        static_cast<int64_t>(std::ceil(window.mX - areaX + window.mWidth)), source.mWidth - areaX);
-    const int64_t rows =
-        std::min<int64_t>(static_cast<int64_t>(std::ceil(window.mY - areaY + window.mHeight)),
-                          source.mHeight - areaY);
-    if (columns < 1 || rows < 1)
+    Geometry geometry;
+    geometry.mWindow = window;
+    geometry.mWidth = width;
+    geometry.mHeight = height;
+    geometry.mAreaX = std::max<int64_t>(static_cast<int64_t>(std::floor(window.mX)), 0);
+    geometry.mAreaY = std::max<int64_t>(static_cast<int64_t>(std::floor(window.mY)), 0);
+    geometry.mColumns = std::min<int64_t>(
+        static_cast<int64_t>(std::ceil(window.mX - geometry.mAreaX + window.mWidth)),
+        source.mWidth - geometry.mAreaX);
+    geometry.mRows = std::min<int64_t>(
+        static_cast<int64_t>(std::ceil(window.mY - geometry.mAreaY + window.mHeight)),
+        source.mHeight - geometry.mAreaY);
+    if (geometry.mColumns < 1 || geometry.mRows < 1)
         return false;
+    mBits = nullptr;
+    mTable = nullptr;
+    mIndices = nullptr;
     if (source.IsPalettized())
     {
         mTable = source.mColorTable;
@@ -35,18 +49,69 @@ bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t 
         if (!mBits)
             return false;
     }
+    mKernels = &FastPixelKernels();
     mStride = source.mWidth;
-    mAreaX = areaX;
-    mAreaY = areaY;
-    mSourceRows = static_cast<int32_t>(rows);
+    mAreaX = geometry.mAreaX;
+    mAreaY = geometry.mAreaY;
+    mSourceRows = static_cast<int32_t>(geometry.mRows);
+    mColumns = static_cast<int32_t>(geometry.mColumns);
     mWidth = width;
     mHeight = height;
     mCells = width + 4;
+    if (!mHasTables || !(geometry == mTablesFor))
+        MakeTables(geometry);
+
+    const size_t rowSize = static_cast<size_t>(mCells) * kChannels;
+    if (mGrowingDown)
+    {
+        // Rows of the last picture are not at hand.
+        mAcrossRow[0] = -1;
+        mAcrossRow[1] = -1;
+        return true;
+    }
+    // Shrinking down: the rows are summed into a buffer of their own first.
+    mDown.assign(static_cast<size_t>(height + 4) * rowSize, 0);
+    uint32_t* const across = mAcross[0].data();
+    auto addRow = [&](int64_t target, uint32_t weight)
+    {
+        if (target < 0 || target >= height + 4)
+            return;
+        uint32_t* out = mDown.data() + static_cast<size_t>(target) * rowSize;
+        for (size_t c = 0; c < rowSize; ++c)
+            out[c] += weight * across[c];
+    };
+    const double h = height / window.mHeight;
+    for (int64_t i = 0; i < geometry.mRows; ++i)
+    {
+        MakeAcross(static_cast<int32_t>(i), across);
+        const double o = h * (mAreaY - window.mY) + 1 + h * static_cast<double>(i);
+        const int64_t first = static_cast<int64_t>(std::floor(o));
+        const int64_t last = static_cast<int64_t>(std::floor(o + h));
+        if (first == last)
+        {
+            addRow(first, static_cast<uint32_t>(h * 256));
+        }
+        else
+        {
+            addRow(first, static_cast<uint32_t>((last - o) * 256));
+            addRow(last, static_cast<uint32_t>((o + h - last) * 256));
+        }
+    }
+    return true;
+}
+
+void SmoothStretchRows::MakeTables(const Geometry& geometry)
+{
+    const FRect& window = geometry.mWindow;
+    const int64_t areaX = geometry.mAreaX;
+    const int64_t columns = geometry.mColumns;
+    const int64_t rows = geometry.mRows;
+    const int32_t width = geometry.mWidth;
+    const int32_t height = geometry.mHeight;
 
     // Horizontal pass: the cells and weights depend on the column only.
     mShares.clear();
     mGrowingAcross = width > window.mWidth;
-    mColumns = static_cast<int32_t>(columns);
     auto share = [&](int64_t column, int64_t cell, uint32_t weight)
     {
         // Positions come from floating point: a cell outside the row is dropped.
@@ -97,7 +162,7 @@ bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t 
     }
 
     // Vertical pass: growing rows mix two horizontal rows as they are put
-    // out; shrinking rows are summed into a buffer of their own first.
+    // out; shrinking rows are summed as the stretch begins.
     const size_t rowSize = static_cast<size_t>(mCells) * kChannels;
     mGrowingDown = height > window.mHeight;
     if (mGrowingDown)
@@ -115,41 +180,12 @@ bool SmoothStretchRows::Begin(MemoryImage& source, const FRect& window, int32_t 
             mFirstWeight[static_cast<size_t>(i - 1)] =
                 l + 1 >= rows ? 256 : static_cast<uint32_t>((1 - (q - l)) * 256);
         }
-        for (int k = 0; k < 2; ++k)
-        {
-            mAcross[k].assign(rowSize, 0);
-            mAcrossRow[k] = -1;
-        }
-        return true;
     }
-    mDown.assign(static_cast<size_t>(height + 4) * rowSize, 0);
-    std::vector<uint32_t> across(rowSize);
-    auto addRow = [&](int64_t target, uint32_t weight)
-    {
-        if (target < 0 || target >= height + 4)
-            return;
-        uint32_t* out = mDown.data() + static_cast<size_t>(target) * rowSize;
-        for (size_t c = 0; c < rowSize; ++c)
-            out[c] += weight * across[c];
-    };
-    const double h = height / window.mHeight;
-    for (int64_t i = 0; i < rows; ++i)
-    {
-        MakeAcross(static_cast<int32_t>(i), across.data());
-        const double o = h * (areaY - window.mY) + 1 + h * static_cast<double>(i);
-        const int64_t first = static_cast<int64_t>(std::floor(o));
-        const int64_t last = static_cast<int64_t>(std::floor(o + h));
-        if (first == last)
-        {
-            addRow(first, static_cast<uint32_t>(h * 256));
-        }
-        else
-        {
-            addRow(first, static_cast<uint32_t>((last - o) * 256));
-            addRow(last, static_cast<uint32_t>((o + h - last) * 256));
-        }
-    }
-    return true;
+    // The guard cells stay 0: growing across, no row writes them.
+    for (std::vector<uint32_t>& across : mAcross)
+        across.assign(rowSize, 0);
+    mTablesFor = geometry;
+    mHasTables = true;
 }
 
 void SmoothStretchRows::MakeAcross(int32_t row, uint32_t* cells)
@@ -167,8 +203,8 @@ void SmoothStretchRows::MakeAcross(int32_t row, uint32_t* cells)
     if (mGrowingAcross)
     {
         // Cell 0 and the guards after the last cell stay 0.
-        FastPixelKernels().mSmoothColumns(cells + kChannels, texels, mColumnOf.data(),
-                                          mLeftWeight.data(), mRightWeight.data(), mWidth);
+        mKernels->mSmoothColumns(cells + kChannels, texels, mColumns, mColumnOf.data(),
+                                 mLeftWeight.data(), mRightWeight.data(), mWidth);
         return;
     }
     std::fill(cells, cells + static_cast<size_t>(mCells) * kChannels, 0u);
@@ -197,9 +233,10 @@ const uint32_t* SmoothStretchRows::Across(int32_t row)
     return mAcross[k].data();
 }
 
-void SmoothStretchRows::OutputRow(int32_t row)
+void SmoothStretchRows::OutputRow(SmoothMixFn mix, int32_t row, int32_t first, int32_t count)
 {
     // The destination's cells start after the guard cell.
+    const size_t offset = (static_cast<size_t>(first) + 1) * kChannels;
     const uint32_t* a = nullptr;
     const uint32_t* b = nullptr;
     uint32_t weightA = 0;
@@ -207,22 +244,22 @@ void SmoothStretchRows::OutputRow(int32_t row)
     if (!mGrowingDown)
     {
         // Destination row i is row i + 1 of the vertical pass.
-        a = mDown.data() + (static_cast<size_t>(row) + 1) * mCells * kChannels + kChannels;
+        a = mDown.data() + (static_cast<size_t>(row) + 1) * mCells * kChannels + offset;
         weightA = 1;
     }
     else
     {
-        const int32_t first = mFirstRow[static_cast<size_t>(row)];
+        const int32_t firstRow = mFirstRow[static_cast<size_t>(row)];
         const uint32_t k = mFirstWeight[static_cast<size_t>(row)];
         // Rows outside the area add nothing.
-        if (first >= 0 && first < mSourceRows)
+        if (firstRow >= 0 && firstRow < mSourceRows)
         {
-            a = Across(first) + kChannels;
+            a = Across(firstRow) + offset;
             weightA = k;
         }
-        if (k < 256 && first + 1 >= 0 && first + 1 < mSourceRows)
+        if (k < 256 && firstRow + 1 >= 0 && firstRow + 1 < mSourceRows)
         {
-            b = Across(first + 1) + kChannels;
+            b = Across(firstRow + 1) + offset;
             weightB = 256 - k;
         }
         if (!a)
@@ -233,11 +270,18 @@ void SmoothStretchRows::OutputRow(int32_t row)
     }
     if (!a)
     {
-        std::fill(mValues.begin(), mValues.end(), 0u);
+        // Nothing comes out as 0, as a value and as a display word.
+        std::fill(mValues.begin(), mValues.begin() + count, 0u);
         return;
     }
     // A single row is mixed with itself at weight 0.
-    FastPixelKernels().mSmoothMix(mValues.data(), a, weightA, b ? b : a, b ? weightB : 0, mWidth);
+    mix(mValues.data(), a, weightA, b ? b : a, b ? weightB : 0, count);
+}
+
+void SmoothStretchRows::LetGoOfLargeBuffers()
+{
+    if (mDown.capacity() * sizeof(uint32_t) > kKeptBufferBytes)
+        std::vector<uint32_t>().swap(mDown);
 }
 
 } // namespace Vela

@@ -17,11 +17,13 @@ void ReadRows(uint8_t* out, const uint8_t* bits, int32_t pitch, int32_t rowBytes
                     static_cast<size_t>(rowBytes));
 }
 
-void WriteRows(uint8_t* bits, int32_t pitch, const uint8_t* rows, int32_t rowBytes, int32_t height)
+// count bytes of each row, from rows whose starts lie rowBytes apart.
+void WriteRows(uint8_t* bits, int32_t pitch, const uint8_t* rows, int32_t rowBytes, int32_t count,
+               int32_t height)
 {
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(bits + static_cast<int64_t>(y) * pitch,
-                    rows + static_cast<size_t>(y) * rowBytes, static_cast<size_t>(rowBytes));
+                    rows + static_cast<size_t>(y) * rowBytes, static_cast<size_t>(count));
 }
 
 void FillRows(uint8_t* bits, int32_t pitch, uint8_t value, int32_t rowBytes, int32_t height)
@@ -72,14 +74,29 @@ bool StillPicture::LayoutOf(DDImage* image, Layout& layout)
 
 bool StillPicture::Put(DDImage* image)
 {
+    return Put(image, Rect(0, 0, 1 << 30, 1 << 30));
+}
+
+bool StillPicture::Put(DDImage* image, const Rect& area)
+{
     if (!mKept || !image || image->mVideoOnly || !image->LockSurface())
         return false;
     Layout layout;
     const bool same = LayoutOf(image, layout) && layout == mLayout;
     if (same)
     {
-        WriteRows(const_cast<uint8_t*>(layout.mBits), layout.mPitch, mRows.data(), layout.mRowBytes,
-                  layout.mHeight);
+        const int32_t bytes = static_cast<int32_t>(layout.mFormat[0] / 8);
+        const Rect part =
+            area.Intersection(Rect(0, 0, layout.mRowBytes / bytes, layout.mHeight));
+        if (part.mWidth > 0 && part.mHeight > 0)
+        {
+            const size_t offset = static_cast<size_t>(part.mX) * bytes;
+            WriteRows(const_cast<uint8_t*>(layout.mBits) + offset +
+                          static_cast<int64_t>(part.mY) * layout.mPitch,
+                      layout.mPitch,
+                      mRows.data() + offset + static_cast<size_t>(part.mY) * layout.mRowBytes,
+                      layout.mRowBytes, part.mWidth * bytes, part.mHeight);
+        }
         image->FreeMemoryCopies();
     }
     image->UnlockSurface();
@@ -128,7 +145,7 @@ void StillPicture::Take(DDImage* image, const State& state, const std::function<
     Layout now;
     if (LayoutOf(image, now) && now == mLayout)
         WriteRows(const_cast<uint8_t*>(now.mBits), now.mPitch, mRows.data(), now.mRowBytes,
-                  now.mHeight);
+                  now.mRowBytes, now.mHeight);
     image->FreeMemoryCopies();
     image->UnlockSurface();
     mKept = covers;

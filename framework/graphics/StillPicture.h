@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/graphics/Rect.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,6 +26,8 @@ public:
     // Puts the kept picture on the image; false when its surface no longer
     // has the layout the picture was taken from (nothing is drawn then).
     bool Put(DDImage* image);
+    // The same for the part of the picture inside area.
+    bool Put(DDImage* image, const Rect& area);
     // Runs draw on the image as usual and keeps what it left when the result
     // does not depend on what the image held before; a state that does not
     // cover the image is remembered, so that it is not tried every frame.

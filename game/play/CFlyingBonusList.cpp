@@ -11,6 +11,8 @@
 #include "game/shell/GameImages.h"
 #include "game/shell/GameResources.h"
 
+#include <cmath>
+
 namespace Vela
 {
 
@@ -222,37 +224,60 @@ void CFlyingBonusList::SpeedUp()
     }
 }
 
+MemoryImage* CFlyingBonusList::ImageOf(const CFlyingBonus& bird, float* left)
+{
+    *left = 16.0f;
+    switch (bird.mType)
+    {
+        case CFlyingBonus::kFlying:
+        case CFlyingBonus::kFlyingOff:
+            if (bird.mStyle == CFlyingBonus::kSmall)
+            {
+                *left = 8.0f;
+                return BirdImage(CGameImages::kFlySmall, bird.mColor);
+            }
+            if (bird.IsLarge())
+                return BirdImage(CGameImages::kFly, bird.mColor);
+            return nullptr;
+        case CFlyingBonus::kReleased:
+        case CFlyingBonus::kLeavingWire:
+            return BirdImage(CGameImages::kTakeOff, bird.mColor);
+        default:
+            return nullptr;
+    }
+}
+
 void CFlyingBonusList::Draw(Graphics* g, int32_t offsetX)
 {
     for (const CFlyingBonus& bird : mBirds)
     {
-        MemoryImage* image = nullptr;
-        float left = 16.0f;
-        switch (bird.mType)
-        {
-            case CFlyingBonus::kFlying:
-            case CFlyingBonus::kFlyingOff:
-                if (bird.mStyle == CFlyingBonus::kSmall)
-                {
-                    image = BirdImage(CGameImages::kFlySmall, bird.mColor);
-                    left = 8.0f;
-                }
-                else if (bird.IsLarge())
-                {
-                    image = BirdImage(CGameImages::kFly, bird.mColor);
-                }
-                break;
-            case CFlyingBonus::kReleased:
-            case CFlyingBonus::kLeavingWire:
-                image = BirdImage(CGameImages::kTakeOff, bird.mColor);
-                break;
-            default:
-                break;
-        }
+        float left = 0;
+        MemoryImage* image = ImageOf(bird, &left);
         if (!image)
             continue;
         g->DrawImageCelF(image, static_cast<float>(offsetX) + bird.mX - left, bird.mY, 0,
                          bird.mFrame, !(bird.mSpeedX > 0));
+    }
+}
+
+void CFlyingBonusList::AddFootprints(std::vector<Rect>& footprints, int32_t offsetX) const
+{
+    // A picture at a fractional place reaches into the pixel past each edge.
+    constexpr int32_t kMargin = 2;
+    for (const CFlyingBonus& bird : mBirds)
+    {
+        float left = 0;
+        const MemoryImage* image = ImageOf(bird, &left);
+        if (!image)
+            continue;
+        const float x = static_cast<float>(offsetX) + bird.mX - left;
+        // Far off the screen a place no longer fits an int; nothing is drawn there.
+        if (!(std::fabs(x) < 1e6f && std::fabs(bird.mY) < 1e6f))
+            continue;
+        footprints.emplace_back(static_cast<int32_t>(std::floor(x)) - kMargin,
+                                static_cast<int32_t>(std::floor(bird.mY)) - kMargin,
+                                image->GetCelWidth() + 2 * kMargin,
+                                image->GetCelHeight() + 2 * kMargin);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/Rect.h"
 #include "game/play/CFlyingBonus.h"
 
 #include <cstddef>
@@ -10,6 +11,7 @@ namespace Vela
 {
 
 class Graphics;
+class MemoryImage;
 
 // Birds that fly freely over a screen: decorative birds crossing the menus, birds leaving
 // the menu wires, and birds released from the arcade grid. They flap, take off, speed up
@@ -41,6 +43,8 @@ public:
     // The large birds speed up as they cross a menu.
     void SpeedUp();
     void Draw(Graphics* g, int32_t offsetX);
+    // Rectangles that hold everything Draw draws at the offset.
+    void AddFootprints(std::vector<Rect>& footprints, int32_t offsetX) const;
     int32_t Count() const { return static_cast<int32_t>(mBirds.size()); }
     // Strikes every bird near the point; true when one was hit.
     bool HitTest(float x, float y, bool scoring);
@@ -52,6 +56,9 @@ public:
     bool Restore(const uint8_t* bytes, int32_t size);
 
 private:
+    // The picture Draw shows of the bird, null for none, and how far left of the bird's x
+    // it starts.
+    static MemoryImage* ImageOf(const CFlyingBonus& bird, float* left);
     // Takes the bird off after the update in which it left the screen; false when the
     // list's update must end here.
     bool LeaveScreen(size_t index);

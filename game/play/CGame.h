@@ -178,6 +178,9 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void DrawOverlay(Graphics* g) override;
+    // The screen base's pictures and, in the list modes, the board under the birds.
+    bool AddStillUnderlayState(StillPicture::State& state, bool* whole) const override;
+    void DrawStillUnderlay(Graphics* g, bool moving) override;
     void KeyChar(char character) override;
     void MouseMove(int32_t x, int32_t y) override;
     void MouseDown(int32_t x, int32_t y, int32_t clickCode) override;
@@ -364,6 +367,9 @@ private:
     void SetUpArcade(bool retry);
     void FillDecorLists();
 
+    // The board under the birds with the track's connectors.
+    void DrawBoardUnder(Graphics* g);
+    // The rest of the list modes' board, over the board under the birds.
     void DrawListBoard(Graphics* g);
     void DrawArcadeBoard(Graphics* g);
     void DrawHud(Graphics* g);

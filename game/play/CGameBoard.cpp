@@ -333,6 +333,7 @@ void CGame::RenderBoardDecor()
 
 void CGame::RenderBoardDecor(MemoryImage* under, MemoryImage* over)
 {
+    ++BoardImageSerial;
     const StageImages* stage = CurrentStageImages();
     if (!stage)
         return;

@@ -15,6 +15,10 @@
 #include "game/shell/GameOptions.h"
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
+#include "game/shell/StageImages.h"
+
+#include <cstring>
+#include <utility>
 
 namespace Vela
 {
@@ -34,9 +38,52 @@ float Squared(float dx, float dy)
 
 } // namespace
 
+bool CGame::AddStillUnderlayState(StillPicture::State& state, bool* whole) const
+{
+    *whole = false;
+    if (!AddBaseStillState(state))
+        return false;
+    const bool board = GameMode != kArcade && !mChains.empty();
+    state.push_back(board);
+    if (!board)
+        return true;
+    auto add = [&state](int64_t value) { state.push_back(value); };
+    add(reinterpret_cast<intptr_t>(BoardImage1)), add(BoardImageSerial);
+    if (BoardImage1)
+        add(BoardImage1->mWidth), add(BoardImage1->mHeight), add(BoardImage1->mChangeCount);
+    const StageImages* stage = CurrentStageImages();
+    add(reinterpret_cast<intptr_t>(stage));
+    if (!stage)
+        return true;
+    for (const MemoryImage* connector : stage->mConnectors)
+    {
+        add(reinterpret_cast<intptr_t>(connector));
+        if (connector)
+            add(connector->mWidth), add(connector->mHeight), add(connector->mChangeCount);
+    }
+    for (const CTrackTile& mark : mConnectorMarks)
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        std::memcpy(&x, &mark.x, sizeof(x));
+        std::memcpy(&y, &mark.y, sizeof(y));
+        add(mark.type), add(x), add(y);
+    }
+    return true;
+}
+
+void CGame::DrawStillUnderlay(Graphics* g, bool moving)
+{
+    DrawBase(g, moving);
+    if (GameMode != kArcade && !mChains.empty())
+        DrawBoardUnder(g);
+}
+
 void CGame::Draw(Graphics* g)
 {
-    CBaseMenu::Draw(g);
+    // The stage background may have drawn this part already, with its own kept picture.
+    if (!std::exchange(mUnderlaid, false))
+        DrawStillUnderlay(g, true);
     const bool listMode = GameMode != kArcade;
     if (listMode && mChains.empty())
         return;
@@ -105,7 +152,7 @@ void CGame::Draw(Graphics* g)
     mFadingText.Draw(g);
 }
 
-void CGame::DrawListBoard(Graphics* g)
+void CGame::DrawBoardUnder(Graphics* g)
 {
     const int32_t s = mSlideOffset;
     if (BoardImage1)
@@ -121,7 +168,11 @@ void CGame::DrawListBoard(Graphics* g)
                 g->DrawImageF(connector, mark.x + static_cast<float>(s) + 13, mark.y + 30.5f);
         }
     }
+}
 
+void CGame::DrawListBoard(Graphics* g)
+{
+    const int32_t s = mSlideOffset;
     MemoryImage* target = mHudImages[kImageFinalTarget];
     MemoryImage* eye = mHudImages[kImageFinalEye];
     MemoryImage* alarm = mHudImages[kImageEyeAlarm];

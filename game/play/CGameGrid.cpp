@@ -18,8 +18,6 @@ namespace Vela
 namespace
 {
 
-constexpr int32_t kInitialRows = 8;
-constexpr float kBottomRowY = 223;
 constexpr float kNewRowY = -32;
 
 } // namespace
@@ -179,10 +177,10 @@ void CGame::AddGridRows(bool initial)
     if (initial)
     {
         mGridRows.clear();
-        for (int32_t k = 0; k < kInitialRows; ++k)
+        for (int32_t k = 0; k < kGridInitialRows; ++k)
         {
             mGridRows.push_back(
-                makeRow(kBottomRowY - kGridCellSize * static_cast<float>(k), k % 2 != 0));
+                makeRow(kGridBottomRowY - kGridCellSize * static_cast<float>(k), k % 2 != 0));
             if (bonusDrawn())
             {
                 CBird& bird = mGridRows.back()[static_cast<size_t>(bonusColumn())];
@@ -190,7 +188,7 @@ void CGame::AddGridRows(bool initial)
                 bird.glowColor = BirdColor(bird.color);
             }
         }
-        mRowCounter = kInitialRows;
+        mRowCounter = kGridInitialRows;
         return;
     }
     std::vector<CBird> row = makeRow(kNewRowY, mRowCounter % 2 != 0);

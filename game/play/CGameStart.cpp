@@ -299,6 +299,7 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     mEndRunnerTargets.clear();
     if (!retry)
     {
+        ++BoardImageSerial;
         if (BoardImage1)
             BoardImage1->Clear();
         if (BoardImage2)

@@ -7,6 +7,10 @@ namespace Vela
 
 // The arcade grid's cells, shared by its searches and the shot that lands in it.
 inline constexpr float kGridCellSize = 32;
+// The rows a level starts with, from the bottom row's y up a cell apart: the top one lies
+// at y -1, behind the HUD, from where the rows come in.
+inline constexpr int32_t kGridInitialRows = 8;
+inline constexpr float kGridBottomRowY = 223;
 // Points for each bird that falls loose from the grid.
 inline constexpr int32_t kGridDropPoints = 200;
 

@@ -431,8 +431,13 @@ void CBaseMenu::SpawnFlyingBird()
 
 void CBaseMenu::Draw(Graphics* g)
 {
+    DrawBase(g, true);
+}
+
+void CBaseMenu::DrawBase(Graphics* g, bool moving)
+{
     const bool playing = mApp && mApp->mGame;
-    if (GameResourcesLoaded && (!mApp || !mApp->mLoadingMenu))
+    if (moving && GameResourcesLoaded && (!mApp || !mApp->mLoadingMenu))
         MenuFlyingBirds.Draw(g, 0);
     if (!playing)
         GlobalParticles.Draw(g);
@@ -445,6 +450,81 @@ void CBaseMenu::Draw(Graphics* g)
         g->SetColor(Color(0, 0, 0, ScreenFadeAlpha));
         g->FillRect(0, 0, mApp->mWidth, mApp->mHeight);
     }
+}
+
+bool CBaseMenu::AddStillUnderlayState(StillPicture::State& /*state*/, bool* /*whole*/) const
+{
+    return false;
+}
+
+void CBaseMenu::AddUnderlayHoles(std::vector<Rect>& holes) const
+{
+    AddBaseHoles(holes);
+}
+
+void CBaseMenu::DrawStillUnderlay(Graphics* g, bool moving)
+{
+    DrawBase(g, moving);
+}
+
+void CBaseMenu::AddBaseHoles(std::vector<Rect>& holes) const
+{
+    if (GameResourcesLoaded && (!mApp || !mApp->mLoadingMenu))
+        MenuFlyingBirds.AddFootprints(holes, 0);
+}
+
+bool CBaseMenu::AddBaseStillState(StillPicture::State& state) const
+{
+    const bool playing = mApp && mApp->mGame;
+    const bool birdsDrawn = GameResourcesLoaded && (!mApp || !mApp->mLoadingMenu);
+    if (!mApp || (!playing && !GlobalParticles.mEmitters.empty()) || ScreenFadeState != 0)
+        return false;
+    auto add = [&state](int64_t value) { state.push_back(value); };
+    auto image = [&](const MemoryImage* picture)
+    {
+        add(reinterpret_cast<intptr_t>(picture));
+        if (picture)
+            add(picture->mWidth), add(picture->mHeight), add(picture->mChangeCount);
+    };
+    add(mSlideOffset), add(playing), add(birdsDrawn);
+    if (mRightPole[0] != 0)
+    {
+        const CDecorParallax* background = mApp->mDecorParallax;
+        const int32_t stage = mApp->mCurrentStage;
+        if ((background && background->mStageSwitching) || stage < 0 ||
+            stage >= GameApp::kStageRecords)
+            return false;
+        const StageImages& images = mApp->mStageImages[stage];
+        // The palms sway every update.
+        if (Option3D && (images.mPalmLeavesBack || images.mPalmLeavesFront || images.mPalmLeaf))
+            return false;
+        int32_t map = 0;
+        int32_t place = 1;
+        add(CurrentPlace(&map, &place)), add(map), add(place);
+        for (int32_t i = 0; i < 4; ++i)
+            add(mLeftPole[i]), add(mRightPole[i]);
+        add(stage), add(Option3D);
+        for (const MemoryImage* picture : {images.mPalmShadow, images.mPalmLeavesBack,
+                                           images.mPalmLeavesFront, images.mPalmLeaf})
+            image(picture);
+        for (const MemoryImage* column : images.mColumns)
+            image(column);
+    }
+    if (mImages)
+    {
+        for (int32_t slot = 0; slot < mImages->mCount; ++slot)
+        {
+            const MemoryImage* picture = mImages->mImages[slot];
+            if (!mImages->mVisible[slot] || !picture)
+                continue;
+            const CImageListEntry& entry = mImages->mEntries[slot];
+            if (entry.mMode != CImageListEntry::kStatic)
+                return false;
+            add(slot), add(entry.mX), add(entry.mY), add(mImages->mFrames[slot]);
+            image(picture);
+        }
+    }
+    return true;
 }
 
 void CBaseMenu::DrawPoles(Graphics* g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/StillPicture.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 #include "game/screens/CBirdWires.h"
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace Vela
 {
@@ -108,7 +110,30 @@ public:
     // Adds a decorative bird at a random edge, colour and height.
     void SpawnFlyingBird();
 
+    // What the screen draws first, under the rest of it: the stage background keeps it in a
+    // picture of its own while it stands still, and draws it in the screen's place
+    // (CDecorParallax). The underlay may hold things that move (the flying birds): they are
+    // left out of the picture and drawn afresh inside their holes.
+    // Adds every value the underlay's drawing reads, but for those of the things that move,
+    // and sets *whole when the underlay is all the screen's Draw draws; false when the screen
+    // has none or it changes now. A screen has none unless it says so.
+    virtual bool AddStillUnderlayState(StillPicture::State& state, bool* whole) const;
+    // Rectangles holding everything that moves inside the underlay.
+    virtual void AddUnderlayHoles(std::vector<Rect>& holes) const;
+    // The underlay, with or without what moves in it.
+    virtual void DrawStillUnderlay(Graphics* g, bool moving);
+    // Set by the background when it drew the underlay, for the screen's next Draw.
+    bool mUnderlaid = false;
+
 protected:
+    // The values the screen base's Draw reads, but for the flying birds'; false while any
+    // other part of it changes (particles, the black cover, animated pictures, swaying palms).
+    bool AddBaseStillState(StillPicture::State& state) const;
+    // Where the screen base draws its flying birds.
+    void AddBaseHoles(std::vector<Rect>& holes) const;
+    // The screen base's Draw, with or without the flying birds.
+    void DrawBase(Graphics* g, bool moving);
+
     // The steps every screen's constructor takes after the base: it keeps the application,
     // sets up its slide in the direction and loads the layout's image list.
     void SetUpScreen(GameApp* app, int32_t direction, const char* layout);

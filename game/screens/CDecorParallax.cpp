@@ -5,6 +5,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/screens/CBaseMenu.h"
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameImages.h"
@@ -280,19 +282,123 @@ void CDecorParallax::Draw(Graphics* g)
     {
         mStill.Forget();
         mLastState.clear();
+        mWithScreens.Forget();
+        mLastWithScreens.clear();
         DrawBackground(g);
         return;
     }
     StillPicture::State state;
     CollectState(g, state);
-    if (mStill.Holds(state) && mStill.Put(screen))
+    // The screens drawn next may lay what of them stands still onto a picture kept with the
+    // background's: each is drawn as it would draw itself, with the graphics state it starts
+    // with, and what moves in it is drawn afresh inside its holes.
+    const Graphics start(*g);
+    std::vector<CBaseMenu*> above;
+    StillPicture::State withScreens = state;
+    AddUnderlays(above, withScreens);
+    if (!above.empty() && mStill.Holds(state) && mWithScreens.Holds(withScreens) &&
+        mWithScreens.Put(screen))
+    {
+        DrawUnderlayHoles(screen, start, above);
         return;
-    // A picture is taken once the background has drawn the same twice in a row.
-    if (state == mLastState && !mStill.Refused(state))
-        mStill.Take(screen, state, [&] { DrawBackground(g); });
-    else
-        DrawBackground(g);
-    mLastState = std::move(state);
+    }
+
+    bool held = mStill.Holds(state) && mStill.Put(screen);
+    if (!held)
+    {
+        // A picture is taken once the background has drawn the same twice in a row.
+        if (state == mLastState && !mStill.Refused(state))
+            mStill.Take(screen, state, [&] { DrawBackground(g); });
+        else
+            DrawBackground(g);
+        held = mStill.Holds(state);
+        mLastState = std::move(state);
+    }
+    if (above.empty())
+    {
+        mLastWithScreens.clear();
+        return;
+    }
+    // The same for the screens over it, laid over the background's picture.
+    if (held && withScreens == mLastWithScreens && !mWithScreens.Refused(withScreens))
+    {
+        mWithScreens.Take(screen, withScreens,
+                          [&]
+                          {
+                              mStill.Put(screen);
+                              DrawUnderlays(start, above, false, nullptr);
+                          });
+        if (mWithScreens.Holds(withScreens))
+            DrawUnderlayHoles(screen, start, above);
+    }
+    mLastWithScreens = std::move(withScreens);
+}
+
+void CDecorParallax::DrawUnderlays(const Graphics& start, const std::vector<CBaseMenu*>& screens,
+                                   bool moving, const Rect* clip)
+{
+    for (CBaseMenu* screenAbove : screens)
+    {
+        Graphics screenGraphics(start);
+        if (clip)
+            screenGraphics.ClipRect(clip->mX, clip->mY, clip->mWidth, clip->mHeight);
+        screenAbove->DrawStillUnderlay(&screenGraphics, moving);
+    }
+}
+
+void CDecorParallax::DrawUnderlayHoles(DDImage* screen, const Graphics& start,
+                                       const std::vector<CBaseMenu*>& screens)
+{
+    std::vector<Rect> holes;
+    for (const CBaseMenu* screenAbove : screens)
+        screenAbove->AddUnderlayHoles(holes);
+    const Rect whole(0, 0, screen->mWidth, screen->mHeight);
+    for (size_t i = 0; i < holes.size(); ++i)
+    {
+        const Rect hole = holes[i].Intersection(whole);
+        // The screens share their flying birds: each hole once.
+        if (hole.mWidth <= 0 || hole.mHeight <= 0 ||
+            std::find(holes.begin(), holes.begin() + static_cast<std::ptrdiff_t>(i), holes[i]) !=
+                holes.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;
+        // Inside the hole everything is drawn again as it would be drawn: the background,
+        // then the screens' underlays with what moves in them.
+        mStill.Put(screen, hole);
+        DrawUnderlays(start, screens, true, &hole);
+    }
+    for (CBaseMenu* screenAbove : screens)
+        screenAbove->mUnderlaid = true;
+}
+
+void CDecorParallax::AddUnderlays(std::vector<CBaseMenu*>& screens, StillPicture::State& state)
+{
+    // Only while the manager draws its widgets, with this one among them.
+    if (!mWidgetManager || !mWidgetManager->mCurrentGraphics ||
+        mParent != static_cast<WidgetContainer*>(mWidgetManager))
+        return;
+    const WidgetList& widgets = mWidgetManager->mWidgets;
+    auto position = std::find(widgets.begin(), widgets.end(), this);
+    if (position == widgets.end())
+        return;
+    StillPicture::State underlay;
+    for (++position; position != widgets.end(); ++position)
+    {
+        Widget* next = *position;
+        if (!next->mVisible || !next->mDirty)
+            continue;
+        auto* screen = dynamic_cast<CBaseMenu*>(next);
+        bool whole = false;
+        underlay.clear();
+        if (!screen || screen->mX != mX || screen->mY != mY ||
+            !screen->AddStillUnderlayState(underlay, &whole))
+            return;
+        state.push_back(static_cast<int64_t>(underlay.size()));
+        state.insert(state.end(), underlay.begin(), underlay.end());
+        screens.push_back(screen);
+        // Whatever the screen draws after its underlay comes before the next screen.
+        if (!whole || !screen->mWidgets.empty())
+            return;
+    }
 }
 
 DDImage* CDecorParallax::StillTarget(Graphics* g) const

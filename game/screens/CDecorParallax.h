@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Vela
 {
 
+class CBaseMenu;
 class DDImage;
+class Rect;
 class GameApp;
 class Graphics;
 struct CGameImages;
@@ -53,6 +56,10 @@ public:
     // with one copy.
     StillPicture mStill;
     StillPicture::State mLastState;
+    // The same with the underlays of the screens drawn over it (CBaseMenu), without what
+    // moves in them.
+    StillPicture mWithScreens;
+    StillPicture::State mLastWithScreens;
 
     explicit CDecorParallax(GameApp* app);
     ~CDecorParallax() override;
@@ -75,6 +82,16 @@ private:
     // The display image the background may be kept for, or null while it moves every frame
     // or draws somewhere else.
     DDImage* StillTarget(Graphics* g) const;
+    // The screens the manager draws next in this frame, at the same place, whose underlays
+    // stand still (CBaseMenu::AddStillUnderlayState), with their values added to state.
+    void AddUnderlays(std::vector<CBaseMenu*>& screens, StillPicture::State& state);
+    // The screens' underlays from the graphics state they start with, clipped when asked.
+    static void DrawUnderlays(const Graphics& start, const std::vector<CBaseMenu*>& screens,
+                              bool moving, const Rect* clip);
+    // Over the picture kept with the screens' underlays: what moves in them, drawn in its
+    // holes; the screens then leave their underlays out.
+    void DrawUnderlayHoles(DDImage* screen, const Graphics& start,
+                           const std::vector<CBaseMenu*>& screens);
     // Every value the drawing of the background reads.
     void CollectState(const Graphics* g, StillPicture::State& state) const;
     void DrawLayer(Graphics* g, int32_t stage, int32_t layer, int32_t y);

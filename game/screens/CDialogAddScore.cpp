@@ -10,8 +10,9 @@ namespace Vela
 CDialogAddScore::CDialogAddScore(const std::string& line1, const std::string& line2,
                                  const std::string& line3, const std::string& line4, GameApp* app,
                                  int32_t row)
-    : CGameDialog(app, kDialogId, "", "", Insets(24, 40, 24, 20), 10, FONT_STAT_YELOW,
-                  FONT_STAT_WHITE),
+    : CGameDialog(app, kDialogId, "", "",
+                  Insets(kBoxInsets[0], kBoxInsets[1], kBoxInsets[2], kBoxInsets[3]), 10,
+                  FONT_STAT_YELOW, FONT_STAT_WHITE),
       mRow(row), mLine2(line2), mLine3(line3), mLine4(line4), mLine1(line1)
 {
 }
@@ -27,17 +28,15 @@ void CDialogAddScore::Draw(Graphics* g)
 {
     CGameDialog::Draw(g);
     g->SetColor(Color(255, 255, 255));
-    if (FONT_STAT_WHITE)
+    const std::string* lines[4] = {&mLine1, &mLine2, &mLine3, &mLine4};
+    for (int32_t line = 0; line < 4; ++line)
     {
-        g->SetFont(FONT_STAT_WHITE);
-        WriteWordWrapped(g, Rect(0, 40, 439, 20), mLine1, 20, 0);
-        WriteWordWrapped(g, Rect(0, 80, 431, 20), mLine2, 20, 0);
-    }
-    if (FONT_STAT_YELOW)
-    {
-        g->SetFont(FONT_STAT_YELOW);
-        WriteWordWrapped(g, Rect(0, 100, 431, 20), mLine3, 20, 0);
-        WriteWordWrapped(g, Rect(0, 120, 431, 20), mLine4, 20, 0);
+        Font* font = line < 2 ? FONT_STAT_WHITE : FONT_STAT_YELOW;
+        if (!font)
+            continue;
+        const int32_t* r = kLineRects[line];
+        g->SetFont(font);
+        WriteWordWrapped(g, Rect(r[0], r[1], r[2], r[3]), *lines[line], kLineSpacing, 0);
     }
 }
 

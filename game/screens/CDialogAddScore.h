@@ -13,6 +13,13 @@ class CDialogAddScore : public CGameDialog
 {
 public:
     static constexpr int32_t kDialogId = 1;
+    // Where the box is drawn inside the dialog (left, top, right, bottom), and the places
+    // of the four lines in dialog coordinates (x, y, width, height), each written
+    // word-wrapped and centred: the first two in white, the last two in yellow.
+    static constexpr int32_t kBoxInsets[4] = {24, 40, 24, 20};
+    static constexpr int32_t kLineRects[4][4] = {
+        {0, 40, 439, 20}, {0, 80, 431, 20}, {0, 100, 431, 20}, {0, 120, 431, 20}};
+    static constexpr int32_t kLineSpacing = 20;
 
     // The 0-based row of the new entry.
     int32_t mRow;

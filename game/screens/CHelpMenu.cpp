@@ -74,6 +74,8 @@ CHelpMenu::CHelpMenu(GameApp* app, int32_t direction, const char* layout, int32_
     GetAppEntryRect(mHowTo1Rect, "img_how1");
     mHowTo2 = GetAppImage("img_how2");
     GetAppEntryRect(mHowTo2Rect, "img_how2");
+    mHowTo3 = GetAppImage("img_how3");
+    GetAppEntryRect(mHowTo3Rect, "img_how3");
     GetEntryRect(mPreviousRect, "<");
     GetEntryRect(mNextRect, ">");
     GetEntryRect(mCheckBoxRect, "check_box");
@@ -358,6 +360,22 @@ void CHelpMenu::StepDemo()
     }
 }
 
+MemoryImage* CHelpMenu::ModePicture(const int32_t** rect) const
+{
+    if (mShownMode == 1)
+    {
+        *rect = mHowTo2Rect;
+        return mHowTo2;
+    }
+    if (mShownMode == 2 && mHowTo3)
+    {
+        *rect = mHowTo3Rect;
+        return mHowTo3;
+    }
+    *rect = mHowTo1Rect;
+    return mHowTo1;
+}
+
 void CHelpMenu::SetModeTexts(int32_t mode)
 {
     if (mOpenedFrom == kBeforeNewGame)
@@ -537,10 +555,9 @@ void CHelpMenu::Draw(Graphics* g)
 {
     CBaseMenu::Draw(g);
     DrawPicture(g, mBoard, mBoardRect);
-    if (mShownMode == 1)
-        DrawPicture(g, mHowTo2, mHowTo2Rect);
-    else
-        DrawPicture(g, mHowTo1, mHowTo1Rect);
+    const int32_t* pictureRect = nullptr;
+    MemoryImage* picture = ModePicture(&pictureRect);
+    DrawPicture(g, picture, pictureRect);
     g->SetColor(Color(0, 0, 0));
     DrawWrapped(g, FONT_GENERAL_BLACK, mTitle, mTitleRect, 0, 0);
     DrawDemo(g);

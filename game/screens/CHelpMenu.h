@@ -50,10 +50,13 @@ public:
     MemoryImage* mCheckBox = nullptr;
     MemoryImage* mHowTo1 = nullptr;
     MemoryImage* mHowTo2 = nullptr;
+    // The action mode's own picture; without it the action page shows the first.
+    MemoryImage* mHowTo3 = nullptr;
     // Drawn over the icons' birds.
     MemoryImage* mIconOverlays[3] = {};
     int32_t mHowTo1Rect[4] = {};
     int32_t mHowTo2Rect[4] = {};
+    int32_t mHowTo3Rect[4] = {};
     int32_t mOkRect[4] = {};
     int32_t mPreviousRect[4] = {};
     int32_t mNextRect[4] = {};
@@ -92,6 +95,8 @@ public:
 
     // The title and first text block of a mode; the help before a new game keeps its own.
     void SetModeTexts(int32_t mode);
+    // The picture of the shown mode and its place.
+    MemoryImage* ModePicture(const int32_t** rect) const;
     // Turns a gun toward the target and places its loaded bird at the muzzle; gun 0 holds
     // still while its shot is in flight.
     void AimDemoGun(int32_t gun, int32_t targetX, int32_t targetY);

@@ -8,6 +8,8 @@
 #include "game/shell/GameResources.h"
 #include "game/shell/GameState.h"
 
+#include <utility>
+
 namespace Vela
 {
 
@@ -46,7 +48,26 @@ void CLoadingMenuGame::Update()
 
 void CLoadingMenuGame::Draw(Graphics* g)
 {
-    CBaseMenu::Draw(g);
+    // The stage background may have drawn all of it already, with its own kept picture.
+    if (!std::exchange(mUnderlaid, false))
+        DrawStillUnderlay(g, true);
+}
+
+bool CLoadingMenuGame::AddStillUnderlayState(StillPicture::State& state, bool* whole) const
+{
+    *whole = true;
+    if (!AddBaseStillState(state))
+        return false;
+    state.push_back(reinterpret_cast<intptr_t>(mLogo));
+    if (mLogo)
+        state.insert(state.end(), {mLogo->mWidth, mLogo->mHeight, mLogo->mChangeCount,
+                                   mLogoRect[0] + mSlideOffset, mLogoRect[2]});
+    return true;
+}
+
+void CLoadingMenuGame::DrawStillUnderlay(Graphics* g, bool moving)
+{
+    DrawBase(g, moving);
     if (mLogo)
         g->DrawImage(mLogo, mLogoRect[0] + mSlideOffset, mLogoRect[2]);
 }

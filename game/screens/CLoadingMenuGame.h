@@ -25,6 +25,9 @@ public:
 
     void Update() override;
     void Draw(Graphics* g) override;
+    // All of it, off-screen or not.
+    bool AddStillUnderlayState(StillPicture::State& state, bool* whole) const override;
+    void DrawStillUnderlay(Graphics* g, bool moving) override;
 };
 
 } // namespace Vela

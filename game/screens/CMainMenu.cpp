@@ -14,6 +14,7 @@
 #include "game/shell/GameState.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace Vela
 {
@@ -185,7 +186,44 @@ void CMainMenu::Update()
 
 void CMainMenu::Draw(Graphics* g)
 {
-    CBaseMenu::Draw(g);
+    // The stage background may have drawn the underlay already, with its own kept picture.
+    if (!std::exchange(mUnderlaid, false))
+        DrawStillUnderlay(g, true);
+    mWires.Draw(g, mSlideOffset);
+
+    if (!mShown)
+    {
+        mShown = true;
+        mApp->MainMenuShown();
+    }
+}
+
+bool CMainMenu::AddStillUnderlayState(StillPicture::State& state, bool* whole) const
+{
+    *whole = false;
+    if (!AddBaseStillState(state))
+        return false;
+    auto add = [&state](int64_t value) { state.push_back(value); };
+    auto image = [&](const MemoryImage* picture)
+    {
+        add(reinterpret_cast<intptr_t>(picture));
+        if (picture)
+            add(picture->mWidth), add(picture->mHeight), add(picture->mChangeCount);
+    };
+    image(mBigBackImage);
+    image(mCopyright);
+    for (const int32_t* rect : {mStartAdventureRect, mStartArcadeRect, mStartActionRect,
+                                mBigBackEntry, mWelcomeRect, mCopyrightRect})
+        state.insert(state.end(), rect, rect + 4);
+    add(reinterpret_cast<intptr_t>(FONT_GENERAL));
+    for (const char* c = mWelcomeLine; c < mWelcomeLine + kWelcomeSize && *c; ++c)
+        add(*c);
+    return true;
+}
+
+void CMainMenu::DrawStillUnderlay(Graphics* g, bool moving)
+{
+    DrawBase(g, moving);
     if (mBigBackImage)
     {
         for (const int32_t* rect : {mStartAdventureRect, mStartArcadeRect, mStartActionRect})
@@ -206,13 +244,6 @@ void CMainMenu::Draw(Graphics* g)
     if (mCopyright)
         g->DrawImage(mCopyright, mSlideOffset + mCopyrightRect[0] - (mCopyright->mWidth >> 1),
                      mCopyrightRect[2] - (mCopyright->mHeight >> 1));
-    mWires.Draw(g, mSlideOffset);
-
-    if (!mShown)
-    {
-        mShown = true;
-        mApp->MainMenuShown();
-    }
 }
 
 void CMainMenu::StartMode(int32_t mode)

@@ -67,6 +67,9 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void ButtonDepress(int32_t id) override;
+    // The screen base, the start buttons' backs, the welcome line and the copyright.
+    bool AddStillUnderlayState(StillPicture::State& state, bool* whole) const override;
+    void DrawStillUnderlay(Graphics* g, bool moving) override;
 
 private:
     int32_t* ButtonRect(int32_t id);

@@ -314,7 +314,7 @@ void CMenuNextLevel::DrawRow(Graphics* g, int32_t row, int32_t mode)
         if (inUse && glow)
             g->DrawImage(glow, right - 23, y - 20);
         int32_t value[4];
-        SetRect(value, rect[0] + rect[1] + 3, y + 4, 100, rect[3]);
+        SetRect(value, rect[0] + rect[1] + kValueOffsetX, y + kValueOffsetY, 100, rect[3]);
         g->SetColor(Color(255, 255, 255));
         DrawWrapped(g, FONT_STAT_YELOW, mValues[kFirstRowValue + row], value, -1, -1);
     }

@@ -21,6 +21,9 @@ public:
     static constexpr int32_t kLastRevealStep = 8;
     static constexpr int32_t kStatRows = 6;
     static constexpr int32_t kValueSize = 17;
+    // A row's value is written from this far right of its label's place and below its top.
+    static constexpr int32_t kValueOffsetX = 3;
+    static constexpr int32_t kValueOffsetY = 4;
 
     // The rectangles, in order.
     enum Rect

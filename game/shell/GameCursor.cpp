@@ -30,10 +30,6 @@ const char* const kNamedCursorFiles[kGameCursorCount - kFirstAnimatedCursor] = {
     "data/images/interface/cursors/cur_rock_b.cur",
     "data/images/interface/cursors/cur_tripple.cur"};
 
-// The hot spot of the drawn cursors.
-constexpr int32_t kHotX = 7;
-constexpr int32_t kHotY = 8;
-
 } // namespace
 
 void LoadGameCursors()
@@ -79,9 +75,10 @@ void DrawGameCursor(Graphics* g)
     if (!image)
         return;
     if (index < kFirstAnimatedCursor)
-        g->DrawImage(image, GameMouseX - kHotX, GameMouseY - kHotY);
+        g->DrawImage(image, GameMouseX - kGameCursorHotX, GameMouseY - kGameCursorHotY);
     else
-        g->DrawImageCel(image, GameMouseX - kHotX, GameMouseY - kHotY, GameCursorFrame);
+        g->DrawImageCel(image, GameMouseX - kGameCursorHotX, GameMouseY - kGameCursorHotY,
+                        GameCursorFrame);
 }
 
 } // namespace Vela

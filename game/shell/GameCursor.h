@@ -15,6 +15,10 @@ class MemoryImage;
 // its own cursor is chosen. Indexes 8 and up are animated strips.
 constexpr int32_t kGameCursorCount = 14;
 constexpr int32_t kFirstAnimatedCursor = 8;
+// The point of a cursor picture drawn at the mouse position: the arrow's tip, where a
+// click lands and a shot aims.
+constexpr int32_t kGameCursorHotX = 7;
+constexpr int32_t kGameCursorHotY = 8;
 
 extern HCURSOR GameCursorHandles[kGameCursorCount];
 extern int32_t GameCursorIndex;

@@ -14,6 +14,7 @@ namespace Vela
 CGameImages GameImages;
 DDImage* BoardImage1 = nullptr;
 DDImage* BoardImage2 = nullptr;
+int32_t BoardImageSerial = 0;
 
 namespace
 {

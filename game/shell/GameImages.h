@@ -104,6 +104,8 @@ extern CGameImages GameImages;
 // thread, owned by the application.
 extern DDImage* BoardImage1;
 extern DDImage* BoardImage2;
+// Grows whenever the boards are drawn afresh, so that a picture kept of them is known to be old.
+extern int32_t BoardImageSerial;
 
 // The cel rows of an image as a frame count; a missing image counts as one frame, so
 // that a remainder can be taken by it.

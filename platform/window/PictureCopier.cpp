@@ -115,87 +115,6 @@ void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t co
         out[x] = Widen<Is565>(in, x, alpha);
 }
 
-// The same row written only where it changed, sixteen pixels at a time: a frame that changed
-// in places leaves the rest of the window's memory alone. With shown, the 16-bit pixels the
-// output was last widened from, the row is compared with those and they are kept up to date;
-// without, with the output itself. The columns written are [*first, return value); none when
-// that is empty.
-template <bool Is565>
-int32_t WidenChangedRow(const uint8_t* __restrict in, uint32_t* __restrict out,
-                        uint16_t* __restrict shown, int32_t count, uint32_t alpha, int32_t* first)
-{
-    int32_t low = count;
-    int32_t high = 0;
-    int32_t x = 0;
-#if defined(__SSE2__)
-    const Widen8<Is565> widen(alpha);
-    for (; x + 16 <= count; x += 16)
-    {
-        const uint8_t* from = in + static_cast<size_t>(x) * 2;
-        __m128i* to = reinterpret_cast<__m128i*>(out + x);
-        __m128i wide[4];
-        __m128i differs;
-        if (shown)
-        {
-            __m128i* kept = reinterpret_cast<__m128i*>(shown + x);
-            const __m128i now0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-            const __m128i now1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-            differs = _mm_or_si128(_mm_xor_si128(now0, _mm_loadu_si128(kept)),
-                                   _mm_xor_si128(now1, _mm_loadu_si128(kept + 1)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff)
-                continue;
-            _mm_storeu_si128(kept, now0);
-            _mm_storeu_si128(kept + 1, now1);
-            widen(from, wide[0], wide[1]);
-            widen(from + 16, wide[2], wide[3]);
-        }
-        else
-        {
-            widen(from, wide[0], wide[1]);
-            widen(from + 16, wide[2], wide[3]);
-            differs = _mm_setzero_si128();
-            for (int32_t i = 0; i < 4; ++i)
-                differs = _mm_or_si128(differs, _mm_xor_si128(wide[i], _mm_loadu_si128(to + i)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff)
-                continue;
-        }
-        const __m128i w0 = wide[0], w1 = wide[1], w2 = wide[2], w3 = wide[3];
-        if (shown && reinterpret_cast<uintptr_t>(to) % 16 == 0)
-        {
-            // Never read back here: written past the cache, as the window's reader takes it.
-            _mm_stream_si128(to, w0);
-            _mm_stream_si128(to + 1, w1);
-            _mm_stream_si128(to + 2, w2);
-            _mm_stream_si128(to + 3, w3);
-        }
-        else
-        {
-            _mm_storeu_si128(to, w0);
-            _mm_storeu_si128(to + 1, w1);
-            _mm_storeu_si128(to + 2, w2);
-            _mm_storeu_si128(to + 3, w3);
-        }
-        low = std::min(low, x);
-        high = x + 16;
-    }
-#endif
-    for (; x < count; ++x)
-    {
-        uint16_t p;
-        std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
-        const uint32_t wide = Widen<Is565>(in, x, alpha);
-        if (shown ? p == shown[x] : wide == out[x])
-            continue;
-        if (shown)
-            shown[x] = p;
-        out[x] = wide;
-        low = std::min(low, x);
-        high = x + 1;
-    }
-    *first = low;
-    return high;
-}
-
 struct Read555
 {
     uint32_t operator()(const uint8_t* row, int32_t x) const
@@ -345,41 +264,6 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
     }
 }
 
-// An unscaled 16-bit picture covering the whole area, widened into 32-bit words where it
-// changed (see WidenChangedRow); shown has the output's rows, or is null, and a fresh one is
-// filled from the picture, not compared with. Returns the part written.
-template <bool Is565>
-RECT CopyChanges(const PixelRows& source, POINT origin, const PixelRows& output, const RECT& area,
-                 uint32_t alpha, uint16_t* shown, bool fresh)
-{
-    RECT changed = {area.right, area.bottom, area.left, area.top};
-    for (int32_t y = area.top; y < area.bottom; ++y)
-    {
-        const uint8_t* in = source.Row(origin.y + y) + static_cast<size_t>(origin.x + area.left) * 2;
-        uint16_t* shownRow =
-            shown ? shown + static_cast<size_t>(y) * output.width + area.left : nullptr;
-        if (fresh)
-            std::memcpy(shownRow, in, static_cast<size_t>(area.right - area.left) * 2);
-        int32_t first = 0;
-        const int32_t end = WidenChangedRow<Is565>(
-            in, reinterpret_cast<uint32_t*>(output.Row(y)) + area.left, fresh ? nullptr : shownRow,
-            area.right - area.left, alpha, &first);
-        if (end <= first)
-            continue;
-        changed.left = std::min<LONG>(changed.left, area.left + first);
-        changed.right = std::max<LONG>(changed.right, area.left + end);
-        changed.top = std::min<LONG>(changed.top, y);
-        changed.bottom = y + 1;
-    }
-#if defined(__SSE2__)
-    // The streamed groups are in memory before anyone is told to read them.
-    _mm_sfence();
-#endif
-    if (changed.right <= changed.left)
-        return RECT{0, 0, 0, 0};
-    return changed;
-}
-
 template <class Read>
 void CopyWith(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
               const RECT& area, const std::vector<int32_t>& columns, const Read& read,
@@ -392,36 +276,39 @@ void CopyWith(const PixelRows& source, POINT origin, const PictureFit& fit, cons
         CopyArea(source, origin, fit, output, area, columns, read, WriteAny(output), wideRow);
 }
 
+
+// The first of the 32-byte groups from byte from on (the last one shorter when to is not a
+// whole group away) where a and b differ, or to; with differ false, where they are the same.
+template <bool Differ>
+inline size_t FindGroup(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+{
+    size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 32 <= to; i += 32)
+    {
+        const __m128i differs = _mm_or_si128(
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))),
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 16)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16))));
+        const bool same =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff;
+        if (same != Differ)
+            return i;
+    }
+#else
+    for (; i + 32 <= to; i += 32)
+    {
+        if ((std::memcmp(a + i, b + i, 32) == 0) != Differ)
+            return i;
+    }
+#endif
+    if (i < to && (std::memcmp(a + i, b + i, to - i) == 0) != Differ)
+        return i;
+    return to;
+}
+
 } // namespace
-
-void PictureCopier::Forget()
-{
-    mShownBits = nullptr;
-}
-
-uint16_t* PictureCopier::ShownPixels(const PixelRows& output, bool is565, const RECT& area,
-                                     bool* fresh)
-{
-    const bool same = mShownBits == output.bits && mShownPitch == output.pitch &&
-                      mShownWidth == output.width && mShownHeight == output.height &&
-                      mShownAlpha == output.alphaMask && mShown565 == is565;
-    if (same)
-        return mShown.data();
-    // Known from here on only once all of the output is written.
-    Forget();
-    if (area.left != 0 || area.top != 0 || area.right != output.width ||
-        area.bottom != output.height)
-        return nullptr;
-    *fresh = true;
-    mShown.resize(static_cast<size_t>(output.width) * output.height);
-    mShownBits = output.bits;
-    mShownPitch = output.pitch;
-    mShownWidth = output.width;
-    mShownHeight = output.height;
-    mShownAlpha = output.alphaMask;
-    mShown565 = is565;
-    return mShown.data();
-}
 
 void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const PictureFit& fit)
 {
@@ -441,31 +328,204 @@ void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const Pict
     }
 }
 
+void PictureCopier::MapFootprints(const PictureFit& fit)
+{
+    if (fit == mFootprintsFit && mFirstColumn.size() == static_cast<size_t>(fit.pictureWidth) + 1 &&
+        mFirstRow.size() == static_cast<size_t>(fit.pictureHeight) + 1)
+        return;
+    mFootprintsFit = fit;
+    mFirstColumn.resize(static_cast<size_t>(fit.pictureWidth) + 1);
+    int32_t x = fit.shown.left;
+    for (int32_t column = 0; column <= fit.pictureWidth; ++column)
+    {
+        while (x < fit.shown.right && fit.PictureX(x) < column)
+            ++x;
+        mFirstColumn[static_cast<size_t>(column)] = x;
+    }
+    mFirstRow.resize(static_cast<size_t>(fit.pictureHeight) + 1);
+    int32_t y = fit.shown.top;
+    for (int32_t row = 0; row <= fit.pictureHeight; ++row)
+    {
+        while (y < fit.shown.bottom && fit.PictureY(y) < row)
+            ++y;
+        mFirstRow[static_cast<size_t>(row)] = y;
+    }
+}
+
+bool PictureCopier::Shown::operator==(const Shown& other) const
+{
+    return bits == other.bits && pitch == other.pitch && width == other.width &&
+           height == other.height && alpha == other.alpha && sourceBits == other.sourceBits &&
+           sourceRed == other.sourceRed && origin.x == other.origin.x &&
+           origin.y == other.origin.y && fit == other.fit;
+}
+
+void PictureCopier::Forget()
+{
+    mKnown = false;
+}
+
+void PictureCopier::NotePart(const RECT& part)
+{
+    // Rows written one after another make bands of up to this many rows.
+    constexpr LONG kBandRows = 32;
+    if (!mParts.empty())
+    {
+        RECT& last = mParts.back();
+        if (last.bottom == part.top && part.bottom - last.top <= kBandRows)
+        {
+            last.left = std::min(last.left, part.left);
+            last.right = std::max(last.right, part.right);
+            last.bottom = part.bottom;
+            return;
+        }
+    }
+    mParts.push_back(part);
+}
+
+RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const PictureFit& fit,
+                                const PixelRows& output, const RECT& area, bool inOutput)
+{
+    const RECT nothing = {0, 0, 0, 0};
+    const RECT& shown = fit.shown;
+    const RECT inside = {std::max(area.left, shown.left), std::max(area.top, shown.top),
+                         std::min(area.right, shown.right), std::min(area.bottom, shown.bottom)};
+    // The bars were written whole and stay black.
+    if (inside.right <= inside.left || inside.bottom <= inside.top)
+        return nothing;
+    MapFootprints(fit);
+    MapColumns(source, origin, fit);
+    // Every picture pixel the area shows is compared, and written wherever it shows, so that
+    // no output pixel keeps an old value of a pixel that counts as shown.
+    const int32_t left = fit.PictureX(inside.left);
+    const int32_t right = fit.PictureX(inside.right - 1) + 1;
+    const int32_t top = fit.PictureY(inside.top);
+    const int32_t bottom = fit.PictureY(inside.bottom - 1) + 1;
+    const int32_t bytes = source.bitsPerPixel / 8;
+    const size_t keptPitch = static_cast<size_t>(fit.pictureWidth) * bytes;
+    const bool identity = fit.IsIdentity();
+    const bool is565 = bytes == 2 && source.redMask == 0xF800;
+    const uint32_t alpha = output.alphaMask;
+    if (bytes == 2 && !identity)
+        mWideRow.resize(std::max(mWideRow.size(), static_cast<size_t>(fit.pictureWidth)));
+
+    RECT changed = {shown.right, shown.bottom, shown.left, shown.top};
+    for (int32_t row = top; row < bottom; ++row)
+    {
+        const int32_t outTop = mFirstRow[static_cast<size_t>(row)];
+        const int32_t outBottom = mFirstRow[static_cast<size_t>(row) + 1];
+        // A picture shown smaller leaves rows out.
+        if (outTop >= outBottom)
+            continue;
+        const uint8_t* in = source.Row(origin.y + row) + static_cast<size_t>(origin.x) * bytes;
+        uint8_t* kept = inOutput ? output.Row(outTop) + static_cast<size_t>(shown.left) * bytes
+                                 : mKept.data() + static_cast<size_t>(row) * keptPitch;
+        uint32_t* out = reinterpret_cast<uint32_t*>(output.Row(outTop));
+        LONG rowLeft = shown.right;
+        LONG rowRight = shown.left;
+        const size_t end = static_cast<size_t>(right) * bytes;
+        size_t from = static_cast<size_t>(left) * bytes;
+        while (from < end)
+        {
+            from = FindGroup<true>(in, kept, from, end);
+            if (from >= end)
+                break;
+            const size_t to = FindGroup<false>(in, kept, from, end);
+            if (!inOutput)
+                std::memcpy(kept + from, in + from, to - from);
+            const int32_t first = static_cast<int32_t>(from) / bytes;
+            const int32_t last = static_cast<int32_t>(to) / bytes;
+            from = to;
+            const int32_t x0 = mFirstColumn[static_cast<size_t>(first)];
+            const int32_t x1 = mFirstColumn[static_cast<size_t>(last)];
+            if (x0 >= x1)
+                continue;
+            if (bytes == 2 && identity)
+            {
+                if (is565)
+                    WidenRow<true>(in + first * 2, out + x0, x1 - x0, alpha);
+                else
+                    WidenRow<false>(in + first * 2, out + x0, x1 - x0, alpha);
+            }
+            else if (bytes == 2)
+            {
+                uint32_t* wide = mWideRow.data();
+                if (is565)
+                    WidenRow<true>(in + first * 2, wide + first, last - first, alpha);
+                else
+                    WidenRow<false>(in + first * 2, wide + first, last - first, alpha);
+                for (int32_t x = x0; x < x1; ++x)
+                    out[x] = wide[mColumns[static_cast<size_t>(x)] - origin.x];
+            }
+            else
+            {
+                const uint32_t* pixels = reinterpret_cast<const uint32_t*>(in);
+                if (identity)
+                {
+                    for (int32_t x = x0; x < x1; ++x)
+                        out[x] = pixels[x] | alpha;
+                }
+                else
+                {
+                    for (int32_t x = x0; x < x1; ++x)
+                        out[x] = pixels[mColumns[static_cast<size_t>(x)] - origin.x] | alpha;
+                }
+            }
+            // A picture shown larger shows the row again below.
+            for (int32_t y = outTop + 1; y < outBottom; ++y)
+                std::memcpy(output.Row(y) + static_cast<size_t>(x0) * 4, out + x0,
+                            static_cast<size_t>(x1 - x0) * 4);
+            rowLeft = std::min<LONG>(rowLeft, x0);
+            rowRight = x1;
+        }
+        if (rowRight <= rowLeft)
+            continue;
+        NotePart({rowLeft, outTop, rowRight, outBottom});
+        changed.left = std::min(changed.left, rowLeft);
+        changed.right = std::max(changed.right, rowRight);
+        changed.top = std::min<LONG>(changed.top, outTop);
+        changed.bottom = outBottom;
+    }
+    return changed.right > changed.left ? changed : nothing;
+}
+
 RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit& fit,
                          const PixelRows& output, const RECT& requested)
 {
+    mParts.clear();
     const RECT area = {std::max<LONG>(requested.left, 0), std::max<LONG>(requested.top, 0),
                        std::min<LONG>(requested.right, std::min(output.width, fit.outputWidth)),
                        std::min<LONG>(requested.bottom, std::min(output.height, fit.outputHeight))};
     if (area.right <= area.left || area.bottom <= area.top || !source.bits || !output.bits)
         return RECT{0, 0, 0, 0};
-    // A 16-bit picture shown unscaled in 8-bit channels: most of a frame is as it was.
     const bool source565 = source.bitsPerPixel == 16 && HasMasks(source, 0xF800, 0x7E0, 0x1F);
     const bool source555 = source.bitsPerPixel == 16 && HasMasks(source, 0x7C00, 0x3E0, 0x1F);
-    if ((source565 || source555) && fit.IsIdentity() && output.bitsPerPixel == 32 &&
-        HasMasks(output, 0xff0000, 0xff00, 0xff) && WordAligned(output) &&
-        origin.x + area.left >= 0 && origin.x + area.right <= source.width &&
-        origin.y + area.top >= 0 && origin.y + area.bottom <= source.height)
-    {
-        bool fresh = false;
-        uint16_t* shown = ShownPixels(output, source565, area, &fresh);
-        return source565 ? CopyChanges<true>(source, origin, output, area, output.alphaMask,
-                                             shown, fresh)
-                         : CopyChanges<false>(source, origin, output, area, output.alphaMask,
-                                              shown, fresh);
-    }
-    Forget();
     const bool source888 = source.bitsPerPixel == 32 && HasMasks(source, 0xff0000, 0xff00, 0xff);
+    // Whole pictures in 8-bit channels: the pixels shown are kept, and most of a frame is as
+    // it was.
+    const bool keeps = (source565 || source555 || (source888 && WordAligned(source))) &&
+                       output.bitsPerPixel == 32 && HasMasks(output, 0xff0000, 0xff00, 0xff) &&
+                       WordAligned(output) && !fit.IsEmpty() && origin.x >= 0 && origin.y >= 0 &&
+                       origin.x + fit.pictureWidth <= source.width &&
+                       origin.y + fit.pictureHeight <= source.height;
+    Shown now;
+    now.bits = output.bits;
+    now.pitch = output.pitch;
+    now.width = output.width;
+    now.height = output.height;
+    now.alpha = output.alphaMask;
+    now.sourceBits = source.bitsPerPixel;
+    now.sourceRed = source.redMask;
+    now.origin = origin;
+    now.fit = fit;
+    // Unscaled and in the same layout the output holds the picture's own pixels: it is what a
+    // frame is compared with, and nothing needs keeping.
+    const bool sameLayout = keeps && source888 && fit.IsIdentity() && output.alphaMask == 0;
+    if (sameLayout || (keeps && mKnown && now == mShown))
+        return CopyChanges(source, origin, fit, output, area, sameLayout);
+    Forget();
+    mParts.push_back(area);
+
     // Unscaled and in the same layout: whole rows of the picture copied as they are.
     if (fit.IsIdentity() && source888 && output.bitsPerPixel == 32 &&
         HasMasks(output, 0xff0000, 0xff00, 0xff) && output.alphaMask == 0)
@@ -487,20 +547,37 @@ RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
                         static_cast<size_t>(right - left) * 4);
             std::memset(out + right * 4, 0, static_cast<size_t>(area.right - right) * 4);
         }
-        return area;
     }
-    MapColumns(source, origin, fit);
-    if (source888)
-        CopyWith(source, origin, fit, output, area, mColumns, Read888(), mWideRow);
-    else if (source565)
-        CopyWith(source, origin, fit, output, area, mColumns, Read565(), mWideRow);
-    else if (source555)
-        CopyWith(source, origin, fit, output, area, mColumns, Read555(), mWideRow);
-    else if (source.bitsPerPixel == 16 || source.bitsPerPixel == 32)
-        CopyWith(source, origin, fit, output, area, mColumns,
-                 ReadAny{PixelConverter(source.redMask, source.greenMask, source.blueMask),
-                         source.bitsPerPixel / 8},
-                 mWideRow);
+    else
+    {
+        MapColumns(source, origin, fit);
+        if (source888)
+            CopyWith(source, origin, fit, output, area, mColumns, Read888(), mWideRow);
+        else if (source565)
+            CopyWith(source, origin, fit, output, area, mColumns, Read565(), mWideRow);
+        else if (source555)
+            CopyWith(source, origin, fit, output, area, mColumns, Read555(), mWideRow);
+        else if (source.bitsPerPixel == 16 || source.bitsPerPixel == 32)
+            CopyWith(source, origin, fit, output, area, mColumns,
+                     ReadAny{PixelConverter(source.redMask, source.greenMask, source.blueMask),
+                             source.bitsPerPixel / 8},
+                     mWideRow);
+    }
+
+    // All of the output written: from here on it shows the picture's pixels as they are now.
+    if (keeps && !sameLayout && area.left == 0 && area.top == 0 && area.right == output.width &&
+        area.bottom == output.height)
+    {
+        const int32_t bytes = source.bitsPerPixel / 8;
+        const size_t rowBytes = static_cast<size_t>(fit.pictureWidth) * bytes;
+        mKept.resize(rowBytes * static_cast<size_t>(fit.pictureHeight));
+        for (int32_t y = 0; y < fit.pictureHeight; ++y)
+            std::memcpy(mKept.data() + static_cast<size_t>(y) * rowBytes,
+                        source.Row(origin.y + y) + static_cast<size_t>(origin.x) * bytes,
+                        rowBytes);
+        mShown = now;
+        mKnown = true;
+    }
     return area;
 }
 

@@ -15,6 +15,10 @@ namespace Platform
 // narrower than 8 bits widen by repeating their top bits, as the screen's
 // readers do. The column map of a scaled picture is kept between calls, so
 // that a present allocates nothing while the sizes stay.
+//
+// Into a 32-bit window the copier keeps the picture pixels it last showed there (or reads
+// them back from the window when it holds them unconverted), so that a frame that changed in
+// places is compared with those and written, scaled or not, only where it changed.
 class PictureCopier
 {
 public:
@@ -24,35 +28,59 @@ public:
     // Bits outside the output's channels are left to what is quickest. Returns the part of
     // the area written: pixels that already show what they would get may be left alone, as
     // the copier remembers what it wrote into an output; the output keeps that until Forget.
+    // Over the picture's edges the part may reach a little beyond the area, where an output
+    // pixel shows a picture pixel that a pixel of the area shows too.
     RECT Copy(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
               const RECT& area);
+    // The pieces of the part the last copy wrote: a few rectangles that hold every pixel it
+    // wrote, for a window shown piece by piece.
+    const std::vector<RECT>& WrittenParts() const { return mParts; }
 
     // The output may no longer show what the copier last wrote there (another writer, new
     // memory): the next copy compares with what it holds.
     void Forget();
 
 private:
-    // The 16-bit pixels last widened into all of the output, or null while they are not known
-    // (a whole copy makes them known again: *fresh then, and to be filled).
-    uint16_t* ShownPixels(const PixelRows& output, bool is565, const RECT& area, bool* fresh);
+    // What the kept pixels were shown as; any difference makes them unknown.
+    struct Shown
+    {
+        const uint8_t* bits = nullptr;
+        int32_t pitch = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint32_t alpha = 0;
+        int32_t sourceBits = 0;
+        uint32_t sourceRed = 0;
+        POINT origin = {0, 0};
+        PictureFit fit;
+        bool operator==(const Shown& other) const;
+    };
+
     void MapColumns(const PixelRows& source, POINT origin, const PictureFit& fit);
+    // The first output column and row of every picture column and row (one more at the end).
+    void MapFootprints(const PictureFit& fit);
+    // Compares the part of the picture under area with the kept pixels, or with the output's
+    // own when it holds them unconverted, and writes the output where they differ.
+    RECT CopyChanges(const PixelRows& source, POINT origin, const PictureFit& fit,
+                     const PixelRows& output, const RECT& area, bool inOutput);
+    void NotePart(const RECT& part);
 
     // Source column of every output column, -1 where none shows.
     std::vector<int32_t> mColumns;
     PictureFit mColumnsFit;
     int32_t mColumnsOrigin = 0;
     int32_t mColumnsSourceWidth = -1;
+    std::vector<int32_t> mFirstColumn;
+    std::vector<int32_t> mFirstRow;
+    PictureFit mFootprintsFit;
     // A 16-bit source row widened to 32 bits, kept between calls.
     std::vector<uint32_t> mWideRow;
-    // The 16-bit pixels an unscaled output was last widened from, row by row, and the output
-    // they belong to (none while mShownBits is null).
-    std::vector<uint16_t> mShown;
-    const uint8_t* mShownBits = nullptr;
-    int32_t mShownPitch = 0;
-    int32_t mShownWidth = 0;
-    int32_t mShownHeight = 0;
-    uint32_t mShownAlpha = 0;
-    bool mShown565 = false;
+    // The picture's pixels, row by row in the source's layout, as the output last showed them
+    // (known while mKnown).
+    std::vector<uint8_t> mKept;
+    Shown mShown;
+    bool mKnown = false;
+    std::vector<RECT> mParts;
 };
 
 } // namespace Platform

@@ -34,6 +34,10 @@ public:
     // area; false when it shows none.
     virtual bool ShownPicture(HWND window, int32_t width, int32_t height,
                               std::vector<uint32_t>& out) = 0;
+    // For tests: every pixel of the window as it really is (a full-screen one covers the
+    // display), 0x00RRGGBB; false when it shows nothing.
+    virtual bool ShownOutput(HWND window, int32_t* width, int32_t* height,
+                             std::vector<uint32_t>& out) = 0;
     virtual void Raise(HWND window) = 0;
     virtual bool HasNativeWindow(HWND window) = 0;
     virtual void CaptureMouse(bool capture) = 0;

@@ -18,26 +18,35 @@ struct Size
 // The play field in which every path point lies, whatever mirroring a level
 // variant applies (x to 800 - x, y to 520 - y): symmetric under both. The
 // list modes' poles ("stolb_left", "stolb_right", 101 wide) stand outside it,
-// at about x 0 and 699, and the gun below it from y 510.
+// at about x 0 and 699, the gun below it from y 510, and the HUD's panels
+// along the top (kHudHeight high) above it: a bird on a path reaches 23
+// pixels from its point, so the field's top keeps that and a little more
+// below them.
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kHudHeight = 31;
 constexpr float kFieldLeft = 120;
 constexpr float kFieldRight = 680;
-constexpr float kFieldTop = 50;
-constexpr float kFieldBottom = 470;
+constexpr float kFieldTop = kHudHeight + 25;
+constexpr float kFieldBottom = kScreenHeight - 80 - kFieldTop;
 
-// The stage map screen: the centres of the five stage pictures (the app
-// image list's entries "map1" to "map5" must stand there), which entry each
-// stage's picture takes on each map (as the map screen places them), and the
-// spot cells: "map_sm" holds four 16-pixel cells, "map_big" four of 48x22
-// (drawn 16 left of and 3 above the spot). Each stage's ten spots circle its
-// picture at 74 pixels.
+// The stage map screen: the map ("map_general") on the menu board's
+// parchment, below it the title and the buttons; the centres of the five
+// stage pictures (the app image list's entries "map1" to "map5" must stand
+// there), which entry each stage's picture takes on each map (as the map
+// screen places them), and the spot cells: "map_sm" holds four 16-pixel
+// cells, "map_big" four of 48x22 (drawn 16 left of and 3 above the spot).
+// Each stage's ten spots circle its picture at kMapSpotRing pixels, clear of
+// the map selectors the screen puts at x 244, y 105 to 181.
 struct MapPoint
 {
     float x;
     float y;
 };
-constexpr MapPoint kMapAnchors[5] = {{360, 190}, {560, 170}, {690, 330}, {540, 450}, {360, 400}};
+constexpr MapPoint kMapOrigin = {136, 104};
+constexpr Size kMapSize = {528, 358};
+constexpr MapPoint kMapAnchors[5] = {{350, 190}, {510, 194}, {578, 336}, {428, 372}, {262, 336}};
+constexpr float kMapSpotRing = 68;
 constexpr int32_t kMapPicturePlacement[5][5] = {
     {0, 1, 2, 3, 4}, {2, 3, 4, 0, 1}, {2, 1, 0, 3, 4}, {0, 4, 3, 2, 1}, {2, 1, 0, 4, 3}};
 constexpr Size kMapSpotSize = {16, 16};
@@ -150,6 +159,9 @@ constexpr StagePicture kStagePictures[] = {
 static_assert(sizeof(kStagePictures) / sizeof(kStagePictures[0]) == 57);
 // Stage 3 shows its middle layer once, across the whole window.
 constexpr Size kStage3Layer1 = {800, 290};
+
+// The name dialog's field, in dialog coordinates: its message ends above it.
+constexpr int32_t kNameFieldY = 119;
 
 // Cursor files of "images/interface/cursors": 0.cur to 7.cur, then these.
 constexpr int32_t kNumberedCursors = 8;

@@ -39,7 +39,7 @@ enum class PictureKind
     kDeflector,    // a: 0 body, 1 arrow
     kTip,          // the picture of tip a
     kDecor,        // decor picture a
-    kIllustration, // a framed picture: a 0 list modes, 1 grid, 2 horn
+    kIllustration, // a framed picture: a 0 a track, 1 grid, 2 horn, 3 tracks fed without end
 };
 
 // One entry of an image list as the generator writes it and the checker
@@ -85,11 +85,24 @@ public:
     {
         int32_t x, y, width, height;
     };
-    static constexpr Box kBoard = {120, 90, 560, 490};     // "back_menu"
+    static constexpr Box kBoard = {120, 90, 560, 490}; // "back_menu"
+    // The parchment of "back_menu" inside its wooden frame, below the beam the
+    // birds perch on, relative to the board: what a screen shows goes on it.
+    static constexpr Box kBoardParchment = {12, 14, kBoard.width - 24, kBoard.height - 26};
+    // The dialog box ("dlg", drawn in nine parts) has a wooden rail along its
+    // top, these rows of the picture, on which the high-score dialog writes
+    // its first line; the other dialogs write below it.
+    static constexpr int32_t kDialogRailTop = 3;
+    static constexpr int32_t kDialogRailBottom = 25;
+    // Every menu board's title stands on one baseline inside its parchment:
+    // the titles written from the top of their place ("FONT_GENERAL_BLACK",
+    // 18 from its top to its baseline) start kTitleTop down.
+    static constexpr int32_t kTitleBaseline = 130;
+    static constexpr int32_t kTitleTop = kTitleBaseline - 18;
     static constexpr Box kSmallButton = {0, 0, 513, 48};   // "btn_small", three cells
     static constexpr Box kMediumButton = {0, 0, 435, 40};  // "btn_medium"
     static constexpr Box kBigButton = {0, 0, 660, 56};     // "btn_big_diff"
-    static constexpr Box kMenuButton = {705, 6, 270, 32};  // "btn_menu" and "menu"
+    static constexpr Box kMenuButton = {705, 2, 270, 28};  // "btn_menu" and "menu"
     static constexpr Box kCheckBox = {0, 0, 64, 32};       // "check_box", two cells
     static constexpr Box kMapPicture = {0, 0, 100, 84};    // "map1" to "map5"
     static constexpr Box kTipPicture = {240, 386, 64, 64}; // the tip pictures

@@ -201,23 +201,27 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
     e.push_back(Still("btn_big_diff", kBigButton, PictureKind::kButton, 2,
                       kInterface + "btn_big_diff", "CDiffMenu, CContinueMenu"));
     // Its x and y are the start button's place on the board.
-    e.push_back(Still("btn_big_back", {15, 82, 150, 130}, PictureKind::kBoard, 1,
+    e.push_back(Still("btn_big_back", {15, 14, 150, 130}, PictureKind::kBoard, 1,
                       kInterface + "btn_big_back", "CMainMenu"));
     e.push_back(Still("back_menu", kBoard, PictureKind::kBoard, 0, kInterface + "back_menu",
                       "menu screens, CBirdWires"));
     e.push_back(
         Still("dlg", {0, 0, 120, 120}, PictureKind::kBoard, 2, kInterface + "dlg", "game dialogs"));
-    // Its x and y lie inside the 431 x 249 dialog, below the one-line message.
-    e.push_back(Still("name_field", {100, 110, 231, 34}, PictureKind::kBoard, 3,
+    // Its x and y lie inside the 431 x 249 dialog, below the one-line message
+    // and above the buttons (y 155).
+    e.push_back(Still("name_field", {100, kNameFieldY, 231, 30}, PictureKind::kBoard, 3,
                       kInterface + "name_field", "CDialogName"));
     e.push_back(
         Still("btn_menu", kMenuButton, PictureKind::kButton, 3, kInterface + "btn_menu", "CGame"));
 
     // Pictures of the help and credits screens, where those screens draw them.
-    e.push_back(Still("img_how1", {145, 132, 240, 130}, PictureKind::kIllustration, 0,
+    // One per mode, below the title.
+    e.push_back(Still("img_how1", {145, 138, 240, 130}, PictureKind::kIllustration, 0,
                       kInterface + "img_how1", "CHelpMenu"));
-    e.push_back(Still("img_how2", {145, 132, 240, 130}, PictureKind::kIllustration, 1,
+    e.push_back(Still("img_how2", {145, 138, 240, 130}, PictureKind::kIllustration, 1,
                       kInterface + "img_how2", "CHelpMenu"));
+    e.push_back(Still("img_how3", {145, 138, 240, 130}, PictureKind::kIllustration, 3,
+                      kInterface + "img_how3", "CHelpMenu"));
     e.push_back(Still("kofu_logo", {170, 140, 200, 90}, PictureKind::kSign, 3,
                       kInterface + "kofu_logo", "CMenuCredits"));
     e.push_back(Still("mirel_logo", {430, 140, 200, 90}, PictureKind::kSign, 4,
@@ -234,8 +238,10 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
                          kMapPicture.width, kMapPicture.height};
         e.push_back(Still(name, box, PictureKind::kMapPicture, k, kMap + name, "CMenuMap"));
     }
-    e.push_back(Still("map_general", {128, 84, 666, 452}, PictureKind::kMapPicture, 5,
-                      kMap + "map_general", "CMenuMap"));
+    e.push_back(Still("map_general",
+                      {static_cast<int32_t>(kMapOrigin.x), static_cast<int32_t>(kMapOrigin.y),
+                       kMapSize.width, kMapSize.height},
+                      PictureKind::kMapPicture, 5, kMap + "map_general", "CMenuMap"));
     e.push_back(Still("map_sm", {0, 0, 4 * kMapSpotSize.width, kMapSpotSize.height},
                       PictureKind::kMapSpots, 0, kMap + "map_sm", "CMenuMap"));
     e.push_back(Still("map_big", {0, 0, 4 * kMapBigSpotSize.width, kMapBigSpotSize.height},
@@ -243,14 +249,17 @@ void ImageLists::AddGameList(std::vector<ImageList>* lists)
     e.push_back(
         Still("clouds", {0, 0, 84, 64}, PictureKind::kCloud, 0, kMap + "clouds", "CMenuMap"));
 
-    // The play screen's panels along the top and its danger watchers.
-    e.push_back(Still("stat_left", {105, 0, 300, 46}, PictureKind::kHudPanel, 0,
+    // The play screen's panels along the top and its danger watchers. The
+    // panels are no taller than the arcade grid's top row at the level start
+    // leaves room for: the row below it shows whole (its birds reach from
+    // their y, 31, down), and paths keep a bird's half below them.
+    e.push_back(Still("stat_left", {105, 0, 300, kHudHeight}, PictureKind::kHudPanel, 0,
                       kPlay + "stat_left", "CGame"));
-    e.push_back(Still("stat_right", {405, 0, 290, 46}, PictureKind::kHudPanel, 1,
+    e.push_back(Still("stat_right", {405, 0, 290, kHudHeight}, PictureKind::kHudPanel, 1,
                       kPlay + "stat_right", "CGame"));
-    e.push_back(Still("progr_game", {240, 14, 155, 18}, PictureKind::kHudBar, 0,
+    e.push_back(Still("progr_game", {240, 9, 155, 14}, PictureKind::kHudBar, 0,
                       kPlay + "progr_game", "CGame"));
-    e.push_back(Still("progr_final", {240, 10, 155, 26}, PictureKind::kHudBar, 1,
+    e.push_back(Still("progr_final", {240, 6, 155, 20}, PictureKind::kHudBar, 1,
                       kPlay + "progr_final", "CGame"));
     e.push_back(Strip("final_target", {0, 0, 128, 64}, 6, 10, PictureKind::kWatcher, 0, 0,
                       kPlay + "final_target", "CGame"));

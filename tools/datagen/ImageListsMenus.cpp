@@ -68,12 +68,14 @@ ImageList MainMenu()
     auto& e = list.entries;
     e.push_back(ImageLists::Still("menu_logo", {260, 6, 400, 86}, PictureKind::kSign, 0,
                                   dir + "menu_logo", "CMainMenu (drawn by the list)"));
-    // A start button stands 15 right of and 82 below its board's corner
-    // ("btn_big_back"), the board's top on a wire.
+    // A start button stands 15 right of and 14 below its board's corner
+    // ("btn_big_back"), the board's top on a wire, and covers the board's
+    // face: the mode's name on top, the button in the middle (where its label
+    // is written), the board's nest below.
     const char* starts[] = {"start_adv", "start_arc", "start_act"};
     const int32_t wires[] = {139, 297, 454};
     for (int32_t mode = 0; mode < 3; ++mode)
-        e.push_back(ImageLists::Still(starts[mode], {248, wires[mode] + 82, 372, 44},
+        e.push_back(ImageLists::Still(starts[mode], {248, wires[mode] + 14, 372, 112},
                                       PictureKind::kModeButton, mode, dir + starts[mode],
                                       "CMainMenu"));
     const char* medium[] = {"options", "highscore", "help", "exit"};
@@ -100,7 +102,7 @@ ImageList Options(const char* name, const char* title, bool inGame)
     ImageList list{name, reader, {}};
     const std::string dir = kScreens + name + "/";
     auto& e = list.entries;
-    e.push_back(ImageLists::Place(title, {170, 140, 460, 24}, reader));
+    e.push_back(ImageLists::Place(title, {170, ImageLists::kTitleBaseline, 460, 24}, reader));
     const char* rows[] = {"disp_mode", "custom_cursor", "accelerator"};
     const char* boxes[] = {"check_box", "custom_chk", "accel_chk"};
     for (int32_t i = 0; i < 3; ++i)
@@ -142,7 +144,7 @@ ImageList Difficulty()
 {
     ImageList list{"skill", "CDiffMenu", {}};
     list.entries = {
-        ImageLists::Place("skill_tit", Line(105, 44), "CDiffMenu"),
+        ImageLists::Place("skill_tit", Line(ImageLists::kTitleTop, 44), "CDiffMenu"),
         ImageLists::Place("beginner", BigButton(190), "CDiffMenu"),
         ImageLists::Place("advanced", BigButton(265), "CDiffMenu"),
         ImageLists::Place("expert", BigButton(340), "CDiffMenu"),
@@ -156,14 +158,14 @@ ImageList Continue()
 {
     ImageList list{"contin", "CContinueMenu", {}};
     list.entries = {
-        ImageLists::Place("cont_tit", Line(100, 28), "CContinueMenu"),
-        ImageLists::Place("want_cont", Line(132, 22), "CContinueMenu"),
-        ImageLists::Place("stage_text", Line(166, 22), "CContinueMenu"),
-        ImageLists::Place("name_text", Line(189, 22), "CContinueMenu"),
-        ImageLists::Place("diff_text", Line(212, 22), "CContinueMenu"),
-        ImageLists::Place("score_text", Line(240, 22), "CContinueMenu"),
+        ImageLists::Place("cont_tit", Line(ImageLists::kTitleTop, 28), "CContinueMenu"),
+        ImageLists::Place("want_cont", Line(140, 22), "CContinueMenu"),
+        ImageLists::Place("stage_text", Line(170, 22), "CContinueMenu"),
+        ImageLists::Place("name_text", Line(192, 22), "CContinueMenu"),
+        ImageLists::Place("diff_text", Line(214, 22), "CContinueMenu"),
+        ImageLists::Place("score_text", Line(242, 22), "CContinueMenu"),
         // The big score font has blank rows above its figures.
-        ImageLists::Place("score_numb", Line(255, 46), "CContinueMenu"),
+        ImageLists::Place("score_numb", Line(257, 46), "CContinueMenu"),
         ImageLists::Place("cont_sav", BigButton(320), "CContinueMenu"),
         ImageLists::Place("start_new", BigButton(390), "CContinueMenu"),
         ImageLists::Place("back", kMiddleButton, "CContinueMenu"),
@@ -180,21 +182,21 @@ ImageList Help()
     ImageList list{"help", "CHelpMenu", {}};
     const char* r = "CHelpMenu";
     list.entries = {
-        ImageLists::Place("mode_tit", {190, 100, 420, 26}, r),
-        ImageLists::Place("<", {150, 98, 34, 30}, r),
-        ImageLists::Place(">", {616, 98, 34, 30}, r),
-        ImageLists::Place("help_txt_1", {395, 132, 270, 70}, r),
-        ImageLists::Place("help_txt_2", {395, 206, 270, 58}, r),
-        ImageLists::Place("help_txt_3", {395, 268, 270, 58}, r),
-        ImageLists::Place("help_txt_4", {395, 330, 270, 58}, r),
-        ImageLists::Place("help_txt_5", {395, 392, 270, 58}, r),
+        ImageLists::Place("mode_tit", {190, ImageLists::kTitleTop, 420, 26}, r),
+        ImageLists::Place("<", {150, ImageLists::kTitleTop - 2, 34, 30}, r),
+        ImageLists::Place(">", {616, ImageLists::kTitleTop - 2, 34, 30}, r),
+        ImageLists::Place("help_txt_1", {395, 138, 270, 70}, r),
+        ImageLists::Place("help_txt_2", {395, 211, 270, 58}, r),
+        ImageLists::Place("help_txt_3", {395, 272, 270, 58}, r),
+        ImageLists::Place("help_txt_4", {395, 333, 270, 58}, r),
+        ImageLists::Place("help_txt_5", {395, 394, 270, 58}, r),
         // The guns' top-left corners; each turns about 21, 50 inside.
-        ImageLists::Place("gun1", {190, 290, 42, 70}, r),
-        ImageLists::Place("gun2", {310, 290, 42, 70}, r),
-        ImageLists::Place("bonus1", {168, 430, 36, 36}, r),
-        ImageLists::Place("bonus2", {218, 430, 36, 36}, r),
-        ImageLists::Place("bonus3", {268, 430, 36, 36}, r),
-        ImageLists::Place("monetka", {330, 430, 36, 36}, r),
+        ImageLists::Place("gun1", {190, 294, 42, 70}, r),
+        ImageLists::Place("gun2", {310, 294, 42, 70}, r),
+        ImageLists::Place("bonus1", {168, 432, 36, 36}, r),
+        ImageLists::Place("bonus2", {218, 432, 36, 36}, r),
+        ImageLists::Place("bonus3", {268, 432, 36, 36}, r),
+        ImageLists::Place("monetka", {330, 432, 36, 36}, r),
         // The help screen ticks the right cell.
         ImageLists::Still("check_box", {150, 474, 64, 32}, PictureKind::kToggle, 1,
                           kScreens + "help/check_box", r),
@@ -210,7 +212,7 @@ ImageList Credits()
     ImageList list{"credits", "CMenuCredits", {}};
     const char* r = "CMenuCredits";
     list.entries = {
-        ImageLists::Place("credit_tit", Line(100, 30), r),
+        ImageLists::Place("credit_tit", Line(ImageLists::kTitleTop, 30), r),
         ImageLists::Place("kofu_logo", {170, 140, 200, 90}, r),
         ImageLists::Place("mirel_logo", {430, 140, 200, 90}, r),
         ImageLists::Place("devel_by", Line(245, 44), r),
@@ -218,7 +220,7 @@ ImageList Credits()
         ImageLists::Place("sound_by", Line(339, 44), r),
         ImageLists::Place("devel_on", Line(386, 44), r),
         ImageLists::Place("horn", {360, 430, 80, 60}, r),
-        ImageLists::Place("copyright", Line(492, 22), r),
+        ImageLists::Place("copyright", Line(488, 28), r),
         ImageLists::Place("ok", kMiddleButton, r),
     };
     AddPoles(&list, r);
@@ -231,8 +233,11 @@ ImageList Player()
     const char* r = "CPlayerMenu";
     const std::string dir = kScreens + "player/";
     list.entries = {
-        ImageLists::Place("player_sel", {170, 140, 460, 24}, r),
-        ImageLists::Still("back_sel", {200, 160, 400, 250}, PictureKind::kBoard, 4,
+        ImageLists::Place("player_sel", {170, ImageLists::kTitleBaseline, 460, 24}, r),
+        // The list's dark panel; at its foot a plate behind the add-player
+        // button, whose white label would read as switched off on the
+        // parchment.
+        ImageLists::Still("back_sel", {200, 160, 400, 298}, PictureKind::kBoard, 4,
                           dir + "back_sel", r),
         // The list; its scrollbar stands 36 wide at its right.
         ImageLists::Place("pl_list", {215, 170, 334, 230}, r),
@@ -258,9 +263,9 @@ ImageList Scores()
     ImageList list{"score", "CMenuScore", {}};
     const char* r = "CMenuScore";
     list.entries = {
-        ImageLists::Place("mode_tit", {190, 100, 420, 26}, r),
-        ImageLists::Place("<", {150, 98, 34, 30}, r),
-        ImageLists::Place(">", {616, 98, 34, 30}, r),
+        ImageLists::Place("mode_tit", {190, ImageLists::kTitleTop, 420, 26}, r),
+        ImageLists::Place("<", {150, ImageLists::kTitleTop - 2, 34, 30}, r),
+        ImageLists::Place(">", {616, ImageLists::kTitleTop - 2, 34, 30}, r),
         ImageLists::Place("numb", {150, 140, 55, 30}, r),
         ImageLists::Place("names", {220, 140, 250, 30}, r),
         ImageLists::Place("scores", {475, 140, 175, 30}, r),

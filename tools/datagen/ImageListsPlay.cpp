@@ -20,16 +20,16 @@ void AddPoles(ImageList* list, const char* readBy)
     list->entries.push_back(ImageLists::Place("stolb_right", kRightPole, readBy));
 }
 
-// The map ("map_general" and the stage pictures of the list "game") fills the
-// window right of the map selectors; it has no poles. The title and the level
-// name lie below it, the buttons in its lower right corner, where no spot is.
+// The map ("map_general" and the stage pictures of the list "game") lies on
+// the menu board's parchment; it has no poles. The title with the level name
+// a line below it, then the buttons at the board's foot, all below the map.
 ImageList StageMap()
 {
     ImageList list{"map", "CMenuMap", {}};
     list.entries = {
-        ImageLists::Place("map_tit", {232, 540, 360, 20}, "CMenuMap"),
-        ImageLists::Place("ok", {629, 440, 171, 48}, "CMenuMap"),
-        ImageLists::Place("back", {629, 490, 171, 48}, "CMenuMap"),
+        ImageLists::Place("map_tit", {140, 466, 520, 20}, "CMenuMap"),
+        ImageLists::Place("ok", {160, 514, 171, 48}, "CMenuMap"),
+        ImageLists::Place("back", {469, 514, 171, 48}, "CMenuMap"),
     };
     return list;
 }
@@ -43,7 +43,7 @@ ImageList LevelResult()
     const char* r = "CMenuNextLevel";
     auto row = [](int32_t k) { return Box{140, 190 + 28 * k, 230, 26}; };
     list.entries = {
-        ImageLists::Place("next_lev_tit", {140, 106, 520, 28}, r),
+        ImageLists::Place("next_lev_tit", {140, ImageLists::kTitleTop, 520, 28}, r),
         ImageLists::Place("stage_tit", {140, 136, 520, 22}, r),
         ImageLists::Place("stage_name", {140, 158, 520, 22}, r),
         ImageLists::Place("shots", row(0), r),
@@ -93,11 +93,13 @@ ImageList PlayScreen()
     const char* r = "CGame";
     list.entries = {
         ImageLists::Place("menu", ImageLists::kMenuButton, r),
-        ImageLists::Place("stage", {115, 12, 120, 22}, r),
-        ImageLists::Place("scores", {415, 12, 140, 22}, r),
-        // Written from x with the baseline at y.
-        ImageLists::Place("lives", {590, 29, 40, 20}, r),
-        ImageLists::Place("gold", {648, 29, 40, 20}, r),
+        // The level title and the score are written from the top of their
+        // places, the lives and the coins from x with the baseline at y: all
+        // four on one baseline, y 20, across the panels' light faces.
+        ImageLists::Place("stage", {115, 2, 120, 22}, r),
+        ImageLists::Place("scores", {415, 5, 140, 22}, r),
+        ImageLists::Place("lives", {590, 20, 40, 20}, r),
+        ImageLists::Place("gold", {648, 20, 40, 20}, r),
     };
     AddPoles(&list, r);
     return list;

@@ -512,7 +512,7 @@ CLevelData LevelDesigner::DesignMap(int32_t map)
             direction = -1;
             span = 2 * kPi - clockwise;
         }
-        const float radius = 74;
+        const float radius = kMapSpotRing;
         const float step = (span - 0.6f) / static_cast<float>(kLevelsPerStage - 1);
         for (int32_t i = 0; i < kLevelsPerStage; ++i)
         {

@@ -22,17 +22,34 @@ const std::string kName = "Maximilian";
 const std::string kStageLine = "{stage} 5 - 10";
 const std::string kBigScore = "99,999,999";
 
-// Dialog texts, in dialog coordinates: the title on one line between the
-// side insets; the message below it, down to the buttons (y 155) or, in the
-// name dialog, to the name field (y 98).
+// Dialog texts, in dialog coordinates (431 wide): the title on one line
+// between the frame and the side insets; the message below it, wrapped 20
+// pixels a line within them less 4, down to the buttons (y 155) or, in the
+// name dialog, to 2 above its name field.
 TextFit DialogTitle(int32_t inset, const std::string& key)
 {
-    return {"", "", 1, {0, 0, 431 - 2 * inset, 30}, "FONT_GENERAL_BLACK", kLine, 0, 0, {key}};
+    return {"",
+            "",
+            1,
+            {0, 0, 431 - 2 * (TextFits::kDialogFrame + inset), 30},
+            "FONT_GENERAL_BLACK",
+            kLine,
+            0,
+            0,
+            {key}};
 }
-TextFit DialogText(int32_t inset, int32_t top, int32_t bottom, const std::string& key)
+TextFit DialogText(int32_t inset, int32_t titleSpace, int32_t bottom, const std::string& key)
 {
-    return {"", "", 1,    {0, top, 431 - 2 * inset - 4, bottom - top}, "FONT_STAT_TEXT", kWrapped,
-            20, 0,  {key}};
+    return {"",
+            "",
+            1,
+            {0, 0, 431 - 2 * (TextFits::kDialogFrame + inset) - 4, bottom},
+            "FONT_STAT_TEXT",
+            kWrapped,
+            20,
+            0,
+            {key},
+            titleSpace};
 }
 
 TextFit Button(const char* list, const char* entry, int32_t margin, Samples samples)
@@ -85,21 +102,21 @@ std::vector<TextFit> MakeFits()
         DialogTitle(24, "{create_pl_tit}"),
         DialogTitle(24, "{quit_tit}"),
         DialogTitle(30, "{prof_tit_uniq}"),
-        DialogText(24, 72, 155, "{exit_dlg}"),
-        DialogText(24, 72, 155, "{clear_quest}"),
-        DialogText(30, 65, 155, "{del_text_profile}"),
-        DialogText(30, 72, 155, "{new_game_start}"),
-        DialogText(24, 72, 155, "{map_dlg_text}"),
-        DialogText(24, 72, 155, "{quit_text}"),
-        DialogText(30, 72, 155, "{prof_uniq}"),
-        DialogText(24, 65, 98, "{enter_name}"),
+        DialogText(24, 10, 155, "{exit_dlg}"),
+        DialogText(24, 10, 155, "{clear_quest}"),
+        DialogText(30, 3, 155, "{del_text_profile}"),
+        DialogText(30, 10, 155, "{new_game_start}"),
+        DialogText(24, 10, 155, "{map_dlg_text}"),
+        DialogText(24, 10, 155, "{quit_text}"),
+        DialogText(30, 10, 155, "{prof_uniq}"),
+        DialogText(24, 3, kNameFieldY - 2, "{enter_name}"),
         // A failed save: the longest reason the system gives for a full or locked disk.
         DialogTitle(30, "{save_fail_tit}"),
         DialogTitle(24, "{save_fail_tit}"),
-        DialogText(24, 72, 155, "{save_fail_game} (No space left on device). {save_fail_quit}"),
-        DialogText(30, 72, 155, "{save_fail_scores} (No space left on device)."),
-        DialogText(30, 72, 155, "{save_fail_players} (No space left on device)."),
-        DialogText(30, 72, 155, "{save_fail_record} (No space left on device)."),
+        DialogText(24, 10, 155, "{save_fail_game} (No space left on device). {save_fail_quit}"),
+        DialogText(30, 10, 155, "{save_fail_scores} (No space left on device)."),
+        DialogText(30, 10, 155, "{save_fail_players} (No space left on device)."),
+        DialogText(30, 10, 155, "{save_fail_record} (No space left on device)."),
         {"", "", 1, {0, 112, 379, 87}, "FONT_GENERAL_BLACK", kWrapped, 20, 0, {"{wait}"}},
         Free({0, 40, 439, 20}, "FONT_STAT_WHITE", kLine, {"{congra}, " + kName}),
         Free({0, 80, 431, 20}, "FONT_STAT_WHITE", kLine, {"{you_erned}"}),

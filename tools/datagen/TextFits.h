@@ -37,6 +37,10 @@ struct TextFit
     // What is written: "{key}" stands for a text; "{*level}", "{*tip}" and
     // "{*prol}" for every level name, tip and map name in turn.
     std::vector<std::string> samples;
+    // A dialog's message: written below the dialog's title with this many
+    // pixels between them, down to the box's y + height; -1 for any other
+    // text, which starts at the box's y.
+    int32_t titleSpace = -1;
 };
 
 class TextFits
@@ -44,6 +48,11 @@ class TextFits
 public:
     static constexpr int32_t kOwnSpacing = -1;
     static constexpr int32_t kStatTextLess4 = -2;
+    // Where a dialog writes its title, in dialog coordinates: the dialog's
+    // frame (24 all round) and its box's top inset (40) down; its message
+    // follows a title's line and its space below.
+    static constexpr int32_t kDialogFrame = 24;
+    static constexpr int32_t kDialogTitleTop = kDialogFrame + 40;
 
     static const std::vector<TextFit>& All();
 

@@ -92,7 +92,7 @@ constexpr Text kTexts[] = {
     // A player file that could not be written: what was lost, then the system's reason.
     {"save_fail_tit", "Not saved", "GameApp, CDialogQuit"},
     {"save_fail_game", "Your game could not be saved", "CDialogQuit"},
-    {"save_fail_quit", "Leave the level anyway? This game will be lost.", "CDialogQuit"},
+    {"save_fail_quit", "Leave and lose it?", "CDialogQuit"},
     {"save_fail_scores", "The high scores could not be saved", "GameApp"},
     {"save_fail_players", "The players and their progress could not be saved", "GameApp"},
     {"save_fail_record", "The best score of this level could not be saved", "GameApp"},
@@ -140,27 +140,28 @@ constexpr Text kTexts[] = {
     {"clear", "Clear", "CMenuScore, CDialogClearScore"},
     {"clear_scores", "Clear the scores?", "CDialogClearScore"},
     {"clear_quest", "Remove every score of this mode from the table?", "CDialogClearScore"},
-    {"you_erned", "You scored", "CDialogAddScore"},
+    // The high-score dialog opens when a game is over.
+    {"you_erned", "Game over! You scored", "CDialogAddScore"},
     {"excelent_result", "That earns a place among the best!", "CDialogAddScore"},
 
     // Stage map.
     {"menu", "Menu", "CMenuMap, CGame"},
     {"map_tit_dlg", "Play this level?", "CDialogMap"},
-    {"map_dlg_text",
-     "Choosing another level ends your current game; its score goes to the "
-     "high-score table.",
+    {"map_dlg_text", "Another level ends your current game; its score goes to the high scores.",
      "CDialogMap"},
 
     // Level result and stage complete.
     {"next_lev_tit", "Level complete!", "CMenuNextLevel"},
     {"lev_score", "Level score", "CMenuNextLevel"},
-    {"shots", "Shots fired:", "CMenuNextLevel"},
-    {"max_chain", "Longest chain reaction:", "CMenuNextLevel"},
-    {"max_dropped", "Birds dropped:", "CMenuNextLevel"},
-    {"combo", "Best combo:", "CMenuNextLevel"},
-    {"coins", "Coins caught:", "CMenuNextLevel"},
-    {"lost_shot", "Shots that flew away:", "CMenuNextLevel"},
-    {"gems", "Gems found:", "CMenuNextLevel"},
+    // The result's row labels end in a space: their values are written just
+    // right of them.
+    {"shots", "Shots fired: ", "CMenuNextLevel"},
+    {"max_chain", "Longest chain reaction: ", "CMenuNextLevel"},
+    {"max_dropped", "Birds dropped: ", "CMenuNextLevel"},
+    {"combo", "Best combo: ", "CMenuNextLevel"},
+    {"coins", "Coins caught: ", "CMenuNextLevel"},
+    {"lost_shot", "Shots that flew away: ", "CMenuNextLevel"},
+    {"gems", "Gems found: ", "CMenuNextLevel"},
     {"overal_scores", "Total score", "CMenuNextLevel"},
     {"tip", "Tip:", "CMenuNextLevel"},
     {"new_record", "A new best!", "CMenuNextLevel"},

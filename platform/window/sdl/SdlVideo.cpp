@@ -111,6 +111,13 @@ bool SdlVideo::ShownPicture(HWND window, int32_t width, int32_t height, std::vec
     return found != mWindows.end() && found->second->ShownPicture(width, height, out);
 }
 
+bool SdlVideo::ShownOutput(HWND window, int32_t* width, int32_t* height, std::vector<uint32_t>& out)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    auto found = mWindows.find(window);
+    return found != mWindows.end() && found->second->ShownOutput(width, height, out);
+}
+
 void SdlVideo::Raise(HWND window)
 {
     if (!IsVideoThread())

@@ -27,6 +27,8 @@ public:
     RECT Present(HWND window, const RECT& client, const RECT& area) override;
     bool ShownPicture(HWND window, int32_t width, int32_t height,
                       std::vector<uint32_t>& out) override;
+    bool ShownOutput(HWND window, int32_t* width, int32_t* height,
+                     std::vector<uint32_t>& out) override;
     void Raise(HWND window) override;
     bool HasNativeWindow(HWND window) override;
     void CaptureMouse(bool capture) override;

@@ -187,17 +187,14 @@ class WindowPainter : public PictureReader
 public:
     WindowPainter(PictureCopier& copier, POINT origin, const PictureFit& fit,
                   const PixelRows& output, const RECT& area)
-        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area), mWritten(area)
+        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area)
     {
     }
 
     void Read(const PixelRows& picture) override
     {
-        mWritten = mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
+        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
     }
-
-    // The part of the output the copy wrote.
-    RECT Written() const { return mWritten; }
 
 private:
     PictureCopier& mCopier;
@@ -205,7 +202,6 @@ private:
     const PictureFit& mFit;
     const PixelRows& mOutput;
     RECT mArea;
-    RECT mWritten;
 };
 } // namespace
 
@@ -244,12 +240,19 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     const RECT read = whole ? RECT{0, 0, width, height} : area;
     const RECT region = {origin.x + read.left, origin.y + read.top, origin.x + read.right,
                          origin.y + read.bottom};
-    // Only what the copy wrote needs showing again; a whole present shows everything.
-    RECT changed = output;
+    // Only what the copy wrote needs showing again, piece by piece; a whole present shows
+    // everything.
+    mShownParts.assign(1, SDL_Rect{output.left, output.top, output.right - output.left,
+                                   output.bottom - output.top});
     if (EmulatedScreen::Instance().ReadPicture(painter, region))
     {
         if (!whole)
-            changed = painter.Written();
+        {
+            mShownParts.clear();
+            for (const RECT& part : mCopier.WrittenParts())
+                mShownParts.push_back(
+                    {part.left, part.top, part.right - part.left, part.bottom - part.top});
+        }
     }
     else
     {
@@ -262,12 +265,9 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (changed.right > changed.left && changed.bottom > changed.top)
-    {
-        const SDL_Rect shown = {changed.left, changed.top, changed.right - changed.left,
-                                changed.bottom - changed.top};
-        SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1);
-    }
+    if (!mShownParts.empty())
+        SDL_UpdateWindowSurfaceRects(mWindow, mShownParts.data(),
+                                     static_cast<int>(mShownParts.size()));
     return whole ? RECT{0, 0, width, height} : area;
 }
 
@@ -290,6 +290,27 @@ bool SdlWindow::ShownPicture(int32_t width, int32_t height, std::vector<uint32_t
             std::memcpy(&p, rows.Row(at.y) + static_cast<size_t>(at.x) * bytes,
                         static_cast<size_t>(bytes));
             out[static_cast<size_t>(y) * width + x] = converter.ToRgb(p);
+        }
+    return true;
+}
+
+bool SdlWindow::ShownOutput(int32_t* width, int32_t* height, std::vector<uint32_t>& out) const
+{
+    if (mWindow == nullptr || mSurface == nullptr)
+        return false;
+    const PixelRows rows = RowsOf(mSurface);
+    const PixelConverter converter(rows.redMask, rows.greenMask, rows.blueMask);
+    const int32_t bytes = mSurface->format->BytesPerPixel;
+    *width = rows.width;
+    *height = rows.height;
+    out.assign(static_cast<size_t>(rows.width) * rows.height, 0);
+    for (int32_t y = 0; y < rows.height; ++y)
+        for (int32_t x = 0; x < rows.width; ++x)
+        {
+            uint32_t p = 0;
+            std::memcpy(&p, rows.Row(y) + static_cast<size_t>(x) * bytes,
+                        static_cast<size_t>(bytes));
+            out[static_cast<size_t>(y) * rows.width + x] = converter.ToRgb(p);
         }
     return true;
 }

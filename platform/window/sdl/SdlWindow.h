@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -32,6 +33,8 @@ public:
     RECT Present(const RECT& client, const RECT& area);
     // The client-sized picture the window shows, read back through its scaling.
     bool ShownPicture(int32_t width, int32_t height, std::vector<uint32_t>& out) const;
+    // Every pixel of the window's surface.
+    bool ShownOutput(int32_t* width, int32_t* height, std::vector<uint32_t>& out) const;
     void Raise();
     // The system reports the client area at (x, y): false when the program should not hear of
     // it (the window is being put where the program asked).
@@ -63,6 +66,8 @@ private:
     POINT mShownOrigin = {0, 0};
     bool mNeedsWhole = true;
     PictureCopier mCopier;
+    // The pieces of the window the last present changed.
+    std::vector<SDL_Rect> mShownParts;
     std::string mTitle;
     NativePlacement mPlacement;
     int32_t mWidth = 0;

@@ -1,5 +1,8 @@
 #include "framework/app/DemoStream.h"
 #include "framework/app/VelaAppBase.h"
+#include "framework/display/DDInterface.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/time/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,55 @@ TEST_F(AppLoopTest, AnUnchangedScreenIsPresentedOnceASecond)
         const DWORD gap = mApp->mPresentTimes[i] - mApp->mPresentTimes[i - 1];
         EXPECT_GE(gap, 1000u);
         EXPECT_LE(gap, 1010u);
+    }
+}
+
+// Frames drawn faster than the display refreshes are never seen: a window is shown at most once
+// a refresh, as full-screen flips are (the flip itself waits there), unless the display waits
+// for the vertical blank itself.
+TEST_F(AppLoopTest, AWindowIsPresentedNoMoreOftenThanTheDisplayRefreshes)
+{
+    // Changes every update, so that every frame draws.
+    class Ticking : public Widget
+    {
+    public:
+        void Update() override
+        {
+            Widget::Update();
+            Invalidate();
+        }
+    };
+    struct Case
+    {
+        bool mWindowed, mWaitForVSync, mNoWindowedVSync;
+        int32_t mPresents;
+    };
+    // The display of the loop refreshes every 16 ms.
+    const Case cases[] = {{true, false, true, 63},
+                          {true, true, true, 63},
+                          {true, true, false, 100},
+                          {false, false, true, 100}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mWindowed << c.mWaitForVSync << c.mNoWindowedVSync);
+        mApp = std::make_unique<CountingApp>();
+        mApp->mLoadingCompleted = true;
+        mApp->mDDInterface = new DDInterface(mApp.get());
+        mApp->mIsPhysWindowed = c.mWindowed;
+        mApp->mWaitForVSync = c.mWaitForVSync;
+        mApp->mNoWindowedVSync = c.mNoWindowedVSync;
+        Ticking ticking;
+        mApp->mWidgetManager->AddWidget(&ticking);
+        RunFor(100);
+        const int32_t presents = mApp->mPresents;
+        RunFor(1000);
+        EXPECT_NEAR(mApp->mPresents - presents, c.mPresents, 2);
+        if (c.mPresents < 100)
+        {
+            for (size_t i = static_cast<size_t>(presents) + 1; i < mApp->mPresentTimes.size(); ++i)
+                EXPECT_GE(mApp->mPresentTimes[i] - mApp->mPresentTimes[i - 1], 16u);
+        }
+        mApp->mWidgetManager->RemoveWidget(&ticking);
     }
 }
 

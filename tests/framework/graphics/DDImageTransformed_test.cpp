@@ -401,7 +401,8 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
 {
     // Drawn row by row, it matches the stretched picture blitted whole: grown
     // and shrunk, rows whose lengths leave ragged ends in any register width,
-    // and rectangles reaching the destination's edges.
+    // rectangles reaching the destination's edges, and a picture drawn a
+    // block of rows at a time on 16-bit surfaces, the last block shorter.
     std::vector<uint32_t> pixels;
     for (uint32_t i = 0; i < 20; ++i)
         pixels.push_back((i % 3 == 0   ? 0u
@@ -409,13 +410,17 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
                                        : 40 + i * 9)
                              << 24 |
                          (i * 37 & 0xff) << 16 | (i * 71 & 0xff) << 8 | (i * 113 & 0xff));
+    constexpr int32_t kWide = 41;
     struct Case
     {
         Rect mDest;
         Color mColor;
         int32_t mMode;
+        int32_t mWidth = kWide;
+        int32_t mHeight = kSide;
     };
     const Case cases[] = {
+        {Rect(0, 0, 260, 70), Color(250, 120, 60, 200), DrawMode_Normal, 260, 70},
         {Rect(1, 1, 9, 7), Color::White, DrawMode_Normal},
         {Rect(1, 1, 9, 7), Color(200, 120, 60, 150), DrawMode_Normal},
         {Rect(2, 3, 3, 2), Color::White, DrawMode_Additive},
@@ -426,7 +431,6 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
         {Rect(0, 5, 41, 7), Color(200, 40, 120, 170), DrawMode_Additive},
         {Rect(4, 9, 23, 3), Color::White, DrawMode_Normal},
     };
-    constexpr int32_t kWide = 41;
     for (const Desktop& desktop : kDesktops)
     {
         SCOPED_TRACE(Name(desktop));
@@ -434,17 +438,17 @@ TEST_F(DDImageTransformedTest, ASmoothStretchDrawsAsItsWholePictureWould)
         auto source = Source(pixels, 5);
         for (const Case& c : cases)
         {
-            auto byRows = OnSurface(0xff406080, kWide);
-            byRows->StretchBlt(source.get(), c.mDest, Rect(0, 0, 5, 4), Rect(0, 0, kWide, kSide),
-                               c.mColor, c.mMode, false);
-            auto whole = OnSurface(0xff406080, kWide);
+            auto byRows = OnSurface(0xff406080, c.mWidth, c.mHeight);
+            byRows->StretchBlt(source.get(), c.mDest, Rect(0, 0, 5, 4),
+                               Rect(0, 0, c.mWidth, c.mHeight), c.mColor, c.mMode, false);
+            auto whole = OnSurface(0xff406080, c.mWidth, c.mHeight);
             MemoryImage picture(mApp.get());
             picture.Create(c.mDest.mWidth, c.mDest.mHeight);
             const Rect all(0, 0, c.mDest.mWidth, c.mDest.mHeight);
             picture.StretchBltSmooth(source.get(), all, FRect(0, 0, 5, 4), c.mColor, c.mMode);
             whole->Blt(&picture, c.mDest.mX, c.mDest.mY, all, c.mColor, c.mMode);
-            for (int32_t y = 0; y < kSide; ++y)
-                for (int32_t x = 0; x < kWide; ++x)
+            for (int32_t y = 0; y < c.mHeight; ++y)
+                for (int32_t x = 0; x < c.mWidth; ++x)
                     ASSERT_EQ(Word(*byRows, x, y), Word(*whole, x, y))
                         << c.mDest.mWidth << "x" << c.mDest.mHeight << " at " << x << ", " << y;
         }

@@ -237,56 +237,99 @@ TEST(PixelKernels, FastSmoothStretchRowsMatchTheReference)
     // window narrower than a texel, whose one texel weighs up to 513, and
     // cells outside the area, which weigh nothing at column 0; accumulators of any
     // size, so sums that wrap and values that saturate come out alike.
+    // Columns rising as a growing stretch's do, from any texel to the row's
+    // last, read neighbouring texels together; a row holding no texel past
+    // its last one shows a read beyond it to the address checker.
     std::mt19937 random(31);
     const PixelKernelTable& scalar = ScalarPixelKernels();
     for (auto [name, table] : VectorTables())
         for (int32_t count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 333})
+            for (bool rising : {false, true})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << " count " << count << " rising " << rising);
+                const size_t cells = static_cast<size_t>(count);
+                const int32_t texels = 1 + static_cast<int32_t>(random() % 40);
+                const std::vector<uint32_t> row = RandomPixels(random, static_cast<size_t>(texels));
+                std::vector<int32_t> columns(cells);
+                std::vector<uint32_t> left(cells), right(cells);
+                // Rising: from a column on, by steps below one texel, ending at
+                // the last texel where the row runs out first.
+                const double from = random() % texels;
+                const double step = (random() % 1000) / 1000.0;
+                for (size_t i = 0; i < cells; ++i)
+                {
+                    if (rising)
+                    {
+                        const double at = std::min(from + step * static_cast<double>(i),
+                                                   static_cast<double>(texels - 1));
+                        columns[i] = static_cast<int32_t>(at);
+                        left[i] = static_cast<uint32_t>((1 - (at - columns[i])) * 257);
+                        right[i] = columns[i] + 1 < texels ? 257 - left[i] : 0;
+                        continue;
+                    }
+                    columns[i] = i % 5 == 0 ? texels - 1 : static_cast<int32_t>(random() % texels);
+                    left[i] = random() % 258;
+                    right[i] = columns[i] + 1 < texels ? 257 - left[i] : 0;
+                    if (i % 4 == 1)
+                        left[i] = 258 + random() % 256, right[i] = 0;
+                    if (i % 7 == 3)
+                        columns[i] = 0, left[i] = 0, right[i] = 0;
+                }
+                std::vector<uint32_t> expected(cells * 4 + 3, 7), actual = expected;
+                scalar.mSmoothColumns(expected.data(), row.data(), texels, columns.data(),
+                                      left.data(), right.data(), count);
+                table->mSmoothColumns(actual.data(), row.data(), texels, columns.data(),
+                                      left.data(), right.data(), count);
+                ASSERT_EQ(actual, expected) << "columns";
+
+                // Mixed into values and into display words; every fifth cell
+                // transparent, which gives the word 0.
+                std::vector<uint32_t> a(cells * 4), b(cells * 4);
+                for (size_t i = 0; i < a.size(); ++i)
+                {
+                    a[i] = i % 3 == 0 ? random() : random() % (257 * 256);
+                    b[i] = i % 4 == 0 ? random() : random() % (257 * 256);
+                    if (i % 20 == 3)
+                        a[i] = 0, b[i] = 0;
+                }
+                const uint32_t weightA = random() % 257;
+                for (uint32_t weightB : {256 - weightA, 0u, static_cast<uint32_t>(random())})
+                    for (SmoothMixFn PixelKernelTable::*mix :
+                         {&PixelKernelTable::mSmoothMix, &PixelKernelTable::mSmoothMixWords})
+                    {
+                        std::vector<uint32_t> mixedExpected(cells + 2, 9),
+                            mixedActual = mixedExpected;
+                        (scalar.*mix)(mixedExpected.data(), a.data(), weightA, b.data(), weightB,
+                                      count);
+                        (table->*mix)(mixedActual.data(), a.data(), weightA, b.data(), weightB,
+                                      count);
+                        ASSERT_EQ(mixedActual, mixedExpected)
+                            << (mix == &PixelKernelTable::mSmoothMix ? "mix " : "words ") << weightA
+                            << " " << weightB;
+                    }
+            }
+
+    // Every channel value at every alpha into display words: a row taken at
+    // weight 256 gives each accumulator >> 8.
+    std::vector<uint32_t> cells(256 * 256 * 4);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+        for (uint32_t c = 0; c < 256; ++c)
         {
-            SCOPED_TRACE(testing::Message() << name << " count " << count);
-            const size_t cells = static_cast<size_t>(count);
-            const int32_t texels = 1 + static_cast<int32_t>(random() % 40);
-            const std::vector<uint32_t> row = RandomPixels(random, static_cast<size_t>(texels));
-            std::vector<int32_t> columns(cells);
-            std::vector<uint32_t> left(cells), right(cells);
-            for (size_t i = 0; i < cells; ++i)
-            {
-                columns[i] = i % 5 == 0 ? texels - 1 : static_cast<int32_t>(random() % texels);
-                left[i] = random() % 258;
-                right[i] = columns[i] + 1 < texels ? 257 - left[i] : 0;
-                if (i % 4 == 1)
-                    left[i] = 258 + random() % 256, right[i] = 0;
-                if (i % 7 == 3)
-                    columns[i] = 0, left[i] = 0, right[i] = 0;
-            }
-            std::vector<uint32_t> expected(cells * 4 + 3, 7), actual = expected;
-            scalar.mSmoothColumns(expected.data(), row.data(), columns.data(), left.data(),
-                                  right.data(), count);
-            table->mSmoothColumns(actual.data(), row.data(), columns.data(), left.data(),
-                                  right.data(), count);
-            ASSERT_EQ(actual, expected) << "columns";
-
-            std::vector<uint32_t> a(cells * 4), b(cells * 4);
-            for (size_t i = 0; i < a.size(); ++i)
-            {
-                a[i] = i % 3 == 0 ? random() : random() % (257 * 256);
-                b[i] = i % 4 == 0 ? random() : random() % (257 * 256);
-            }
-            const uint32_t weightA = random() % 257;
-            for (uint32_t weightB : {256 - weightA, 0u, static_cast<uint32_t>(random())})
-            {
-                std::vector<uint32_t> mixedExpected(cells + 2, 9), mixedActual = mixedExpected;
-                scalar.mSmoothMix(mixedExpected.data(), a.data(), weightA, b.data(), weightB,
-                                  count);
-                table->mSmoothMix(mixedActual.data(), a.data(), weightA, b.data(), weightB, count);
-                ASSERT_EQ(mixedActual, mixedExpected) << "mix " << weightA << " " << weightB;
-            }
-
-            const std::vector<uint32_t> values = RandomPixels(random, cells);
-            std::vector<uint32_t> wordsExpected(cells + 1, 5), wordsActual = wordsExpected;
-            scalar.mSmoothWords(wordsExpected.data(), values.data(), count);
-            table->mSmoothWords(wordsActual.data(), values.data(), count);
-            ASSERT_EQ(wordsActual, wordsExpected) << "words";
+            uint32_t* cell = &cells[(alpha * 256 + c) * 4];
+            cell[0] = c << 8 | 0xff;
+            cell[1] = (255 - c) << 8;
+            cell[2] = (c ^ 0x5a) << 8 | 0x80;
+            cell[3] = alpha << 8;
         }
+    std::vector<uint32_t> expected(256 * 256);
+    scalar.mSmoothMixWords(expected.data(), cells.data(), 256, cells.data(), 0, 256 * 256);
+    for (auto [name, table] : VectorTables())
+    {
+        std::vector<uint32_t> actual(expected.size());
+        table->mSmoothMixWords(actual.data(), cells.data(), 256, cells.data(), 0, 256 * 256);
+        ASSERT_EQ(actual, expected) << name << " words of every channel at every alpha";
+    }
 }
 
 TEST(PixelKernels, CopiesBetweenOverlappingRowsAsMemmoveWould)

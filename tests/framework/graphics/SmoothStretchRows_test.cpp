@@ -1,3 +1,4 @@
+#include "framework/graphics/PixelMath.h"
 #include "framework/graphics/SmoothStretchRows.h"
 #include "tests/framework/graphics/MemoryImageTestSupport.h"
 
@@ -142,22 +143,89 @@ TEST_F(SmoothStretchRowsTest, RowsMatchTheTwoPassesOverWholeBuffers)
     // The same picture through a palette.
     auto palettized = MakeImage(9, 7, pixels);
     ASSERT_TRUE(palettized->Palettize());
+    // Another picture of the same size, stretched with the same tables, and
+    // a smaller one, whose edge cuts some windows short.
+    std::vector<uint32_t> others(pixels.size());
+    for (uint32_t& p : others)
+        p = random();
+    auto other = MakeImage(9, 7, others);
+    auto small = MakeImage(6, 5, std::vector<uint32_t>(others.begin(), others.begin() + 30));
+    // One engine for every round as well as a new one for each: what it
+    // keeps from a bigger or smaller stretch, or from another picture at the
+    // same size, leaves its results as a new one's. Windows are kept for two
+    // rounds, the sizes changed.
+    SmoothStretchRows reused;
     std::uniform_real_distribution<double> start(0, 4), size(0.3, 5);
+    FRect window;
     for (int round = 0; round < 300; ++round)
     {
-        const FRect window(start(random), start(random), size(random), size(random));
+        if (round % 2 == 0)
+            window = FRect(start(random), start(random), size(random), size(random));
         const int32_t width = 1 + static_cast<int32_t>(random() % 14);
         const int32_t height = 1 + static_cast<int32_t>(random() % 14);
-        const std::vector<uint32_t> expected = Reference(*source, window, width, height);
-        for (MemoryImage* image : {source.get(), palettized.get()})
+        const int32_t x = static_cast<int32_t>(random() % width);
+        const int32_t y = static_cast<int32_t>(random() % height);
+        const Rect area(x, y, 1 + static_cast<int32_t>(random() % (width - x)),
+                        1 + static_cast<int32_t>(random() % (height - y)));
+        // Each picture after one of other pixels.
+        for (MemoryImage* image : {other.get(), palettized.get(), small.get(), source.get()})
         {
-            SmoothStretchRows stretch;
-            ASSERT_TRUE(stretch.Begin(*image, window, width, height));
-            std::vector<uint32_t> values;
-            stretch.Rows([&](int32_t, const uint32_t* row)
-                         { values.insert(values.end(), row, row + width); });
-            ASSERT_EQ(values, expected) << round << ": " << width << " x " << height;
+            SCOPED_TRACE(testing::Message() << round << ": " << width << " x " << height << " of "
+                                            << image->mWidth << " x " << image->mHeight);
+            const std::vector<uint32_t> want =
+                Reference(image == palettized.get() ? *source : *image, window, width, height);
+            SmoothStretchRows fresh;
+            for (SmoothStretchRows* stretch : {&fresh, &reused})
+            {
+                ASSERT_TRUE(stretch->Begin(*image, window, width, height));
+                std::vector<uint32_t> values;
+                stretch->Rows([&](int32_t, const uint32_t* row)
+                              { values.insert(values.end(), row, row + width); });
+                ASSERT_EQ(values, want);
+            }
+            // The display words of a part of the picture, from the same engine.
+            ASSERT_TRUE(reused.Begin(*image, window, width, height));
+            std::vector<uint32_t> got, wanted;
+            int32_t next = area.mY;
+            reused.Words(area,
+                         [&](int32_t i, const uint32_t* row)
+                         {
+                             EXPECT_EQ(i, next++);
+                             got.insert(got.end(), row, row + area.mWidth);
+                         });
+            for (int32_t i = area.mY; i < area.mY + area.mHeight; ++i)
+                for (int32_t j = area.mX; j < area.mX + area.mWidth; ++j)
+                    wanted.push_back(SurfacePixelMath::Word(
+                        PixelMath::OverClear(want[static_cast<size_t>(i * width + j)])));
+            ASSERT_EQ(got, wanted) << "words of " << area.mX << ", " << area.mY;
         }
+    }
+}
+
+TEST_F(SmoothStretchRowsTest, AnEngineKeepsWorkingAfterLettingGoOfABigBuffer)
+{
+    // A shrink whose buffer is too big to keep, between small stretches.
+    std::mt19937 random(29);
+    std::vector<uint32_t> pixels(400 * 300);
+    for (uint32_t& p : pixels)
+        p = random();
+    auto source = MakeImage(400, 300, pixels);
+    SmoothStretchRows reused;
+    struct Case
+    {
+        FRect mWindow;
+        int32_t mWidth;
+        int32_t mHeight;
+    };
+    for (const Case& c : {Case{FRect(1.5, 2.25, 6, 5), 4, 3}, Case{FRect(0, 0, 400, 300), 300, 250},
+                          Case{FRect(0.5, 0.5, 7, 6), 5, 4}, Case{FRect(2, 1, 5, 9), 5, 4}})
+    {
+        SCOPED_TRACE(testing::Message() << c.mWidth << " x " << c.mHeight);
+        ASSERT_TRUE(reused.Begin(*source, c.mWindow, c.mWidth, c.mHeight));
+        std::vector<uint32_t> values;
+        reused.Rows([&](int32_t, const uint32_t* row)
+                    { values.insert(values.end(), row, row + c.mWidth); });
+        ASSERT_EQ(values, Reference(*source, c.mWindow, c.mWidth, c.mHeight));
     }
 }
 

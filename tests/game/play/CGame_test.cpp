@@ -1,3 +1,5 @@
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -246,7 +248,131 @@ protected:
                       }),
                   0);
     }
+    // Draws frames with the flying birds moving under the screens' still parts, each once as
+    // the background keeps it and once drawn by the screens themselves, and expects the same
+    // pixels; returns the number of frames that put the picture kept with the screens.
+    int32_t KeptFramesMatchDrawnOnes()
+    {
+        CDecorParallax& background = *mApp->mDecorParallax;
+        DDImage* screen = mApp->mDDInterface->GetScreenImage();
+        if (screen == nullptr)
+        {
+            ADD_FAILURE() << "no screen image";
+            return 0;
+        }
+        // A far layer that covers the screen, so that the background is kept.
+        MemoryImage*& far = mApp->mStageImages[mApp->mCurrentStage].mLayers[0];
+        delete far;
+        far = new MemoryImage();
+        far->Create(800, 600);
+        for (int64_t i = 0; i < far->GetPixelCount(); ++i)
+            far->GetBits()[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u) >> 8;
+        far->NoteBitsChanged();
+        // Translucent pictures over it, where a picture drawn twice or under the wrong layer
+        // shows: the birds, the poles and the board under the birds.
+        auto translucent = [](MemoryImage* picture, uint32_t seed)
+        {
+            ASSERT_NE(picture, nullptr);
+            uint32_t* bits = picture->GetBits();
+            for (int64_t i = 0; i < picture->GetPixelCount(); ++i)
+                bits[i] = (0x40000000u + 0x30000000u * static_cast<uint32_t>(i % 3)) |
+                          ((static_cast<uint32_t>(i) + seed) * 2654435761u) >> 8;
+            picture->NoteBitsChanged();
+        };
+        translucent(GameImages.mBirds[CGameImages::kFly][1], 1);
+        translucent(GameImages.mBirds[CGameImages::kFlySmall][0], 2);
+        for (MemoryImage* column : mApp->mStageImages[mApp->mCurrentStage].mColumns)
+        {
+            if (column)
+                translucent(column, 7);
+        }
+        auto rows = [&]
+        {
+            std::vector<uint8_t> bytes;
+            EXPECT_TRUE(screen->LockSurface());
+            const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
+            const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
+            for (uint32_t y = 0; y < desc.dwHeight; ++y)
+            {
+                const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+                bytes.insert(bytes.end(), row, row + rowBytes);
+            }
+            screen->UnlockSurface();
+            return bytes;
+        };
+        // Birds over the board, over a pole, and half off the screen, moving between frames.
+        MenuFlyingBirds = CFlyingBonusList();
+        MenuFlyingBirds.mSlotLimit = 0;
+        for (int32_t colour : {1, 0, 1})
+            MenuFlyingBirds.Init(colour == 1 ? CFlyingBonus::kLarge : CFlyingBonus::kSmall, 0, 0,
+                                 colour);
+        int32_t kept = 0;
+        for (int32_t frame = 0; frame < 5; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            const float places[3][2] = {{250.5f + 13 * frame, 180.25f},
+                                        {12.0f + 7 * frame, 300},
+                                        {785.75f - 9 * frame, 40}};
+            for (size_t i = 0; i < 3; ++i)
+            {
+                MenuFlyingBirds.mBirds[i].mX = places[i][0];
+                MenuFlyingBirds.mBirds[i].mY = places[i][1];
+                MenuFlyingBirds.mBirds[i].mFrame = frame % 2;
+            }
+            mApp->mWidgetManager->DirtyAll();
+            mApp->Draw();
+            const std::vector<uint8_t> drawn = rows();
+            if (background.mWithScreens.Holds(background.mLastWithScreens))
+                ++kept;
+            // A held black cover of no alpha draws nothing, but keeps every screen from
+            // handing its part to the background: the screens draw the frame themselves.
+            const StillPicture::State lastWithScreens = background.mLastWithScreens;
+            ScreenFadeState = 3;
+            ScreenFadeAlpha = 0;
+            mApp->mWidgetManager->DirtyAll();
+            mApp->Draw();
+            ScreenFadeState = 0;
+            background.mLastWithScreens = lastWithScreens;
+            EXPECT_TRUE(rows() == drawn);
+        }
+        return kept;
+    }
 };
+
+// The stage background keeps what stands still of the screens over it (their pictures, the
+// main menu's backs and welcome line, the board under the birds) in a picture of its own, and
+// draws the birds flying under them afresh in their holes: every frame is the one the screens
+// draw themselves.
+TEST_F(OpenLevel, TheBackgroundKeepsTheMainMenusStillPartsAndTheFramesStayTheSame)
+{
+    ReachMainMenu();
+    ASSERT_NE(mApp->mMainMenu, nullptr);
+    EXPECT_GE(KeptFramesMatchDrawnOnes(), 3) << "the frames after the first two put it";
+}
+
+TEST_F(OpenLevel, TheBackgroundKeepsThePlayScreensStillPartsAndTheFramesStayTheSame)
+{
+    mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
+    ReachMainMenu();
+    ASSERT_GT(mApp->StepUntil(
+                  [&]
+                  {
+                      return mApp->mGame && mApp->mGame->PlayRuns() &&
+                             mApp->mGame->mSlideOffset == 0 && !mApp->mDecorParallax->IsBusy() &&
+                             mApp->mDialogMap.empty();
+                  }),
+              0);
+    ASSERT_NE(BoardImage1, nullptr);
+    {
+        Graphics board(BoardImage1);
+        board.SetColor(Color(200, 60, 30, 150));
+        board.FillRect(0, 0, 800, 300);
+        board.SetColor(Color(20, 90, 220, 90));
+        board.FillRect(0, 300, 800, 300);
+    }
+    ++BoardImageSerial;
+    EXPECT_GE(KeptFramesMatchDrawnOnes(), 3) << "the frames after the first two put it";
+}
 
 TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)
 {

@@ -243,6 +243,36 @@ TEST_F(HelpDemo, GunOneSwapsItsBirdsEvery101Updates)
     EXPECT_EQ(Demo(CHelpMenu::kGun1Next).color, 4);
 }
 
+TEST_F(HelpDemo, EachModeShowsItsPictureAndActionFallsBackToTheListModesOne)
+{
+    struct Case
+    {
+        int32_t mode;
+        bool actionPicture;
+        MemoryImage* picture;
+        const int32_t* rect;
+    };
+    MemoryImage* const action = mHelp->mHowTo3;
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(mHelp->mHowTo1, nullptr);
+    const Case kCases[] = {
+        {0, true, mHelp->mHowTo1, mHelp->mHowTo1Rect},
+        {1, true, mHelp->mHowTo2, mHelp->mHowTo2Rect},
+        {2, true, action, mHelp->mHowTo3Rect},
+        // Data without the action picture shows the adventure one there.
+        {2, false, mHelp->mHowTo1, mHelp->mHowTo1Rect},
+    };
+    for (const Case& c : kCases)
+    {
+        mHelp->mShownMode = c.mode;
+        mHelp->mHowTo3 = c.actionPicture ? action : nullptr;
+        const int32_t* rect = nullptr;
+        EXPECT_EQ(mHelp->ModePicture(&rect), c.picture) << "mode " << c.mode;
+        EXPECT_EQ(rect, c.rect) << "mode " << c.mode;
+    }
+    EXPECT_EQ(mHelp->mHowTo3Rect[0], 150);
+}
+
 TEST_F(HelpDemo, AFireAnimationLongerThanTheReloadStillFreesTheGun)
 {
     // Cels beyond what 130 updates play: the reload's end frees the gun anyway.

@@ -274,9 +274,12 @@ TEST_F(EngineResourceTest, EveryFileThatCannotBeReadIsLoggedWithItsReason)
         EXPECT_EQ(logged, c.logged);
     }
 
-    // An image list: damaged, then missing.
+    // An image list: damaged (more records than a list holds), then missing.
     WriteDescriptor();
-    mFolder.Write("data/main.qxi", "BIRD" + ImageRecord("a", 7, 0, 1, 0, 1, "", -1, 0));
+    std::string records;
+    for (int32_t i = 0; i < 402; ++i)
+        records += ImageRecord("a", 4, 0, 1, 0, 1, "", -1, 0);
+    mFolder.Write("data/main.qxi", "BIRD" + records);
     std::vector<std::string> logged;
     CEngineResource resource(Descriptor().c_str(),
                              [&](const std::string& line) { logged.push_back(line); });

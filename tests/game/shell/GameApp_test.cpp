@@ -14,6 +14,7 @@
 #include "game/screens/COptionsMenu.h"
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CEngineImageBase.h"
+#include "game/shell/CImageListEntry.h"
 #include "game/shell/GameIcon.h"
 #include "platform/cursor/IconApi.h"
 #include "platform/dialog/headless/HeadlessMessageBox.h"
@@ -295,7 +296,9 @@ TEST_F(GameStart, PlayersThatCannotBeSavedAtExitAreToldAndLogged)
 
 TEST_F(GameStart, UnreadableDataFilesAndLevelsAreLogged)
 {
-    mData.mFolder.Write("data/skill.qxi", "BIRD" + std::string(124, 'x'));
+    // More records than a list holds.
+    mData.mFolder.Write("data/skill.qxi",
+                        "BIRD" + std::string(402 * Vela::CImageListEntry::kSize, 'x'));
     WriteProfile("Ann", 1, 1);
     mData.mFolder.Write("data/levels/adventure/level1-1.lev", "damaged");
     {

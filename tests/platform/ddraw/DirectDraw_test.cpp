@@ -2,6 +2,7 @@
 #include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/ddraw/LiveSurfaces.h"
 #include "platform/desktop/DesktopSettings.h"
+#include "platform/desktop/PixelConverter.h"
 #include "platform/gdi/DeviceContextApi.h"
 #include "platform/gdi/FontApi.h"
 #include "platform/gdi/TextApi.h"
@@ -10,12 +11,15 @@
 #include "platform/window/LiveWindows.h"
 #include "platform/window/MessageApi.h"
 #include "platform/window/PictureFit.h"
+#include "platform/window/VideoBackend.h"
 #include "platform/window/WindowApi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 using namespace Platform;
 
@@ -128,6 +132,64 @@ protected:
                     desc.ddpfPixelFormat.dwRGBBitCount / 8);
         surface->Unlock(nullptr);
         return pixel;
+    }
+
+    // Paints rectangles of a surface with a pattern of the seed.
+    static void Paint(IDirectDrawSurface* surface, const std::vector<RECT>& rects, uint32_t seed)
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        const uint32_t bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        for (const RECT& rect : rects)
+            for (LONG y = rect.top; y < rect.bottom; ++y)
+                for (LONG x = rect.left; x < rect.right; ++x)
+                {
+                    const uint32_t pixel =
+                        (static_cast<uint32_t>(x * 7 + y * 131) + seed) * 2654435761u >> 3;
+                    std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch +
+                                    x * bytes,
+                                &pixel, bytes);
+                }
+        surface->Unlock(nullptr);
+    }
+
+    // Every pixel of the window against what the primary's picture under its client area
+    // gives, scaled as the fit places it and black outside it.
+    void ExpectShowsPrimary(IDirectDrawSurface* primary, const RECT& client)
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint32_t> shown;
+        ASSERT_TRUE(Video().ShownOutput(mWindow, &width, &height, shown));
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        ASSERT_EQ(primary->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+        const PixelConverter converter(GetParam().red, GetParam().green, GetParam().blue);
+        const uint32_t bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        const PictureFit fit = PictureFit::Of(client.right - client.left,
+                                              client.bottom - client.top, width, height);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                const int32_t px = fit.PictureX(x);
+                const int32_t py = fit.PictureY(y);
+                uint32_t expected = 0;
+                if (px >= 0 && px < fit.pictureWidth && py >= 0 && py < fit.pictureHeight)
+                {
+                    uint32_t pixel = 0;
+                    std::memcpy(&pixel,
+                                static_cast<uint8_t*>(desc.lpSurface) +
+                                    (client.top + py) * desc.lPitch + (client.left + px) * bytes,
+                                bytes);
+                    expected = converter.ToRgb(pixel);
+                }
+                if (shown[static_cast<size_t>(y) * width + x] != expected && ++wrong <= 3)
+                    ADD_FAILURE() << "at " << x << "," << y << " of " << width << "x" << height;
+            }
+        primary->Unlock(nullptr);
+        EXPECT_EQ(wrong, 0);
     }
 
     HWND mWindow = nullptr;
@@ -448,6 +510,139 @@ TEST_P(DirectDraw, AFullScreenPictureIsScaledToTheDisplayAndTheMouseMapsBack)
     EXPECT_EQ(GET_Y_LPARAM(message.lParam), 240);
     primary->Release();
     ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+}
+
+// A frame flipped full screen, or copied onto a window's part of the screen, is written into
+// the window only where it changed: the window then holds, pixel for pixel, what showing the
+// whole frame gives, scaled to the display or not.
+TEST_P(DirectDraw, PresentsOfChangedPartsShowWhatWholeFramesWould)
+{
+    DesktopSettings settings = GetDesktopSettings();
+    settings.refreshRate = 1000; // flips need not wait
+    SetDesktopSettings(settings);
+    // Each frame changes a few places of the one before; the first is new everywhere.
+    const std::vector<std::vector<RECT>> frames = {{{0, 0, 800, 600}},
+                                                   {{10, 10, 40, 30}, {700, 500, 800, 600}},
+                                                   {{0, 0, 800, 1}, {399, 299, 401, 301}},
+                                                   {},
+                                                   {{17, 0, 18, 600}, {100, 200, 611, 457}}};
+    MSG message;
+
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(800, 600, GetParam().bits), DD_OK);
+    // As the application does, the window covers the new screen, which the display-less
+    // driver's 1024 x 768 display shows 1.28 times as large.
+    MoveWindow(mWindow, 0, 0, 800, 600, FALSE);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwBackBufferCount = 1;
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    IDirectDrawSurface* drawn = Offscreen(800, 600);
+    for (size_t frame = 0; frame < frames.size(); ++frame)
+    {
+        SCOPED_TRACE(testing::Message() << "full screen, frame " << frame);
+        Paint(drawn, frames[frame], static_cast<uint32_t>(frame));
+        ASSERT_EQ(back->Blt(nullptr, drawn, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        ExpectShowsPrimary(primary, {0, 0, 800, 600});
+    }
+    drawn->Release();
+    back->Release();
+    primary->Release();
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+
+    // Windowed, the frame is copied onto the window's part of the screen through its clipper.
+    MoveWindow(mWindow, 100, 50, 320, 240, FALSE);
+    primary = Primary();
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(mDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+    ASSERT_EQ(clipper->SetHWnd(0, mWindow), DD_OK);
+    ASSERT_EQ(primary->SetClipper(clipper), DD_OK);
+    clipper->Release();
+    drawn = Offscreen(320, 240);
+    for (size_t frame = 0; frame < frames.size(); ++frame)
+    {
+        SCOPED_TRACE(testing::Message() << "windowed, frame " << frame);
+        std::vector<RECT> inside;
+        for (const RECT& rect : frames[frame])
+        {
+            const RECT part = {rect.left, rect.top, std::min<LONG>(rect.right, 320),
+                               std::min<LONG>(rect.bottom, 240)};
+            if (part.right > part.left && part.bottom > part.top)
+                inside.push_back(part);
+        }
+        Paint(drawn, inside, static_cast<uint32_t>(frame) + 9);
+        RECT target = {100, 50, 420, 290};
+        ASSERT_EQ(primary->Blt(&target, drawn, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        ExpectShowsPrimary(primary, {100, 50, 420, 290});
+    }
+    drawn->Release();
+    primary->Release();
+}
+
+// The mouse reaches the program at the pixel of its picture under the mouse: one to one in a
+// window, through the scaling over the whole display in full screen; where the program reads
+// the cursor, it is that pixel too.
+TEST_P(DirectDraw, TheMouseLandsOnThePicturePixelUnderIt)
+{
+    struct Case
+    {
+        bool mFullScreen;
+        POINT mAt;     // in the native window
+        POINT mPixel;  // of the 800 x 600 picture
+    };
+    // Full screen the display-less driver's 1024 x 768 display shows the picture 1.28 times
+    // as large.
+    const Case cases[] = {
+        {true, {0, 0}, {0, 0}},         {true, {1, 1}, {1, 1}},
+        {true, {2, 2}, {1, 1}},         {true, {512, 384}, {400, 300}},
+        {true, {1023, 767}, {799, 599}}, {true, {1022, 0}, {798, 0}},
+        {true, {639, 480}, {499, 375}}, {false, {0, 0}, {0, 0}},
+        {false, {799, 599}, {799, 599}}, {false, {400, 1}, {400, 1}},
+    };
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(800, 600, GetParam().bits), DD_OK);
+    MoveWindow(mWindow, 0, 0, 800, 600, FALSE);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    bool fullScreen = true;
+    for (const Case& c : cases)
+    {
+        if (fullScreen && !c.mFullScreen)
+        {
+            ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+            MoveWindow(mWindow, 100, 50, 800, 600, FALSE);
+            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+            fullScreen = false;
+        }
+        SCOPED_TRACE(testing::Message() << (c.mFullScreen ? "full screen" : "windowed") << " at "
+                                        << c.mAt.x << "," << c.mAt.y);
+        while (PeekMessageA(&message, mWindow, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+        {
+        }
+        InputEvent move;
+        move.window = mWindow;
+        move.type = InputEventType::MouseMove;
+        move.x = c.mAt.x;
+        move.y = c.mAt.y;
+        ASSERT_TRUE(InjectInput(move));
+        ASSERT_TRUE(PeekMessageA(&message, mWindow, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+        EXPECT_EQ(GET_X_LPARAM(message.lParam), c.mPixel.x);
+        EXPECT_EQ(GET_Y_LPARAM(message.lParam), c.mPixel.y);
+        POINT cursor = {0, 0};
+        GetCursorPos(&cursor);
+        ScreenToClient(mWindow, &cursor);
+        EXPECT_EQ(cursor.x, c.mPixel.x);
+        EXPECT_EQ(cursor.y, c.mPixel.y);
+    }
 }
 
 TEST_P(DirectDraw, DestroyingTheExclusiveWindowGivesTheScreenBack)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -241,67 +242,127 @@ TEST(PictureCopier, CopiesConvertAndScaleExactlyTheAreaAsked)
             }
 }
 
+bool Inside(const std::vector<RECT>& parts, int32_t x, int32_t y)
+{
+    for (const RECT& part : parts)
+    {
+        if (x >= part.left && x < part.right && y >= part.top && y < part.bottom)
+            return true;
+    }
+    return false;
+}
+
 TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
 {
-    // The window keeps the frame before; a 16-bit picture shown unscaled is written only where
-    // it changed, and the part written covers every change. Scribbled over and forgotten, the
-    // window is written wherever it differs.
+    // The window keeps the frame before; the copier writes only where the picture changed, in
+    // pieces that hold every pixel written, whether the picture is shown unscaled, scaled up
+    // with or without bars, or scaled down. A present of the changed part alone shows what a
+    // whole one does. Scribbled over and forgotten, the window is written whole again.
+    struct Layout
+    {
+        int32_t mBits;
+        uint32_t mRed, mGreen, mBlue;
+    };
+    const Layout layouts[] = {
+        {16, 0xF800, 0x7E0, 0x1F}, {16, 0x7C00, 0x3E0, 0x1F}, {32, 0xff0000, 0xff00, 0xff}};
+    struct Output
+    {
+        int32_t mWidth, mHeight;
+    };
+    // The picture is 45x7 at (2, 1) of a 50x9 source.
+    const Output outputs[] = {{45, 7}, {58, 9}, {70, 9}, {30, 5}, {90, 30}};
     struct Case
     {
-        uint32_t mRed, mGreen, mAlpha;
         std::vector<POINT> mChanged;
+        bool mPartOnly = false;
         bool mScribbled = false;
     };
     const Case cases[] = {
-        {0xF800, 0x7E0, 0, {}},
-        {0xF800, 0x7E0, 0, {{0, 0}}},
-        {0xF800, 0x7E0, 0xff000000, {{44, 6}, {17, 3}}},
-        {0x7C00, 0x3E0, 0, {{31, 2}, {32, 2}, {40, 5}}},
-        {0x7C00, 0x3E0, 0xff000000, {{15, 1}, {16, 4}}},
-        {0xF800, 0x7E0, 0, {{3, 3}}, true},
-        {0x7C00, 0x3E0, 0, {}, true},
+        {{}},
+        {{{0, 0}}},
+        {{{44, 6}, {17, 3}}},
+        {{{31, 2}, {32, 2}, {40, 5}}, true},
+        {{{15, 1}, {16, 4}}, true},
+        {{{0, 6}, {44, 0}}, true},
+        {{{3, 3}}, false, true},
+        {{}, false, true},
     };
-    for (const Case& c : cases)
-    {
-        Buffer source(45, 7, 16, c.mRed, c.mGreen, 0x1F);
-        uint32_t seed = 5;
-        for (int32_t y = 0; y < 7; ++y)
-            for (int32_t x = 0; x < 45; ++x)
-                source.Set(x, y, (seed = seed * 1664525u + 1013904223u) >> 16);
-        const PictureFit fit = PictureFit::Of(45, 7, 45, 7);
-        const RECT all = {0, 0, 45, 7};
-        // Whole words per row, as a window's memory has them.
-        Buffer shown(48, 7, 32, 0xff0000, 0xff00, 0xff, c.mAlpha);
-        shown.rows.width = 45;
-        PictureCopier copier;
-        EXPECT_EQ(copier.Copy(source.rows, {0, 0}, fit, shown.rows, all).right, 45);
-        for (const POINT& at : c.mChanged)
-            source.Set(at.x, at.y, source.Get(at.x, at.y) ^ 0x0421);
-        if (c.mScribbled)
-        {
-            shown.Set(40, 0, 0x123456);
-            shown.Set(2, 6, 0);
-            copier.Forget();
-        }
-        const RECT written = copier.Copy(source.rows, {0, 0}, fit, shown.rows, all);
-        Buffer fresh(45, 7, 32, 0xff0000, 0xff00, 0xff, c.mAlpha);
-        PictureCopier().Copy(source.rows, {0, 0}, fit, fresh.rows, all);
-        for (int32_t y = 0; y < 7; ++y)
-        {
-            for (int32_t x = 0; x < 45; ++x)
-                ASSERT_EQ(shown.Get(x, y), fresh.Get(x, y)) << x << "," << y;
-        }
-        if (c.mChanged.empty() && !c.mScribbled)
-        {
-            EXPECT_TRUE(written.right <= written.left || written.bottom <= written.top);
-        }
-        for (const POINT& at : c.mChanged)
-        {
-            EXPECT_TRUE(at.x >= written.left && at.x < written.right && at.y >= written.top &&
-                        at.y < written.bottom)
-                << at.x << "," << at.y;
-        }
-    }
+    for (const Layout& layout : layouts)
+        for (const Output& size : outputs)
+            for (const uint32_t alpha : {0u, 0xff000000u})
+                for (const Case& c : cases)
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << layout.mBits << "-bit " << std::hex << layout.mRed << std::dec
+                                 << " into " << size.mWidth << "x" << size.mHeight << " alpha "
+                                 << alpha << " changes " << c.mChanged.size()
+                                 << (c.mPartOnly ? " part" : "")
+                                 << (c.mScribbled ? " scribbled" : ""));
+                    Buffer source(50, 9, layout.mBits, layout.mRed, layout.mGreen, layout.mBlue);
+                    uint32_t seed = 5;
+                    for (int32_t y = 0; y < 9; ++y)
+                        for (int32_t x = 0; x < 50; ++x)
+                            source.Set(x, y, (seed = seed * 1664525u + 1013904223u) >> 5);
+                    const POINT origin = {2, 1};
+                    const PictureFit fit = PictureFit::Of(45, 7, size.mWidth, size.mHeight);
+                    const RECT all = {0, 0, size.mWidth, size.mHeight};
+                    // Whole words per row, as a window's memory has them, and a few more
+                    // pixels in each row than the window shows.
+                    const int32_t padded = (size.mWidth + 4) & ~1;
+                    Buffer shown(padded, size.mHeight, 32, 0xff0000, 0xff00, 0xff, alpha);
+                    shown.rows.width = size.mWidth;
+                    PictureCopier copier;
+                    copier.Copy(source.rows, origin, fit, shown.rows, all);
+                    std::vector<uint32_t> before;
+                    for (int32_t y = 0; y < size.mHeight; ++y)
+                        for (int32_t x = 0; x < size.mWidth; ++x)
+                            before.push_back(shown.Get(x, y));
+
+                    RECT changed = {45, 7, 0, 0};
+                    for (const POINT& at : c.mChanged)
+                    {
+                        const int32_t x = origin.x + at.x;
+                        const int32_t y = origin.y + at.y;
+                        source.Set(x, y, source.Get(x, y) ^ 0x0421);
+                        changed = {std::min(changed.left, at.x), std::min(changed.top, at.y),
+                                   std::max<LONG>(changed.right, at.x + 1),
+                                   std::max<LONG>(changed.bottom, at.y + 1)};
+                    }
+                    if (c.mScribbled)
+                    {
+                        shown.Set(size.mWidth - 1, 0, 0x123456);
+                        shown.Set(2, size.mHeight - 1, 0);
+                        copier.Forget();
+                    }
+                    const RECT area = c.mPartOnly ? fit.OutputArea(changed) : all;
+                    const RECT written = copier.Copy(source.rows, origin, fit, shown.rows, area);
+                    Buffer fresh(size.mWidth, size.mHeight, 32, 0xff0000, 0xff00, 0xff, alpha);
+                    PictureCopier().Copy(source.rows, origin, fit, fresh.rows, all);
+                    // Bits outside the output's channels carry nothing.
+                    const uint32_t used = 0xffffff | alpha;
+                    for (int32_t y = 0; y < size.mHeight; ++y)
+                        for (int32_t x = 0; x < size.mWidth; ++x)
+                        {
+                            const uint32_t now = shown.Get(x, y);
+                            ASSERT_EQ(now & used, fresh.Get(x, y) & used) << x << "," << y;
+                            if (now != before[static_cast<size_t>(y) * size.mWidth + x])
+                            {
+                                ASSERT_TRUE(Inside(copier.WrittenParts(), x, y)) << x << "," << y;
+                                ASSERT_TRUE(x >= written.left && x < written.right &&
+                                            y >= written.top && y < written.bottom)
+                                    << x << "," << y;
+                            }
+                        }
+                    if (c.mChanged.empty() && !c.mScribbled)
+                    {
+                        EXPECT_TRUE(written.right <= written.left || written.bottom <= written.top);
+                        EXPECT_TRUE(copier.WrittenParts().empty());
+                    }
+                    // Nothing beyond the rows' pixels was written.
+                    for (int32_t y = 0; y < size.mHeight; ++y)
+                        for (int32_t x = size.mWidth; x < padded; ++x)
+                            ASSERT_EQ(shown.Get(x, y), 0u);
+                }
 }
 
 } // namespace

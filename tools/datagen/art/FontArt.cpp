@@ -91,20 +91,27 @@ const std::vector<FontArt::Look>& FontArt::Looks()
          1.2f, dark, 0, 1, 0.8f, shadow},
         {"FONT_NUMBER_SMALL", "number_small", 12, "DejaVuSans-Bold.ttf", white, cream, 1.2f, dark,
          1, 1, 0.8f, shadow},
-        {"FONT_STAGE", "stage", 36, "DejaVuSans-Bold.ttf", gold, amber, 2.4f, Rgba::Hex(0x4A2206),
-         2, 3, 2.0f, Rgba::Hex(0x000000, 0.5f)},
+        // The play screen's banners stand over whatever the board shows, a
+        // full arcade grid too: a wide dark halo keeps them legible there.
+        {"FONT_STAGE", "stage", 36, "DejaVuSans-Bold.ttf", gold, amber, 3.0f, Rgba::Hex(0x3A1A04),
+         1, 2, 4.0f, Rgba::Hex(0x000000, 0.9f)},
         {"FONT_STAGE_NAME", "stage_name", 20, "DejaVuSans-Bold.ttf", white, Rgba::Hex(0xCFE8FF),
-         1.8f, Rgba::Hex(0x10284A, 0.95f), 1, 2, 1.4f, shadow},
+         2.2f, Rgba::Hex(0x10284A), 0, 2, 3.0f, Rgba::Hex(0x000000, 0.85f)},
         // The level result screen writes the big score a quarter of its line
         // below the top of its label: the lead keeps the figures clear of it.
         {"FONT_STAT_SCORES_BIG", "stat_scores_big", 24, "DejaVuSans-Bold.ttf", gold, amber, 2.0f,
          Rgba::Hex(0x4A2206), 1, 2, 1.5f, shadow, 7},
+        // The level result writes a row's value 4 pixels below the top of
+        // its label: the lead makes the labels' ascent the values'
+        // (FONT_STAT_YELOW, 16) and 4, so that both stand on one baseline.
         {"FONT_STAT_TEXT", "stat_text", 12, "DejaVuSans.ttf", Rgba::Hex(0x3E2A16),
-         Rgba::Hex(0x2A1A0C), 0, none, 0, 0, 0, none},
+         Rgba::Hex(0x2A1A0C), 0, none, 0, 0, 0, none, 5},
         // The white and yellow texts stand on the light boards too: a firm
-        // dark outline keeps them legible there.
+        // dark outline keeps them legible there. The high-score dialog
+        // writes its first white line at its box's top: the lead sets it on
+        // the box's rail.
         {"FONT_STAT_WHITE", "stat_white", 13, "DejaVuSans-Bold.ttf", white, cream, 1.5f,
-         Rgba::Hex(0x1A2434), 1, 1, 0.8f, shadow},
+         Rgba::Hex(0x1A2434), 1, 1, 0.8f, shadow, 3},
         {"FONT_STAT_YELOW", "stat_yelow", 13, "DejaVuSans-Bold.ttf", Rgba::Hex(0xFFF27A),
          Rgba::Hex(0xFFBE1A), 1.5f, Rgba::Hex(0x3A2206), 1, 1, 0.8f, shadow},
         // Written on the light menu board, dark like the other board texts,

@@ -1,6 +1,7 @@
 #include "tools/datagen/art/InterfaceArt.h"
 
 #include "tools/datagen/DataNames.h"
+#include "tools/datagen/TextTable.h"
 #include "tools/datagen/art/BirdArt.h"
 #include "tools/datagen/art/BirdColors.h"
 #include "tools/datagen/art/CursorArt.h"
@@ -284,11 +285,12 @@ Picture InterfaceArt::Board(const ListEntry& e)
             p.Paint(outer.Shifted(3, 4).Blurred(3), H(0x000000, 0.35f));
             p.Paint(outer.Grown(1.5), kInk);
             p.Paint(outer, WoodPaint(H(0xA0683A), 11));
+            const ImageLists::Box face = ImageLists::kBoardParchment;
             Path inner;
-            inner.AddRoundRect(12, 14, w - 24, h - 26, 10);
+            inner.AddRoundRect(face.x, face.y, face.width, face.height, 10);
             const Mask sheet = Mask::Fill(inner, {}, e.width, e.height);
             p.Paint(sheet.Grown(2.5), H(0x5A3A1E));
-            p.Paint(sheet, ParchmentPaint(w - 24, h - 26, 12, 12, 14));
+            p.Paint(sheet, ParchmentPaint(face.width, face.height, 12, face.x, face.y));
             p.Paint(sheet.Subtract(sheet.Shifted(0, 3)).Blurred(1), H(0x5A3A1E, 0.3f));
             Path beam;
             beam.AddRoundRect(0, 0, w, 11, 5);
@@ -317,43 +319,48 @@ Picture InterfaceArt::Board(const ListEntry& e)
             for (double x : {22.0, w - 22})
                 p.Fill(Path().AddCircle({x, 18}, 3.5),
                        Paint::Radial({x - 1, 17}, 4, H(0xF0E0B0), H(0x7A6030)));
-            // A carved nest with three eggs above the start button.
-            const Vec2 nest{w / 2, 56};
-            p.Fill(Path().AddEllipse(nest + Vec2{0, 6}, 32, 12),
-                   Paint::Linear(nest, nest + Vec2{0, 18}, H(0x6A4424), H(0x3A2412)));
+            // A carved nest with three eggs below the start button, which
+            // covers the middle of the board with the mode's name above it.
+            const Vec2 nest{w / 2, h - 22};
+            p.Fill(Path().AddEllipse(nest + Vec2{0, 5}, 27, 9),
+                   Paint::Linear(nest, nest + Vec2{0, 14}, H(0x6A4424), H(0x3A2412)));
             for (int32_t k = 0; k < 3; ++k)
             {
-                const Vec2 egg = nest + Vec2{(k - 1) * 15.0, k == 1 ? -7.0 : -4.0};
-                const Mask shell =
-                    Mask::Fill(Path().AddEllipse(egg, 7.5, 10), {}, e.width, e.height);
+                const Vec2 egg = nest + Vec2{(k - 1) * 12.0, k == 1 ? -4.0 : -2.0};
+                const Mask shell = Mask::Fill(Path().AddEllipse(egg, 6, 8), {}, e.width, e.height);
                 p.Paint(shell.Grown(1), kInk);
-                p.Paint(shell, Paint::Radial(egg + Vec2{-2.5, -4}, 12, H(0xFFFFFF),
+                p.Paint(shell, Paint::Radial(egg + Vec2{-2, -3}, 10, H(0xFFFFFF),
                                              BirdColors::Body(k * 2 + 2).Lighter(0.55f)));
             }
             std::vector<Vec2> rim;
-            for (int32_t k = 0; k <= 12; ++k)
-                rim.push_back(nest + Vec2{-30.0 + 5 * k, 6 + 2 * std::sin(k * 1.9)});
-            p.Stroke(rim, 4, H(0x8A5E34));
+            for (int32_t k = 0; k <= 10; ++k)
+                rim.push_back(nest + Vec2{-25.0 + 5 * k, 5 + 1.5 * std::sin(k * 1.9)});
+            p.Stroke(rim, 3.5, H(0x8A5E34));
             break;
         }
         case 2:
         {
             // A dialog drawn in nine parts: its corners stay, its edges and
-            // middle stretch, so the edges are even along their length.
+            // middle stretch, so the edges are even along their length. A
+            // wooden rail runs along the top, within the top third.
+            const double rail = ImageLists::kDialogRailBottom;
             Path sheet;
-            sheet.AddRoundRect(3, 3, w - 6, h - 6, 26);
+            sheet.AddRoundRect(ImageLists::kDialogRailTop, ImageLists::kDialogRailTop, w - 6, h - 6,
+                               26);
             const Mask m = Mask::Fill(sheet, {}, e.width, e.height);
             p.Paint(m.Grown(2), kInk);
-            p.Paint(m, H(0x9A6436));
+            // Shaded down the rail only: the edges tile and stretch evenly.
+            p.Paint(m, Paint::Linear({0, ImageLists::kDialogRailTop}, {0, rail}, H(0xB27A44),
+                                     H(0x8E5C32)));
             Path inner;
-            inner.AddRoundRect(11, 11, w - 22, h - 22, 18);
+            inner.AddRoundRect(11, rail, w - 22, h - rail - 11, 14);
             const Mask in = Mask::Fill(inner, {}, e.width, e.height);
             p.Paint(in.Grown(1.5), H(0x5A3A1E));
             p.Paint(in, H(0xF8ECCC));
+            p.Paint(in.Subtract(in.Shifted(0, 3)).Blurred(1), H(0x5A3A1E, 0.35f));
             for (double x : {13.0, w - 13})
-                for (double y : {13.0, h - 13})
-                    p.Fill(Path().AddCircle({x, y}, 3),
-                           Paint::Radial({x - 1, y - 1}, 4, H(0xF8E8B8), H(0x8A7040)));
+                p.Fill(Path().AddCircle({x, h - 13}, 3),
+                       Paint::Radial({x - 1, h - 14}, 4, H(0xF8E8B8), H(0x8A7040)));
             break;
         }
         case 3:
@@ -369,11 +376,16 @@ Picture InterfaceArt::Board(const ListEntry& e)
         }
         default:
         {
+            // The players' list: a dark panel, and 14 below it a plate, 34
+            // high, for the text button written there.
+            constexpr double kPlate = 34;
+            const double list = h - kPlate - 14;
             Path panel;
-            panel.AddRoundRect(1, 1, w - 2, h - 2, 14);
+            panel.AddRoundRect(1, 1, w - 2, list - 2, 14);
             const Mask m = Mask::Fill(panel, {}, e.width, e.height);
             p.Paint(m.Grown(1.5), H(0x3A2410, 0.8f));
-            p.Paint(m, Paint::Linear({0, 0}, {0, h}, H(0x4A3018, 0.72f), H(0x2A1A0C, 0.8f)));
+            p.Paint(m, Paint::Linear({0, 0}, {0, list}, H(0x4A3018, 0.72f), H(0x2A1A0C, 0.8f)));
+            Plate(p, w / 2 - 115, h - kPlate, 230, kPlate, 14, H(0x4AA85A), 0);
             break;
         }
     }
@@ -413,12 +425,34 @@ Picture InterfaceArt::ModeButton(const ListEntry& e)
 {
     Picture p(e.width, e.height);
     const double cell = e.width / 3.0, h = e.height;
+    // The button's face in the middle of the cell, where its label is
+    // written; the mode's name, in the players' word for it, on a plaque
+    // above.
+    constexpr double kFace = 44;
+    const double faceTop = (h - kFace) / 2;
+    static const char* const kModeKeys[3] = {"adventure", "arcade", "actions"};
+    const GameText* name = TextTable::Find(kModeKeys[std::clamp(e.a, 0, 2)]);
+    const std::string title = name ? name->text : "";
+    const int32_t size = TextArt::Fit(kBold, 18, title, static_cast<int32_t>(cell - 22));
     for (int32_t i = 0; i < 3; ++i)
     {
-        Plate(p, i * cell, 0, cell, h, h / 2.4, H(0x4CAA3E), i);
+        const double x0 = i * cell;
+        Path plaque;
+        plaque.AddRoundRect(x0 + 5, 3, cell - 10, faceTop - 8, 7);
+        const Mask m = Mask::Fill(plaque, {}, e.width, e.height);
+        p.Paint(m.Shifted(1, 2).Blurred(1.2), H(0x000000, 0.35f));
+        p.Paint(m.Grown(1.3), kInk);
+        p.Paint(m, ParchmentPaint(cell - 10, faceTop - 8, 41 + e.a, x0 + 5, 3));
+        if (i == 1)
+            p.Paint(m.Grown(2).Subtract(m).Blurred(1.2), H(0xFFF4C0, 0.8f));
+        CentredLettering(p, kBold, size, title,
+                         {x0 + cell / 2, 3 + (faceTop - 8) / 2 + size * 0.36}, H(0x3A2818), 0, {},
+                         0);
+
+        Plate(p, x0, faceTop, cell, kFace, kFace / 2.4, H(0x4CAA3E), i);
         // The mode's pictogram at the left end: birds along a path, a
         // cluster of rows, or birds in a hurry.
-        const Vec2 o{i * cell + 24, h / 2 + (i == 2 ? 1.5 : 0)};
+        const Vec2 o{x0 + 24, faceTop + kFace / 2 + (i == 2 ? 1.5 : 0)};
         static const int32_t kColors[5] = {1, 2, 4, 6, 3};
         for (int32_t k = 0; k < 5; ++k)
         {
@@ -538,44 +572,45 @@ Picture InterfaceArt::HudPanel(const ListEntry& e)
     Path panel;
     panel.MoveTo({0, 0})
         .LineTo({w, 0})
-        .LineTo({w, h - 16})
-        .QuadTo({w, h - 2}, {w - 14, h - 2})
-        .LineTo({14, h - 2})
-        .QuadTo({0, h - 2}, {0, h - 16})
+        .LineTo({w, h - 12})
+        .QuadTo({w, h - 2}, {w - 10, h - 2})
+        .LineTo({10, h - 2})
+        .QuadTo({0, h - 2}, {0, h - 12})
         .Close();
     const Mask m = Mask::Fill(panel, {}, e.width, e.height);
     p.Paint(m.Grown(1.5), kInk);
     p.Paint(m, WoodPaint(H(0x8E5A30), 31 + e.a));
     // A light inset face: the level title, the score, the lives and the coins
-    // are written on it in black.
+    // are written on it in black, their baselines at y 20.
     Path face;
-    face.AddRoundRect(6, 3, w - 12, h - 9, 9);
+    face.AddRoundRect(6, 3, w - 12, h - 8, 8);
     const Mask inner = Mask::Fill(face, {}, e.width, e.height);
     p.Paint(inner.Grown(1.2), H(0x4A2E16));
-    p.Paint(inner, Paint::Linear({0, 3}, {0, h - 6}, H(0xF6EACA), H(0xE2CC98)));
+    p.Paint(inner, Paint::Linear({0, 3}, {0, h - 5}, H(0xF6EACA), H(0xE2CC98)));
     p.Paint(inner.Subtract(inner.Shifted(0, 2)).Blurred(0.8), H(0x5A3A1E, 0.45f));
     if (e.a == 0)
     {
-        // The frame the progress bar fills.
+        // The frame the progress bar ("progr_game", 155 x 14 at x 135, y 9
+        // of the panel) fills.
         Path frame;
-        frame.AddRoundRect(132, 11, 161, 24, 8);
+        frame.AddRoundRect(132, 6, 161, 20, 7);
         const Mask f = Mask::Fill(frame, {}, e.width, e.height);
         p.Paint(f.Grown(1.2), kInk);
         p.Paint(f, H(0xC8A060));
-        p.Fill(Path().AddRoundRect(135, 14, 155, 18, 6), H(0x20140A));
+        p.Fill(Path().AddRoundRect(135, 9, 155, 14, 6), H(0x20140A));
         return p;
     }
     // A heart before the lives, a coin before the coins.
     Path heart;
-    const Vec2 hc{172, 22};
-    heart.MoveTo(hc + Vec2{0, 8})
-        .CubicTo(hc + Vec2{-12, 0}, hc + Vec2{-6, -10}, hc + Vec2{0, -4})
-        .CubicTo(hc + Vec2{6, -10}, hc + Vec2{12, 0}, hc + Vec2{0, 8})
+    const Vec2 hc{172, 15};
+    heart.MoveTo(hc + Vec2{0, 7})
+        .CubicTo(hc + Vec2{-10.5, 0}, hc + Vec2{-5, -8.5}, hc + Vec2{0, -3.5})
+        .CubicTo(hc + Vec2{5, -8.5}, hc + Vec2{10.5, 0}, hc + Vec2{0, 7})
         .Close();
     const Mask hm = Mask::Fill(heart, {}, e.width, e.height);
     p.Paint(hm.Grown(1.2), kInk);
-    p.Paint(hm, Paint::Radial(hc + Vec2{-3, -3}, 10, H(0xFF7A7A), H(0xC81A2A)));
-    IconArt::Draw(p, IconArt::Symbol::kCoin, {232, 22}, 20);
+    p.Paint(hm, Paint::Radial(hc + Vec2{-3, -3}, 9, H(0xFF7A7A), H(0xC81A2A)));
+    IconArt::Draw(p, IconArt::Symbol::kCoin, {232, 15}, 17);
     return p;
 }
 
@@ -621,8 +656,8 @@ Picture InterfaceArt::Cursor(const ListEntry& e)
         if (frames > 1)
         {
             // The special birds' cursors sparkle.
-            const Vec2 c{22 + 6 * std::cos(2 * kPi * f / frames),
-                         f * e.height + 22 + 6 * std::sin(2 * kPi * f / frames)};
+            const Vec2 c{CursorArt::kBadge.x + 5 * std::cos(2 * kPi * f / frames),
+                         f * e.height + CursorArt::kBadge.y + 5 * std::sin(2 * kPi * f / frames)};
             strip.Fill(Path().AddStar(c, 4, 3.2, 0.9, f * 0.4), H(0xFFFFFF, 0.95f));
         }
     }

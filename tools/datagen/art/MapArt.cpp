@@ -107,14 +107,19 @@ Picture MapArt::MapPicture(const ListEntry& e)
         });
     p.Fill(Path().AddRoundRect(16, 16, w - 32, h - 32, 14), sea);
     // The land: a round island built from noise about the stages' places.
-    // The map lies at (128, 84) on the screen, over the whole menu board: the
-    // sea reaches left to the board's edge, where the compass stands.
-    const Vec2 origin{128, 84};
+    // The map lies on the menu board's parchment; the sea reaches round the
+    // island, the compass stands in it at the lower left.
+    const Vec2 origin{kMapOrigin.x, kMapOrigin.y};
     std::vector<Vec2> anchors;
+    Vec2 centre{0, 0};
     for (const MapPoint& a : kMapAnchors)
+    {
         anchors.push_back(Vec2{a.x, a.y} - origin);
+        centre = centre + anchors.back() * (1.0 / std::size(kMapAnchors));
+    }
+    // The coast keeps a margin round each stage's ring of spots.
+    const double shore = kMapSpotRing + 21;
     std::vector<Vec2> coast;
-    const Vec2 centre = Vec2{522, 84 + h * 0.5} - origin;
     for (int32_t k = 0; k < 72; ++k)
     {
         const double a = 2 * kPi * k / 72;
@@ -125,10 +130,10 @@ Picture MapArt::MapPicture(const ListEntry& e)
             const Vec2 d = anchor - centre;
             const double along = Dot(d, Polar(1, a));
             if (along > 0)
-                r = std::max(r,
-                             along + 95 - 0.2 * std::fabs(d.x * std::sin(a) - d.y * std::cos(a)));
+                r = std::max(r, along + shore -
+                                    0.2 * std::fabs(d.x * std::sin(a) - d.y * std::cos(a)));
         }
-        r = std::max(r, 150.0) * (1 + 0.06 * Noise::Value(k * 0.35, 2, 44));
+        r = std::max(r, 120.0) * (1 + 0.06 * Noise::Value(k * 0.35, 2, 44));
         coast.push_back(centre + Vec2{std::cos(a) * r * 1.08, std::sin(a) * r * 0.92});
     }
     Path island;
@@ -150,7 +155,7 @@ Picture MapArt::MapPicture(const ListEntry& e)
         const Vec2 at{random.Range(30, w - 30), random.Range(30, h - 30)};
         bool clear = land.At(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)) > 0.9;
         for (const Vec2& anchor : anchors)
-            clear = clear && Length(at - anchor) > 100;
+            clear = clear && Length(at - anchor) > shore + 5;
         if (!clear)
             continue;
         if (k % 3 == 0)
@@ -170,17 +175,17 @@ Picture MapArt::MapPicture(const ListEntry& e)
         {
             const double t = i / 30.0;
             const Vec2 q = Lerp(Lerp(a, mid, t), Lerp(mid, b, t), t);
-            if (i % 2 == 0 && Length(q - a) > 60 && Length(q - b) > 60)
+            if (i % 2 == 0 && Length(q - a) > kMapSpotRing + 6 && Length(q - b) > kMapSpotRing + 6)
                 p.Fill(Path().AddCircle(q, 2.2), H(0x8A3A1E, 0.8f));
         }
     }
-    // A compass in the sea at the lower left.
-    const Vec2 rose{56, h - 62};
-    p.Fill(Path().AddCircle(rose, 26), H(0xF6E6C0, 0.9f));
-    p.Stroke({rose + Vec2{0, -30}, rose + Vec2{0, 30}}, 1.2, kInk);
-    p.Stroke({rose + Vec2{-30, 0}, rose + Vec2{30, 0}}, 1.2, kInk);
-    p.Fill(Path().AddStar(rose, 4, 24, 6, -kPi / 2),
-           Paint::Linear(rose - Vec2{0, 24}, rose + Vec2{0, 24}, H(0xC83A2A), H(0x3A2A1A)));
+    // A compass in the sea at the lower right.
+    const Vec2 rose{w - 44, h - 42};
+    p.Fill(Path().AddCircle(rose, 20), H(0xF6E6C0, 0.9f));
+    p.Stroke({rose + Vec2{0, -23}, rose + Vec2{0, 23}}, 1.2, kInk);
+    p.Stroke({rose + Vec2{-23, 0}, rose + Vec2{23, 0}}, 1.2, kInk);
+    p.Fill(Path().AddStar(rose, 4, 19, 5, -kPi / 2),
+           Paint::Linear(rose - Vec2{0, 19}, rose + Vec2{0, 19}, H(0xC83A2A), H(0x3A2A1A)));
     // The paper's border.
     p.Stroke({{10, 10}, {w - 10, 10}, {w - 10, h - 10}, {10, h - 10}}, 2, H(0x8A6A3A), true);
     return p;
@@ -491,34 +496,97 @@ Picture MapArt::Illustration(const ListEntry& e)
     p.Paint(m, Paint::Linear({0, 0}, {0, h}, H(0xCDEBFA), H(0x9ACB9A)));
     Picture inside(e.width, e.height);
     BirdArt::Pose pose;
+    // A track with a chain of birds rolling along it toward the greedy nest
+    // at its end: a line through the points, the birds on it.
+    auto chain = [&](const std::vector<Vec2>& track, int32_t birds, int32_t from, double step,
+                     int32_t firstColor)
+    {
+        inside.Stroke(track, 3, H(0xE2C48A));
+        for (int32_t k = 0; k < birds; ++k)
+        {
+            const size_t at = std::min(track.size() - 1, static_cast<size_t>(from + k * step));
+            pose.stride = k * 0.13;
+            BirdArt::Draw(inside, (firstColor + k / 2) % 5 + 1, track[at] - Vec2{0, 5}, 0.42, pose);
+        }
+    };
+    auto nest = [&](Vec2 at)
+    {
+        inside.Fill(Path().AddEllipse(at, 16, 11),
+                    Paint::Radial(at - Vec2{2, 5}, 18, H(0xB08A58), H(0x6A4424)));
+        inside.Fill(Path().AddEllipse(at + Vec2{0, 5}, 7, 4), H(0x4A0A0A));
+    };
     if (e.a == 0)
     {
         // A chain of birds along a curve into the greedy nest.
-        std::vector<Vec2> path;
+        std::vector<Vec2> track;
         for (int32_t k = 0; k <= 40; ++k)
-            path.push_back({w * 0.06 + w * 0.78 * k / 40, h * 0.45 + h * 0.2 * std::sin(k * 0.16)});
-        inside.Stroke(path, 3, H(0xE2C48A));
-        for (int32_t k = 0; k < 9; ++k)
-        {
-            const Vec2 at = path[static_cast<size_t>(4 + k * 3.6)];
-            pose.stride = k * 0.13;
-            BirdArt::Draw(inside, (k / 2) % 5 + 1, at - Vec2{0, 5}, 0.42, pose);
-        }
-        inside.Fill(Path().AddEllipse({w * 0.9, h * 0.55}, 16, 11),
-                    Paint::Radial({w * 0.88, h * 0.5}, 18, H(0xB08A58), H(0x6A4424)));
-        inside.Fill(Path().AddEllipse({w * 0.9, h * 0.6}, 7, 4), H(0x4A0A0A));
+            track.push_back(
+                {w * 0.06 + w * 0.78 * k / 40, h * 0.42 + h * 0.2 * std::sin(k * 0.16)});
+        chain(track, 9, 4, 3.6, 0);
+        nest({w * 0.9, h * 0.5});
     }
-    else
+    else if (e.a == 1)
     {
-        // Rows of birds at the top, the deadline below, the gun.
+        // Rows of birds at the top, the deadline below.
         for (int32_t row = 0; row < 3; ++row)
             for (int32_t col = 0; col < 12 - row % 2; ++col)
                 BirdArt::Draw(inside, (row + col / 2) % 6 + 1,
                               {w * 0.08 + col * 17.5 + (row % 2) * 8.75, h * 0.18 + row * 15}, 0.36,
                               pose);
-        inside.Stroke({{w * 0.05, h * 0.78}, {w * 0.95, h * 0.78}}, 3, H(0xE03A2E));
+        inside.Stroke({{w * 0.05, h * 0.56}, {w * 0.95, h * 0.56}}, 3, H(0xE03A2E));
     }
-    inside.Fill(Path().AddRoundRect(w * 0.46, h * 0.82, w * 0.08, h * 0.16, 3), H(0x8A5A30));
+    else
+    {
+        // Two tracks at once, each fed chain after chain: the birds come in
+        // from the left edge in a hurry, with a gap before the next chain.
+        for (int32_t lane = 0; lane < 2; ++lane)
+        {
+            const double y0 = h * (0.2 + 0.3 * lane);
+            std::vector<Vec2> track;
+            for (int32_t k = 0; k <= 40; ++k)
+                track.push_back({w * 0.04 + w * 0.8 * k / 40, y0 + h * 0.06 * std::sin(k * 0.3)});
+            chain(track, 4, 1, 3.4, lane * 2);
+            chain(track, 4, 22, 3.4, lane * 2 + 1);
+            for (int32_t k = 0; k < 3; ++k)
+                inside.Stroke({{w * 0.02, y0 - 9 + 5.0 * k}, {w * 0.06, y0 - 9 + 5.0 * k}}, 1.2,
+                              H(0xFFFFFF, 0.8f));
+            nest({w * 0.9, y0 + 4});
+        }
+    }
+    // The gun at the bottom, turned toward the birds: its barrel banded in
+    // the loaded bird's colour on a wheeled base, as the play field shows it,
+    // whole inside the frame.
+    const Vec2 pivot{w * 0.5, h - 21};
+    const Affine turn = Affine::Rotate(-0.25).Then(Affine::Translate(pivot.x, pivot.y));
+    Path barrel;
+    barrel.AddPolygon(
+        {turn.Apply({-5, 0}), turn.Apply({-5, -24}), turn.Apply({5, -24}), turn.Apply({5, 0})});
+    const Mask tube = FillMask(inside, barrel);
+    inside.Paint(tube.Grown(1), kInk);
+    inside.Paint(tube, Paint::Linear(turn.Apply({-5, 0}), turn.Apply({5, 0}),
+                                     {{0, H(0x5A3A22)}, {0.35, H(0xB07A48)}, {1, H(0x4A2E18)}}));
+    Path band;
+    band.AddPolygon(
+        {turn.Apply({-5, -15}), turn.Apply({-5, -11}), turn.Apply({5, -11}), turn.Apply({5, -15})});
+    inside.Fill(band, BirdColors::Body(2));
+    BirdArt::Draw(inside, 2, turn.Apply({0, -27}), 0.3, pose);
+    Path base;
+    base.MoveTo(pivot + Vec2{-15, 12})
+        .LineTo(pivot + Vec2{-11, 0})
+        .QuadTo(pivot + Vec2{0, -9}, pivot + Vec2{11, 0})
+        .LineTo(pivot + Vec2{15, 12})
+        .Close();
+    const Mask foot = FillMask(inside, base);
+    inside.Paint(foot.Grown(1), kInk);
+    inside.Paint(foot,
+                 Paint::Linear(pivot - Vec2{0, 8}, pivot + Vec2{0, 12}, H(0x8A6A4A), H(0x4A3220)));
+    for (double dx : {-9.0, 9.0})
+    {
+        const Mask wheel = FillMask(inside, Path().AddCircle(pivot + Vec2{dx, 8}, 4.5));
+        inside.Paint(wheel.Grown(0.8), kInk);
+        inside.Paint(wheel,
+                     Paint::Radial(pivot + Vec2{dx - 1.5, 6.5}, 6, H(0xB0B4BA), H(0x4A4E56)));
+    }
     p.DrawAt(inside, 0, 0);
     p.Paint(m.Subtract(FillMask(p, Path().AddRoundRect(5, 5, w - 10, h - 10, 10))),
             H(0xFFFFFF, 0.3f));

@@ -14,10 +14,12 @@
 #include "game/play/LevelFileBytes.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/CEngineResource.h"
+#include "game/shell/GameCursor.h"
 #include "game/shell/GameResources.h"
 #include "platform/cursor/CursorFileReader.h"
 #include "tools/datagen/DataNames.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -49,9 +51,13 @@ const DataChecker::Section DataChecker::kSections[] = {
     // After the manifest, whose fonts measure the texts.
     {"texts in their places", &DataChecker::CheckTextFits},
     {"texts clear of each other", &DataChecker::CheckStackedTexts},
+    {"titles in one place", &DataChecker::CheckBoardTitles},
+    {"values beside their labels", &DataChecker::CheckResultValues},
+    {"boards inside their frames", &DataChecker::CheckFrames},
     // After the manifest, which names the sound effects.
     {"sounds as heard", &DataChecker::CheckSoundLevels},
     {"levels", &DataChecker::CheckLevels},
+    {"arcade rows clear of the HUD", &DataChecker::CheckGridRows},
     {"stage maps", &DataChecker::CheckMaps},
     {"program folder", &DataChecker::CheckPlayFolder},
 };
@@ -199,7 +205,41 @@ void DataChecker::CheckCursors()
             Problem(path, "missing");
         else if (!Platform::CursorFileReader::Read(bytes, &image, &error))
             Problem(path, error);
+        else if (image.hotX != Vela::kGameCursorHotX || image.hotY != Vela::kGameCursorHotY)
+            Problem(path, "hot spot at (" + std::to_string(image.hotX) + ", " +
+                              std::to_string(image.hotY) + "), not at the game's (" +
+                              std::to_string(Vela::kGameCursorHotX) + ", " +
+                              std::to_string(Vela::kGameCursorHotY) + ")");
+        else
+        {
+            const std::string tip =
+                CursorTipProblem(image.pixels.data(), image.width, image.width, image.height);
+            if (!tip.empty())
+                Problem(path, tip);
+        }
     }
+}
+
+std::string DataChecker::CursorTipProblem(const uint32_t* pixels, int32_t stride, int32_t width,
+                                          int32_t height)
+{
+    // The arrow's outline may reach a pixel past its tip either way.
+    constexpr int32_t kSlack = 2;
+    for (int32_t x = 0; x < width; ++x)
+    {
+        for (int32_t y = 0; y < height; ++y)
+        {
+            if ((pixels[y * stride + x] >> 24) < 128)
+                continue;
+            if (std::abs(x - Vela::kGameCursorHotX) <= kSlack &&
+                std::abs(y - Vela::kGameCursorHotY) <= kSlack)
+                return "";
+            return "the arrow's tip at (" + std::to_string(x) + ", " + std::to_string(y) +
+                   "), not at the hot spot (" + std::to_string(Vela::kGameCursorHotX) + ", " +
+                   std::to_string(Vela::kGameCursorHotY) + ") where the game draws the mouse";
+        }
+    }
+    return "shows nothing";
 }
 
 void DataChecker::CheckPlayFolder()

@@ -10,6 +10,7 @@
 namespace Vela
 {
 class CEngineResource;
+class Font;
 class VelaAppBase;
 } // namespace Vela
 
@@ -46,7 +47,11 @@ private:
     void CheckImageLists();
     void CheckTextFits();
     void CheckStackedTexts();
+    void CheckBoardTitles();
+    void CheckResultValues();
+    void CheckFrames();
     void CheckLevels();
+    void CheckGridRows();
     void CheckMaps();
     void CheckPlayFolder();
 
@@ -60,6 +65,17 @@ private:
     // A sound found and decoded as the sound loader does it: the name with
     // ".wav", then the compressed formats; what is wrong, or empty.
     static std::string DecodeSound(const std::string& name, Vela::PcmBlock& pcm);
+
+    // Where a cursor picture's arrow points: the first opaque pixel of its
+    // leftmost opaque column, which must lie at the game's hot spot; what is
+    // wrong, or empty. pixels are 0xAARRGGBB rows of stride pixels.
+    static std::string CursorTipProblem(const uint32_t* pixels, int32_t stride, int32_t width,
+                                        int32_t height);
+
+    // A font of the manifest, or null (the manifest's section reports it).
+    Vela::Font* FontOrNull(const char* id);
+    // The first text a sample of the text fits stands for, or empty.
+    std::string TextOf(const std::string& sample);
 
     // The texts of a level's variant: its name and tip keys.
     void CheckLevelTexts(const std::string& item, const char* nameKey, const char* tipKey);

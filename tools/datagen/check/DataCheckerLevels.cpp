@@ -1,9 +1,11 @@
 #include "tools/datagen/check/DataChecker.h"
 
 #include "game/play/CLevelData.h"
+#include "game/play/GridGeometry.h"
 #include "tools/datagen/DataNames.h"
 #include "tools/datagen/ImageLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -54,8 +56,38 @@ bool KnownTip(const char* key)
     return false;
 }
 
+// The HUD over the play field's top: its two panels and the menu button, as
+// the play screen places them.
+struct HudPart
+{
+    std::string name;
+    ImageLists::Box box;
+};
+
+std::vector<HudPart> HudParts()
+{
+    std::vector<HudPart> parts;
+    const std::pair<const char*, const char*> kParts[] = {
+        {"game", "stat_left"}, {"game", "stat_right"}, {"game_st", "menu"}};
+    for (const auto& [list, entry] : kParts)
+    {
+        const ImageList* l = ImageLists::Find(list);
+        if (const ListEntry* e = l ? l->Find(entry) : nullptr)
+            parts.push_back({entry, {e->x, e->y, e->width, e->height}});
+    }
+    return parts;
+}
+
+// How far a bird on a path reaches from its point, turned any way: half its cell.
+int32_t PathBirdReach()
+{
+    const ImageList* game = ImageLists::Find("game");
+    const ListEntry* bird = game ? game->Find("bird0_a") : nullptr;
+    return bird ? std::max(bird->width, bird->height) / 2 : 0;
+}
+
 // What is wrong with a path as the variant shows it, or nothing.
-std::string PathProblem(const CLevelPath& path)
+std::string PathProblem(const CLevelPath& path, const std::vector<HudPart>& hud, int32_t reach)
 {
     const uint32_t count = path.GetPointCount();
     if (count < kShortestPath)
@@ -65,6 +97,19 @@ std::string PathProblem(const CLevelPath& path)
         const Vela::CPathPoint& p = path.mPoints[i];
         if (!InField(p.mX, p.mY))
             return "point " + std::to_string(i) + " lies outside the play field";
+        for (const HudPart& part : hud)
+        {
+            const ImageLists::Box& b = part.box;
+            if (p.mX + reach > b.x && p.mX - reach < b.x + b.width && p.mY + reach > b.y &&
+                p.mY - reach < b.y + b.height)
+            {
+                char at[32];
+                std::snprintf(at, sizeof(at), "%.0f, %.0f", p.mX, p.mY);
+                return "point " + std::to_string(i) + " at " + at + " lies under the HUD's \"" +
+                       part.name + "\": its birds reach " + std::to_string(reach) +
+                       " pixels up, to y " + std::to_string(static_cast<int32_t>(p.mY) - reach);
+            }
+        }
         if (i > 0)
         {
             const float dx = p.mX - path.mPoints[i - 1].mX;
@@ -97,6 +142,8 @@ std::string PathProblem(const CLevelPath& path)
 
 void DataChecker::CheckLevels()
 {
+    const std::vector<HudPart> hud = HudParts();
+    const int32_t reach = PathBirdReach();
     for (int32_t mode = 0; mode < kModeCount; ++mode)
     {
         for (int32_t file = 1; file <= kStageCount; ++file)
@@ -162,12 +209,34 @@ void DataChecker::CheckLevels()
                     }
                     for (const CLevelPath& path : data.mPaths)
                     {
-                        const std::string problem = PathProblem(path);
+                        const std::string problem = PathProblem(path, hud, reach);
                         if (!problem.empty())
                             Problem(item + " path " + std::to_string(path.mIndex), problem);
                     }
                 }
             }
+        }
+    }
+}
+
+// A level of the arcade mode starts with its rows a cell apart up from the
+// bottom row; the top row lies behind the HUD, from where the rows come in,
+// and every row below it must show whole. A grid bird's picture hangs from
+// its y.
+void DataChecker::CheckGridRows()
+{
+    for (const HudPart& part : HudParts())
+    {
+        ++mItems;
+        const int32_t bottom = part.box.y + part.box.height;
+        for (int32_t k = 0; k + 1 < Vela::kGridInitialRows; ++k)
+        {
+            const float y = Vela::kGridBottomRowY - Vela::kGridCellSize * static_cast<float>(k);
+            if (y < static_cast<float>(bottom))
+                Problem("the HUD's \"" + part.name + "\"",
+                        "reaches down to y " + std::to_string(bottom) +
+                            " over the arcade grid's row " + std::to_string(k) + " at y " +
+                            std::to_string(static_cast<int32_t>(y)));
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "tools/datagen/ImageLists.h"
 #include "tools/datagen/TextFits.h"
 #include "tools/datagen/TextTable.h"
+#include "tools/datagen/check/TextInk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,39 +58,6 @@ std::string EntryProblem(const Vela::CImageListEntry& read, const ListEntry& wan
     if ((read.mImageFile[0] != '\0') != !want.file.empty())
         return want.file.empty() ? "a picture where the screen wants none" : "no picture";
     return "";
-}
-
-// The first and last row where a text written as the screens write it
-// (word-wrapped from the top of its rectangle) shows half-opaque ink; an
-// empty range when nothing shows.
-std::pair<int32_t, int32_t> InkRows(Vela::VelaAppBase* app, Vela::Font* font,
-                                    const std::string& text, int32_t top)
-{
-    const int32_t width = font->StringWidth(text) + 8;
-    const int32_t height = top + font->GetHeight() * 2;
-    Vela::MemoryImage canvas(app);
-    canvas.Create(width, height);
-    {
-        Vela::Graphics g(&canvas);
-        g.SetFont(font);
-        g.SetColor(Vela::Color(255, 255, 255));
-        g.WriteWordWrapped(Vela::Rect(0, top, width, height - top), text, -1, -1);
-    }
-    const uint32_t* bits = canvas.GetBits();
-    int32_t first = height, last = -1;
-    for (int32_t y = 0; y < height; ++y)
-    {
-        for (int32_t x = 0; x < width; ++x)
-        {
-            if ((bits[y * width + x] >> 24) >= 128)
-            {
-                first = std::min(first, y);
-                last = y;
-                break;
-            }
-        }
-    }
-    return {first, last};
 }
 
 } // namespace
@@ -194,7 +162,7 @@ void DataChecker::CheckImageLists()
                 Problem(item, problem);
                 continue;
             }
-            const Vela::MemoryImage* image = list->mImages[slot];
+            Vela::MemoryImage* image = list->mImages[slot];
             if (image == nullptr)
                 continue;
             const int32_t frames = e.mode == ImageLists::kStatic ? 1 : e.frames;
@@ -202,6 +170,18 @@ void DataChecker::CheckImageLists()
                 Problem(item, "picture of " + SizeText(image->GetWidth(), image->GetHeight()) +
                                   ", not " + SizeText(e.width, e.height * frames) +
                                   (frames > 1 ? " (" + std::to_string(frames) + " frames)" : ""));
+            else if (e.kind == PictureKind::kCursor)
+            {
+                // Every frame of a cursor points where the game puts the mouse.
+                const uint32_t* bits = image->GetBits();
+                for (int32_t f = 0; f < frames && bits != nullptr; ++f)
+                {
+                    const std::string tip =
+                        CursorTipProblem(bits + f * e.height * e.width, e.width, e.width, e.height);
+                    if (!tip.empty())
+                        Problem(item + " frame " + std::to_string(f), tip);
+                }
+            }
         }
         list->ReleaseAll();
     }
@@ -241,6 +221,16 @@ void DataChecker::CheckTextFits()
         catch (const Vela::ResourceManagerException&)
         {
             continue; // the manifest's problem
+        }
+        if (fit.titleSpace >= 0)
+        {
+            // Below the dialog's title line, as the dialog writes its message.
+            Vela::Font* title = FontOrNull("FONT_GENERAL_BLACK");
+            if (title == nullptr)
+                continue;
+            const int32_t top = TextFits::kDialogTitleTop + title->GetHeight() + fit.titleSpace;
+            box.height -= top - box.y;
+            box.y = top;
         }
         const int32_t width = box.width - fit.margin;
         int32_t spacing = fit.spacing;
@@ -322,12 +312,17 @@ void DataChecker::CheckStackedTexts()
         return; // the manifest's problem
     }
     ++mItems;
-    const auto labelRows = InkRows(mApp, small, label, 0);
-    const auto scoreRows = InkRows(mApp, big, "99,999,999", big->GetHeight() / 4);
-    if (labelRows.second >= scoreRows.first)
+    const auto written = [this](Vela::Font* font, const std::string& text, int32_t top)
+    {
+        const int32_t width = font->StringWidth(text) + 8;
+        return TextInk::Wrapped(mApp, font, text, 0, top, width, font->GetHeight() * 2, -1, -1);
+    };
+    const InkBox labelInk = written(small, label, 0);
+    const InkBox scoreInk = written(big, "99,999,999", big->GetHeight() / 4);
+    if (labelInk.bottom >= scoreInk.top)
         Problem("nextlev lev_score",
-                "the level score's figures (from row " + std::to_string(scoreRows.first) +
-                    ") run into its label (down to row " + std::to_string(labelRows.second) + ")");
+                "the level score's figures (from row " + std::to_string(scoreInk.top) +
+                    ") run into its label (down to row " + std::to_string(labelInk.bottom) + ")");
 }
 
 } // namespace DataGen

@@ -257,7 +257,7 @@ void VelaAppBase::Init()
     }
 
     if (!mSoundManager)
-        mSoundManager = new DSoundManager(mNoSoundNeeded ? nullptr : mHWnd, mWantFMod);
+        mSoundManager = new DSoundManager(mNoSoundNeeded ? nullptr : mHWnd.load(), mWantFMod);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mInvisHWnd);
     SetMusicVolume(mMusicVolume);

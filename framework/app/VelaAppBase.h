@@ -102,7 +102,8 @@ public:
     bool mForceWindowed = false;
     bool mInitialized = false;
     DWORD mStartTick = 0;
-    HWND mHWnd = nullptr;
+    // Read by the cursor thread while a display change makes a new window.
+    std::atomic<HWND> mHWnd{nullptr};
     HWND mInvisHWnd = nullptr;
     bool mIsScreenSaver = false;
     // Input waiting for the loop, in arrival order.

@@ -69,7 +69,8 @@ public:
     int32_t mHeight = 0;
     int32_t mFullscreenBits = 0;
     int32_t mRefreshRate = 60;
-    int32_t mMillisecondsPerFrame = 16;
+    // Read by the cursor thread while a display change reads the refresh again.
+    std::atomic<int32_t> mMillisecondsPerFrame{16};
     // Presents in a row that found no moment for a tear-free split.
     int32_t mScanLineFailCount = 0;
     // Additive saturation per channel: t[i] = min(i, 2^bits - 1).

@@ -210,7 +210,7 @@ TEST_F(DDInterfaceInitTest, RefreshRatesOutsideSixtyToHundredAreReplaced)
                    });
         ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
         EXPECT_EQ(mDisplay->mRefreshRate, c.mRate) << c.mHertz;
-        EXPECT_EQ(mDisplay->mMillisecondsPerFrame, c.mPeriod) << c.mHertz;
+        EXPECT_EQ(mDisplay->mMillisecondsPerFrame.load(), c.mPeriod) << c.mHertz;
         EXPECT_EQ(mApp->mRefreshRateUnusable, c.mUnusable) << c.mHertz;
     }
 }

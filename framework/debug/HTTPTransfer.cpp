@@ -218,8 +218,8 @@ void HTTPTransfer::WorkerMain()
             {
                 if (WinSock::WSAGetLastError() != WinSock::WSAEWOULDBLOCK)
                     FinishWith(XFER_CONNECT_FAILED);
-                else if (!WaitSocketReady(false, true))
-                    FinishWith(XFER_CONNECT_FAILED);
+                else
+                    WaitSocketReady(false, true, XFER_CONNECT_FAILED);
             }
 
             while (!mRequest.empty() && !mStop)
@@ -252,7 +252,7 @@ void HTTPTransfer::WorkerMain()
     mBusy = false;
 }
 
-bool HTTPTransfer::WaitSocketReady(bool readable, bool writable)
+bool HTTPTransfer::WaitSocketReady(bool readable, bool writable, int32_t failure)
 {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(mIdleTimeoutMs);
@@ -277,7 +277,7 @@ bool HTTPTransfer::WaitSocketReady(bool readable, bool writable)
                 WinSock::SOCKET_ERROR ||
             FD_ISSET(s, &exceptSet))
         {
-            FinishWith(XFER_SOCKET_FAILED);
+            FinishWith(failure >= 0 ? failure : XFER_SOCKET_FAILED);
             return false;
         }
         if (FD_ISSET(s, &readSet) || FD_ISSET(s, &writeSet))
@@ -286,7 +286,7 @@ bool HTTPTransfer::WaitSocketReady(bool readable, bool writable)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
         {
-            FinishWith(XFER_TIMED_OUT);
+            FinishWith(failure >= 0 ? failure : XFER_TIMED_OUT);
             return false;
         }
     }

@@ -86,7 +86,9 @@ private:
     static void WorkerEntry(HTTPTransfer* transfer);
     void WorkerMain();
     void FinishWith(int32_t code);
-    bool WaitSocketReady(bool readable, bool writable);
+    // failure: the result a failed or timed-out wait finishes with (default: its own);
+    // a poll sees only that result, never one overwritten after it.
+    bool WaitSocketReady(bool readable, bool writable, int32_t failure = -1);
     void ReceiveResponse();
     // One header line; false once the transfer was stopped by it.
     bool HandleHeaderLine(const std::string& line);

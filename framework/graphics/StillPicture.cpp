@@ -1,11 +1,23 @@
 #include "framework/graphics/StillPicture.h"
 
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/MemoryImage.h"
 
 #include <cstring>
 
 namespace Vela
 {
+
+void StillPicture::AddImage(State& state, const MemoryImage* picture)
+{
+    state.push_back(reinterpret_cast<intptr_t>(picture));
+    if (picture)
+    {
+        state.push_back(picture->mWidth);
+        state.push_back(picture->mHeight);
+        state.push_back(picture->mChangeCount);
+    }
+}
 
 namespace
 {

@@ -10,6 +10,7 @@ namespace Vela
 {
 
 class DDImage;
+class MemoryImage;
 
 // What a drawing that did not change left on a display image, kept so that
 // later frames put it back with one copy of the surface rows instead of
@@ -20,6 +21,9 @@ class StillPicture
 {
 public:
     using State = std::vector<int64_t>;
+
+    // Adds what a drawing reads of a picture: which one, its size and its changes.
+    static void AddImage(State& state, const MemoryImage* picture);
 
     // The kept picture was drawn in this state.
     bool Holds(const State& state) const { return mKept && state == mState; }

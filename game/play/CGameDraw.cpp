@@ -56,11 +56,7 @@ bool CGame::AddStillUnderlayState(StillPicture::State& state, bool* whole) const
     if (!stage)
         return true;
     for (const MemoryImage* connector : stage->mConnectors)
-    {
-        add(reinterpret_cast<intptr_t>(connector));
-        if (connector)
-            add(connector->mWidth), add(connector->mHeight), add(connector->mChangeCount);
-    }
+        StillPicture::AddImage(state, connector);
     for (const CTrackTile& mark : mConnectorMarks)
     {
         int32_t x = 0;

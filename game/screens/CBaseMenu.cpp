@@ -480,12 +480,7 @@ bool CBaseMenu::AddBaseStillState(StillPicture::State& state) const
     if (!mApp || (!playing && !GlobalParticles.mEmitters.empty()) || ScreenFadeState != 0)
         return false;
     auto add = [&state](int64_t value) { state.push_back(value); };
-    auto image = [&](const MemoryImage* picture)
-    {
-        add(reinterpret_cast<intptr_t>(picture));
-        if (picture)
-            add(picture->mWidth), add(picture->mHeight), add(picture->mChangeCount);
-    };
+    auto image = [&state](const MemoryImage* picture) { StillPicture::AddImage(state, picture); };
     add(mSlideOffset), add(playing), add(birdsDrawn);
     if (mRightPole[0] != 0)
     {

@@ -418,12 +418,7 @@ DDImage* CDecorParallax::StillTarget(Graphics* g) const
 void CDecorParallax::CollectState(const Graphics* g, StillPicture::State& state) const
 {
     auto add = [&state](int64_t value) { state.push_back(value); };
-    auto image = [&](const MemoryImage* picture)
-    {
-        add(reinterpret_cast<intptr_t>(picture));
-        if (picture)
-            add(picture->mWidth), add(picture->mHeight), add(picture->mChangeCount);
-    };
+    auto image = [&state](const MemoryImage* picture) { StillPicture::AddImage(state, picture); };
     add(static_cast<int64_t>(g->mColor.ToInt()));
     add(g->mDrawMode), add(g->mColorizeImages), add(g->mFastStretch), add(g->mLinearBlend);
     add(mApp->mDDInterface->mInitCount);

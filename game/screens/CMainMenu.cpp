@@ -204,12 +204,7 @@ bool CMainMenu::AddStillUnderlayState(StillPicture::State& state, bool* whole) c
     if (!AddBaseStillState(state))
         return false;
     auto add = [&state](int64_t value) { state.push_back(value); };
-    auto image = [&](const MemoryImage* picture)
-    {
-        add(reinterpret_cast<intptr_t>(picture));
-        if (picture)
-            add(picture->mWidth), add(picture->mHeight), add(picture->mChangeCount);
-    };
+    auto image = [&state](const MemoryImage* picture) { StillPicture::AddImage(state, picture); };
     image(mBigBackImage);
     image(mCopyright);
     for (const int32_t* rect : {mStartAdventureRect, mStartArcadeRect, mStartActionRect,

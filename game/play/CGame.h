@@ -120,6 +120,11 @@ public:
     std::vector<int32_t> preferredColors;
     std::vector<int32_t> levelKinds;
     int32_t mMode = kAdventure;
+    // The place whose level file is played; developer words may move the profile's place
+    // during the level.
+    int32_t mPlayedMap = 0;
+    int32_t mPlayedStage = 0;
+    int32_t mPlayedLevel = 0;
     TimerPair mTimers[kTimerCount];
     int32_t mHudRects[kHudRectCount][4] = {};
     int32_t mDeadlineRunnerX = 0;
@@ -300,8 +305,9 @@ public:
     // Adds a line to LevelEndNotes: what happened, the update, the points, score and lives.
     void NoteLevelEnd(const char* what);
 
-    // Saving (CGameSaveWrite.cpp): the level in progress into the saved game of the
-    // profile's place, recorded in the profile only once the file is written.
+    // Saving (CGameSaveWrite.cpp): the level in progress into the saved game of its place,
+    // which becomes the profile's again; recorded in the profile only once the file is
+    // written.
     bool SaveGame();
     bool WriteSavedGame(const char* fileName);
     // The whole file after its magic: header, sections, pad and check word.

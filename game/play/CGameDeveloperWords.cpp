@@ -38,7 +38,8 @@ void CGame::TypeDeveloperChar(char character)
     }
     else if (MatchCheatWord("kalbo"))
     {
-        if (profile)
+        // Past the last stage the players file would no longer load.
+        if (profile && profile->mCurrentStage[mMode] < CPlayerProfile::kStages)
             ++profile->mCurrentStage[mMode];
     }
     else if (MatchCheatWord("muzif"))

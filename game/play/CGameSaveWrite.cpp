@@ -36,7 +36,17 @@ bool CGame::SaveGame()
     CPlayerProfile* profile = CurrentProfile();
     const int32_t mode = GameMode;
     char name[kSavedGameNameSize];
-    if (!profile || !FormatSavedGameName(*profile, mode, name, sizeof(name)))
+    if (!profile)
+        return false;
+    // A developer word may have moved the player during the level: the save is of the level
+    // played, and continuing resumes it there.
+    if (mode == mMode && mPlayedStage > 0)
+    {
+        profile->mCurrentMap[mode] = mPlayedMap;
+        profile->mCurrentStage[mode] = mPlayedStage;
+        profile->mCurrentLevel[mode] = mPlayedLevel;
+    }
+    if (!FormatSavedGameName(*profile, mode, name, sizeof(name)))
         return false;
     // An existing folder is no failure; a folder that cannot be made fails the write.
     CreateDirectoryA(kSaveFolder, nullptr);

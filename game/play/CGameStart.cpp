@@ -358,6 +358,9 @@ bool CGame::StartLevel(int32_t mode, bool retry)
             return false;
         }
         PlayLevel = std::move(level);
+        mPlayedMap = place.map;
+        mPlayedStage = place.stage;
+        mPlayedLevel = place.level;
         FillDecorLists();
         DecorMode = 3;
     }

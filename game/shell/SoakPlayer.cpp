@@ -537,19 +537,10 @@ void SoakPlayer::Shoot(const CGame& game)
     Wait(3 + Below(40));
 }
 
-bool SoakPlayer::MayType(const std::string& word)
-{
-    // Later: these too, once a level saved after they moved the player during it is no
-    // longer saved as the level of the new place.
-    return word != "kalbo" && word != "muzif";
-}
-
 void SoakPlayer::TypeDeveloperWord()
 {
     const std::vector<std::string>& words = DeveloperWords();
-    const std::string& word = words[static_cast<size_t>(Below(static_cast<int32_t>(words.size())))];
-    if (MayType(word))
-        Type(word);
+    Type(words[static_cast<size_t>(Below(static_cast<int32_t>(words.size())))]);
 }
 
 void SoakPlayer::EndLongLevel()

@@ -36,9 +36,8 @@ public:
         kFocusAll = 4,
     };
 
-    // The developer words of the play screen, and whether the soak types one.
+    // The developer words of the play screen, every one typed whole now and then.
     static const std::vector<std::string>& DeveloperWords();
-    static bool MayType(const std::string& word);
     // "adventure", "arcade", "action", "menus" or "all".
     static bool ParseFocus(const std::string& name, Focus* focus);
     static const char* FocusName(Focus focus);

@@ -108,12 +108,8 @@ public:
             if (what == 3)
             {
                 const std::vector<std::string>& words = SoakPlayer::DeveloperWords();
-                const std::string& word = words[bytes[at] % words.size()];
-                if (SoakPlayer::MayType(word))
-                {
-                    for (char c : word)
-                        game.KeyChar(c);
-                }
+                for (char c : words[bytes[at] % words.size()])
+                    game.KeyChar(c);
             }
             else if (what == 2)
             {

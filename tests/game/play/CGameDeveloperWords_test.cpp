@@ -80,6 +80,15 @@ TEST_F(DeveloperWords, EachWordActsOnTheLevel)
     }
 }
 
+TEST_F(DeveloperWords, TheStageWordStopsAtTheLastStageSoThePlayersStillLoad)
+{
+    CGame& game = Started(CGame::kArcade);
+    for (int32_t i = 0; i < CPlayerProfile::kStages + 2; ++i)
+        Type(game, "kalbo");
+    EXPECT_EQ(Profile().mCurrentStage[1], CPlayerProfile::kStages);
+    EXPECT_TRUE(Profile().IsValid());
+}
+
 TEST_F(DeveloperWords, CaseMattersAndTheBufferKeepsOnlyTheLatestCharacters)
 {
     CGame& game = Started(CGame::kArcade);

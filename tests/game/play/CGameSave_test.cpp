@@ -259,6 +259,31 @@ TEST_F(SavedGame, TheRecordedNameAndThePlaceDecideTheResume)
     EXPECT_EQ(FreshGame(CGame::kAdventure).mScore, score);
 }
 
+TEST_F(SavedGame, ALevelSavedAfterADeveloperWordMovedThePlayerResumesWhereItWasPlayed)
+{
+    for (const char* word : {"kalbo", "muzif"})
+    {
+        SCOPED_TRACE(word);
+        Profile().mCurrentStage[0] = 1;
+        Profile().mCurrentLevel[0] = 1;
+        CGame& played = PlayedGame(CGame::kAdventure);
+        const std::string playedName = SaveName(0);
+        for (const char* c = word; *c; ++c)
+            played.KeyChar(*c);
+        ASSERT_NE(SaveName(0), playedName) << "the word moved the player";
+        const float score = played.mScore;
+        ASSERT_TRUE(played.SaveGame());
+        EXPECT_EQ(SaveName(0), playedName) << "the player is back where the level was played";
+        EXPECT_STREQ(Profile().mSavedGame[0], playedName.c_str());
+
+        ContinueRequested = 1;
+        CGame& resumed = FreshGame(CGame::kAdventure);
+        EXPECT_EQ(resumed.mScore, score);
+        EXPECT_EQ(resumed.mPlayedStage, 1);
+        EXPECT_EQ(resumed.mPlayedLevel, 1);
+    }
+}
+
 TEST_F(SavedGame, AGameSavedDuringTheEndRunIsWonAfterTheResume)
 {
     CGame& played = PlayedGame(CGame::kAdventure);

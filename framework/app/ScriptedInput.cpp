@@ -100,7 +100,8 @@ bool ScriptedInput::Load(const std::string& script, std::string* error)
 {
     mEvents.clear();
     mLastUpdate = 0;
-    mAfterLoading = false;
+    mAnchor.clear();
+    mUsedAnchors.clear();
     mModifiers = 0;
     std::istringstream lines(script);
     std::string line;
@@ -135,10 +136,21 @@ bool ScriptedInput::ParseLine(const std::string& line, std::string* problem)
         if (words.eof())
             return true; // blank or comment only
         words.clear();
+        std::string keyword;
         std::string anchor;
-        if (words >> anchor && anchor == "loaded" && !(words >> anchor) && !mAfterLoading)
+        std::string more;
+        if (words >> keyword)
         {
-            mAfterLoading = true;
+            if (keyword == "loaded")
+                anchor = keyword;
+            else if (keyword == "after" && !(words >> anchor))
+                anchor.clear();
+        }
+        // Each mark once: the updates below it start again from 0.
+        if (!anchor.empty() && !(words >> more) && anchor != mAnchor &&
+            mUsedAnchors.insert(anchor).second)
+        {
+            mAnchor = anchor;
             mLastUpdate = 0;
             return true;
         }
@@ -253,19 +265,33 @@ void ScriptedInput::Add(int32_t update, const InputEvent& event)
 {
     Scheduled scheduled;
     scheduled.mUpdate = update;
-    scheduled.mAfterLoading = mAfterLoading;
+    scheduled.mAnchor = mAnchor;
     scheduled.mEvent = event;
     scheduled.mEvent.modifiers = mModifiers;
     mEvents.push_back(scheduled);
 }
 
+void ScriptedInput::Mark(const std::string& name, int32_t update)
+{
+    mMarks.emplace(name, update);
+}
+
 void ScriptedInput::Feed(int32_t updateCount, int32_t loadedAtUpdate, HWND window)
 {
+    if (loadedAtUpdate >= 0)
+        Mark("loaded", loadedAtUpdate);
     while (!mEvents.empty())
     {
         const Scheduled& next = mEvents.front();
-        if (next.mAfterLoading ? loadedAtUpdate < 0 || next.mUpdate > updateCount - loadedAtUpdate
-                               : next.mUpdate > updateCount)
+        int32_t from = 0;
+        if (!next.mAnchor.empty())
+        {
+            const auto mark = mMarks.find(next.mAnchor);
+            if (mark == mMarks.end())
+                break;
+            from = mark->second;
+        }
+        if (next.mUpdate > updateCount - from)
             break;
         InputEvent event = mEvents.front().mEvent;
         event.window = window;

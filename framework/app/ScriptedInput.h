@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <set>
 #include <string>
 
 namespace Vela
@@ -20,6 +22,8 @@ namespace Vela
 //   <update> close
 //   loaded                                          (the updates of the lines below
 //                                                    count from the end of loading)
+//   after <mark>                                    (from the update the program first
+//                                                    marked so; "after loaded" as above)
 // Keys are single characters or the names return, escape, backspace, tab,
 // space, ctrl, alt, shift, left, right, up, down, home, end, delete, f1..f12.
 class ScriptedInput
@@ -33,8 +37,12 @@ public:
     // schedules its next input; the same rules as a script's lines.
     bool AddLine(const std::string& line, std::string* error);
 
+    // The program names a moment of its own (the game: "level", its first level started);
+    // only the first mark of a name counts.
+    void Mark(const std::string& name, int32_t update);
     // Feeds every event due at or before the update to the window; the
-    // update at which loading completed is below 0 while it has not.
+    // update at which loading completed is below 0 while it has not. An
+    // event after a mark not yet made waits, and so do the ones behind it.
     void Feed(int32_t updateCount, int32_t loadedAtUpdate, HWND window);
     bool Done() const { return mEvents.empty(); }
 
@@ -42,7 +50,8 @@ private:
     struct Scheduled
     {
         int32_t mUpdate = 0;
-        bool mAfterLoading = false;
+        // The mark its update counts from; empty for the program's start.
+        std::string mAnchor;
         Platform::InputEvent mEvent;
     };
     bool ParseLine(const std::string& line, std::string* problem);
@@ -50,7 +59,9 @@ private:
 
     std::deque<Scheduled> mEvents;
     int32_t mLastUpdate = 0;
-    bool mAfterLoading = false;
+    std::string mAnchor;
+    std::set<std::string> mUsedAnchors;
+    std::map<std::string, int32_t> mMarks;
     uint16_t mModifiers = 0;
 };
 

@@ -487,10 +487,12 @@ public:
     void DumpImages();
 
     // End-to-end runs: loads the input script (a bad one is fatal) and reads
-    // the data file; feeds the script's events due at this update; writes
+    // the data file; feeds the script's events due at this update; marks a
+    // moment of the program's that a script's lines may count from; writes
     // the state summary.
     void StartEndToEndRun();
     void FeedInputScript();
+    void MarkInputScript(const std::string& name);
     void WriteStateSummary();
 
     // Screen-saver mode: true when the message is used up, with its result.

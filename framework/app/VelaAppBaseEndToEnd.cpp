@@ -52,6 +52,11 @@ void VelaAppBase::FeedInputScript()
         mInputScript.Feed(mUpdateCount, mLoadingCompletedUpdate, mHWnd);
 }
 
+void VelaAppBase::MarkInputScript(const std::string& name)
+{
+    mInputScript.Mark(name, mUpdateCount);
+}
+
 void VelaAppBase::NoteStateRead(const std::string& line)
 {
     if (mStateFilePath.empty())

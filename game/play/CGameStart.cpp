@@ -358,6 +358,10 @@ bool CGame::StartLevel(int32_t mode, bool retry)
             return false;
         }
         PlayLevel = std::move(level);
+        // End-to-end scripts aim their shots from here: the level starts a varying
+        // number of updates after loading.
+        if (mApp)
+            mApp->MarkInputScript("level");
         mPlayedMap = place.map;
         mPlayedStage = place.stage;
         mPlayedLevel = place.level;

@@ -332,6 +332,21 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
     EXPECT_EQ(feedAt(43, 40), (Events{"key down 75", "char k", "key up 75"}));
     EXPECT_TRUE(mApp->mInputScript.Done());
 
+    // A mark of the program's own: its lines wait for it and count from its first time.
+    ASSERT_TRUE(mApp->mInputScript.Load("after level\n"
+                                        "0 type a\n"
+                                        "loaded\n"
+                                        "1 type b\n",
+                                        &error))
+        << error;
+    EXPECT_EQ(feedAt(60, 40), Events{}) << "no level yet; the line behind it waits too";
+    mApp->MarkInputScript("level");
+    mApp->mUpdateCount = 80;
+    mApp->MarkInputScript("level");
+    EXPECT_EQ(feedAt(60, 40),
+              (Events{"key down 65", "char a", "key up 65", "key down 66", "char b", "key up 66"}));
+    EXPECT_TRUE(mApp->mInputScript.Done());
+
     const struct
     {
         std::string mScript;
@@ -341,6 +356,8 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
         {"5 move 1 2\n3 move 1 2", "Input script line 2: updates go backwards"},
         {"loaded\nloaded", "Input script line 2: expected an update number"},
         {"loaded now", "Input script line 1: expected an update number"},
+        {"after", "Input script line 1: expected an update number"},
+        {"after level\n1 move 1 2\nafter level", "Input script line 3: expected an update number"},
         {"1 jump", "Input script line 1: unknown action jump"},
         // Three events a character: what a megabyte of other lines holds at most.
         {"1 type " + std::string(87382, 'a'), "Input script line 1: too much to type"},

@@ -139,16 +139,12 @@ bool ScriptedInput::ParseLine(const std::string& line, std::string* problem)
         std::string keyword;
         std::string anchor;
         std::string more;
-        if (words >> keyword)
-        {
-            if (keyword == "loaded")
-                anchor = keyword;
-            else if (keyword == "after" && !(words >> anchor))
-                anchor.clear();
-        }
+        if (words >> keyword && keyword == "loaded")
+            anchor = keyword;
+        else if (keyword == "after")
+            words >> anchor;
         // Each mark once: the updates below it start again from 0.
-        if (!anchor.empty() && !(words >> more) && anchor != mAnchor &&
-            mUsedAnchors.insert(anchor).second)
+        if (!anchor.empty() && !(words >> more) && mUsedAnchors.insert(anchor).second)
         {
             mAnchor = anchor;
             mLastUpdate = 0;

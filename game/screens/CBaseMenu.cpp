@@ -199,6 +199,15 @@ void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* butto
     }
 }
 
+void CBaseMenu::DeleteButtons(ButtonWidget** buttons, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        delete buttons[i];
+        buttons[i] = nullptr;
+    }
+}
+
 void CBaseMenu::SetupButton(ButtonWidget* button, int32_t rect[4], const char* entryName,
                             Font* font, const char* captionKey)
 {

@@ -93,14 +93,12 @@ public:
     {
         RemoveButtons(manager, buttons, static_cast<int32_t>(N));
     }
-    // Deletes the screen's buttons that exist and empties their slots.
+    // Deletes the screen's buttons that exist and empties their slots; out of line, where
+    // the button's destructor is known.
+    static void DeleteButtons(ButtonWidget** buttons, int32_t count);
     template <size_t N> static void DeleteButtons(ButtonWidget* (&buttons)[N])
     {
-        for (ButtonWidget*& button : buttons)
-        {
-            delete button;
-            button = nullptr;
-        }
+        DeleteButtons(buttons, static_cast<int32_t>(N));
     }
 
     void Update() override;

@@ -19,7 +19,7 @@ namespace Vela
 
 class ButtonWidget;
 class CLevelVariant;
-class CPlayerProfile;
+struct CPlayerProfile;
 class Graphics;
 class MemoryImage;
 struct StageImages;

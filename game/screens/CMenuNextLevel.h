@@ -7,7 +7,7 @@
 namespace Vela
 {
 
-class CPlayerProfile;
+struct CPlayerProfile;
 
 // The results of a won level, revealed row by row with a glow, a splash and a sound: the
 // level's statistics and score, the mode's overall score, the level's name and tip, and

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Platform;
@@ -88,6 +89,25 @@ protected:
         IDirectDrawSurface* surface = nullptr;
         EXPECT_EQ(mDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
         return surface;
+    }
+
+    // The full-screen primary with one back buffer, and that buffer; null where one failed.
+    std::pair<IDirectDrawSurface*, IDirectDrawSurface*> FlipChain()
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.dwBackBufferCount = 1;
+        IDirectDrawSurface* primary = nullptr;
+        EXPECT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        IDirectDrawSurface* back = nullptr;
+        DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+        if (primary)
+        {
+            EXPECT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+        }
+        return {primary, back};
     }
 
     IDirectDrawSurface* Primary()
@@ -376,16 +396,8 @@ TEST_P(DirectDraw, AFlipWaitsUntilThePageBeforeWasShownForARefresh)
     SetDesktopSettings(settings);
     ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
     ASSERT_EQ(mDraw->SetDisplayMode(640, 480, GetParam().bits), DD_OK);
-    DDSURFACEDESC desc = {};
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    IDirectDrawSurface* primary = nullptr;
-    ASSERT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
-    IDirectDrawSurface* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    auto [primary, back] = FlipChain();
+    ASSERT_NE(back, nullptr);
 
     Fill(back, [](int32_t, int32_t) { return 0x1111u; });
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK) << "the first flip shows at once";
@@ -533,16 +545,8 @@ TEST_P(DirectDraw, PresentsOfChangedPartsShowWhatWholeFramesWould)
     // As the application does, the window covers the new screen, which the display-less
     // driver's 1024 x 768 display shows 1.28 times as large.
     MoveWindow(mWindow, 0, 0, 800, 600, FALSE);
-    DDSURFACEDESC desc = {};
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    IDirectDrawSurface* primary = nullptr;
-    ASSERT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
-    IDirectDrawSurface* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    auto [primary, back] = FlipChain();
+    ASSERT_NE(back, nullptr);
     IDirectDrawSurface* drawn = Offscreen(800, 600);
     for (size_t frame = 0; frame < frames.size(); ++frame)
     {

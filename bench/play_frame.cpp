@@ -22,6 +22,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/play/CGame.h"
 #include "game/play/CLevelPath.h"
 #include "game/play/CParticleSystem.h"
@@ -31,7 +32,6 @@
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
-#include "framework/widgets/WidgetManager.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/PixelRows.h"
 #include "platform/window/PictureCopier.h"
@@ -228,6 +228,20 @@ void DrawFrame(DDImage* screen, CDecorParallax* background, CGame& game)
     screen->UnlockSurface();
 }
 
+// One update and one draw, their processor times added to the sums. Not inlined: a profiler
+// can count what runs in here alone.
+[[gnu::noinline]] void PlayFrameOnce(DDImage* screen, CDecorParallax* background, CGame& game,
+                                     double* updateSeconds, double* drawSeconds)
+{
+    const double start = ThreadCpuSeconds();
+    game.Update();
+    const double updated = ThreadCpuSeconds();
+    DrawFrame(screen, background, game);
+    const double drawn = ThreadCpuSeconds();
+    *updateSeconds += updated - start;
+    *drawSeconds += drawn - updated;
+}
+
 void PlayFrame(benchmark::State& state, int32_t mode, bool full, bool screen16 = false)
 {
     BenchApp* app = StartedApp();
@@ -282,13 +296,7 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full, bool screen16 =
             Restart(*game, mode, rollIn);
         KeepBusy(*game);
         state.ResumeTiming();
-        const double start = ThreadCpuSeconds();
-        game->Update();
-        const double updated = ThreadCpuSeconds();
-        DrawFrame(screen, background, *game);
-        const double drawn = ThreadCpuSeconds();
-        updateSeconds += updated - start;
-        drawSeconds += drawn - updated;
+        PlayFrameOnce(screen, background, *game, &updateSeconds, &drawSeconds);
     }
     const double frames = static_cast<double>(state.iterations());
     const double updateMicros = updateSeconds * 1e6 / frames;
@@ -370,15 +378,22 @@ bool OpenLevel(BenchApp* app, int32_t mode)
     return true;
 }
 
-// One frame of the game in play, shooting as a player does; the processor time it took, of which the present's is added
-// to *presentSeconds. Not inlined: a profiler can count what runs in here alone.
-[[gnu::noinline]] double GameFrameOnce(BenchApp* app, int32_t mode, double* presentSeconds)
+// The level from its start again before its end comes near.
+void RestartNearEnd(BenchApp* app, int32_t mode)
 {
     CGame& game = *app->mGame;
     const bool nearEnd = mode == CGame::kArcade ? GridNearDeadline(game) || game.mFinished
                                                 : ChainsFarAlong(game, 0.8f);
     if (game.mLosing || nearEnd)
         RestartPastTitle(game, mode);
+}
+
+// One frame of the game in play, shooting as a player does; the processor time it took, of which
+// the present's is added to *presentSeconds. Not inlined: a profiler can count what runs in here
+// alone.
+[[gnu::noinline]] double GameFrameOnce(BenchApp* app, double* presentSeconds)
+{
+    CGame& game = *app->mGame;
     // A shot whenever the last one has landed.
     if (game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0)
     {
@@ -419,10 +434,16 @@ void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen)
     double presentSeconds = 0;
     // The first frames take what stands still for the next ones.
     for (int32_t i = 0; i < 4; ++i)
-        GameFrameOnce(app, mode, &presentSeconds);
+    {
+        RestartNearEnd(app, mode);
+        GameFrameOnce(app, &presentSeconds);
+    }
     presentSeconds = 0;
     for (auto _ : state)
-        state.SetIterationTime(GameFrameOnce(app, mode, &presentSeconds));
+    {
+        RestartNearEnd(app, mode);
+        state.SetIterationTime(GameFrameOnce(app, &presentSeconds));
+    }
     state.counters["present_us"] = presentSeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["rss_mb"] = ResidentMegabytes();
     GlobalParticles.Clear();
@@ -499,21 +520,50 @@ void BM_PresentFrame16(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameAdventureFull)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameArcadeFull)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayScreen16Adventure)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayScreen16Arcade)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayScreen16Action)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameAdventureFullScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameAdventureWindowed)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameArcadeFullScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameArcadeWindowed)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameActionFullScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameActionWindowed)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// VELA_BENCH_FRAMES=N runs every benchmark for N frames, the same number before and after a
+// change, as an instruction count under a profiler needs.
+void FixedFrames(benchmark::internal::Benchmark* bench)
+{
+    if (const char* frames = std::getenv("VELA_BENCH_FRAMES"))
+    {
+        if (const int64_t count = std::atoll(frames); count > 0)
+            bench->Iterations(count);
+    }
+}
+
+BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayFrameAdventureFull)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayFrameArcadeFull)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayScreen16Adventure)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayScreen16Arcade)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_PlayScreen16Action)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameAdventureFullScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameAdventureWindowed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameArcadeFullScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameArcadeWindowed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameActionFullScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameActionWindowed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedFrames);
 BENCHMARK(BM_PresentFrame16)
     ->Args({800, 1})
     ->Args({800, 0})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/SurfaceRows.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,19 +42,8 @@ public:
     void Forget();
 
 private:
-    struct Layout
-    {
-        const uint8_t* mBits = nullptr;
-        int32_t mPitch = 0;
-        int32_t mRowBytes = 0;
-        int32_t mHeight = 0;
-        uint32_t mFormat[4] = {};
-        bool operator==(const Layout& other) const;
-    };
-    static bool LayoutOf(DDImage* image, Layout& layout);
-
     State mState;
-    Layout mLayout;
+    SurfaceRows mLayout;
     std::vector<uint8_t> mRows;
     bool mKept = false;
     bool mTried = false;

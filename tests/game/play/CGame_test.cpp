@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Vela;
 using namespace Vela::Testing;
@@ -248,6 +251,46 @@ protected:
                       }),
                   0);
     }
+    // A far layer that covers the screen: the background is kept, and every frame is drawn
+    // over the same pixels.
+    void CoverTheScreen()
+    {
+        MemoryImage*& far = mApp->mStageImages[mApp->mCurrentStage].mLayers[0];
+        delete far;
+        far = new MemoryImage();
+        far->Create(800, 600);
+        for (int64_t i = 0; i < far->GetPixelCount(); ++i)
+            far->GetBits()[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u) >> 8;
+        far->NoteBitsChanged();
+    }
+    static std::vector<uint8_t> ScreenRows(DDImage* screen)
+    {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(screen->LockSurface());
+        const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
+        const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        for (uint32_t y = 0; y < desc.dwHeight; ++y)
+        {
+            const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+            bytes.insert(bytes.end(), row, row + rowBytes);
+        }
+        screen->UnlockSurface();
+        return bytes;
+    }
+    // Translucent pictures with cels, standing in for the ones the small data set lacks.
+    static std::unique_ptr<MemoryImage> CelPicture(int32_t width, int32_t height, int32_t rows,
+                                                   uint32_t seed)
+    {
+        auto picture = std::make_unique<MemoryImage>();
+        picture->Create(width, height * rows);
+        uint32_t* bits = picture->GetBits();
+        for (int64_t i = 0; i < picture->GetPixelCount(); ++i)
+            bits[i] = (0x50000000u + 0x28000000u * static_cast<uint32_t>(i % 5)) |
+                      ((static_cast<uint32_t>(i) + seed) * 2654435761u) >> 8;
+        picture->mNumRows = rows;
+        picture->NoteBitsChanged();
+        return picture;
+    }
     // Draws frames with the flying birds moving under the screens' still parts, each once as
     // the background keeps it and once drawn by the screens themselves, and expects the same
     // pixels; returns the number of frames that put the picture kept with the screens.
@@ -260,14 +303,7 @@ protected:
             ADD_FAILURE() << "no screen image";
             return 0;
         }
-        // A far layer that covers the screen, so that the background is kept.
-        MemoryImage*& far = mApp->mStageImages[mApp->mCurrentStage].mLayers[0];
-        delete far;
-        far = new MemoryImage();
-        far->Create(800, 600);
-        for (int64_t i = 0; i < far->GetPixelCount(); ++i)
-            far->GetBits()[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u) >> 8;
-        far->NoteBitsChanged();
+        CoverTheScreen();
         // Translucent pictures over it, where a picture drawn twice or under the wrong layer
         // shows: the birds, the poles and the board under the birds.
         auto translucent = [](MemoryImage* picture, uint32_t seed)
@@ -286,20 +322,7 @@ protected:
             if (column)
                 translucent(column, 7);
         }
-        auto rows = [&]
-        {
-            std::vector<uint8_t> bytes;
-            EXPECT_TRUE(screen->LockSurface());
-            const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
-            const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
-            for (uint32_t y = 0; y < desc.dwHeight; ++y)
-            {
-                const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
-                bytes.insert(bytes.end(), row, row + rowBytes);
-            }
-            screen->UnlockSurface();
-            return bytes;
-        };
+        auto rows = [&] { return ScreenRows(screen); };
         // Birds over the board, over a pole, and half off the screen, moving between frames.
         MenuFlyingBirds = CFlyingBonusList();
         MenuFlyingBirds.mSlotLimit = 0;
@@ -372,6 +395,113 @@ TEST_F(OpenLevel, TheBackgroundKeepsThePlayScreensStillPartsAndTheFramesStayTheS
     }
     ++BoardImageSerial;
     EXPECT_GE(KeptFramesMatchDrawnOnes(), 3) << "the frames after the first two put it";
+}
+
+// The arcade grid is kept drawn with what lies under it between the events that change it:
+// the grid sinking a whole pixel, a shot that sticks, a bird removed, a bird's animation
+// frame. Every frame is the one its birds drawn one by one give.
+TEST_F(OpenLevel, TheArcadeGridIsKeptBetweenItsChangesAndTheFramesStayTheSame)
+{
+    WriteLevel(CGame::kArcade, 1, 1, PlayableLevel({StraightPath(100, 200, 4, 0, 150)}));
+    mApp->RequestDirectLevel(CGame::kArcade, 0, 1, 1);
+    ReachMainMenu();
+    ASSERT_GT(mApp->StepUntil(
+                  [&]
+                  {
+                      return mApp->mGame && mApp->mGame->PlayRuns() &&
+                             mApp->mGame->mSlideOffset == 0 && !mApp->mDecorParallax->IsBusy() &&
+                             mApp->mDialogMap.empty();
+                  }),
+              0);
+    CGame& game = *mApp->mGame;
+    DDImage* screen = mApp->mDDInterface->GetScreenImage();
+    ASSERT_NE(screen, nullptr);
+    CoverTheScreen();
+    // Every colour's grid pictures, translucent so that a bird drawn twice or under the wrong
+    // pixels shows; the data set's own are put back afterwards.
+    std::vector<std::unique_ptr<MemoryImage>> pictures;
+    std::vector<std::pair<MemoryImage**, MemoryImage*>> replaced;
+    auto stand = [&](MemoryImage*& slot, int32_t width, int32_t rows)
+    {
+        pictures.push_back(CelPicture(width, width, rows, static_cast<uint32_t>(pictures.size())));
+        replaced.emplace_back(&slot, slot);
+        slot = pictures.back().get();
+    };
+    for (int32_t colour = 0; colour < CGameImages::kColors; ++colour)
+    {
+        stand(GameImages.mBirds[CGameImages::kGlow][colour], 46, 4);
+        stand(GameImages.mBirds[CGameImages::kHit][colour], 46, 8);
+    }
+    for (int32_t colour = 0; colour < CGameImages::kGunKinds; ++colour)
+        stand(GameImages.mGunBirds[CGameImages::kGunS][colour], 36, 8);
+    // A bird flying under the grid's translucent pixels for a few frames.
+    stand(GameImages.mBirds[CGameImages::kFly][1], 40, 2);
+    MenuFlyingBirds = CFlyingBonusList();
+    MenuFlyingBirds.mSlotLimit = 0;
+    MenuFlyingBirds.Init(CFlyingBonus::kLarge, 0, 0, 1);
+    auto placed = [&]
+    {
+        int32_t count = 0;
+        for (const std::vector<CBird>& row : game.mGridRows)
+            count += static_cast<int32_t>(std::count_if(row.begin(), row.end(),
+                                                        [](const CBird& bird)
+                                                        { return bird.state == CBird::kOnBoard; }));
+        return count;
+    };
+    CBird* changed = nullptr;
+    for (std::vector<CBird>& row : game.mGridRows)
+    {
+        for (CBird& bird : row)
+        {
+            if (bird.state == CBird::kOnBoard && bird.y > 100)
+                changed = &bird;
+        }
+    }
+    ASSERT_NE(changed, nullptr);
+    const int32_t firstPlaced = placed();
+    int32_t stuck = 0;
+    const int64_t putBefore = game.mGridOverlay.Puts();
+    // The grid stands still for the first frames, then sinks.
+    game.mTimers[CGame::kTimerStop].Set(1000, 40);
+    for (int32_t frame = 0; frame < 60; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        if (frame == 10)
+        {
+            changed->animMode = 1;
+            changed->animCounter = 0;
+        }
+        if (frame == 14)
+            changed->animCounter = 1;
+        if (frame == 30)
+            changed->state = CBird::kRemoved;
+        CFlyingBonus& flying = MenuFlyingBirds.mBirds[0];
+        flying.mX = frame >= 18 && frame < 24 ? 250.0f + 9 * static_cast<float>(frame) : -300.0f;
+        flying.mY = 120;
+        flying.mFrame = frame % 2;
+        if (game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0 && frame < 40)
+        {
+            game.MouseMove(420, 150);
+            game.mGun.Fire();
+        }
+        const int32_t before = placed();
+        game.Update();
+        stuck += placed() > before;
+        mApp->mWidgetManager->DirtyAll();
+        mApp->Draw();
+        const std::vector<uint8_t> kept = ScreenRows(screen);
+        game.mKeepGrid = false;
+        mApp->mWidgetManager->DirtyAll();
+        mApp->Draw();
+        game.mKeepGrid = true;
+        EXPECT_TRUE(ScreenRows(screen) == kept);
+    }
+    for (const auto& [slot, picture] : replaced)
+        *slot = picture;
+    EXPECT_GT(stuck, 0) << "a shot stuck to the grid";
+    EXPECT_NE(placed(), firstPlaced);
+    EXPECT_GE(game.mGridOverlay.Puts() - putBefore, 20) << "most frames put the kept grid";
+    EXPECT_FALSE(game.mTimers[CGame::kTimerStop].IsRunning()) << "and it sank";
 }
 
 TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)

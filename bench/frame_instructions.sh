@@ -8,6 +8,7 @@
 # picks benchmarks as --benchmark_filter does (default every BM_PlayFrame*, BM_PlayScreen16*
 # and BM_GameFrame*); each runs FRAMES frames (default 300). Only what runs inside one frame
 # is counted (PlayFrameOnce, GameFrameOnce): instructions of those, divided by their calls.
+# With FRAMES_PROFILES=FOLDER the callgrind files stay there, for callgrind_annotate.
 # Needs valgrind.
 set -euo pipefail
 
@@ -20,8 +21,13 @@ if [ ! -x "$bench" ]; then
     echo "frame_instructions: no $bench; build the Release configuration first" >&2
     exit 1
 fi
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+if [ -n "${FRAMES_PROFILES:-}" ]; then
+    mkdir -p "$FRAMES_PROFILES"
+    out=$FRAMES_PROFILES
+else
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+fi
 
 names=$(VELA_BENCH_FRAMES=$frames "$bench" --benchmark_list_tests --benchmark_filter="$filter")
 printf '%-36s %14s %8s\n' benchmark instructions frames

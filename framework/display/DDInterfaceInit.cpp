@@ -5,7 +5,9 @@
 #include "framework/display/D3DTester.h"
 #include "framework/display/DirectDrawEntryPoints.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/PixelKernels.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/window/ChangeScan.h"
 
 #include <cstring>
 
@@ -86,6 +88,8 @@ int32_t DDInterface::Init(HWND window, bool isWindowed)
     CritSectGuard guard(mCritSect);
     mInitialized = false;
     Cleanup();
+    // The present finds what changed with the fastest comparison of the blits' kernels.
+    Platform::SetChangeScan(&FastPixelKernels().mChangeScan);
 
     HRESULT createResult = DD_OK;
     if (DirectDrawEntryPoints::sDirectDrawCreateEx)

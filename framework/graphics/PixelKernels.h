@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/window/ChangeScan.h"
+
 #include <cstdint>
 
 namespace Vela
@@ -120,6 +122,8 @@ struct PixelKernelTable
     SmoothColumnsFn mSmoothColumns;
     SmoothMixFn mSmoothMix;
     SmoothMixFn mSmoothMixWords;
+    // The comparison of a frame's rows with those last shown, for the present's change finder.
+    Platform::ChangeScan mChangeScan;
     // The instruction set, as benchmarks and reports name it.
     const char* mName;
 };
@@ -166,6 +170,8 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothColumns = Kernels::SmoothColumnsRow;
     kernels.mSmoothMix = Kernels::SmoothMixRow;
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
+    kernels.mChangeScan = {&Kernels::template FindGroupRow<true>,
+                           &Kernels::template FindGroupRow<false>};
     kernels.mName = Kernels::kName;
     return kernels;
 }

@@ -202,6 +202,14 @@ struct ScalarKernels
         for (int32_t i = 0; i < count; ++i)
             words[i] = SurfacePixelMath::Word(PixelMath::OverClear(words[i]));
     }
+
+    // The present's own scalar comparison.
+    template <bool Differ>
+    static size_t FindGroupRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    {
+        const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
+        return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, from, to);
+    }
 };
 
 } // namespace

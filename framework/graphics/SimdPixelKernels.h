@@ -791,6 +791,27 @@ public:
 
     static constexpr const char* kName = Isa::kName;
 
+    // The present's comparison, a register or two per group; the short group at the end is
+    // left to the scalar one.
+    template <bool Differ>
+    static size_t FindGroupRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    {
+        constexpr size_t kGroup = Platform::kChangeGroupBytes;
+        static_assert(kGroup % sizeof(R) == 0);
+        auto load = [](const uint8_t* p) { return Isa::Load(reinterpret_cast<const uint32_t*>(p)); };
+        size_t i = from;
+        for (; i + kGroup <= to; i += kGroup)
+        {
+            R same = Isa::CmpEq32(load(a + i), load(b + i));
+            for (size_t k = sizeof(R); k < kGroup; k += sizeof(R))
+                same = Isa::And(same, Isa::CmpEq32(load(a + i + k), load(b + i + k)));
+            if (Isa::AllSet(same) != Differ)
+                return i;
+        }
+        const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
+        return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, i, to);
+    }
+
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/PixelConverter.h"
 #include "platform/desktop/PixelWidening.h"
+#include "platform/window/ChangeScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -277,37 +278,6 @@ void CopyWith(const PixelRows& source, POINT origin, const PictureFit& fit, cons
 }
 
 
-// The first of the 32-byte groups from byte from on (the last one shorter when to is not a
-// whole group away) where a and b differ, or to; with differ false, where they are the same.
-template <bool Differ>
-inline size_t FindGroup(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
-{
-    size_t i = from;
-#if defined(__SSE2__)
-    for (; i + 32 <= to; i += 32)
-    {
-        const __m128i differs = _mm_or_si128(
-            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))),
-            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 16)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16))));
-        const bool same =
-            _mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xffff;
-        if (same != Differ)
-            return i;
-    }
-#else
-    for (; i + 32 <= to; i += 32)
-    {
-        if ((std::memcmp(a + i, b + i, 32) == 0) != Differ)
-            return i;
-    }
-#endif
-    if (i < to && (std::memcmp(a + i, b + i, to - i) == 0) != Differ)
-        return i;
-    return to;
-}
-
 } // namespace
 
 void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const PictureFit& fit)
@@ -409,6 +379,7 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
     if (bytes == 2 && !identity)
         mWideRow.resize(std::max(mWideRow.size(), static_cast<size_t>(fit.pictureWidth)));
 
+    const ChangeScan& scan = CurrentChangeScan();
     RECT changed = {shown.right, shown.bottom, shown.left, shown.top};
     for (int32_t row = top; row < bottom; ++row)
     {
@@ -427,10 +398,10 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
         size_t from = static_cast<size_t>(left) * bytes;
         while (from < end)
         {
-            from = FindGroup<true>(in, kept, from, end);
+            from = scan.mFindDiffer(in, kept, from, end);
             if (from >= end)
                 break;
-            const size_t to = FindGroup<false>(in, kept, from, end);
+            const size_t to = scan.mFindSame(in, kept, from, end);
             if (!inOutput)
                 std::memcpy(kept + from, in + from, to - from);
             const int32_t first = static_cast<int32_t>(from) / bytes;

@@ -1,4 +1,8 @@
 #include "framework/graphics/PixelKernels.h"
+#include "platform/desktop/PixelRows.h"
+#include "platform/window/ChangeScan.h"
+#include "platform/window/PictureCopier.h"
+#include "platform/window/PictureFit.h"
 
 #include <gtest/gtest.h>
 
@@ -428,3 +432,147 @@ TEST(PixelKernels, AdditiveWeightsOfTheColour)
     EXPECT_EQ(color.mAddGreen, 64);
     EXPECT_EQ(color.mAddBlue, 0);
 }
+
+namespace Vela
+{
+namespace
+{
+
+// Every change scan of the kernel tables, the scalar one's first.
+std::vector<std::pair<const char*, const Platform::ChangeScan*>> ChangeScans()
+{
+    std::vector<std::pair<const char*, const Platform::ChangeScan*>> scans = {
+        {"scalar", &ScalarPixelKernels().mChangeScan}};
+    for (auto [name, table] : VectorTables())
+        scans.emplace_back(name, &table->mChangeScan);
+    return scans;
+}
+
+} // namespace
+
+// The present's change finder: every table's scan finds the groups the scalar one finds, in
+// rows whose length is no whole number of groups or registers, from starts inside a group,
+// with a difference in the first byte, the last, on either side of a group's edge, or none;
+// and the agreeing groups among rows that differ elsewhere.
+TEST(PixelKernels, ChangeScansFindTheGroupsTheScalarScanFinds)
+{
+    const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
+    std::vector<uint8_t> a(300);
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (auto [name, scan] : ChangeScans())
+    {
+        SCOPED_TRACE(name);
+        for (const size_t length : {0, 1, 15, 31, 32, 33, 63, 64, 65, 96, 200, 257})
+        {
+            for (const size_t from : {0, 1, 16, 31, 32, 33})
+            {
+                if (from > length)
+                    continue;
+                for (const int64_t at :
+                     {int64_t{-1}, int64_t(from), int64_t(from) + 15, int64_t{31}, int64_t{32},
+                      int64_t{63}, int64_t{64}, int64_t(length) - 1})
+                {
+                    if (at >= 0 && (at < int64_t(from) || at >= int64_t(length)))
+                        continue;
+                    SCOPED_TRACE(testing::Message()
+                                 << length << " bytes from " << from << ", differing at " << at);
+                    // One byte changed: found in the group holding it.
+                    std::vector<uint8_t> b = a;
+                    if (at >= 0)
+                        b[static_cast<size_t>(at)] ^= 0x40;
+                    const size_t expected =
+                        at < 0 ? length : from + (static_cast<size_t>(at) - from) / 32 * 32;
+                    EXPECT_EQ(scan->mFindDiffer(a.data(), b.data(), from, length), expected);
+                    EXPECT_EQ(scalar.mFindDiffer(a.data(), b.data(), from, length), expected);
+                    // Every byte changed but that one: the agreeing group is the one holding it,
+                    // when the whole group agrees.
+                    for (uint8_t& byte : b)
+                        byte ^= 0x40;
+                    EXPECT_EQ(scan->mFindSame(a.data(), b.data(), from, length),
+                              scalar.mFindSame(a.data(), b.data(), from, length));
+                    EXPECT_EQ(scan->mFindSame(a.data(), a.data(), from, length),
+                              length == from ? length : from);
+                }
+            }
+        }
+    }
+}
+
+// A present compares its frame with the one it showed through whichever scan is set, and
+// writes the same pixels and parts with each: the last pixel of rows whose length is no whole
+// number of groups, the first, a run across groups.
+TEST(PixelKernels, APresentWritesTheSameWithEveryChangeScan)
+{
+    struct Case
+    {
+        int32_t bits;
+        int32_t width;
+    };
+    for (const Case c : {Case{16, 37}, Case{32, 29}, Case{16, 800}, Case{32, 41}})
+    {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << " wide");
+        const int32_t height = 4;
+        const int32_t bytes = c.bits / 8;
+        std::vector<uint8_t> frames[3];
+        for (std::vector<uint8_t>& frame : frames)
+            frame.assign(static_cast<size_t>(c.width) * bytes * height, 0x5a);
+        // The last pixel of the first row and the first of the second, then a run in the
+        // third as well.
+        frames[1][static_cast<size_t>(c.width) * bytes - 1] ^= 0x21;
+        frames[1][static_cast<size_t>(c.width) * bytes] ^= 0x42;
+        frames[2] = frames[1];
+        for (int32_t x = c.width / 3; x < c.width / 3 + 19 && x < c.width; ++x)
+            frames[2][(2 * static_cast<size_t>(c.width) + x) * bytes] ^= 0x18;
+        Platform::PixelRows source;
+        source.pitch = c.width * bytes;
+        source.width = c.width;
+        source.height = height;
+        source.bitsPerPixel = c.bits;
+        source.redMask = c.bits == 16 ? 0xF800 : 0xFF0000;
+        source.greenMask = c.bits == 16 ? 0x7E0 : 0xFF00;
+        source.blueMask = c.bits == 16 ? 0x1F : 0xFF;
+        const Platform::PictureFit fit = Platform::PictureFit::Of(c.width, height, c.width, height);
+        std::vector<std::vector<uint32_t>> outputs;
+        std::vector<std::vector<LONG>> parts;
+        for (auto [name, scan] : ChangeScans())
+        {
+            Platform::SetChangeScan(scan);
+            std::vector<uint32_t> window(static_cast<size_t>(c.width) * height);
+            Platform::PixelRows output;
+            output.bits = reinterpret_cast<uint8_t*>(window.data());
+            output.pitch = c.width * 4;
+            output.width = c.width;
+            output.height = height;
+            output.bitsPerPixel = 32;
+            output.redMask = 0xFF0000;
+            output.greenMask = 0xFF00;
+            output.blueMask = 0xFF;
+            // A different first picture, so that the bits kept are the copier's own.
+            output.alphaMask = 0xFF000000;
+            Platform::PictureCopier copier;
+            std::vector<LONG> written;
+            for (std::vector<uint8_t>& frame : frames)
+            {
+                source.bits = frame.data();
+                const RECT part = copier.Copy(source, {0, 0}, fit, output, {0, 0, c.width, height});
+                written.insert(written.end(), {part.left, part.top, part.right, part.bottom});
+            }
+            outputs.push_back(window);
+            parts.push_back(written);
+        }
+        Platform::SetChangeScan(nullptr);
+        for (size_t i = 1; i < outputs.size(); ++i)
+        {
+            EXPECT_EQ(outputs[i], outputs[0]) << ChangeScans()[i].first;
+            EXPECT_EQ(parts[i], parts[0]) << ChangeScans()[i].first;
+        }
+        // The scalar scan found the changes: the last two frames wrote only some rows.
+        ASSERT_EQ(parts[0].size(), 12u);
+        EXPECT_EQ(parts[0][5], 0) << "from the first row";
+        EXPECT_EQ(parts[0][7], 2) << "to the second";
+        EXPECT_EQ(parts[0][9], 2) << "the third row alone";
+    }
+}
+
+} // namespace Vela

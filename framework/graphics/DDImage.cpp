@@ -70,8 +70,11 @@ void DDImage::FreeMemoryCopies()
 
 bool DDImage::LockSurface()
 {
-    if (IsDrawnBy3D())
-        return false;
+    return !IsDrawnBy3D() && LockRows();
+}
+
+bool DDImage::LockRows()
+{
     if (mLockCount == 0)
     {
         std::memset(&mLockedSurfaceDesc, 0, sizeof(mLockedSurfaceDesc));
@@ -88,7 +91,12 @@ bool DDImage::LockSurface()
 
 bool DDImage::UnlockSurface()
 {
-    if (IsDrawnBy3D() || mLockCount <= 0)
+    return !IsDrawnBy3D() && UnlockRows();
+}
+
+bool DDImage::UnlockRows()
+{
+    if (mLockCount <= 0)
         return false;
     if (--mLockCount == 0 && mSurface)
         mSurface->Unlock(mLockedSurfaceDesc.lpSurface);

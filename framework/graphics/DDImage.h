@@ -120,6 +120,10 @@ public:
                                             const Color& color);
     virtual bool LockSurface();
     virtual bool UnlockSurface();
+    // The same for reading and writing the rows whole, also of a surface the 3D device draws
+    // on, between its draws: nothing may draw on the image while it is locked so.
+    bool LockRows();
+    bool UnlockRows();
     virtual void SetSurface(IDirectDrawSurface* surface);
 
 private:

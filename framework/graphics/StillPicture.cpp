@@ -24,7 +24,7 @@ bool StillPicture::Put(DDImage* image)
 
 bool StillPicture::Put(DDImage* image, const Rect& area)
 {
-    if (!mKept || !image || image->mVideoOnly || !image->LockSurface())
+    if (!mKept || !image || image->mVideoOnly || !image->LockRows())
         return false;
     SurfaceRows rows;
     const bool same = SurfaceRows::Of(image, rows) && rows.SameLayout(mLayout);
@@ -38,25 +38,23 @@ bool StillPicture::Put(DDImage* image, const Rect& area)
                        static_cast<size_t>(rows.mRowBytes));
         image->FreeMemoryCopies();
     }
-    image->UnlockSurface();
+    image->UnlockRows();
     return same;
 }
 
 void StillPicture::Take(DDImage* image, const State& state, const std::function<void()>& draw)
 {
     Forget();
-    if (!image || image->mVideoOnly || !image->LockSurface())
-    {
-        draw();
+    // Drawn unlocked: the 3D device draws on no locked surface.
+    draw();
+    if (!image || image->mVideoOnly || !image->LockRows())
         return;
-    }
     mState = state;
     mTried = true;
-    draw();
     SurfaceRows drawn;
     if (!SurfaceRows::Of(image, drawn))
     {
-        image->UnlockSurface();
+        image->UnlockRows();
         return;
     }
     mLayout = drawn;
@@ -69,22 +67,30 @@ void StillPicture::Take(DDImage* image, const State& state, const std::function<
     for (const uint8_t under : {uint8_t{0x00}, uint8_t{0xff}})
     {
         SurfaceRows rows;
-        if (!covers || !SurfaceRows::Of(image, rows) || !rows.SameLayout(mLayout))
+        if (!SurfaceRows::Of(image, rows) || !rows.SameLayout(mLayout))
         {
             covers = false;
             break;
         }
         rows.Fill(under);
+        image->UnlockRows();
         draw();
+        if (!image->LockRows())
+        {
+            mKept = false;
+            return;
+        }
         covers = SurfaceRows::Of(image, rows) && rows.SameLayout(mLayout) &&
                  rows.Same(rows.Whole(), mRows.data(), pitch);
+        if (!covers)
+            break;
     }
     // The frame shows the first drawing, made over what the image held.
     SurfaceRows now;
     if (SurfaceRows::Of(image, now) && now.SameLayout(mLayout))
         now.Write(now.Whole(), mRows.data(), pitch);
     image->FreeMemoryCopies();
-    image->UnlockSurface();
+    image->UnlockRows();
     mKept = covers;
     if (!covers)
         std::vector<uint8_t>().swap(mRows);

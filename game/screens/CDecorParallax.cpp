@@ -407,7 +407,8 @@ DDImage* CDecorParallax::StillTarget(Graphics* g) const
     if (mStageSwitching || water || !mApp->mDDInterface)
         return nullptr;
     DDImage* screen = mApp->mDDInterface->GetScreenImage();
-    if (!screen || g->mDestImage != screen || screen->IsDrawnBy3D() || screen->mVideoOnly)
+    // Drawn by the 3D device too: its rows are read and written between its draws.
+    if (!screen || g->mDestImage != screen || screen->mVideoOnly)
         return nullptr;
     const Rect whole(0, 0, screen->mWidth, screen->mHeight);
     if (g->mTransX != 0 || g->mTransY != 0 || g->mClipRect != whole)

@@ -266,7 +266,7 @@ protected:
     static std::vector<uint8_t> ScreenRows(DDImage* screen)
     {
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(screen->LockSurface());
+        EXPECT_TRUE(screen->LockRows());
         const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
         const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
         for (uint32_t y = 0; y < desc.dwHeight; ++y)
@@ -274,7 +274,7 @@ protected:
             const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
             bytes.insert(bytes.end(), row, row + rowBytes);
         }
-        screen->UnlockSurface();
+        screen->UnlockRows();
         return bytes;
     }
     // Translucent pictures with cels, standing in for the ones the small data set lacks.
@@ -370,6 +370,18 @@ TEST_F(OpenLevel, TheBackgroundKeepsTheMainMenusStillPartsAndTheFramesStayTheSam
 {
     ReachMainMenu();
     ASSERT_NE(mApp->mMainMenu, nullptr);
+    EXPECT_GE(KeptFramesMatchDrawnOnes(), 3) << "the frames after the first two put it";
+}
+
+// Drawn by the 3D device, the background and the screens' still parts are kept alike.
+TEST_F(OpenLevel, TheBackgroundIsKeptOnTheThreeDDeviceAndTheFramesStayTheSame)
+{
+    ReachMainMenu();
+    ASSERT_NE(mApp->mMainMenu, nullptr);
+    // Kept at exit without asking.
+    mApp->RegistryWriteBoolean("Is3D", true);
+    mApp->SwitchDisplay(true, true);
+    ASSERT_TRUE(mApp->Is3DAccelerated());
     EXPECT_GE(KeptFramesMatchDrawnOnes(), 3) << "the frames after the first two put it";
 }
 

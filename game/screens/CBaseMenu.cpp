@@ -21,6 +21,7 @@
 #include "game/shell/GameState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vela
 {
@@ -189,8 +190,7 @@ int32_t CBaseMenu::GetAppFrameDelay(const char* name)
     return mApp->mAppImages->GetFrameDelay(name);
 }
 
-void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons,
-                              int32_t count)
+void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {
@@ -480,6 +480,32 @@ void CBaseMenu::AddBaseHoles(std::vector<Rect>& holes) const
 {
     if (GameResourcesLoaded && (!mApp || !mApp->mLoadingMenu))
         MenuFlyingBirds.AddFootprints(holes, 0);
+    if (!Option3D || !mApp || mRightPole[0] == 0 || mApp->mCurrentStage < 0 ||
+        mApp->mCurrentStage >= GameApp::kStageRecords)
+        return;
+    // The swaying palms, turned about their middles (DrawPoles): the squares they reach at
+    // any angle, a pixel wider for float positions.
+    const StageImages& images = mApp->mStageImages[mApp->mCurrentStage];
+    const int32_t lx = mLeftPole[0] + mSlideOffset;
+    const int32_t rx = mRightPole[0] + mSlideOffset;
+    const int32_t ly = mLeftPole[2];
+    const int32_t ry = mRightPole[2];
+    const struct
+    {
+        const MemoryImage* mImage;
+        int32_t mX;
+        int32_t mY;
+    } palms[] = {{images.mPalmLeavesBack, lx + 20, ly},  {images.mPalmLeavesBack, rx + 20, ry},
+                 {images.mPalmLeavesFront, lx + 20, ly}, {images.mPalmLeavesFront, rx + 20, ry},
+                 {images.mPalmLeaf, lx + 40, ly},        {images.mPalmLeaf, rx + 20, ry}};
+    for (const auto& palm : palms)
+    {
+        if (!palm.mImage)
+            continue;
+        const double half = std::hypot(palm.mImage->mWidth, palm.mImage->mHeight) / 2;
+        const int32_t reach = static_cast<int32_t>(std::ceil(half)) + 2;
+        holes.emplace_back(palm.mX - reach, palm.mY - reach, 2 * reach, 2 * reach);
+    }
 }
 
 bool CBaseMenu::AddBaseStillState(StillPicture::State& state) const
@@ -499,9 +525,8 @@ bool CBaseMenu::AddBaseStillState(StillPicture::State& state) const
             stage >= GameApp::kStageRecords)
             return false;
         const StageImages& images = mApp->mStageImages[stage];
-        // The palms sway every update.
-        if (Option3D && (images.mPalmLeavesBack || images.mPalmLeavesFront || images.mPalmLeaf))
-            return false;
+        // The palms that sway every update are drawn in holes of their own (AddBaseHoles),
+        // whatever their angles.
         int32_t map = 0;
         int32_t place = 1;
         add(CurrentPlace(&map, &place)), add(map), add(place);

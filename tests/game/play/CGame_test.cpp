@@ -12,12 +12,15 @@
 #include "game/screens/CDialogName.h"
 #include "game/screens/CMainMenu.h"
 #include "game/screens/COptionsMenu.h"
+#include "game/shell/GameOptions.h"
+#include "game/shell/StageImages.h"
 #include "tests/game/play/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -294,7 +297,7 @@ protected:
     // Draws frames with the flying birds moving under the screens' still parts, each once as
     // the background keeps it and once drawn by the screens themselves, and expects the same
     // pixels; returns the number of frames that put the picture kept with the screens.
-    int32_t KeptFramesMatchDrawnOnes()
+    int32_t KeptFramesMatchDrawnOnes(const std::function<void(int32_t)>& eachFrame = nullptr)
     {
         CDecorParallax& background = *mApp->mDecorParallax;
         DDImage* screen = mApp->mDDInterface->GetScreenImage();
@@ -342,10 +345,13 @@ protected:
                 MenuFlyingBirds.mBirds[i].mY = places[i][1];
                 MenuFlyingBirds.mBirds[i].mFrame = frame % 2;
             }
+            if (eachFrame)
+                eachFrame(frame);
             mApp->mWidgetManager->DirtyAll();
             mApp->Draw();
             const std::vector<uint8_t> drawn = rows();
-            if (background.mWithScreens.Holds(background.mLastWithScreens))
+            if (!background.mLastWithScreens.empty() &&
+                background.mWithScreens.Holds(background.mLastWithScreens))
                 ++kept;
             // A held black cover of no alpha draws nothing, but keeps every screen from
             // handing its part to the background: the screens draw the frame themselves.
@@ -376,13 +382,47 @@ TEST_F(OpenLevel, TheBackgroundKeepsTheMainMenusStillPartsAndTheFramesStayTheSam
 // Drawn by the 3D device, the background and the screens' still parts are kept alike.
 TEST_F(OpenLevel, TheBackgroundIsKeptOnTheThreeDDeviceAndTheFramesStayTheSame)
 {
+    mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
     ReachMainMenu();
-    ASSERT_NE(mApp->mMainMenu, nullptr);
+    ASSERT_GT(mApp->StepUntil(
+                  [&]
+                  {
+                      return mApp->mGame && mApp->mGame->PlayRuns() &&
+                             mApp->mGame->mSlideOffset == 0 && !mApp->mDecorParallax->IsBusy() &&
+                             mApp->mDialogMap.empty();
+                  }),
+              0);
+    CGame& game = *mApp->mGame;
+    ASSERT_NE(game.mRightPole[0], 0) << "the play screen stands between its poles";
     // Kept at exit without asking.
     mApp->RegistryWriteBoolean("Is3D", true);
     mApp->SwitchDisplay(true, true);
     ASSERT_TRUE(mApp->Is3DAccelerated());
-    EXPECT_GE(KeptFramesMatchDrawnOnes(), 3) << "the frames after the first two put it";
+    // With the game's 3D option the palms sway, turned every frame: they are drawn afresh
+    // over the kept picture.
+    Option3D = 1;
+    StageImages& stage = mApp->mStageImages[mApp->mCurrentStage];
+    uint32_t seed = 11;
+    for (MemoryImage** palm : {&stage.mPalmLeavesBack, &stage.mPalmLeavesFront, &stage.mPalmLeaf})
+    {
+        delete *palm;
+        *palm = CelPicture(90, 60, 1, seed++).release();
+    }
+    StillPicture::State still;
+    bool whole = false;
+    EXPECT_TRUE(game.AddStillUnderlayState(still, &whole)) << "the swaying palms leave it kept";
+    EXPECT_GE(KeptFramesMatchDrawnOnes(
+                  [&](int32_t frame)
+                  {
+                      for (int32_t pole = 0; pole < 2; ++pole)
+                      {
+                          game.mBackAngle[pole] = 0.03f * static_cast<float>(frame - pole);
+                          game.mFrontAngle[pole] = -0.05f * static_cast<float>(frame);
+                          game.mCrownAngle[pole] = 0.2f - 0.07f * static_cast<float>(frame);
+                      }
+                  }),
+              3)
+        << "the frames after the first two put it";
 }
 
 TEST_F(OpenLevel, TheBackgroundKeepsThePlayScreensStillPartsAndTheFramesStayTheSame)

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# What the game costs in play beside a peer game, frozen-bubble, one program at a time, each
+# alone under an X server of its own: the processor share of the program (user and system
+# time of all its threads, from /proc/PID/stat, as a percentage of one core) over a few
+# windows after a settle time, its resident memory, the X server's share, and the load
+# average of the machine when the case began. Load from other programs raises every figure:
+# compare the cases of one run, on a machine at a load under 1.
+#
+#   tools/peer_cost.sh [BUILD_FOLDER [OUT_FOLDER]]
+#
+# BUILD_FOLDER holds the birds program and its generated data (default build/release); a
+# screenshot of every case at the end of its last window goes to OUT_FOLDER (default
+# peer_cost), to show that each was in play. The cases:
+#   menu                the main menu, full screen
+#   adventure, arcade, action
+#                       the first level of the mode (-level=MODE,0,1,1), full screen and
+#                       windowed (the in-game menu's "Full screen" box unticked)
+#   adventure-3d        the adventure level full screen with the in-game menu's
+#                       "3D acceleration" box ticked
+#   frozen-bubble       its one-player game at its first level (--solo --level 1), which
+#                       shoots by itself when the player waits; its launcher is swung
+#                       left and right now and then
+# Settings through the environment:
+#   PEER_DISPLAY   the X display number (default 142), which nothing else may use
+#   PEER_SIZE      the virtual screen (default 1024x768)
+#   PEER_SETTLE    seconds from the start of the program to the first window (default 20;
+#                  the level opens and the options are set inside them)
+#   PEER_WINDOW    seconds of each window (default 30)
+#   PEER_WINDOWS   windows per case (default 3)
+#   PEER_CASES     the cases to run, separated by spaces (default all, in the order above)
+# Needs Xvfb, xdotool, xdpyinfo, ImageMagick and frozen-bubble (Debian packages xvfb,
+# xdotool, x11-utils, imagemagick, frozen-bubble), which it installs when missing, as
+# scripts/play does; frozen-bubble is needed by this script only.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+out=${2:-peer_cost}
+display_number=${PEER_DISPLAY:-142}
+display=":$display_number"
+size=${PEER_SIZE:-1024x768}
+settle=${PEER_SETTLE:-20}
+window_seconds=${PEER_WINDOW:-30}
+windows=${PEER_WINDOWS:-3}
+all_cases="menu adventure adventure-windowed arcade arcade-windowed action action-windowed
+adventure-3d frozen-bubble"
+cases=${PEER_CASES:-$all_cases}
+
+source scripts/lib/packages.sh
+VELA_PACKAGES=(xvfb xdotool x11-utils imagemagick frozen-bubble)
+vela_install_packages
+
+peer=/usr/games/frozen-bubble
+if [ ! -x "$build/birds" ] || [ ! -f "$build/data/.generated" ]; then
+    echo "peer_cost: no game with its data in $build; build it first" >&2
+    exit 1
+fi
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+ticks=$(getconf CLK_TCK)
+
+xvfb_pid=""
+program_pid=""
+aimer_pid=""
+# A program that does not end on its own soon (the game may ask at exit whether to keep 3D
+# acceleration) is ended by force.
+stop_program() {
+    kill "$1" 2> /dev/null || return 0
+    for _ in $(seq 50); do
+        case "$(ps -o stat= -p "$1" 2> /dev/null)" in
+            "" | Z*) break ;;
+        esac
+        sleep 0.1
+    done
+    kill -KILL "$1" 2> /dev/null || true
+    wait "$1" 2> /dev/null || true
+}
+stop_case() {
+    if [ -n "$aimer_pid" ]; then
+        kill "$aimer_pid" 2> /dev/null || true
+        wait "$aimer_pid" 2> /dev/null || true
+    fi
+    if [ -n "$program_pid" ]; then
+        stop_program "$program_pid"
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+        wait "$xvfb_pid" 2> /dev/null || true
+    fi
+    program_pid=""
+    xvfb_pid=""
+    aimer_pid=""
+}
+cleanup() {
+    stop_case
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# User plus system time of a process and all its threads, in clock ticks; the fields after
+# the command's closing parenthesis, which may itself hold spaces.
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2> /dev/null) || return 1
+    stat=${stat##*) }
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+
+resident_mb() {
+    awk '/^VmRSS:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status" 2> /dev/null
+}
+
+# The scripted input of a case: clicks in the game's window, whose client area the first
+# start fills with the 1024x768 screen (positions are the game's 800x600 ones times 1.28),
+# and which a window shows 800x600. The in-game menu opens from the play screen's menu
+# button once the level's introduction is over; its boxes stand at 556,198 ("Full screen") and 556,288 ("3D acceleration"), and
+# its resume button at 245,469.
+click_line() {
+    echo "$1 move $2 $3"
+    echo "$(($1 + 1)) down $2 $3 left"
+    echo "$(($1 + 3)) up $2 $3 left"
+}
+input_script() {
+    echo "after level"
+    case "$1" in
+        *-windowed)
+            click_line 500 960 20
+            click_line 700 712 253
+            click_line 1000 245 469
+            ;;
+        *-3d)
+            click_line 500 960 20
+            click_line 700 712 369
+            click_line 1000 314 600
+            ;;
+    esac
+}
+
+start_xvfb() {
+    if [ -e "/tmp/.X$display_number-lock" ]; then
+        echo "peer_cost: display $display is in use; choose another with PEER_DISPLAY" >&2
+        exit 1
+    fi
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if kill -0 "$xvfb_pid" 2> /dev/null && DISPLAY="$display" xdpyinfo > /dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "peer_cost: the X server on $display did not start" >&2
+    exit 1
+}
+
+# The game from a fresh copy of its data, with no player files and settings of its own,
+# so that it starts as on a first run.
+start_birds() {
+    local name=$1 run="$work/$1"
+    rm -rf "$run"
+    mkdir -p "$run/save"
+    cp "$build/birds" "$run/"
+    cp -r "$build/data" "$build/play.url" "$run/"
+    mkdir -m 700 "$run/runtime" "$run/config"
+    local args=()
+    case "$name" in
+        menu) ;;
+        adventure*) args=(-level=0,0,1,1) ;;
+        arcade*) args=(-level=1,0,1,1) ;;
+        action*) args=(-level=2,0,1,1) ;;
+    esac
+    input_script "$name" > "$run/input.txt"
+    (cd "$run" && DISPLAY="$display" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$run/runtime" \
+        XDG_CONFIG_HOME="$run/config" exec ./birds "${args[@]}" -inputscript=input.txt \
+        > game.log 2>&1) &
+    program_pid=$!
+}
+
+# The peer shoots by itself when the player waits, straight up unless turned: its launcher is
+# swung left and right every few seconds (the arrow keys held, with the pointer over its
+# window, which has the keyboard without a window manager), so that its field fills as a
+# game's does and it stays in play through the windows.
+start_peer() {
+    local run="$work/frozen-bubble"
+    rm -rf "$run"
+    mkdir -p "$run"
+    (cd "$run" && DISPLAY="$display" SDL_AUDIODRIVER=dummy HOME="$run" \
+        exec "$peer" --solo --level 1 > game.log 2>&1) &
+    program_pid=$!
+    (
+        export DISPLAY="$display"
+        while sleep 4; do
+            for key in Left Right Right Left; do
+                xdotool mousemove 320 240 keydown "$key" sleep 0.5 keyup "$key" > /dev/null 2>&1
+                sleep 4
+            done
+        done
+    ) &
+    aimer_pid=$!
+}
+
+printf '%-20s %6s %-24s %8s %8s %7s\n' case load "cpu % of a core, each window" "mean %" \
+    "rss MB" "X %"
+for name in $cases; do
+    case " $all_cases " in
+        *[[:space:]]"$name"[[:space:]]*) ;;
+        *)
+            echo "peer_cost: no case $name" >&2
+            exit 1
+            ;;
+    esac
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    start_xvfb
+    if [ "$name" = frozen-bubble ]; then start_peer; else start_birds "$name"; fi
+    sleep "$settle"
+    if ! kill -0 "$program_pid" 2> /dev/null; then
+        echo "peer_cost: $name ended before its first window" >&2
+        exit 1
+    fi
+    shares=()
+    total=0
+    x_start=$(cpu_ticks "$xvfb_pid")
+    for _ in $(seq "$windows"); do
+        before=$(cpu_ticks "$program_pid")
+        sleep "$window_seconds"
+        after=$(cpu_ticks "$program_pid")
+        share=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$window_seconds" \
+            'BEGIN { printf "%.1f", 100 * t / hz / s }')
+        shares+=("$share")
+        total=$((total + after - before))
+    done
+    x_end=$(cpu_ticks "$xvfb_pid")
+    rss=$(resident_mb "$program_pid")
+    DISPLAY="$display" import -window root "$out/$name.png"
+    mean=$(awk -v t="$total" -v hz="$ticks" -v s=$((window_seconds * windows)) \
+        'BEGIN { printf "%.1f", 100 * t / hz / s }')
+    x_share=$(awk -v t=$((x_end - x_start)) -v hz="$ticks" -v s=$((window_seconds * windows)) \
+        'BEGIN { printf "%.1f", 100 * t / hz / s }')
+    printf '%-20s %6s %-24s %8s %8s %7s\n' "$name" "$load" "${shares[*]}" "$mean" "$rss" \
+        "$x_share"
+    stop_case
+done
+echo "screenshots: $out"

@@ -254,6 +254,20 @@ protected:
                       }),
                   0);
     }
+    // The mode's first level opened as "-level" opens it, played until it stands settled.
+    void ReachLevel(int32_t mode)
+    {
+        mApp->RequestDirectLevel(mode, 0, 1, 1);
+        ReachMainMenu();
+        ASSERT_GT(mApp->StepUntil(
+                      [&]
+                      {
+                          return mApp->mGame && mApp->mGame->PlayRuns() &&
+                                 mApp->mGame->mSlideOffset == 0 &&
+                                 !mApp->mDecorParallax->IsBusy() && mApp->mDialogMap.empty();
+                      }),
+                  0);
+    }
     // A far layer that covers the screen: the background is kept, and every frame is drawn
     // over the same pixels.
     void CoverTheScreen()
@@ -382,16 +396,8 @@ TEST_F(OpenLevel, TheBackgroundKeepsTheMainMenusStillPartsAndTheFramesStayTheSam
 // Drawn by the 3D device, the background and the screens' still parts are kept alike.
 TEST_F(OpenLevel, TheBackgroundIsKeptOnTheThreeDDeviceAndTheFramesStayTheSame)
 {
-    mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
-    ReachMainMenu();
-    ASSERT_GT(mApp->StepUntil(
-                  [&]
-                  {
-                      return mApp->mGame && mApp->mGame->PlayRuns() &&
-                             mApp->mGame->mSlideOffset == 0 && !mApp->mDecorParallax->IsBusy() &&
-                             mApp->mDialogMap.empty();
-                  }),
-              0);
+    ReachLevel(CGame::kAction);
+    ASSERT_NE(mApp->mGame, nullptr);
     CGame& game = *mApp->mGame;
     ASSERT_NE(game.mRightPole[0], 0) << "the play screen stands between its poles";
     // Kept at exit without asking.
@@ -427,16 +433,8 @@ TEST_F(OpenLevel, TheBackgroundIsKeptOnTheThreeDDeviceAndTheFramesStayTheSame)
 
 TEST_F(OpenLevel, TheBackgroundKeepsThePlayScreensStillPartsAndTheFramesStayTheSame)
 {
-    mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);
-    ReachMainMenu();
-    ASSERT_GT(mApp->StepUntil(
-                  [&]
-                  {
-                      return mApp->mGame && mApp->mGame->PlayRuns() &&
-                             mApp->mGame->mSlideOffset == 0 && !mApp->mDecorParallax->IsBusy() &&
-                             mApp->mDialogMap.empty();
-                  }),
-              0);
+    ReachLevel(CGame::kAction);
+    ASSERT_NE(mApp->mGame, nullptr);
     ASSERT_NE(BoardImage1, nullptr);
     {
         Graphics board(BoardImage1);
@@ -455,16 +453,8 @@ TEST_F(OpenLevel, TheBackgroundKeepsThePlayScreensStillPartsAndTheFramesStayTheS
 TEST_F(OpenLevel, TheArcadeGridIsKeptBetweenItsChangesAndTheFramesStayTheSame)
 {
     WriteLevel(CGame::kArcade, 1, 1, PlayableLevel({StraightPath(100, 200, 4, 0, 150)}));
-    mApp->RequestDirectLevel(CGame::kArcade, 0, 1, 1);
-    ReachMainMenu();
-    ASSERT_GT(mApp->StepUntil(
-                  [&]
-                  {
-                      return mApp->mGame && mApp->mGame->PlayRuns() &&
-                             mApp->mGame->mSlideOffset == 0 && !mApp->mDecorParallax->IsBusy() &&
-                             mApp->mDialogMap.empty();
-                  }),
-              0);
+    ReachLevel(CGame::kArcade);
+    ASSERT_NE(mApp->mGame, nullptr);
     CGame& game = *mApp->mGame;
     DDImage* screen = mApp->mDDInterface->GetScreenImage();
     ASSERT_NE(screen, nullptr);

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "framework/graphics/Color.h"
-#include "game/play/PlainBlit.h"
 
 #include <cstdint>
 #include <list>
-#include <vector>
 
 namespace Vela
 {
@@ -135,9 +133,6 @@ public:
     // Drawing (CBirdDraw.cpp): through transforms, or plainly without rotation.
     void Draw(Graphics* g) const;
     void DrawPlain(Graphics* g) const;
-    // What DrawPlain draws for a bird of the arcade's grid, appended as plain blits: the icons
-    // tinted by the glow, which changes every update, to glowing, the rest to blits.
-    void AddGridBlits(std::vector<PlainBlit>& blits, std::vector<PlainBlit>& glowing) const;
 
     // Saved games (CBirdSave.cpp). The short form holds every field but the path and the
     // links; the whole form (aim guide, gun queue) keeps the writer's path and link words
@@ -164,11 +159,6 @@ private:
     bool StartWallBounce(float overshoot);
     void FinishWallBounce();
     void DrawIcons(Graphics* g, float offsetX) const;
-    // The bonus icon over the bird: a coin, an icon, or the glow and the icon, as blits;
-    // their count. *turned when the icon turns with the bird's path instead, which DrawIcons
-    // draws through a transform.
-    static constexpr int32_t kIconBlits = 2;
-    int32_t IconBlits(PlainBlit (&blits)[kIconBlits], float offsetX, bool* turned) const;
     void ChooseScaleMode();
 };
 

@@ -9,9 +9,6 @@
 #include "game/shell/GameImages.h"
 #include "game/shell/GameState.h"
 
-#include <cmath>
-#include <vector>
-
 namespace Vela
 {
 
@@ -33,24 +30,6 @@ bool OnPath(const CBird& bird, float* angle, bool* leftward)
         return false;
     *angle = directions.mAngles[static_cast<size_t>(index)];
     *leftward = directions.mLeftward[static_cast<size_t>(index)];
-    return true;
-}
-
-// The whole pixel at or below a position, held inside the int range.
-int32_t Whole(float value)
-{
-    const float below = std::floor(value);
-    if (!(below > -2147483648.0f))
-        return below < 0 ? INT32_MIN : 0;
-    return below >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(below);
-}
-
-// The cel's source rectangle, as a cel draw finds it; false outside the picture's cels.
-bool CelOf(const MemoryImage* image, int32_t column, int32_t row, Rect& cel)
-{
-    if (column < 0 || row < 0 || column >= image->mNumCols || row >= image->mNumRows)
-        return false;
-    cel = image->GetCelRect(column, row);
     return true;
 }
 
@@ -216,14 +195,6 @@ void CBird::Draw(Graphics* g) const
 
 void CBird::DrawPlain(Graphics* g) const
 {
-    if (GameMode == kArcade)
-    {
-        std::vector<PlainBlit> blits;
-        AddGridBlits(blits, blits);
-        for (const PlainBlit& blit : blits)
-            blit.Draw(g);
-        return;
-    }
     if (state == kRemoved)
         return;
     const float s = static_cast<float>(PlaySlideOffset());
@@ -248,133 +219,52 @@ void CBird::DrawPlain(Graphics* g) const
             g->SetColorizeImages(true);
         }
         const Transform identity;
-        if (color == kLastBirdColor)
-            DrawCelThrough(g, GameImages.mFinalBird, identity, x + 18 + s, y + 18, 0);
-        else if (kind == kRainbow)
+        if (GameMode != kArcade)
         {
-            if (MemoryImage* image = KindIcon(kRainbow))
-                g->DrawImageCel(image, static_cast<int32_t>(x) + static_cast<int32_t>(s),
-                                static_cast<int32_t>(y), 0, IconRow(image, kindFrame));
+            if (color == kLastBirdColor)
+                DrawCelThrough(g, GameImages.mFinalBird, identity, x + 18 + s, y + 18, 0);
+            else if (kind == kRainbow)
+            {
+                if (MemoryImage* image = KindIcon(kRainbow))
+                    g->DrawImageCel(image, static_cast<int32_t>(x) + static_cast<int32_t>(s),
+                                    static_cast<int32_t>(y), 0, IconRow(image, kindFrame));
+            }
+            else if (onPath)
+                DrawCelThrough(g, ColourStrip(CGameImages::kGunS, color), identity, x + 18 + s,
+                               y + 18, 0);
         }
-        else if (onPath)
-            DrawCelThrough(g, ColourStrip(CGameImages::kGunS, color), identity, x + 18 + s, y + 18,
-                           0);
+        else if (animMode == 0)
+            DrawCelThrough(g, ColourPicture(CGameImages::kGlow, color), identity, x + 23 + s,
+                           y + 23, 2);
+        else if (animMode == 1)
+            DrawCelThrough(g, ColourPicture(CGameImages::kHit, color), identity, x + 23 + s, y + 23,
+                           animCounter);
+        else if (animMode == 2)
+            DrawCelThrough(g, ColourStrip(CGameImages::kGunS, color), identity, x + 23 + s, y + 23,
+                           animCounter2);
         if (alpha != 0)
             g->SetColorizeImages(false);
     }
     DrawIcons(g, s);
 }
 
-void CBird::AddGridBlits(std::vector<PlainBlit>& blits, std::vector<PlainBlit>& glowing) const
-{
-    if (state == kRemoved)
-        return;
-    const float s = static_cast<float>(PlaySlideOffset());
-    float a = 0;
-    bool f = false;
-    if ((kind == kEater || kind == kPainter) && OnPath(*this, &a, &f))
-    {
-        if (MemoryImage* icon = KindIcon(kind))
-        {
-            PlainBlit blit;
-            blit.mImage = icon;
-            blit.mX = static_cast<int32_t>(x) + static_cast<int32_t>(s);
-            blit.mY = static_cast<int32_t>(y);
-            blit.mCel = icon->GetCelRect(0, IconRow(icon, kindFrame));
-            blit.mMirror = !f;
-            blits.push_back(blit);
-        }
-        return;
-    }
-    if ((state == kOnBoard || state == kSettling || state == kFalling) && kind != kCoin)
-    {
-        MemoryImage* image = nullptr;
-        int32_t row = 0;
-        if (animMode == 0)
-            image = ColourPicture(CGameImages::kGlow, color), row = 2;
-        else if (animMode == 1)
-            image = ColourPicture(CGameImages::kHit, color), row = animCounter;
-        else if (animMode == 2)
-            image = ColourStrip(CGameImages::kGunS, color), row = animCounter2;
-        // Centred on the middle of the cell, at the whole pixel nearest to where a float
-        // position would put it.
-        Rect cel;
-        PlainBlit blit;
-        if (image && CelOf(image, 0, row, cel))
-        {
-            blit.mImage = image;
-            blit.mCel = cel;
-            blit.mX = Whole(x + 23 + s - static_cast<float>(cel.mWidth) * 0.5f + 0.5f);
-            blit.mY = Whole(y + 23 - static_cast<float>(cel.mHeight) * 0.5f + 0.5f);
-        }
-        // A faded bird sets the tint even when it has no picture.
-        blit.mColorize = alpha != 0;
-        blit.mColor = Color(255, 255, 255, alpha);
-        if (blit.mImage || blit.mColorize)
-            blits.push_back(blit);
-    }
-    PlainBlit icons[kIconBlits];
-    bool turned = false;
-    const int32_t count = IconBlits(icons, s, &turned);
-    for (int32_t i = 0; i < count; ++i)
-        (icons[i].mColorize ? glowing : blits).push_back(icons[i]);
-}
-
 void CBird::DrawIcons(Graphics* g, float s) const
 {
-    PlainBlit blits[kIconBlits];
-    bool turned = false;
-    const int32_t count = IconBlits(blits, s, &turned);
-    for (int32_t i = 0; i < count; ++i)
-        blits[i].Draw(g);
-    if (!turned)
-        return;
-    // Over the glow, turned with the path.
-    float a = 0;
-    bool f = false;
-    OnPath(*this, &a, &f);
-    const float o = static_cast<float>(BonusIconOffset);
-    Transform transform;
-    transform.RotateRad(a);
-    g->SetColor(glowColor);
-    g->SetColorizeImages(true);
-    g->DrawImageTransformCel(KindIcon(kind), x + o + 18 + s, y + o + 18, 0, kindFrame, transform);
-    g->SetColorizeImages(false);
-}
-
-int32_t CBird::IconBlits(PlainBlit (&blits)[kIconBlits], float s, bool* turned) const
-{
-    *turned = false;
     const int32_t o = BonusIconOffset;
     const int32_t offset = static_cast<int32_t>(s);
-    int32_t count = 0;
-    auto add = [&](MemoryImage* image, int32_t left, int32_t top, bool tinted)
-    {
-        Rect cel;
-        if (image->mNumCols <= 0 ||
-            !CelOf(image, kindFrame % image->mNumCols, kindFrame / image->mNumCols, cel))
-            return;
-        PlainBlit& blit = blits[count++];
-        blit = PlainBlit();
-        blit.mImage = image;
-        blit.mX = left;
-        blit.mY = top;
-        blit.mCel = cel;
-        blit.mColorize = tinted;
-        blit.mColor = glowColor;
-    };
     if (kind == kCoin)
     {
         if (MemoryImage* coin = KindIcon(kCoin))
-            add(coin, static_cast<int32_t>(x + 6) + offset, static_cast<int32_t>(y) + 6, false);
-        return count;
+            g->DrawImageCel(coin, static_cast<int32_t>(x + 6) + offset, static_cast<int32_t>(y) + 6,
+                            kindFrame);
+        return;
     }
     if (kind == kPlain || state != kOnBoard || color == kLastBirdColor ||
         BonusIconBlinkedOff(bonusTime))
-        return count;
+        return;
     MemoryImage* icon = KindIcon(kind);
     if (!icon)
-        return count;
+        return;
     const int32_t left = static_cast<int32_t>(x + static_cast<float>(o)) + offset;
     const int32_t top = static_cast<int32_t>(y) + o;
     switch (kind)
@@ -386,21 +276,29 @@ int32_t CBird::IconBlits(PlainBlit (&blits)[kIconBlits], float s, bool* turned) 
         case 12:
         case 14:
         case 15:
-            add(icon, left, top, false);
-            return count;
+            g->DrawImageCel(icon, left, top, kindFrame);
+            return;
         default:
             break;
     }
-    // Over the glow of the bird's colour; on a path one icon turns with it, which only a
-    // transform draws.
+    g->SetColor(glowColor);
+    g->SetColorizeImages(true);
     if (GameImages.mMainBonus)
-        add(GameImages.mMainBonus, left, top, true);
+        g->DrawImageCel(GameImages.mMainBonus, left, top, kindFrame);
     float a = 0;
     bool f = false;
-    *turned = kind == 3 && GameMode != kArcade && OnPath(*this, &a, &f);
-    if (!*turned)
-        add(icon, left, top, true);
-    return count;
+    if (kind == 3 && GameMode != kArcade && OnPath(*this, &a, &f))
+    {
+        Transform transform;
+        transform.RotateRad(a);
+        g->DrawImageTransformCel(icon, x + static_cast<float>(o) + 18 + s,
+                                 y + static_cast<float>(o) + 18, 0, kindFrame, transform);
+    }
+    else
+    {
+        g->DrawImageCel(icon, left, top, kindFrame);
+    }
+    g->SetColorizeImages(false);
 }
 
 } // namespace Vela

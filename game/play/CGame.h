@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/graphics/KeptOverlay.h"
 #include "game/play/CBird.h"
 #include "game/play/CChain.h"
 #include "game/play/CFadingText.h"
@@ -11,7 +10,6 @@
 #include "game/screens/CBaseMenu.h"
 
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -22,7 +20,6 @@ namespace Vela
 class ButtonWidget;
 class CLevelVariant;
 struct CPlayerProfile;
-class DDImage;
 class Graphics;
 class MemoryImage;
 struct StageImages;
@@ -137,11 +134,6 @@ public:
     std::vector<std::list<CBird>::iterator> mPendingPositions;
     std::vector<CChain*> mPendingChains;
     std::vector<std::vector<CBird>> mGridRows;
-    // What the grid's birds draw this frame, the glowing icons apart, and its state (kept to
-    // spare allocations).
-    std::vector<PlainBlit> mGridBlits;
-    std::vector<PlainBlit> mGridGlows;
-    StillPicture::State mGridState;
     int32_t mLastColumn = 0;
     int32_t mRowCounter = 0;
     int32_t mRowLimit = 0;
@@ -182,10 +174,6 @@ public:
     bool mInactive = false;
     bool mFinished = false;
     bool mWinSoundPlayed = false;
-    // The arcade grid is kept drawn with what lies under it between the frames that change
-    // either; off, every frame draws it bird by bird (the tests compare the two).
-    bool mKeepGrid = true;
-    KeptOverlay mGridOverlay;
 
     CGame(GameApp* app, int32_t direction, const char* layout);
     ~CGame() override;
@@ -390,10 +378,6 @@ private:
     // The rest of the list modes' board, over the board under the birds.
     void DrawListBoard(Graphics* g);
     void DrawArcadeBoard(Graphics* g);
-    // The grid's birds, put from the kept picture when they and what lies under them stand
-    // as they did, then their glowing icons over all of them.
-    void DrawGrid(Graphics* g);
-    void DrawKeptGrid(Graphics* g, DDImage* screen, const std::function<void()>& draw);
     void DrawHud(Graphics* g);
     void DrawAimGuide(Graphics* g);
 };

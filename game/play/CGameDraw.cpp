@@ -17,8 +17,6 @@
 #include "game/shell/GameState.h"
 #include "game/shell/StageImages.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -309,82 +307,11 @@ void CGame::DrawArcadeBoard(Graphics* g)
             }
         }
     }
-    DrawGrid(g);
-}
-
-void CGame::DrawGrid(Graphics* g)
-{
-    mGridBlits.clear();
-    mGridGlows.clear();
     for (const std::vector<CBird>& row : mGridRows)
     {
         for (const CBird& bird : row)
-            bird.AddGridBlits(mGridBlits, mGridGlows);
+            bird.DrawPlain(g);
     }
-    auto draw = [&]
-    {
-        for (const PlainBlit& blit : mGridBlits)
-            blit.Draw(g);
-    };
-    // Only what is drawn straight onto the display's rows is kept; a kept picture is put only
-    // over the pixels it was taken over, whatever was drawn in between.
-    auto* screen = dynamic_cast<DDImage*>(g->mDestImage);
-    if (!mKeepGrid || !screen || screen->IsDrawnBy3D())
-        draw();
-    else
-        DrawKeptGrid(g, screen, draw);
-    for (const PlainBlit& blit : mGridGlows)
-        blit.Draw(g);
-}
-
-void CGame::DrawKeptGrid(Graphics* g, DDImage* screen, const std::function<void()>& draw)
-{
-    StillPicture::State& state = mGridState;
-    state.clear();
-    state.push_back(reinterpret_cast<intptr_t>(screen));
-    for (const float shift : {g->mTransX, g->mTransY})
-    {
-        int32_t bits = 0;
-        std::memcpy(&bits, &shift, sizeof(bits));
-        state.push_back(bits);
-    }
-    state.push_back(g->mClipRect.mX), state.push_back(g->mClipRect.mY);
-    state.push_back(g->mClipRect.mWidth), state.push_back(g->mClipRect.mHeight);
-    state.push_back(g->mColor.ToInt()), state.push_back(g->mColorizeImages);
-    state.push_back(g->mDrawMode);
-    // The pixels the birds may touch: the box around their cels, a pixel wider for the
-    // translation's rounding, inside the clip.
-    const int64_t dx = static_cast<int64_t>(std::floor(std::clamp(g->mTransX, -1e9f, 1e9f)));
-    const int64_t dy = static_cast<int64_t>(std::floor(std::clamp(g->mTransY, -1e9f, 1e9f)));
-    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-    const PlainBlit* lastTint = nullptr;
-    for (const PlainBlit& blit : mGridBlits)
-    {
-        blit.AddState(state);
-        if (blit.mColorize)
-            lastTint = &blit;
-        if (!blit.mImage)
-            continue;
-        const int64_t x = dx + blit.mX;
-        const int64_t y = dy + blit.mY;
-        left = std::min(left, x - 1);
-        top = std::min(top, y - 1);
-        right = std::max(right, x + blit.mCel.mWidth + 1);
-        bottom = std::max(bottom, y + blit.mCel.mHeight + 1);
-    }
-    const Rect& clip = g->mClipRect;
-    left = std::max<int64_t>(left, clip.mX);
-    top = std::max<int64_t>(top, clip.mY);
-    right = std::min(right, int64_t{clip.mX} + clip.mWidth);
-    bottom = std::min(bottom, int64_t{clip.mY} + clip.mHeight);
-    const Rect area =
-        right > left && bottom > top
-            ? Rect(static_cast<int32_t>(left), static_cast<int32_t>(top),
-                   static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top))
-            : Rect();
-    // The kept pixels leave the graphics as the drawing does.
-    if (mGridOverlay.Draw(screen, area, state, draw) && lastTint)
-        g->SetColor(lastTint->mColor);
 }
 
 void CGame::DrawHud(Graphics* g)

@@ -1,5 +1,4 @@
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/KeptOverlay.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/StillPicture.h"
 #include "tests/framework/display/DisplayFixture.h"
@@ -30,18 +29,6 @@ protected:
         }
         screen->UnlockSurface();
         return rows;
-    }
-
-    void SetRows(DDImage* screen, const std::vector<uint8_t>& rows)
-    {
-        ASSERT_TRUE(screen->LockSurface());
-        const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
-        const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
-        ASSERT_EQ(rows.size(), rowBytes * desc.dwHeight);
-        for (uint32_t y = 0; y < desc.dwHeight; ++y)
-            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch,
-                        rows.data() + y * rowBytes, rowBytes);
-        screen->UnlockSurface();
     }
 
     // Something the drawings below do not depend on when they cover the image.
@@ -148,63 +135,6 @@ TEST_F(StillPictureTest, ADrawingThatLeavesPixelsShowingIsNotKept)
         EXPECT_TRUE(still.Refused(state));
         EXPECT_FALSE(still.Refused({8}));
         EXPECT_FALSE(still.Put(screen));
-    }
-}
-
-// A kept overlay puts back what its drawing made over the same pixels, and draws again when
-// anything it reads changed: its state, or one pixel under its area.
-TEST_F(StillPictureTest, AKeptOverlayIsWhatItsDrawingMakesOverThePixelsUnder)
-{
-    for (int32_t bits : {16, 32})
-    {
-        UseDesktop({bits, false});
-        ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
-        DDImage* screen = mDisplay->GetScreenImage();
-        MemoryImage sprite = Picture(50, 40, 0xff000000);
-        int32_t shift = 0;
-        // Translucent pixels over what is there: the result depends on it.
-        const Rect area(30, 20, 111, 90);
-        auto draw = [&]
-        {
-            Graphics g(screen);
-            g.DrawImage(&sprite, 30 + shift, 20);
-            g.DrawImageMirror(&sprite, 90, 70 - shift, true);
-        };
-        KeptOverlay overlay;
-        // Each frame shows its drawing over the pixels it starts from; flip, when not
-        // negative, changes one byte of those.
-        auto expect = [&](uint32_t seed, int64_t flip, const KeptOverlay::State& state, bool put,
-                          const char* what)
-        {
-            Scribble(screen, seed);
-            std::vector<uint8_t> under = Rows(screen);
-            if (flip >= 0)
-                under[static_cast<size_t>(flip)] ^= 1;
-            SetRows(screen, under);
-            draw();
-            const std::vector<uint8_t> expected = Rows(screen);
-            SetRows(screen, under);
-            EXPECT_EQ(overlay.Draw(screen, area, state, draw), put) << bits << " bits: " << what;
-            EXPECT_EQ(Rows(screen), expected) << bits << " bits: " << what;
-        };
-        const int64_t bytes = bits / 8;
-        const int64_t lastRow = (area.mY + area.mHeight - 1) * kWidth * bytes;
-        const int64_t lastInside = lastRow + (area.mX + area.mWidth - 1) * bytes;
-        expect(1, -1, {1}, false, "the first frame draws");
-        expect(1, -1, {1}, true, "the same pixels under and the same state");
-        expect(2, -1, {1}, false, "other pixels under");
-        expect(2, -1, {1}, true, "the same again");
-        expect(2, -1, {2}, false, "another state");
-        expect(2, lastInside + bytes, {2}, true, "a pixel changed right of the area");
-        expect(2, lastInside + kWidth * bytes, {2}, true, "a pixel changed below it");
-        expect(2, lastInside, {2}, false, "the area's last pixel changed");
-        expect(2, -1, {2}, false, "and back");
-        expect(2, lastRow + area.mX * bytes, {2}, false, "the first pixel of its last row");
-        shift = 1;
-        expect(2, -1, {3}, false, "a drawing that moved, in a state that says so");
-        expect(2, -1, {3}, true, "the moved drawing again");
-        overlay.Forget();
-        expect(2, -1, {3}, false, "forgotten");
     }
 }
 

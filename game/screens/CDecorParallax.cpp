@@ -277,6 +277,11 @@ void CDecorParallax::DrawWater(Graphics* g, MemoryImage* setA, MemoryImage* setB
 
 void CDecorParallax::Draw(Graphics* g)
 {
+    if (!mKeepPictures)
+    {
+        DrawBackground(g);
+        return;
+    }
     DDImage* screen = StillTarget(g);
     if (!screen)
     {

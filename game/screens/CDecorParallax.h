@@ -60,6 +60,9 @@ public:
     // moves in them.
     StillPicture mWithScreens;
     StillPicture::State mLastWithScreens;
+    // Off, a frame draws the background and the screens over it whole, leaving the kept
+    // pictures as they are (the tests compare the two).
+    bool mKeepPictures = true;
 
     explicit CDecorParallax(GameApp* app);
     ~CDecorParallax() override;

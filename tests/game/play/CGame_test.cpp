@@ -309,8 +309,8 @@ protected:
         return picture;
     }
     // Draws frames with the flying birds moving under the screens' still parts, each once as
-    // the background keeps it and once drawn by the screens themselves, and expects the same
-    // pixels; returns the number of frames that put the picture kept with the screens.
+    // the background keeps it and once drawn whole, background and screens, and expects the
+    // same pixels; returns the number of frames that put the picture kept with the screens.
     int32_t KeptFramesMatchDrawnOnes(const std::function<void(int32_t)>& eachFrame = nullptr)
     {
         CDecorParallax& background = *mApp->mDecorParallax;
@@ -367,15 +367,10 @@ protected:
             if (!background.mLastWithScreens.empty() &&
                 background.mWithScreens.Holds(background.mLastWithScreens))
                 ++kept;
-            // A held black cover of no alpha draws nothing, but keeps every screen from
-            // handing its part to the background: the screens draw the frame themselves.
-            const StillPicture::State lastWithScreens = background.mLastWithScreens;
-            ScreenFadeState = 3;
-            ScreenFadeAlpha = 0;
+            background.mKeepPictures = false;
             mApp->mWidgetManager->DirtyAll();
             mApp->Draw();
-            ScreenFadeState = 0;
-            background.mLastWithScreens = lastWithScreens;
+            background.mKeepPictures = true;
             EXPECT_TRUE(rows() == drawn);
         }
         return kept;

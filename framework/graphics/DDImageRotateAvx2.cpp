@@ -415,7 +415,8 @@ const Kernels* FastKernels()
         if (!__builtin_cpu_supports("avx2"))
             return nullptr;
         static const Kernels kernels = {
-            {&TranslationSpan<Rgb888>, &TranslationSpan16<Rgb565>, &TranslationSpan16<Rgb555>},
+            // The 32-bit layout's unturned spans are the pixel kernel table's.
+            {nullptr, &TranslationSpan16<Rgb565>, &TranslationSpan16<Rgb555>},
             {&GeneralSpan<Rgb888>, &GeneralSpan<Rgb565>, &GeneralSpan<Rgb555>}};
         return &kernels;
     }();

@@ -4,6 +4,8 @@
 #include "framework/display/SurfacePixels.h"
 #include "framework/display/SurfaceTarget.h"
 #include "framework/graphics/DDImageRotateSimd.h"
+#include "framework/graphics/PixelKernels.h"
+#include "framework/graphics/RotateShortcuts.h"
 #include "framework/graphics/RotatedSpans.h"
 #include "framework/graphics/RotatedTexels.h"
 
@@ -80,10 +82,31 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
     const int32_t dv = spans.Dv();
     const SurfaceRotateSimd::Kernels* simd = nullptr;
     constexpr int kSimdFormat = SurfaceRotateSimd::FormatIndex<Format>();
+    constexpr bool kVector =
+        W != Write::Additive && std::is_same_v<Texels, DirectTexels> && kSimdFormat >= 0;
     // The vector kernels take the normal writes from plain texels; whatever
-    // is left of a span is drawn here.
-    if constexpr (W != Write::Additive && std::is_same_v<Texels, DirectTexels> && kSimdFormat >= 0)
-        simd = SurfaceRotateSimd::FastKernels();
+    // is left of a span is drawn here. Unturned spans onto the 32-bit layout
+    // are the kernel table's.
+    const bool shortcuts = RotateShortcutsOn();
+    if constexpr (kVector)
+    {
+        if (shortcuts)
+            simd = SurfaceRotateSimd::FastKernels();
+    }
+    TranslationRowFn translation = nullptr;
+    KernelColor kernelColor;
+    if constexpr (kVector && std::is_same_v<Format, SurfaceRotateSimd::Rgb888>)
+    {
+        if (shortcuts && du == 0x10000 && dv == 0)
+            translation =
+                FastPixelKernels()
+                    .mTranslation[W == Write::NormalWhite ? TranslationKernel_Over
+                                                          : TranslationKernel_OverColored];
+        kernelColor.mRed = static_cast<int32_t>(color.mChannel[0]);
+        kernelColor.mGreen = static_cast<int32_t>(color.mChannel[1]);
+        kernelColor.mBlue = static_cast<int32_t>(color.mChannel[2]);
+        kernelColor.mAlpha = static_cast<int32_t>(color.mAlpha);
+    }
     const SurfaceRotateSimd::SpanColor spanColor = {
         W == Write::NormalWhite,
         color.mAlpha,
@@ -93,14 +116,25 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
         {
             Pixel* dest = SurfacePixelAt<Pixel>(target, span.mX, span.mY);
             int32_t done = 0;
-            if constexpr (kSimdFormat >= 0 && std::is_same_v<Texels, DirectTexels>)
+            if constexpr (kVector)
             {
-                if (simd && du == 0x10000 && dv == 0)
-                    done = simd->mTranslation[kSimdFormat](
-                        dest,
-                        texels.mBits + base + int64_t{span.mV >> 16} * stride + (span.mU >> 16),
-                        stride, RotatedCoverage::At(span.mU, span.mV), span.mCount, spanColor);
-                else if (simd)
+                const bool unturned = du == 0x10000 && dv == 0;
+                const uint32_t* first =
+                    texels.mBits + base + int64_t{span.mV >> 16} * stride + (span.mU >> 16);
+                if constexpr (std::is_same_v<Format, SurfaceRotateSimd::Rgb888>)
+                {
+                    if (translation)
+                    {
+                        translation(dest, first, stride, span.mU, span.mV, span.mCount,
+                                    kernelColor);
+                        return;
+                    }
+                }
+                if (simd && unturned && simd->mTranslation[kSimdFormat])
+                    done = simd->mTranslation[kSimdFormat](dest, first, stride,
+                                                           RotatedCoverage::At(span.mU, span.mV),
+                                                           span.mCount, spanColor);
+                else if (simd && !unturned)
                     done = simd->mGeneral[kSimdFormat](dest, texels.mBits + base, stride, span.mU,
                                                        span.mV, du, dv, span.mCount, spanColor);
                 if (done == span.mCount)

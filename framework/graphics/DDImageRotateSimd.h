@@ -52,6 +52,7 @@ using GeneralSpanFn = int32_t (*)(void* dest, const uint32_t* texels, int64_t st
 
 struct Kernels
 {
+    // Null for a layout whose unturned spans are drawn elsewhere.
     TranslationSpanFn mTranslation[3];
     GeneralSpanFn mGeneral[3];
 };

@@ -1,5 +1,6 @@
 #include "framework/graphics/PixelKernels.h"
 
+#include "framework/graphics/DDImageRotateKernels.h"
 #include "framework/graphics/PixelMath.h"
 
 #include <cstring>
@@ -201,6 +202,19 @@ struct ScalarKernels
         SmoothMixRow(words, a, weightA, b, weightB, count);
         for (int32_t i = 0; i < count; ++i)
             words[i] = SurfacePixelMath::Word(PixelMath::OverClear(words[i]));
+    }
+
+    // The rotation's own per-pixel writes.
+    template <bool Colored>
+    static void TranslationRow(uint32_t* dest, const uint32_t* texels, int64_t stride, int32_t u,
+                               int32_t v, int32_t count, const KernelColor& color)
+    {
+        using SurfaceRotate::Write;
+        const SurfaceChannels channels{};
+        const SurfaceRotateSimd::Rgb888 format(SurfaceTarget{}, channels);
+        const SurfaceColor surfaceColor(Color(color.mRed, color.mGreen, color.mBlue, color.mAlpha));
+        SurfaceRotate::Span<Colored ? Write::NormalColored : Write::NormalWhite>(
+            dest, format, DirectTexels{texels}, 0, stride, u, v, 0x10000, 0, count, surfaceColor);
     }
 
     // The present's own scalar comparison.

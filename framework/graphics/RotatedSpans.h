@@ -2,6 +2,7 @@
 
 #include "framework/graphics/FRect.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/RotateShortcuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,18 +39,27 @@ public:
           mCenterX(centerX), mCenterY(centerY), mCos(std::cos(static_cast<float>(angle))),
           mSin(std::sin(static_cast<float>(angle))),
           mDu(static_cast<int32_t>(std::cos(angle) * 65536)),
-          mDv(static_cast<int32_t>(std::sin(angle) * 65536))
+          mDv(static_cast<int32_t>(std::sin(angle) * 65536)),
+          mUnturned(mCos == 1.0f && mSin == 0.0f && mDu == 0x10000 && mDv == 0 &&
+                    RotateShortcutsOn())
     {
     }
 
     int32_t Du() const { return mDu; }
     int32_t Dv() const { return mDv; }
+    // Walked as a translation: every row samples at the same u.
+    bool Unturned() const { return mUnturned; }
 
     template <class Visit> void ForEach(Visit visit) const
     {
         const int32_t startX = static_cast<int32_t>(mBox.mX);
         const int32_t startY = static_cast<int32_t>(mBox.mY);
         const int64_t lastX = static_cast<int32_t>(mBox.mWidth - 1.0);
+        if (mUnturned)
+        {
+            ForEachUnturned(startX, startY, lastX, visit);
+            return;
+        }
         for (int32_t i = 0; i < mBox.mHeight; ++i)
         {
             const float relX = static_cast<float>(startX) - mCenterX - mX;
@@ -91,6 +101,40 @@ private:
     float mSin;
     int32_t mDu;
     int32_t mDv;
+    bool mUnturned;
+
+    // The same rows when cosine and sine are exactly 1 and 0: the turned terms of the sums
+    // below are then exactly 0 (or the row is skipped either way), so u and the cut across
+    // are the same in every row, and a row is in or out whole by its v.
+    template <class Visit>
+    void ForEachUnturned(int32_t startX, int32_t startY, int64_t lastX, Visit visit) const
+    {
+        const float relX = static_cast<float>(startX) - mCenterX - mX;
+        int32_t u;
+        if (!ToFixed((relX + mCenterX) * 65536.0f, u))
+            return;
+        int64_t start = 0;
+        int64_t end = lastX;
+        if (!Limit(u, mDu, mWidth, true, start, end))
+            return;
+        while (start <= end && !InsideAcross(u + start * mDu))
+            ++start;
+        while (end >= start && !InsideAcross(u + end * mDu))
+            --end;
+        if (start > end)
+            return;
+        const int64_t vLimit = (int64_t{mHeight} << 16) - 0x10000;
+        for (int32_t i = 0; i < mBox.mHeight; ++i)
+        {
+            const float relY = static_cast<float>(startY + i) - mCenterY - mY;
+            int32_t v;
+            if (!ToFixed((relY + mCenterY) * 65536.0f, v) || v < 0 || v >= vLimit)
+                continue;
+            visit(RotatedSpan{static_cast<int32_t>(startX + start), startY + i,
+                              static_cast<int32_t>(end - start + 1),
+                              static_cast<int32_t>(u + start * mDu), v});
+        }
+    }
 
     // Float values outside this range are not converted to 16.16 integers.
     static bool ToFixed(float value, int32_t& out)
@@ -103,8 +147,9 @@ private:
 
     bool Inside(int64_t u, int64_t v) const
     {
-        return u >= 0 && v >= 0 && (u >> 16) + 1 < mWidth && (v >> 16) + 1 < mHeight;
+        return InsideAcross(u) && v >= 0 && (v >> 16) + 1 < mHeight;
     }
+    bool InsideAcross(int64_t u) const { return u >= 0 && (u >> 16) + 1 < mWidth; }
 
     // Narrows start..end to the pixels whose position along one axis keeps
     // its footprint inside size texels; false when the row has none.

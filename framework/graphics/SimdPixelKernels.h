@@ -789,6 +789,85 @@ public:
         SmoothMixRows<true>(words, a, weightA, b, weightB, count);
     }
 
+    // Rotations by nothing onto the 32-bit surface layout. Each texel's weight, its coverage x
+    // its alpha >> 16, is taken in the high half of a lane as the high product of the coverage
+    // and the texel's green-alpha half, then copied to both halves; the weights add up to 255
+    // at most, so every weighted sum of a channel fits its 16-bit lane. The new channel is
+    // its sum's top byte (scaled by the colour where coloured) plus the old one x
+    // (256 - weights) >> 8, which stays below 255. Where no texel shows and the pixel has no
+    // top byte, the write gives the pixel back: such groups are left.
+    template <bool Colored>
+    static void TranslationRow(uint32_t* dest, const uint32_t* texels, int64_t stride, int32_t u,
+                               int32_t v, int32_t count, const KernelColor& color)
+    {
+        // The coverage of the four texels as the per-pixel walk finds it, from odd fractions.
+        const uint32_t fx = (static_cast<uint32_t>(u) & 0xfffe) + 1;
+        const uint32_t fy = (static_cast<uint32_t>(v) & 0xfffe) + 1;
+        const uint32_t gx = 0x10000 - fx;
+        const uint32_t gy = 0x10000 - fy;
+        const R cover[4] = {Splat(((gx * gy) >> 16) << 16), Splat(((fx * gy) >> 16) << 16),
+                            Splat(((gx * fy) >> 16) << 16), Splat(((fx * fy) >> 16) << 16)};
+        const R colorAlpha = Isa::Splat16(static_cast<uint16_t>(color.mAlpha));
+        const R redScale = Splat(static_cast<uint32_t>(color.mRed + 1) << 16);
+        const R greenScale = Splat(static_cast<uint32_t>(color.mGreen + 1));
+        const R blueScale = Splat(static_cast<uint32_t>(color.mBlue + 1));
+        const R greenByte = Splat(0xff00);
+        const uint32_t* below = texels + stride;
+        auto group = [&](const R(&p)[4], R d) -> R
+        {
+            if (Isa::AllAlphaZero(Isa::Or(Isa::Or(p[0], p[1]), Isa::Or(p[2], p[3]))) &&
+                Isa::AllAlphaZero(d))
+                return d;
+            R redBlue = Isa::Zero();
+            R green = Isa::Zero();
+            R total = Isa::Zero();
+            for (int i = 0; i < 4; ++i)
+            {
+                const R greenAlpha = GreenAlpha(p[i]);
+                const R high = Isa::MulHiU16(cover[i], greenAlpha);
+                R w2 = Isa::Or(high, Isa::template Srl32<16>(high));
+                if constexpr (Colored)
+                    w2 = Isa::template Srl16<8>(Isa::MulLo16(w2, colorAlpha));
+                redBlue = Isa::Add16(redBlue, Isa::MulLo16(w2, RedBlue(p[i])));
+                green = Isa::Add16(green, Isa::MulLo16(w2, greenAlpha));
+                total = Isa::Add16(total, w2);
+            }
+            const R keep = Isa::Sub16(Isa::Splat16(256), total);
+            const R keptRedBlue = Isa::template Srl16<8>(Isa::MulLo16(RedBlue(d), keep));
+            const R keptGreen = Isa::And(Isa::MulLo16(GreenAlpha(d), keep), greenByte);
+            R newRedBlue, newGreen;
+            if constexpr (Colored)
+            {
+                // Red (sum x (red + 1)) >> 16, blue ((sum >> 8) x (blue + 1)) >> 8, green as red
+                // and moved up a byte.
+                newRedBlue = Isa::Or(Isa::MulHiU16(redBlue, redScale),
+                                     Isa::template Srl16<8>(
+                                         Isa::MulLo16(Isa::template Srl16<8>(redBlue), blueScale)));
+                newGreen = Isa::template Sll32<8>(Isa::MulHiU16(green, greenScale));
+            }
+            else
+            {
+                newRedBlue = Isa::template Srl16<8>(redBlue);
+                newGreen = Isa::And(green, greenByte);
+            }
+            return Isa::Or(Isa::Add16(newRedBlue, keptRedBlue), Isa::Add32(newGreen, keptGreen));
+        };
+        int32_t i = 0;
+        for (; i + kPixels <= count; i += kPixels)
+        {
+            const R p[4] = {Isa::Load(texels + i), Isa::Load(texels + i + 1), Isa::Load(below + i),
+                            Isa::Load(below + i + 1)};
+            Isa::Store(dest + i, group(p, Isa::Load(dest + i)));
+        }
+        const int32_t left = count - i;
+        if (left <= 0)
+            return;
+        // The last pixels read and write only their own lanes.
+        const R p[4] = {Isa::LoadFirst(texels + i, left), Isa::LoadFirst(texels + i + 1, left),
+                        Isa::LoadFirst(below + i, left), Isa::LoadFirst(below + i + 1, left)};
+        Isa::StoreFirst(dest + i, group(p, Isa::LoadFirst(dest + i, left)), left);
+    }
+
     static constexpr const char* kName = Isa::kName;
 
     // The present's comparison, a register or two per group; the short group at the end is

@@ -1,8 +1,10 @@
+#include "framework/graphics/RotateShortcuts.h"
 #include "framework/rasterizer/TriangleFillTable.h"
 #include "tests/framework/display/DisplayFixture.h"
 
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -226,6 +228,88 @@ TEST_F(DDImageTransformedTest, EveryKernelOfARotationDrawsAlike)
                 for (int32_t x = 0; x < 48; ++x)
                     ASSERT_EQ(Word(*first, x, y), Word(*second, x, y))
                         << c.mAngle << " at " << x << ", " << y;
+        }
+    }
+}
+
+// Unturned blits through the shortcuts (the translation walk, the vector and table kernels) and
+// through the general walk and per-pixel writes give the same words: in every layout, from
+// plain and palettized sources, normal and additive, white and coloured, partly outside the
+// clip, over words with and without their spare bits.
+TEST_F(DDImageTransformedTest, UnturnedBlitsDrawAsTheGeneralPathDoes)
+{
+    std::mt19937 random(29);
+    std::vector<uint32_t> colors;
+    for (int i = 0; i < 50; ++i)
+        colors.push_back(static_cast<uint32_t>(random()) & (i % 5 == 0   ? 0x00ffffffu
+                                                            : i % 5 == 1 ? 0xffffffffu
+                                                                         : 0x9fffffffu));
+    std::vector<uint32_t> pixels(41 * 29);
+    for (uint32_t& p : pixels)
+        p = colors[random() % colors.size()] | (random() % 3 == 0 ? 0xff000000u : 0);
+    const Color colours[] = {Color::White, Color(30, 160, 250, 170), Color(255, 255, 255, 60),
+                             Color(200, 0, 90, 255)};
+    std::uniform_real_distribution<float> position(-20, 30);
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto plain = Source(pixels, 41);
+        auto palettized = Source(pixels, 41);
+        ASSERT_TRUE(palettized->Palettize());
+        for (int32_t round = 0; round < 80; ++round)
+        {
+            const float step = round % 3 == 0 ? 2.0f : 65536.0f;
+            const float x = std::round(position(random) * step) / step;
+            const float y = std::round(position(random) * step) / step;
+            const int32_t width = 1 + static_cast<int32_t>(random() % 41);
+            const Rect src(41 - width, static_cast<int32_t>(random() % 4), width, 25);
+            const Rect clip(static_cast<int32_t>(random() % 12) - 4,
+                            static_cast<int32_t>(random() % 12) - 4, 44, 34);
+            MemoryImage* source = round % 4 == 3 ? palettized.get() : plain.get();
+            const Color& colour = colours[round % 4];
+            const int32_t mode = round % 5 == 4 ? DrawMode_Additive : DrawMode_Normal;
+            const uint32_t seed = static_cast<uint32_t>(random());
+            auto drawn = [&]
+            {
+                auto dest = OnSurface(0xff000000, 48, 40);
+                EXPECT_TRUE(dest->LockSurface());
+                const DDSURFACEDESC& desc = dest->mLockedSurfaceDesc;
+                uint32_t state = seed;
+                for (uint32_t row = 0; row < desc.dwHeight; ++row)
+                {
+                    uint8_t* bytes = static_cast<uint8_t*>(desc.lpSurface) + row * desc.lPitch;
+                    for (uint32_t k = 0; k < desc.dwWidth * 4; ++k)
+                    {
+                        state = state * 1664525u + 1013904223u;
+                        // Every other round leaves the 32-bit layout's top bytes clear.
+                        const bool top = desc.ddpfPixelFormat.dwRGBBitCount == 32 && k % 4 == 3;
+                        if (k < desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8)
+                            bytes[k] = top && seed % 2 ? 0 : static_cast<uint8_t>(state >> 24);
+                    }
+                }
+                dest->UnlockSurface();
+                if (round % 2)
+                    dest->BltF(source, x, y, src, clip, colour, mode);
+                else
+                    dest->BltRotated(source, x, y, src, clip, colour, mode, 0.0, 20, 12);
+                std::vector<uint8_t> rows;
+                EXPECT_TRUE(dest->LockSurface());
+                for (uint32_t row = 0; row < desc.dwHeight; ++row)
+                {
+                    const uint8_t* bytes =
+                        static_cast<const uint8_t*>(desc.lpSurface) + row * desc.lPitch;
+                    rows.insert(rows.end(), bytes,
+                                bytes + desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8);
+                }
+                dest->UnlockSurface();
+                return rows;
+            };
+            const std::vector<uint8_t> shortcut = drawn();
+            SetRotateShortcuts(false);
+            const std::vector<uint8_t> general = drawn();
+            SetRotateShortcuts(true);
+            ASSERT_EQ(shortcut, general) << "round " << round;
         }
     }
 }

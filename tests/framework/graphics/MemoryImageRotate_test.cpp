@@ -1,6 +1,9 @@
 #include "framework/graphics/BlitGeometry.h"
+#include "framework/graphics/RotateShortcuts.h"
+#include "framework/graphics/RotatedSpans.h"
 #include "tests/framework/graphics/MemoryImageTestSupport.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -32,6 +35,13 @@ uint32_t Weighted254(uint32_t p)
     auto scale = [&](int shift) { return ((254 * ((p >> shift) & 0xff)) >> 8) << shift; };
     return 0xff000000u | scale(16) | scale(8) | scale(0);
 }
+
+// Draws through the general walk and the per-pixel formulas while it lives.
+struct WithoutShortcuts
+{
+    WithoutShortcuts() { SetRotateShortcuts(false); }
+    ~WithoutShortcuts() { SetRotateShortcuts(true); }
+};
 
 } // namespace
 
@@ -203,5 +213,107 @@ TEST_F(MemoryImageRotate, RandomRotationsStayInsideBothImages)
                          Rect(0, 0, 13, 11), round % 3 ? Color::White : Color(9, 99, 199, 99),
                          round % 2, angle(random), position(random), position(random));
         ASSERT_EQ(dest->GetBits()[143], MemoryImage::kGuardWord);
+    }
+}
+
+// A rotation by nothing walks its rows as a translation: the same rows, cuts and samples as
+// the general walk, wherever the float sums of a row round (far from the origin, fractions
+// near a texel's edge), partly outside the clip, about any centre.
+TEST_F(MemoryImageRotate, UnturnedRowsAreTheGeneralWalksRows)
+{
+    std::mt19937 random(23);
+    auto uniform = [&](float low, float high)
+    { return std::uniform_real_distribution<float>(low, high)(random); };
+    auto below = [&](int32_t n)
+    { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    const float edges[] = {0.0f, 0.5f, 1.0f / 65536, 1.0f - 1.0f / 65536, 0.999f, 0.25f};
+    int32_t unturned = 0;
+    for (int32_t round = 0; round < 6000; ++round)
+    {
+        const float reach = round % 3 == 0 ? 2.0f : round % 3 == 1 ? 80.0f : 5000.0f;
+        float x = uniform(-reach, reach);
+        float y = uniform(-reach, reach);
+        if (round % 4 == 0)
+        {
+            x = std::floor(x) + edges[below(6)];
+            y = std::floor(y) - edges[below(6)];
+        }
+        const Rect src(below(4), below(4), 1 + below(50), 1 + below(50));
+        const int32_t clipX = static_cast<int32_t>(x) - 30 + below(60);
+        const int32_t clipY = static_cast<int32_t>(y) - 30 + below(60);
+        const Rect clip(clipX, clipY, below(90), below(90));
+        const bool centred = round % 2 == 0;
+        const float centerX = centred ? uniform(-20, 70) : 0.0f;
+        const float centerY = centred ? uniform(-20, 70) : 0.0f;
+        const double angle = round % 11 == 0 ? -0.0 : round % 13 == 0 ? 1e-9 : 0.0;
+        FRect box;
+        if (!RotatedBltBounds(x, y, src, clip, angle, centerX, centerY, box))
+            continue;
+        auto rows = [&]
+        {
+            std::vector<std::array<int32_t, 5>> found;
+            const RotatedSpans spans(box, x, y, src, angle, centerX, centerY);
+            unturned += spans.Unturned();
+            spans.ForEach(
+                [&](const RotatedSpan& s) {
+                    found.push_back({s.mX, s.mY, s.mCount, s.mU, s.mV});
+                });
+            return found;
+        };
+        const auto walked = rows();
+        WithoutShortcuts general;
+        ASSERT_EQ(walked, rows()) << "at " << x << ", " << y << " about " << centerX << ", "
+                                  << centerY << " source " << src.mWidth << " x " << src.mHeight
+                                  << " clip " << clip.mX << ", " << clip.mY << " " << clip.mWidth
+                                  << " x " << clip.mHeight;
+    }
+    EXPECT_GT(unturned, 3000);
+}
+
+// Whole blits in memory by nothing, through the shortcut and the general path: the same
+// pixels, from plain and palettized sources, normal and additive, white and coloured, over
+// translucent destinations, partly outside the clip.
+TEST_F(MemoryImageRotate, UnturnedBlitsDrawAsTheGeneralPathDoes)
+{
+    std::mt19937 random(41);
+    std::vector<uint32_t> palette;
+    for (int32_t i = 0; i < 60; ++i)
+        palette.push_back(static_cast<uint32_t>(random()) & (i % 5 == 0 ? 0x00ffffffu : ~0u));
+    std::vector<uint32_t> pixels(37 * 23);
+    for (uint32_t& p : pixels)
+        p = palette[random() % palette.size()];
+    auto plain = MakeImage(37, 23, pixels);
+    auto palettized = MakeImage(37, 23, pixels);
+    ASSERT_TRUE(palettized->Palettize());
+    std::vector<uint32_t> under(41 * 33);
+    for (uint32_t& p : under)
+        p = random();
+    const Color colours[] = {Color::White, Color(30, 160, 250, 170), Color(255, 255, 255, 90)};
+    std::uniform_real_distribution<float> position(-20, 30);
+    for (int32_t round = 0; round < 200; ++round)
+    {
+        // Every third at a whole or half position, where the last row and column fall out.
+        const float step = round % 3 == 0 ? 2.0f : 65536.0f;
+        const float x = std::round(position(random) * step) / step;
+        const float y = std::round(position(random) * step) / step;
+        const Rect src(static_cast<int32_t>(random() % 5), static_cast<int32_t>(random() % 5), 32,
+                       18);
+        const Rect clip(static_cast<int32_t>(random() % 10) - 3,
+                        static_cast<int32_t>(random() % 10) - 3, 36, 30);
+        MemoryImage* source = round % 2 ? plain.get() : palettized.get();
+        const Color& colour = colours[round % 3];
+        const int32_t mode = round % 5 == 0 ? DrawMode_Additive : DrawMode_Normal;
+        auto drawn = [&]
+        {
+            auto dest = MakeImage(41, 33, under);
+            if (round % 4 == 0)
+                dest->BltF(source, x, y, src, clip, colour, mode);
+            else
+                dest->BltRotated(source, x, y, src, clip, colour, mode, 0.0, 16, 9);
+            return Pixels(*dest);
+        };
+        const std::vector<uint32_t> shortcut = drawn();
+        WithoutShortcuts general;
+        ASSERT_EQ(shortcut, drawn()) << "round " << round;
     }
 }

@@ -151,6 +151,44 @@ TEST(PixelKernels, FastSurfaceRowsMatchTheReferenceOnRandomRows)
         }
 }
 
+// Rows of a rotation by nothing: pairs of texel rows with stretches of hidden texels, at
+// fractions from the edges of a texel and anywhere between, onto pixels with and without a top
+// byte; nothing beside the row is touched.
+TEST(PixelKernels, FastTranslationRowsMatchTheReference)
+{
+    std::mt19937 random(2468);
+    const PixelKernelTable& scalar = ScalarPixelKernels();
+    const int32_t fractions[] = {0, 1, 0x7fff, 0x8000, 0xfffe, 0xffff};
+    for (auto [name, table] : VectorTables())
+        for (int kernel = 0; kernel < TranslationKernel_Count; ++kernel)
+        {
+            SCOPED_TRACE(testing::Message() << name << " kernel " << kernel);
+            for (int round = 0; round < 80; ++round)
+            {
+                const int32_t count = round < 24 ? round : round < 40 ? 300 + round : 46;
+                const int32_t offset = round % 3;
+                const int64_t stride = count + 1 + offset + round % 5;
+                const std::vector<uint32_t> texels = RandomPixels(random, stride * 2);
+                std::vector<uint32_t> dest = RandomPixels(random, count + offset + 9);
+                if (round % 2)
+                    for (uint32_t& p : dest)
+                        p &= 0x00ffffff;
+                const int32_t u =
+                    round % 3 ? static_cast<int32_t>(random() % 0x10000) : fractions[random() % 6];
+                const int32_t v =
+                    round % 4 ? static_cast<int32_t>(random() % 0x10000) : fractions[random() % 6];
+                const KernelColor color = KernelColor::FromPacked(random(), SaturationTable());
+                std::vector<uint32_t> expected = dest;
+                std::vector<uint32_t> actual = dest;
+                scalar.mTranslation[kernel](expected.data() + offset, texels.data() + offset,
+                                            stride, u, v, count, color);
+                table->mTranslation[kernel](actual.data() + offset, texels.data() + offset, stride,
+                                            u, v, count, color);
+                ASSERT_EQ(actual, expected) << "count " << count << " at " << u << ", " << v;
+            }
+        }
+}
+
 TEST(PixelKernels, RectanglesDrawTheReferenceRowsAndNothingBeside)
 {
     // Blocks of sprite sizes and odd ones inside wider images, both with a

@@ -2,6 +2,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/RotateShortcuts.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -440,6 +441,94 @@ TEST_F(OpenLevel, TheBackgroundKeepsThePlayScreensStillPartsAndTheFramesStayTheS
     }
     ++BoardImageSerial;
     EXPECT_GE(KeptFramesMatchDrawnOnes(), 3) << "the frames after the first two put it";
+}
+
+// The arcade grid's birds are drawn at their float positions through the filtered path: a
+// level whose grid sinks by fractions of a pixel, takes shots, plays its birds' animations
+// and fades and drops birds shows the frames the general rotation and its per-pixel formulas
+// draw, windowed in 32 bits and full screen in 16, from plain and palettized pictures.
+TEST_F(OpenLevel, ArcadeFramesAreTheOnesTheGeneralRotationDraws)
+{
+    WriteLevel(CGame::kArcade, 1, 1, PlayableLevel({StraightPath(100, 200, 4, 0, 150)}));
+    ReachLevel(CGame::kArcade);
+    ASSERT_NE(mApp->mGame, nullptr);
+    CGame& game = *mApp->mGame;
+    CoverTheScreen();
+    // Every colour's grid pictures, translucent, the odd colours' palettized; the data set's
+    // own are put back afterwards.
+    std::vector<std::unique_ptr<MemoryImage>> pictures;
+    std::vector<std::pair<MemoryImage**, MemoryImage*>> replaced;
+    auto stand = [&](MemoryImage*& slot, int32_t side, int32_t rows, bool palettized)
+    {
+        pictures.push_back(CelPicture(side, side, rows, static_cast<uint32_t>(pictures.size())));
+        if (palettized)
+        {
+            uint32_t* bits = pictures.back()->GetBits();
+            for (int64_t i = 0; i < pictures.back()->GetPixelCount(); ++i)
+                bits[i] &= 0xf0c0c080;
+            pictures.back()->NoteBitsChanged();
+            ASSERT_TRUE(pictures.back()->Palettize());
+        }
+        replaced.emplace_back(&slot, slot);
+        slot = pictures.back().get();
+    };
+    for (int32_t colour = 0; colour < CGameImages::kColors; ++colour)
+    {
+        stand(GameImages.mBirds[CGameImages::kGlow][colour], 46, 4, colour % 2);
+        stand(GameImages.mBirds[CGameImages::kHit][colour], 46, 8, colour % 2);
+    }
+    for (int32_t colour = 0; colour < CGameImages::kGunKinds; ++colour)
+        stand(GameImages.mGunBirds[CGameImages::kGunS][colour], 36, 8, colour % 2);
+    std::vector<CBird*> placed;
+    for (std::vector<CBird>& row : game.mGridRows)
+        for (CBird& bird : row)
+            if (bird.state == CBird::kOnBoard)
+                placed.push_back(&bird);
+    ASSERT_GE(placed.size(), 6u);
+    const float firstY = placed[0]->y;
+    int32_t frames = 0;
+    std::vector<uint32_t> depths;
+    for (int32_t depth = 0; depth < 2; ++depth)
+    {
+        if (depth == 1)
+            mApp->SwitchScreenMode(!mApp->mIsWindowed, false, true);
+        DDImage* screen = mApp->mDDInterface->GetScreenImage();
+        ASSERT_NE(screen, nullptr);
+        for (int32_t frame = 0; frame < 16; ++frame)
+        {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " frame " << frame);
+            // A hit and a seated animation, a fading bird, a bird dropped from the grid.
+            placed[1]->animMode = 1;
+            placed[1]->animCounter = frame % 8;
+            placed[2]->animMode = 2;
+            placed[2]->animCounter2 = (frame + 3) % 8;
+            placed[3]->alpha = 30 + 13 * frame;
+            if (frame == 4 + depth)
+                placed[4]->state = CBird::kFalling;
+            if (game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0)
+            {
+                game.MouseMove(380 + 10 * frame, 150);
+                game.mGun.Fire();
+            }
+            game.Update();
+            mApp->mWidgetManager->DirtyAll();
+            mApp->Draw();
+            const std::vector<uint8_t> shortcut = ScreenRows(screen);
+            SetRotateShortcuts(false);
+            mApp->mWidgetManager->DirtyAll();
+            mApp->Draw();
+            SetRotateShortcuts(true);
+            EXPECT_TRUE(ScreenRows(screen) == shortcut);
+            ++frames;
+        }
+        depths.push_back(screen->mLockedSurfaceDesc.ddpfPixelFormat.dwRGBBitCount);
+    }
+    for (const auto& [slot, picture] : replaced)
+        *slot = picture;
+    EXPECT_NE(std::floor(placed[0]->y - firstY), placed[0]->y - firstY) << "sunk by fractions";
+    EXPECT_EQ(frames, 32);
+    std::sort(depths.begin(), depths.end());
+    EXPECT_EQ(depths, (std::vector<uint32_t>{16, 32})) << "full screen and windowed";
 }
 
 TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace Vela;
 using namespace Vela::Test;
@@ -59,10 +61,15 @@ protected:
 
 TEST_F(AppInputTest, InputWaitsInTheQueueAndEachLoopStepHandsOnOne)
 {
+    // The update timer ticks by the real clock: on a loaded machine a late step would find its
+    // tick queued behind the input. Only the input is counted here.
+    ASSERT_TRUE(KillTimer(mApp->mHWnd, VelaAppBase::kUpdateTimerId));
     Deliver(*mApp, WM_KEYDOWN, 'A');
     Deliver(*mApp, WM_CHAR, 'a');
     Deliver(*mApp, WM_KEYUP, 'A');
     EXPECT_EQ(mLog.Take(), Events{}) << "the window procedure hands nothing to the widgets";
+    // A step late by two ticks, as under load.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * mApp->mUpdateStep));
     mApp->mUpdateAppState = 0;
     mApp->ProcessStep();
     EXPECT_EQ(mLog.Take(), Events{"key down 65"});

@@ -93,11 +93,12 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
         if (shortcuts)
             simd = SurfaceRotateSimd::FastKernels();
     }
-    TranslationRowFn translation = nullptr;
+    TranslationRectFn translation = nullptr;
     KernelColor kernelColor;
     if constexpr (kVector && std::is_same_v<Format, SurfaceRotateSimd::Rgb888>)
     {
-        if (shortcuts && du == 0x10000 && dv == 0)
+        // Blocks of rows a whole number of pixels apart.
+        if (shortcuts && du == 0x10000 && dv == 0 && target.mPitch % sizeof(Pixel) == 0)
             translation =
                 FastPixelKernels()
                     .mTranslation[W == Write::NormalWhite ? TranslationKernel_Over
@@ -111,37 +112,49 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
         W == Write::NormalWhite,
         color.mAlpha,
         {color.mChannel[0], color.mChannel[1], color.mChannel[2]}};
-    spans.ForEach(
-        [&](const RotatedSpan& span)
+    // The texel of a span's first footprint.
+    auto first = [&](const auto& plain, const RotatedSpan& span)
+    { return plain.mBits + base + int64_t{span.mV >> 16} * stride + (span.mU >> 16); };
+    // One row: the vector kernels as far as they go, the per-pixel writes for the rest.
+    auto row = [&](const RotatedSpan& span, bool unturned, const RotatedCoverage& coverage)
+    {
+        Pixel* dest = SurfacePixelAt<Pixel>(target, span.mX, span.mY);
+        int32_t done = 0;
+        if constexpr (kVector)
         {
-            Pixel* dest = SurfacePixelAt<Pixel>(target, span.mX, span.mY);
-            int32_t done = 0;
-            if constexpr (kVector)
+            if (simd && unturned && simd->mTranslation[kSimdFormat])
+                done = simd->mTranslation[kSimdFormat](dest, first(texels, span), stride, coverage,
+                                                       span.mCount, spanColor);
+            else if (simd && !unturned)
+                done = simd->mGeneral[kSimdFormat](dest, texels.mBits + base, stride, span.mU,
+                                                   span.mV, du, dv, span.mCount, spanColor);
+            if (done == span.mCount)
+                return;
+        }
+        Span<W>(dest + done, format, texels, base, stride, span.mU + done * du, span.mV + done * dv,
+                du, dv, span.mCount - done, color);
+    };
+    spans.ForEachBlock(
+        [&](const RotatedSpan& block)
+        {
+            if constexpr (kVector && std::is_same_v<Format, SurfaceRotateSimd::Rgb888>)
             {
-                const bool unturned = du == 0x10000 && dv == 0;
-                const uint32_t* first =
-                    texels.mBits + base + int64_t{span.mV >> 16} * stride + (span.mU >> 16);
-                if constexpr (std::is_same_v<Format, SurfaceRotateSimd::Rgb888>)
+                if (translation)
                 {
-                    if (translation)
-                    {
-                        translation(dest, first, stride, span.mU, span.mV, span.mCount,
-                                    kernelColor);
-                        return;
-                    }
-                }
-                if (simd && unturned && simd->mTranslation[kSimdFormat])
-                    done = simd->mTranslation[kSimdFormat](dest, first, stride,
-                                                           RotatedCoverage::At(span.mU, span.mV),
-                                                           span.mCount, spanColor);
-                else if (simd && !unturned)
-                    done = simd->mGeneral[kSimdFormat](dest, texels.mBits + base, stride, span.mU,
-                                                       span.mV, du, dv, span.mCount, spanColor);
-                if (done == span.mCount)
+                    translation(SurfacePixelAt<Pixel>(target, block.mX, block.mY),
+                                target.mPitch / static_cast<int32_t>(sizeof(Pixel)),
+                                first(texels, block), stride, block.mU, block.mV, block.mCount,
+                                block.mRows, kernelColor);
                     return;
+                }
             }
-            Span<W>(dest + done, format, texels, base, stride, span.mU + done * du,
-                    span.mV + done * dv, du, dv, span.mCount - done, color);
+            // The rows of a block share their fractions.
+            const bool unturned = du == 0x10000 && dv == 0;
+            const RotatedCoverage coverage = RotatedCoverage::At(block.mU, block.mV);
+            RotatedSpan span = block;
+            span.mRows = 1;
+            for (int32_t r = 0; r < block.mRows; ++r, ++span.mY, span.mV += 0x10000)
+                row(span, unturned, coverage);
         });
 }
 

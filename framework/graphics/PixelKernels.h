@@ -99,10 +99,12 @@ using SurfaceFillRowFn = void (*)(uint32_t* dest, int32_t count, uint32_t value,
 using BlitRectFn = void (*)(uint32_t* dest, int64_t destPitch, const uint32_t* src,
                             int64_t srcPitch, int32_t width, int32_t height,
                             const KernelColor& color);
-// count pixels of a row sampled at the fractions u and v (0..65535) of a texel: pixel i from
-// texels i and i + 1 and those stride words on, as the per-pixel rotation draws it.
-using TranslationRowFn = void (*)(uint32_t* dest, const uint32_t* texels, int64_t stride, int32_t u,
-                                  int32_t v, int32_t count, const KernelColor& color);
+// rows rows of count pixels sampled at the fractions u and v (0..65535) of a texel: pixel i
+// from texels i and i + 1 and those stride words on, as the per-pixel rotation draws it; each
+// next row destPitch words and one texel row further.
+using TranslationRectFn = void (*)(uint32_t* dest, int64_t destPitch, const uint32_t* texels,
+                                   int64_t stride, int32_t u, int32_t v, int32_t count,
+                                   int32_t rows, const KernelColor& color);
 // Writes count words made from count pixels.
 using ConvertRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count);
 // The smooth stretch's rows keep four accumulators a pixel, in the order
@@ -126,7 +128,7 @@ struct PixelKernelTable
     BlitRowFn mSurface[SurfaceRow_Count];
     BlitRectFn mSurfaceRect[SurfaceRow_Count];
     SurfaceFillRowFn mSurfaceFill[SurfaceFill_Count];
-    TranslationRowFn mTranslation[TranslationKernel_Count];
+    TranslationRectFn mTranslation[TranslationKernel_Count];
     // The premultiplied display words of 0xAARRGGBB pixels for the 32-bit
     // layout: each channel x (alpha + 1) >> 8, the alpha kept on top.
     ConvertRowFn mSurfaceWords;
@@ -181,8 +183,8 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     SetRowKernel<Kernels, Kernels::SurfaceVolatileRow>(surface, surfaceRect, SurfaceRow_Volatile);
     kernels.mSurfaceFill[SurfaceFill_Blend] = Kernels::SurfaceFillBlendRow;
     kernels.mSurfaceFill[SurfaceFill_Add] = Kernels::SurfaceFillAddRow;
-    kernels.mTranslation[TranslationKernel_Over] = Kernels::template TranslationRow<false>;
-    kernels.mTranslation[TranslationKernel_OverColored] = Kernels::template TranslationRow<true>;
+    kernels.mTranslation[TranslationKernel_Over] = Kernels::template TranslationRect<false>;
+    kernels.mTranslation[TranslationKernel_OverColored] = Kernels::template TranslationRect<true>;
     kernels.mSurfaceWords = Kernels::SurfaceWordsRow;
     kernels.mSmoothColumns = Kernels::SmoothColumnsRow;
     kernels.mSmoothMix = Kernels::SmoothMixRow;

@@ -206,15 +206,18 @@ struct ScalarKernels
 
     // The rotation's own per-pixel writes.
     template <bool Colored>
-    static void TranslationRow(uint32_t* dest, const uint32_t* texels, int64_t stride, int32_t u,
-                               int32_t v, int32_t count, const KernelColor& color)
+    static void TranslationRect(uint32_t* dest, int64_t destPitch, const uint32_t* texels,
+                                int64_t stride, int32_t u, int32_t v, int32_t count, int32_t rows,
+                                const KernelColor& color)
     {
         using SurfaceRotate::Write;
         const SurfaceChannels channels{};
         const SurfaceRotateSimd::Rgb888 format(SurfaceTarget{}, channels);
         const SurfaceColor surfaceColor(Color(color.mRed, color.mGreen, color.mBlue, color.mAlpha));
-        SurfaceRotate::Span<Colored ? Write::NormalColored : Write::NormalWhite>(
-            dest, format, DirectTexels{texels}, 0, stride, u, v, 0x10000, 0, count, surfaceColor);
+        for (int32_t j = 0; j < rows; ++j)
+            SurfaceRotate::Span<Colored ? Write::NormalColored : Write::NormalWhite>(
+                dest + j * destPitch, format, DirectTexels{texels + j * stride}, 0, stride, u, v,
+                0x10000, 0, count, surfaceColor);
     }
 
     // The present's own scalar comparison.

@@ -23,6 +23,9 @@ struct RotatedSpan
     int32_t mCount;
     int32_t mU;
     int32_t mV;
+    // A block of rows (ForEachBlock): each next row one pixel and one texel further down,
+    // from the same x and u.
+    int32_t mRows = 1;
 };
 
 // The rows of a rotated blit whose destination area (RotatedBltBounds) is
@@ -57,7 +60,7 @@ public:
         const int64_t lastX = static_cast<int32_t>(mBox.mWidth - 1.0);
         if (mUnturned)
         {
-            ForEachUnturned(startX, startY, lastX, visit);
+            ForEachUnturned<false>(startX, startY, lastX, visit);
             return;
         }
         for (int32_t i = 0; i < mBox.mHeight; ++i)
@@ -89,6 +92,19 @@ public:
         }
     }
 
+    // The same rows, those of an unturned blit that follow each other a texel apart joined
+    // into blocks.
+    template <class Visit> void ForEachBlock(Visit visit) const
+    {
+        if (!mUnturned)
+        {
+            ForEach(visit);
+            return;
+        }
+        ForEachUnturned<true>(static_cast<int32_t>(mBox.mX), static_cast<int32_t>(mBox.mY),
+                              static_cast<int32_t>(mBox.mWidth - 1.0), visit);
+    }
+
 private:
     FRect mBox;
     float mX;
@@ -106,7 +122,7 @@ private:
     // The same rows when cosine and sine are exactly 1 and 0: the turned terms of the sums
     // below are then exactly 0 (or the row is skipped either way), so u and the cut across
     // are the same in every row, and a row is in or out whole by its v.
-    template <class Visit>
+    template <bool Blocks, class Visit>
     void ForEachUnturned(int32_t startX, int32_t startY, int64_t lastX, Visit visit) const
     {
         const float relX = static_cast<float>(startX) - mCenterX - mX;
@@ -124,16 +140,39 @@ private:
         if (start > end)
             return;
         const int64_t vLimit = (int64_t{mHeight} << 16) - 0x10000;
+        RotatedSpan block{
+            static_cast<int32_t>(startX + start),  0, static_cast<int32_t>(end - start + 1),
+            static_cast<int32_t>(u + start * mDu), 0, 0};
         for (int32_t i = 0; i < mBox.mHeight; ++i)
         {
             const float relY = static_cast<float>(startY + i) - mCenterY - mY;
             int32_t v;
             if (!ToFixed((relY + mCenterY) * 65536.0f, v) || v < 0 || v >= vLimit)
                 continue;
-            visit(RotatedSpan{static_cast<int32_t>(startX + start), startY + i,
-                              static_cast<int32_t>(end - start + 1),
-                              static_cast<int32_t>(u + start * mDu), v});
+            if constexpr (Blocks)
+            {
+                if (block.mRows > 0 && startY + i == block.mY + block.mRows &&
+                    int64_t{v} == block.mV + int64_t{block.mRows} * 0x10000)
+                {
+                    ++block.mRows;
+                    continue;
+                }
+                if (block.mRows > 0)
+                    visit(block);
+                block.mY = startY + i;
+                block.mV = v;
+                block.mRows = 1;
+            }
+            else
+            {
+                block.mY = startY + i;
+                block.mV = v;
+                block.mRows = 1;
+                visit(block);
+            }
         }
+        if (Blocks && block.mRows > 0)
+            visit(block);
     }
 
     // Float values outside this range are not converted to 16.16 integers.

@@ -797,8 +797,9 @@ public:
     // (256 - weights) >> 8, which stays below 255. Where no texel shows and the pixel has no
     // top byte, the write gives the pixel back: such groups are left.
     template <bool Colored>
-    static void TranslationRow(uint32_t* dest, const uint32_t* texels, int64_t stride, int32_t u,
-                               int32_t v, int32_t count, const KernelColor& color)
+    static void TranslationRect(uint32_t* dest, int64_t destPitch, const uint32_t* texels,
+                                int64_t stride, int32_t u, int32_t v, int32_t count, int32_t rows,
+                                const KernelColor& color)
     {
         // The coverage of the four texels as the per-pixel walk finds it, from odd fractions.
         const uint32_t fx = (static_cast<uint32_t>(u) & 0xfffe) + 1;
@@ -812,7 +813,6 @@ public:
         const R greenScale = Splat(static_cast<uint32_t>(color.mGreen + 1));
         const R blueScale = Splat(static_cast<uint32_t>(color.mBlue + 1));
         const R greenByte = Splat(0xff00);
-        const uint32_t* below = texels + stride;
         auto group = [&](const R(&p)[4], R d) -> R
         {
             if (Isa::AllAlphaZero(Isa::Or(Isa::Or(p[0], p[1]), Isa::Or(p[2], p[3]))) &&
@@ -852,20 +852,24 @@ public:
             }
             return Isa::Or(Isa::Add16(newRedBlue, keptRedBlue), Isa::Add32(newGreen, keptGreen));
         };
-        int32_t i = 0;
-        for (; i + kPixels <= count; i += kPixels)
+        for (int32_t j = 0; j < rows; ++j, dest += destPitch, texels += stride)
         {
-            const R p[4] = {Isa::Load(texels + i), Isa::Load(texels + i + 1), Isa::Load(below + i),
-                            Isa::Load(below + i + 1)};
-            Isa::Store(dest + i, group(p, Isa::Load(dest + i)));
+            const uint32_t* below = texels + stride;
+            int32_t i = 0;
+            for (; i + kPixels <= count; i += kPixels)
+            {
+                const R p[4] = {Isa::Load(texels + i), Isa::Load(texels + i + 1),
+                                Isa::Load(below + i), Isa::Load(below + i + 1)};
+                Isa::Store(dest + i, group(p, Isa::Load(dest + i)));
+            }
+            const int32_t left = count - i;
+            if (left <= 0)
+                continue;
+            // The last pixels read and write only their own lanes.
+            const R p[4] = {Isa::LoadFirst(texels + i, left), Isa::LoadFirst(texels + i + 1, left),
+                            Isa::LoadFirst(below + i, left), Isa::LoadFirst(below + i + 1, left)};
+            Isa::StoreFirst(dest + i, group(p, Isa::LoadFirst(dest + i, left)), left);
         }
-        const int32_t left = count - i;
-        if (left <= 0)
-            return;
-        // The last pixels read and write only their own lanes.
-        const R p[4] = {Isa::LoadFirst(texels + i, left), Isa::LoadFirst(texels + i + 1, left),
-                        Isa::LoadFirst(below + i, left), Isa::LoadFirst(below + i + 1, left)};
-        Isa::StoreFirst(dest + i, group(p, Isa::LoadFirst(dest + i, left)), left);
     }
 
     static constexpr const char* kName = Isa::kName;

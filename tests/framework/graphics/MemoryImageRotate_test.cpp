@@ -249,23 +249,30 @@ TEST_F(MemoryImageRotate, UnturnedRowsAreTheGeneralWalksRows)
         FRect box;
         if (!RotatedBltBounds(x, y, src, clip, angle, centerX, centerY, box))
             continue;
-        auto rows = [&]
+        // Rows one by one, or in blocks taken apart.
+        auto rows = [&](bool blocks)
         {
             std::vector<std::array<int32_t, 5>> found;
             const RotatedSpans spans(box, x, y, src, angle, centerX, centerY);
             unturned += spans.Unturned();
-            spans.ForEach(
-                [&](const RotatedSpan& s) {
-                    found.push_back({s.mX, s.mY, s.mCount, s.mU, s.mV});
-                });
+            auto add = [&](const RotatedSpan& s)
+            {
+                for (int32_t r = 0; r < s.mRows; ++r)
+                    found.push_back({s.mX, s.mY + r, s.mCount, s.mU, s.mV + r * 0x10000});
+            };
+            if (blocks)
+                spans.ForEachBlock(add);
+            else
+                spans.ForEach(add);
             return found;
         };
-        const auto walked = rows();
+        const auto walked = rows(false);
+        ASSERT_EQ(rows(true), walked);
         WithoutShortcuts general;
-        ASSERT_EQ(walked, rows()) << "at " << x << ", " << y << " about " << centerX << ", "
-                                  << centerY << " source " << src.mWidth << " x " << src.mHeight
-                                  << " clip " << clip.mX << ", " << clip.mY << " " << clip.mWidth
-                                  << " x " << clip.mHeight;
+        ASSERT_EQ(walked, rows(false))
+            << "at " << x << ", " << y << " about " << centerX << ", " << centerY << " source "
+            << src.mWidth << " x " << src.mHeight << " clip " << clip.mX << ", " << clip.mY << " "
+            << clip.mWidth << " x " << clip.mHeight;
     }
     EXPECT_GT(unturned, 3000);
 }

@@ -151,9 +151,9 @@ TEST(PixelKernels, FastSurfaceRowsMatchTheReferenceOnRandomRows)
         }
 }
 
-// Rows of a rotation by nothing: pairs of texel rows with stretches of hidden texels, at
+// Blocks of rows of a rotation by nothing: texel rows with stretches of hidden texels, at
 // fractions from the edges of a texel and anywhere between, onto pixels with and without a top
-// byte; nothing beside the row is touched.
+// byte; nothing beside the rows is touched.
 TEST(PixelKernels, FastTranslationRowsMatchTheReference)
 {
     std::mt19937 random(2468);
@@ -166,10 +166,12 @@ TEST(PixelKernels, FastTranslationRowsMatchTheReference)
             for (int round = 0; round < 80; ++round)
             {
                 const int32_t count = round < 24 ? round : round < 40 ? 300 + round : 46;
+                const int32_t rows = 1 + round % 4;
                 const int32_t offset = round % 3;
                 const int64_t stride = count + 1 + offset + round % 5;
-                const std::vector<uint32_t> texels = RandomPixels(random, stride * 2);
-                std::vector<uint32_t> dest = RandomPixels(random, count + offset + 9);
+                const int64_t pitch = count + offset + 9;
+                const std::vector<uint32_t> texels = RandomPixels(random, stride * (rows + 1));
+                std::vector<uint32_t> dest = RandomPixels(random, pitch * rows);
                 if (round % 2)
                     for (uint32_t& p : dest)
                         p &= 0x00ffffff;
@@ -180,11 +182,11 @@ TEST(PixelKernels, FastTranslationRowsMatchTheReference)
                 const KernelColor color = KernelColor::FromPacked(random(), SaturationTable());
                 std::vector<uint32_t> expected = dest;
                 std::vector<uint32_t> actual = dest;
-                scalar.mTranslation[kernel](expected.data() + offset, texels.data() + offset,
-                                            stride, u, v, count, color);
-                table->mTranslation[kernel](actual.data() + offset, texels.data() + offset, stride,
-                                            u, v, count, color);
-                ASSERT_EQ(actual, expected) << "count " << count << " at " << u << ", " << v;
+                scalar.mTranslation[kernel](expected.data() + offset, pitch, texels.data() + offset,
+                                            stride, u, v, count, rows, color);
+                table->mTranslation[kernel](actual.data() + offset, pitch, texels.data() + offset,
+                                            stride, u, v, count, rows, color);
+                ASSERT_EQ(actual, expected) << count << " x " << rows << " at " << u << ", " << v;
             }
         }
 }

@@ -19,6 +19,7 @@
 // presented into the window; full screen (the 16-bit picture flipped and scaled to the
 // 1024x768 display) beside windowed (32 bits, unscaled), shooting as a player does.
 
+#include "framework/app/MersenneTwister.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
@@ -55,6 +56,8 @@ namespace
 
 constexpr int32_t kPopups = 12;
 constexpr size_t kEmitters = 8;
+// The generator's seed at the start of every benchmark, for the same frames in every run.
+constexpr uint32_t kBenchSeed = 20240611;
 
 // Before SDL starts: no window on screen, no sound device.
 const bool kHeadless = []
@@ -265,6 +268,8 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full, bool screen16 =
         state.SkipWithError("the level did not start");
         return;
     }
+    // The same birds in every run: the application seeded the generator from the clock.
+    SeedRand(kBenchSeed);
     // Far enough along to fill the board, and back before a chain is lost.
     const int32_t rollIn = full ? 600 : 0;
     Restart(*game, mode, rollIn);
@@ -372,6 +377,7 @@ bool OpenLevel(BenchApp* app, int32_t mode)
     profile.mCurrentMap[mode] = 0;
     profile.mCurrentStage[mode] = 1;
     profile.mCurrentLevel[mode] = 1;
+    SeedRand(kBenchSeed);
     if (!app->mGame->StartLevel(mode, false))
         return false;
     RestartPastTitle(*app->mGame, mode);

@@ -293,6 +293,7 @@ void VelaAppBase::Run()
     WriteRunStatistics();
     timeEndPeriod(1);
     MainLoopEnded();
+    NotifyRunEnded();
     WriteSettings();
     WriteStateSummary();
 }

@@ -5,6 +5,7 @@
 #include "framework/app/CriticalSection.h"
 #include "framework/app/CursorType.h"
 #include "framework/app/ScriptedInput.h"
+#include "framework/app/UpdateObserver.h"
 #include "framework/debug/PerfTimer.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
@@ -300,6 +301,8 @@ public:
     // What the run read from outside, in order, while a state file is wanted.
     std::vector<std::string> mStateReads;
     int32_t mStateReadsLeftOut = 0;
+    // Installed by the program that hosts the application; not owned.
+    UpdateObserver* mUpdateObserver = nullptr;
 
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
@@ -307,8 +310,8 @@ public:
 
     virtual bool TimedUpdate(bool allowSleep);
     virtual void UpdateFrame();
-    // Hands over the end of loading, then one UpdateFrame; false when no
-    // update may run now.
+    // Hands over the end of loading, then one UpdateFrame and the update
+    // observer's look; false when no update may run now.
     virtual bool UpdateApp();
     virtual void UpdateAppF(double fraction);
     // (Re)creates the main window for the wanted mode and initialises the display.
@@ -494,6 +497,8 @@ public:
     void FeedInputScript();
     void MarkInputScript(const std::string& name);
     void WriteStateSummary();
+    // Tells the update observer, when there is one, that the run ends.
+    void NotifyRunEnded();
 
     // Screen-saver mode: true when the message is used up, with its result.
     bool ScreenSaverFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

@@ -424,7 +424,8 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     if (ContinueRequested)
     {
         ContinueRequested = 0;
-        ResumeSavedGame();
+        if (!ResumeSavedGame() && mApp)
+            mApp->NoteSavedGameRefused();
     }
     mRunning = true;
     mTimers[kTimerIntro].Start();

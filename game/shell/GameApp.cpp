@@ -15,7 +15,6 @@
 #include "game/shell/GameCursor.h"
 #include "game/shell/GameImages.h"
 #include "game/shell/GameOptions.h"
-#include "game/shell/SoakPlayer.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/cursor/IconApi.h"
 #include "platform/time/Clock.h"

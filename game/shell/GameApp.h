@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/app/VelaAppBase.h"
+#include "game/shell/GameInvariants.h"
 #include "game/shell/StageImages.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,6 @@ class CMenuScore;
 class CMenuStage;
 class COptionsMenu;
 class CPlayerMenu;
-class SoakPlayer;
 
 // The game's application object: it sets the window up from the data descriptor, applies
 // the current player's options, shows the logo screens while the loading thread loads the
@@ -120,22 +119,13 @@ public:
     };
     DirectLevel mDirectLevel;
 
-    // Long random runs (GameAppSoak.cpp): "-soak=SEED" lets the soak player play the game,
-    // "-soakfocus=" keeps it in one mode's levels ("adventure", "arcade", "action"), in the
-    // menus ("menus") or everywhere ("all"), "-soakupdates=" ends the run so many
-    // updates after loading. "-invariants" checks the game's invariants after every update, as a soak
-    // always does; a broken one ends the program with exit code 3.
-    struct SoakOptions
-    {
-        bool mOn = false;
-        uint32_t mSeed = 0;
-        std::string mFocus = "all";
-        int32_t mUpdates = 60000;
-        bool mInvariants = false;
-    };
+    // "-invariants" checks the game's invariants after every update (GameAppInvariants.cpp);
+    // a broken one ends the program with exit code 3, its demo written when one is recorded.
     static constexpr int32_t kBrokenInvariantExit = 3;
-    SoakOptions mSoak;
-    std::unique_ptr<SoakPlayer> mSoakPlayer;
+    bool mCheckInvariants = false;
+    GameInvariants mInvariants;
+    // Saved games that Continue opened and the play screen refused.
+    int32_t mSavedGamesRefused = 0;
 
     GameApp();
     ~GameApp() override;
@@ -176,6 +166,8 @@ public:
     std::string SaveFailureText(PlayerFile file, const DataFileFailure& failure) const;
     // Asks the main thread to stop at its next update; callable from any thread.
     void RequestShutdown() { mShutdownRequested = true; }
+    // The play screen refused the saved game that Continue opened.
+    void NoteSavedGameRefused() { ++mSavedGamesRefused; }
 
     // Screens (GameAppScreens.cpp).
     bool ShowStartupLoading();
@@ -239,7 +231,6 @@ public:
     void RequestDirectLevel(int32_t mode, int32_t map, int32_t stage, int32_t level);
     void UpdateFrame() override;
     void HandleCommandLineParam(const std::string& name, const std::string& value) override;
-    void MainLoopEnded() override;
 
 private:
     // The destructor runs: no screen shows anything any more.
@@ -256,8 +247,8 @@ private:
     void ReportStartupTime();
     void BeginDirectLevel();
     void OpenDirectLevelWhenReady();
-    // After each update: the invariants, then the soak player's next input.
-    void StepSoak();
+    // After each update, with "-invariants".
+    void CheckInvariants();
     [[noreturn]] void StopOnBrokenInvariant(const std::string& broken);
 };
 

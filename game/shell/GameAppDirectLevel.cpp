@@ -57,7 +57,7 @@ void GameApp::UpdateFrame()
 {
     VelaAppBase::UpdateFrame();
     OpenDirectLevelWhenReady();
-    StepSoak();
+    CheckInvariants();
 }
 
 void GameApp::OpenDirectLevelWhenReady()

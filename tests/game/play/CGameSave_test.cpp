@@ -254,9 +254,11 @@ TEST_F(SavedGame, TheRecordedNameAndThePlaceDecideTheResume)
     Profile().mSavedGame[0][0] = 'x';
     ContinueRequested = 1;
     EXPECT_EQ(FreshGame(CGame::kAdventure).mScore, 0);
+    EXPECT_EQ(mApp->mSavedGamesRefused, 1) << "the refusal is told to the game";
     std::strcpy(Profile().mSavedGame[0], SaveName(0).c_str());
     ContinueRequested = 1;
     EXPECT_EQ(FreshGame(CGame::kAdventure).mScore, score);
+    EXPECT_EQ(mApp->mSavedGamesRefused, 1);
 }
 
 TEST_F(SavedGame, ALevelSavedAfterADeveloperWordMovedThePlayerResumesWhereItWasPlayed)

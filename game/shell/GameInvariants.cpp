@@ -23,6 +23,10 @@ namespace Vela
 namespace
 {
 
+// Game time a level plays at most before it ends by itself: the chains reach their path's
+// end and the grid sinks to its deadline long before, whatever the player does (soaks play
+// none longer than three minutes).
+constexpr int32_t kLongestLevel = 10 * 60 * 100;
 // A bird may run this far past its path's last point before the level is lost: the head
 // goes first, and the level is lost as the bird behind it reaches the end.
 constexpr float kPastEndReach = 18;
@@ -280,6 +284,8 @@ std::string GameInvariants::CheckPlay(const CGame& game)
         return Text("the level's score is %d", static_cast<int32_t>(game.mScore));
     return {};
 }
+
+GameInvariants::GameInvariants() : mLongestLevel(kLongestLevel) {}
 
 std::string GameInvariants::CheckShell(const GameApp& app)
 {

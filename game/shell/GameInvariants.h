@@ -17,12 +17,11 @@ class GameApp;
 class GameInvariants
 {
 public:
-    // Game time a level plays at most before it ends by itself: the chains reach their
-    // path's end and the grid sinks to its deadline long before, whatever the player does.
-    static constexpr int32_t kLongestLevel = 20 * 60 * 100;
+    GameInvariants();
 
-    // The game time allowed; a test shortens it.
-    int32_t mLongestLevel = kLongestLevel;
+    // The game time a level plays at most before it ends by itself (GameInvariants.cpp); a
+    // test shortens it.
+    int32_t mLongestLevel;
 
     // The first rule broken, in words; empty when all hold. Called once after every
     // update: the level in play counts its time.

@@ -377,8 +377,8 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
 }
 
 // A script's window events come through the system's queue as the user's do: focus and
-// minimising reach the application, a recording keeps them as it keeps the user's, an
-// expose asks for the window to be shown whole, a move places the window.
+// minimising reach the application and a recording keeps them as it keeps the user's; an
+// expose changes nothing of the run, a move places the window.
 TEST_F(AppInputTest, AScriptsWindowEventsReachTheApplicationAndItsDemo)
 {
     ShowWindow(mApp->mHWnd, SW_SHOWNORMAL);

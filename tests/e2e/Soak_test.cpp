@@ -35,14 +35,14 @@ struct SoakCase
     const char* mLevel;
 };
 
-// About 3 minutes of game time each; the levels start on every map between them.
+// About 3 minutes of game time each; the levels start on every map between them. The run
+// everywhere ("all", seed 6) is ItsDemoReplaysTheRunInTheGame's.
 const SoakCase kCases[] = {
     {"menus_1", "menus", 1, 18000, ""},
     {"menus_2", "menus", 2, 18000, ""},
     {"adventure", "adventure", 3, 18000, "0,1,2,3"},
     {"arcade", "arcade", 4, 18000, "1,2,3,5"},
     {"action", "action", 5, 18000, "2,4,5,9"},
-    {"all", "all", 6, 18000, ""},
     {"adventure_map0", "adventure", 7, 12000, "0,0,1,1"},
     {"action_map3", "action", 8, 12000, "2,3,4,2"},
 };
@@ -99,6 +99,9 @@ protected:
                           fs::copy_options::overwrite_existing, ignored);
     }
 
+    // Soaks the case, with the further options, and checks the run and its report.
+    void CheckRun(const SoakCase& run, const std::vector<std::string>& more);
+
     TempFolder mFolder;
     std::map<std::string, std::string> mInstall;
 };
@@ -133,12 +136,10 @@ int64_t Count(const std::vector<std::string>& words, const std::string& name)
     return -1;
 }
 
-} // namespace
-
-TEST_P(SoakRun, PlaysToItsEndWithTheInvariantsKept)
+void SoakRun::CheckRun(const SoakCase& run, const std::vector<std::string>& more)
 {
-    const SoakCase& run = GetParam();
-    const std::vector<std::string> arguments = Arguments(run);
+    std::vector<std::string> arguments = Arguments(run);
+    arguments.insert(arguments.end(), more.begin(), more.end());
     ASSERT_EQ(Soak(run.mName, arguments), 0)
         << ReadFile(mFolder.Path(std::string(run.mName) + ".err")) << "\nreplay: scripts/soak "
         << "--replay soak-failures/" << run.mName << ".dmo";
@@ -167,6 +168,13 @@ TEST_P(SoakRun, PlaysToItsEndWithTheInvariantsKept)
     EXPECT_EQ(Snapshot(mFolder.Path("game")), mInstall) << "the install's files changed";
 }
 
+} // namespace
+
+TEST_P(SoakRun, PlaysToItsEndWithTheInvariantsKept)
+{
+    CheckRun(GetParam(), {});
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakRun, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SoakCase>& info)
                          { return std::string(info.param.mName); });
@@ -176,12 +184,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SoakRun, testing::ValuesIn(kCases),
 // window's events among its input. The replay starts from a game copy as the run found it.
 TEST_F(SoakRun, ItsDemoReplaysTheRunInTheGame)
 {
-    const SoakCase run = {"replayed", "all", 11, 8000, ""};
-    std::vector<std::string> record = Arguments(run);
-    record.push_back("-statefile=" + mFolder.Path("recorded"));
-    ASSERT_EQ(Soak("replayed", record), 0) << ReadFile(mFolder.Path("replayed.err"));
+    CheckRun({"all", "all", 6, 18000, ""}, {"-statefile=" + mFolder.Path("recorded")});
+    if (HasFatalFailure())
+        return;
     const std::vector<std::string> input =
-        ReportLine(ReadFile(mFolder.Path("replayed.out")), "soak input ");
+        ReportLine(ReadFile(mFolder.Path("all.out")), "soak input ");
     for (const char* kind : {"loading", "altenter", "devkeys", "window"})
         EXPECT_GT(Count(input, kind), 0) << kind;
 
@@ -189,12 +196,11 @@ TEST_F(SoakRun, ItsDemoReplaysTheRunInTheGame)
     UseHeadlessRuns(fresh);
     MakeGameCopy(fresh, "game");
     UnfoldTree(fresh.Path("game"), "data/levels");
-    ASSERT_EQ(
-        RunBirds(fresh.Path("game/birds"),
-                 {"-play", "-speed=64", "-invariants", "-demofile=" + mFolder.Path("replayed.dmo"),
-                  "-statefile=" + mFolder.Path("played")},
-                 mFolder.Path("replay.err")),
-        0)
+    ASSERT_EQ(RunBirds(fresh.Path("game/birds"),
+                       {"-play", "-speed=64", "-invariants", "-demofile=" + mFolder.Path("all.dmo"),
+                        "-statefile=" + mFolder.Path("played")},
+                       mFolder.Path("replay.err")),
+              0)
         << ReadFile(mFolder.Path("replay.err"));
     EXPECT_EQ(mFolder.Read("played"), mFolder.Read("recorded"));
 }

@@ -541,7 +541,7 @@ void SoakPlayer::DecideMenu(GameApp& app, CBaseMenu* screen)
     const bool map = dynamic_cast<CMenuMap*>(screen) != nullptr;
     // Click a widget, anywhere, a map place; a key, a drag, the wheel, a pause; the screen
     // mode, a developer key, the window.
-    const int32_t action = Pick({60, 6, map ? 15 : 0, 8, 4, 2, 6, 1, 1, 2});
+    const int32_t action = Pick({60, 6, map ? 15 : 0, 8, 4, 2, 6, 1, 2, 2});
     switch (action)
     {
         case 0:
@@ -620,7 +620,7 @@ void SoakPlayer::DecidePlay(GameApp& app, CGame& game)
     }
     // Shoot, move, right click, wheel, a key, Escape, a developer word, a pause, a widget;
     // the screen mode, a developer key, the window.
-    const int32_t action = Pick({70, 4, 3, 3, 4, menus ? 3 : 1, 2, 3, 2, 1, 1, 1});
+    const int32_t action = Pick({70, 4, 3, 3, 4, menus ? 3 : 1, 2, 3, 2, 1, 2, 1});
     switch (action)
     {
         case 0:

@@ -12,7 +12,7 @@ using namespace Vela;
 
 // The list holds every word the play screen knows, and only those: a word added to the
 // game joins the list, and so the soak and the fuzz targets type it.
-TEST(DeveloperWords, AreEveryWordOfThePlayScreen)
+TEST(DeveloperWordList, HoldsEveryWordOfThePlayScreen)
 {
     std::ifstream file(std::string(VELA_SOURCE_DIR) + "/game/play/CGameDeveloperWords.cpp");
     const std::string source((std::istreambuf_iterator<char>(file)),

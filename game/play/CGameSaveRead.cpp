@@ -7,11 +7,13 @@
 #include "game/shell/CDataFile.h"
 #include "game/shell/CPlayerProfile.h"
 #include "game/shell/GameImages.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
 #include "game/shell/SavedGameName.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <iterator>
 #include <memory>
 
@@ -26,13 +28,29 @@ bool CGame::ResumeSavedGame()
     CPlayerProfile* profile = CurrentProfile();
     const int32_t mode = GameMode;
     CDataFile file;
-    if (!profile || !HasSavedGame(*profile, mode, file))
+    if (!profile)
         return false;
-    if (LoadSavedGame(file.mBuffer, static_cast<size_t>(file.mSize)))
+    const bool checked = HasSavedGame(*profile, mode, file);
+    if (checked && LoadSavedGame(file.mBuffer, static_cast<size_t>(file.mSize)))
         return true;
+    // The player asked to continue and the level starts afresh: the game is lost, so the
+    // player is told, and the log keeps which file and why.
+    const std::string name(profile->mSavedGame[mode],
+                           strnlen(profile->mSavedGame[mode], CPlayerProfile::kSavedGameSize));
+    const DataFileFailure& failure = DataFileLastFailure();
+    const std::string reason = checked                ? "it is no game of this level"
+                               : failure.mPath == name ? failure.mReason
+                               : file.mBuffer           ? "its check word does not match"
+                                                        : "it is not the player's game here";
+    if (mApp)
+    {
+        mApp->LogErrorToFile("Cannot continue the saved game " + name + ": " + reason);
+        mApp->TellPlayerUnread("read_fail_game");
+    }
     // A file that passed the check but is no game of this level is not offered again; the
     // file itself stays as it is.
-    std::memset(profile->mSavedGame[mode], 0, CPlayerProfile::kSavedGameSize);
+    if (checked)
+        std::memset(profile->mSavedGame[mode], 0, CPlayerProfile::kSavedGameSize);
     return false;
 }
 

@@ -105,7 +105,7 @@ protected:
     {
         CDataFile file;
         EXPECT_TRUE(file.SetPath(name.c_str()));
-        if (!file.Load(true))
+        if (!file.Load(true, CSavedGame::kMaxFileSize))
             return {};
         return Bytes(file.mBuffer, file.mBuffer + file.mSize);
     }

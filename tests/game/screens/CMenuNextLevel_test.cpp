@@ -1,4 +1,9 @@
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/screens/CGameDialog.h"
+#include "game/shell/CHighScoreTable.h"
+#include "game/shell/CDataFile.h"
 #include "game/play/LevelFileBytes.h"
 #include "game/screens/CMenuMap.h"
 #include "game/screens/CMenuNextLevel.h"
@@ -9,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace Vela;
 using namespace Vela::Testing;
@@ -177,10 +183,73 @@ TEST_F(LevelResultScreen, AScoreAboveTheBestIsStoredAndEqualOneShowsTheOldRecord
     LastLevelResult.mPoints = 2000000;
     mApp.ShowMenuNextLevel(0);
     EXPECT_STREQ(mApp.mMenuNextLevel->mRecordText, "Best: 5,000");
-    // The player is told why.
+    // The player is told why, at the next update.
+    mApp.Step(1);
     const Dialog* told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->mDialogLines, "The record could not be saved (No such file or directory).");
+    mApp.ProcessDeferredDeletes();
+}
+
+// The widget drawn last, not counting the buttons that stand on a dialog.
+const Widget* TopWidget(const TestGameApp& app)
+{
+    for (auto it = app.mWidgetManager->mWidgets.rbegin(); it != app.mWidgetManager->mWidgets.rend();
+         ++it)
+    {
+        if (!dynamic_cast<const ButtonWidget*>(*it))
+            return *it;
+    }
+    return nullptr;
+}
+
+TEST_F(LevelResultScreen, FailedSavesAreToldOnTopOfTheScreensThatFollowAndNoneIsLost)
+{
+    CPlayerProfile* player = AddPlayer("Ann");
+    std::snprintf(HighScoreTable.mPath, sizeof(HighScoreTable.mPath), "%s",
+                  mData.Path("highscore.dat").c_str());
+    // The disk is full for both new files.
+    std::filesystem::create_symlink("/dev/full", mData.Path("highscore.dat.tmp"));
+    std::filesystem::create_symlink("/dev/full", mData.Path("level.lev.tmp"));
+    player->mScore[0] = 700;
+    EXPECT_EQ(HighScoreTable.Insert(0), 1);
+    LastLevelResult.mLevel = &mLevel;
+    LastLevelResult.mLevelFile = mData.Path("level.lev");
+    LastLevelResult.mPoints = 9000;
+    mApp.ShowMenuNextLevel(0);
+    EXPECT_EQ(StoredBest(), 5000u);
+
+    mApp.Step(1);
+    const Dialog* told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->mDialogHeader, "Not saved");
+    EXPECT_EQ(told->mDialogLines, "The scores could not be saved (No space left on device).\n"
+                                  "The record could not be saved (No space left on device).");
+    EXPECT_EQ(TopWidget(mApp), told) << "above the result screen";
+    EXPECT_EQ(mApp.mWidgetManager->mBaseModalWidget, told);
+
+    // A screen that opens meanwhile goes below it; a third failure joins it.
+    mApp.ShowMenuMap(1, 1);
+    mApp.ReportSaveFailure(GameApp::PlayerFile::kSavedGame, {"x.sav", "Read-only file system"});
+    mApp.Step(1);
+    told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(TopWidget(mApp), told);
+    EXPECT_NE(told->mDialogLines.find("scores"), std::string::npos);
+    EXPECT_NE(told->mDialogLines.find("record"), std::string::npos);
+    EXPECT_NE(told->mDialogLines.find("(Read-only file system)."), std::string::npos);
+
+    // Closed, the next failure has a box of its own.
+    dynamic_cast<CGameDialog*>(mApp.GetDialog(GameApp::kSaveFailureDialogId))->ButtonDepress(0);
+    mApp.Step(1);
+    EXPECT_EQ(mApp.GetDialog(GameApp::kSaveFailureDialogId), nullptr);
+    EXPECT_EQ(mApp.ToldText(), "");
+    mApp.ReportSaveFailure(GameApp::PlayerFile::kLevelRecord, {"y.lev", "Disk quota exceeded"});
+    mApp.Step(1);
+    told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->mDialogLines, "The record could not be saved (Disk quota exceeded).");
+    mApp.KillMenuMap();
     mApp.ProcessDeferredDeletes();
 }
 

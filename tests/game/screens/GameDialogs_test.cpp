@@ -250,6 +250,7 @@ TEST_F(GameDialogs, ScoresThatCannotBeSavedAreToldInTheGamesMessageBox)
     EXPECT_EQ(HighScoreTable.Insert(0), 1) << "the table keeps the score for this run";
     EXPECT_EQ(mData.mFolder.Read("highscore.dat"), "old scores");
 
+    mApp.Step(1);
     auto* told = dynamic_cast<CDialogUniqName*>(mApp.GetDialog(GameApp::kSaveFailureDialogId));
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->mDialogHeader, "Not saved");

@@ -256,6 +256,9 @@ public:
     void UpdateFrame() override;
     void HandleCommandLineParam(const std::string& name, const std::string& value) override;
     void MainLoopEnded() override;
+    // Beside the player files.
+    std::string FolderLockName() const override { return kFolderLockName; }
+    static constexpr const char* kFolderLockName = "birds.lock";
 
 private:
     // The destructor runs: no screen shows anything any more.
@@ -281,6 +284,8 @@ private:
     void ApplyProfileOptions();
     void OpenShortcut();
     void ReportStartupTime();
+    // Loads a music track, logging a file that cannot be played.
+    void LoadMusicTrack(int32_t track, const char* path);
     void BeginDirectLevel();
     void OpenDirectLevelWhenReady();
     // After each update: the invariants, then the soak player's next input.

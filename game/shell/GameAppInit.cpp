@@ -114,8 +114,7 @@ void GameApp::ApplyProfileOptions()
 
 bool GameApp::ShowStartupLoading()
 {
-    if (mMusicInterface)
-        mMusicInterface->LoadMusic(0, "data/sound/menu_sample.ogg");
+    LoadMusicTrack(0, "data/sound/menu_sample.ogg");
     PlaySample(SOUND_START_GAME);
     KillLoadingMenu();
     mLoadingMenu = new CLoadingMenu(this, "comp_l");

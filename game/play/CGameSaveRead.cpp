@@ -39,8 +39,8 @@ bool CGame::ResumeSavedGame()
                            strnlen(profile->mSavedGame[mode], CPlayerProfile::kSavedGameSize));
     const DataFileFailure& failure = DataFileLastFailure();
     const std::string reason = checked                ? "it is no game of this level"
-                               : failure.mPath == name ? failure.mReason
                                : file.mBuffer           ? "its check word does not match"
+                               : failure.mPath == name ? failure.mReason
                                                         : "it is not the player's game here";
     if (mApp)
     {

@@ -180,6 +180,8 @@ public:
     void TellPlayerUnread(const char* key);
     // The box's text, empty while it is closed.
     const std::string& ToldText() const { return mToldText; }
+    // The messages waiting for the box to open.
+    const std::vector<std::string>& WaitingToBeTold() const { return mPendingTold; }
     // Only the error log and stderr.
     void LogSaveFailure(const DataFileFailure& failure);
     // After a failed load of the players or the high scores: a damaged or too large file

@@ -68,6 +68,20 @@ TEST_F(Scoring, TheLevelIsWonByTheFirstPointsAfterTheBarWasSeenFull)
     EXPECT_EQ(game.mScoreText, "1,234,567");
 }
 
+TEST_F(Scoring, ScoresStopAtTheInt32LimitRatherThanWrap)
+{
+    CGame& game = StartedGame(CGame::kAdventure, LevelWithCoins(false));
+    // Values no play reaches, as a profile or a saved game edited by hand could hold.
+    Profile().mScore[0] = 2147483000;
+    LevelStats.mPoints = 2147483600;
+    game.AddScore(300);
+    EXPECT_EQ(Profile().mScore[0], 2147483300);
+    game.AddScore(2000);
+    EXPECT_EQ(Profile().mScore[0], 2147483647);
+    EXPECT_EQ(LevelStats.mPoints, 2147483647);
+    EXPECT_EQ(game.mScoreText, "2,147,483,647");
+}
+
 TEST_F(Scoring, TheShownProgressFollowsByAThousandthPerUpdate)
 {
     CGame& game = StartedGame(CGame::kAdventure, LevelWithCoins(false));

@@ -116,7 +116,8 @@ void GameApp::ShowToldMessages()
     }
     // The box needs the game's pictures and fonts; at start-up it waits for the logo
     // screens to end and for the main menu to ask for a name, so that it stands above.
-    const bool ready = GameResourcesLoaded && !mLoadingMenu && !(mMainMenu && mMainMenu->mNoProfileYet);
+    const bool ready = GameResourcesLoaded && !mLoadingMenu &&
+                       (mMainMenu ? !mMainMenu->mNoProfileYet : !mLoadingMenuGame);
     if (!mPendingTold.empty() && ready)
     {
         std::string title = mPendingTitle;

@@ -555,8 +555,8 @@ void GameSeeds()
     zeroRecords.resize(zeroRecords.size() + 2 * CImageListEntry::kSize + 50, 0);
     Put("engine_resource", "zero-records.bin", After(2, zeroRecords));
 
-    Put("data_file", "with-magic.bin", After(1, list));
-    Put("data_file", "without-magic.bin", After(0, profiles.Encode()));
+    Put("data_file", "with-magic.bin", After(0xFF, list));
+    Put("data_file", "without-magic.bin", After(0xFE, profiles.Encode()));
 
     const Bytes level = Level();
     Put("level_data", "variant-0.bin", Played(0, level));

@@ -78,7 +78,7 @@ TEST_F(DataFileTest, FailedLoadsLeaveNoBuffer)
             std::remove(mFolder.Path("f.bin").c_str());
         Point("f.bin");
         DataFileLastError = 0;
-        EXPECT_FALSE(mFile.Load(c.expectMagic));
+        EXPECT_FALSE(mFile.Load(c.expectMagic, kAnySize));
         EXPECT_EQ(mFile.mBuffer, nullptr);
         EXPECT_EQ(mFile.mSize, 0);
         EXPECT_EQ(DataFileLastError, c.error);

@@ -174,7 +174,7 @@ public:
     void ReportSaveFailure(PlayerFile file, const DataFileFailure& failure);
     // Queues a message for the game's message box. It opens at the next update, on top of
     // whatever screen that update left open, and stays on top; messages that come while it
-    // is open join it, so none replaces another. The title is the first message's.
+    // is open wait for it to close and open in turn, so none replaces another.
     void TellPlayer(const char* title, const std::string& text);
     // Tells, under the title of damaged files, the text of the key.
     void TellPlayerUnread(const char* key);
@@ -265,14 +265,15 @@ public:
 private:
     // The destructor runs: no screen shows anything any more.
     bool mClosing = false;
-    // Messages waiting for the game's message box, with the title of the first.
+    // Messages waiting for the game's message box, and their titles.
     std::vector<std::string> mPendingTold;
-    std::string mPendingTitle;
+    std::vector<std::string> mPendingTitles;
     std::string mToldText;
     // The open box, to see when the player has closed it.
     CGameDialog* mToldBox = nullptr;
 
-    // Opens or extends the message box with the waiting messages, and keeps it on top.
+    // Opens the message box with the first waiting message once none is open, and keeps
+    // it on top.
     void ShowToldMessages();
     // At exit: what the box never showed goes to a system box.
     void FlushToldMessages();

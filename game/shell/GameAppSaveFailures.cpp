@@ -98,8 +98,7 @@ void GameApp::TellPlayer(const char* title, const std::string& text)
     // The game's own box needs its screens, and a loop to open it: at exit the system's.
     if (mWidgetManager && !mShutdown && !mClosing)
     {
-        if (mPendingTold.empty())
-            mPendingTitle = title ? title : "";
+        mPendingTitles.push_back(title ? title : "");
         mPendingTold.push_back(text);
         return;
     }
@@ -118,17 +117,14 @@ void GameApp::ShowToldMessages()
     // screens to end and for the main menu to ask for a name, so that it stands above.
     const bool ready = GameResourcesLoaded && !mLoadingMenu &&
                        (mMainMenu ? !mMainMenu->mNoProfileYet : !mLoadingMenuGame);
-    if (!mPendingTold.empty() && ready)
+    // One message a box: the box has room for one.
+    if (!mToldBox && !mPendingTold.empty() && ready)
     {
-        std::string title = mPendingTitle;
-        if (mToldBox)
-            title = mToldBox->mDialogHeader;
-        for (const std::string& text : mPendingTold)
-            mToldText += (mToldText.empty() ? "" : "\n") + text;
-        mPendingTold.clear();
-        // Showing it again under its id closes the one it replaces.
-        mToldBox = new CDialogUniqName(title.c_str(), mToldText.c_str(), this,
+        mToldText = mPendingTold.front();
+        mToldBox = new CDialogUniqName(mPendingTitles.front().c_str(), mToldText.c_str(), this,
                                        kSaveFailureDialogId);
+        mPendingTold.erase(mPendingTold.begin());
+        mPendingTitles.erase(mPendingTitles.begin());
         CGameDialog::Show(this, mToldBox);
     }
     // A screen opened since would cover it; a dialog opened since stays above it and
@@ -168,8 +164,10 @@ void GameApp::FlushToldMessages()
     std::string text;
     for (const std::string& line : mPendingTold)
         text += (text.empty() ? "" : "\n") + line;
+    const std::string title = mPendingTitles.front();
     mPendingTold.clear();
-    MessageBoxA(nullptr, text.c_str(), mPendingTitle.c_str(), MB_OK | MB_ICONWARNING);
+    mPendingTitles.clear();
+    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 } // namespace Vela

@@ -460,8 +460,7 @@ TEST_F(RoundTrip, DamagedDataThatDoesNotStopTheGameIsLoggedAndToldWhereSomething
          {},
          "Cannot read profile.dat: player 1 of 1 (\"Ann\") has values the game cannot use; "
          "it is kept as profile.dat.bad",
-         "told The players could not be read, so the game starts without them. The file is "
-         "kept as profile.dat.bad."},
+         "told The players could not be read. The file is kept as profile.dat.bad."},
     };
     const std::string script = mFolder.Write("wait.txt", "loaded\n400 close\n");
     int index = 0;

@@ -118,9 +118,8 @@ std::vector<TextFit> MakeFits()
         DialogText(30, 10, 155, "{save_fail_players} (No space left on device)."),
         DialogText(30, 10, 155, "{save_fail_record} (No space left on device)."),
         DialogTitle(30, "{read_fail_tit}"),
-        DialogText(30, 10, 155,
-                   "{read_fail_players}. {read_fail_kept} profile.dat.bad.999.\n"
-                   "{read_fail_scores}. {read_fail_kept} highscore.dat.bad.999."),
+        DialogText(30, 10, 155, "{read_fail_players}. {read_fail_kept} profile.dat.bad.999."),
+        DialogText(30, 10, 155, "{read_fail_scores}. {read_fail_kept} highscore.dat.bad.999."),
         DialogText(30, 10, 155, "{read_fail_level}."),
         DialogText(30, 10, 155, "{read_fail_game}."),
         {"", "", 1, {0, 112, 379, 87}, "FONT_GENERAL_BLACK", kWrapped, 20, 0, {"{wait}"}},

@@ -98,8 +98,7 @@ constexpr Text kTexts[] = {
     {"save_fail_record", "The best score of this level could not be saved", "GameApp"},
     // A file of the player's or a level that could not be read: what is lost.
     {"read_fail_tit", "Damaged file", "GameApp"},
-    {"read_fail_players", "The players could not be read, so the game starts without them",
-     "GameApp"},
+    {"read_fail_players", "The players could not be read", "GameApp"},
     {"read_fail_scores", "The high scores could not be read", "GameApp"},
     {"read_fail_kept", "The file is kept as", "GameApp"},
     {"read_fail_level", "This level cannot be played: its file is damaged", "GameApp"},

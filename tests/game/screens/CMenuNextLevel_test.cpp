@@ -223,32 +223,33 @@ TEST_F(LevelResultScreen, FailedSavesAreToldOnTopOfTheScreensThatFollowAndNoneIs
     const Dialog* told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->mDialogHeader, "Not saved");
-    EXPECT_EQ(told->mDialogLines, "The scores could not be saved (No space left on device).\n"
-                                  "The record could not be saved (No space left on device).");
+    EXPECT_EQ(told->mDialogLines, "The scores could not be saved (No space left on device).");
     EXPECT_EQ(TopWidget(mApp), told) << "above the result screen";
     EXPECT_EQ(mApp.mWidgetManager->mBaseModalWidget, told);
 
-    // A screen that opens meanwhile goes below it; a third failure joins it.
+    // A screen that opens meanwhile goes below it; a third failure waits its turn.
     mApp.ShowMenuMap(1, 1);
     mApp.ReportSaveFailure(GameApp::PlayerFile::kSavedGame, {"x.sav", "Read-only file system"});
     mApp.Step(1);
-    told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
-    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(mApp.GetDialog(GameApp::kSaveFailureDialogId), told);
     EXPECT_EQ(TopWidget(mApp), told);
-    EXPECT_NE(told->mDialogLines.find("scores"), std::string::npos);
-    EXPECT_NE(told->mDialogLines.find("record"), std::string::npos);
-    EXPECT_NE(told->mDialogLines.find("(Read-only file system)."), std::string::npos);
 
-    // Closed, the next failure has a box of its own.
+    // Each closed box makes way for the next, until none is left.
+    const char* const next[] = {"The record could not be saved (No space left on device).",
+                                "Your game could not be saved (Read-only file system)."};
+    for (const char* lines : next)
+    {
+        dynamic_cast<CGameDialog*>(mApp.GetDialog(GameApp::kSaveFailureDialogId))->ButtonDepress(0);
+        mApp.Step(1);
+        told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->mDialogLines, lines);
+        EXPECT_EQ(TopWidget(mApp), told);
+    }
     dynamic_cast<CGameDialog*>(mApp.GetDialog(GameApp::kSaveFailureDialogId))->ButtonDepress(0);
     mApp.Step(1);
     EXPECT_EQ(mApp.GetDialog(GameApp::kSaveFailureDialogId), nullptr);
     EXPECT_EQ(mApp.ToldText(), "");
-    mApp.ReportSaveFailure(GameApp::PlayerFile::kLevelRecord, {"y.lev", "Disk quota exceeded"});
-    mApp.Step(1);
-    told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
-    ASSERT_NE(told, nullptr);
-    EXPECT_EQ(told->mDialogLines, "The record could not be saved (Disk quota exceeded).");
     mApp.KillMenuMap();
     mApp.ProcessDeferredDeletes();
 }

@@ -162,7 +162,8 @@ protected:
                           {"how_play", "How to play"},
                           {"save_fail_tit", "Not saved"},
                           {"save_fail_scores", "The scores could not be saved"},
-                          {"save_fail_record", "The record could not be saved"}});
+                          {"save_fail_record", "The record could not be saved"},
+                          {"save_fail_game", "Your game could not be saved"}});
         const std::vector<GameDataFolder::Entry> poles = {{"stolb_left", 0, 40, 101, 560, 0},
                                                           {"stolb_right", 699, 40, 101, 560, 0}};
         auto withPoles = [&](std::vector<GameDataFolder::Entry> entries)

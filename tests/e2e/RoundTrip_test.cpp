@@ -462,7 +462,8 @@ TEST_F(RoundTrip, DamagedDataThatDoesNotStopTheGameIsLoggedAndToldWhereSomething
          "it is kept as profile.dat.bad",
          "told The players could not be read. The file is kept as profile.dat.bad."},
     };
-    const std::string script = mFolder.Write("wait.txt", "loaded\n400 close\n");
+    // The main menu stands some 1400 updates after loading.
+    const std::string script = mFolder.Write("wait.txt", "loaded\n2000 close\n");
     int index = 0;
     for (const auto& c : cases)
     {

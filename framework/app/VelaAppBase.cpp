@@ -87,7 +87,8 @@ bool VelaAppBase::TakeFolderLock()
     // this copy says why it does not start rather than share the folder's files.
     if (mNotifyGameMessage != 0)
         PostMessageA(HWND_BROADCAST, mNotifyGameMessage, 0, 0);
-    MessageBoxA(nullptr, ("Another copy of " + mProductName + " is running from this folder.").c_str(),
+    MessageBoxA(nullptr,
+                ("Another copy of " + mProductName + " is running from this folder.").c_str(),
                 mProductName.c_str(), MB_ICONERROR);
     return false;
 }

@@ -6,16 +6,16 @@
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/CPlayerProfile.h"
-#include "game/shell/GameImages.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/GameImages.h"
 #include "game/shell/GameState.h"
 #include "game/shell/SavedGameName.h"
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <iterator>
 #include <memory>
+#include <string>
 
 // The saved game's reader: the file is read and checked whole (CSavedGame) before the
 // play screen takes anything from it.
@@ -38,10 +38,10 @@ bool CGame::ResumeSavedGame()
     const std::string name(profile->mSavedGame[mode],
                            strnlen(profile->mSavedGame[mode], CPlayerProfile::kSavedGameSize));
     const DataFileFailure& failure = DataFileLastFailure();
-    const std::string reason = checked                ? "it is no game of this level"
-                               : file.mBuffer           ? "its check word does not match"
+    const std::string reason = checked                 ? "it is no game of this level"
+                               : file.mBuffer          ? "its check word does not match"
                                : failure.mPath == name ? failure.mReason
-                                                        : "it is not the player's game here";
+                                                       : "it is not the player's game here";
     if (mApp)
     {
         mApp->LogErrorToFile("Cannot continue the saved game " + name + ": " + reason);

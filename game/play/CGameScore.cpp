@@ -23,7 +23,6 @@ namespace Vela
 namespace
 {
 
-
 struct DustBurst
 {
     MemoryImage* mImage;

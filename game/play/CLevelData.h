@@ -56,8 +56,7 @@ public:
         kMaxTrackPieces * CTrackPiece::kFileSize + kMaxMarkerPoints * CMarkerPoint::kFileSize +
         kMaxSkippedBytes;
     static constexpr int32_t kMaxFileSize = static_cast<int32_t>(
-        kHeaderSize + kVariantCount * kMaxVariantSize + kMaxPaths * kMaxPathSize +
-        kBestResultSize);
+        kHeaderSize + kVariantCount * kMaxVariantSize + kMaxPaths * kMaxPathSize + kBestResultSize);
 
     int32_t mHeaderA = 0;
     int32_t mHeaderB = 0;

@@ -175,10 +175,10 @@ bool CSavedGame::ReadSettings(const uint8_t* bytes, const SavedGameShape& shape)
            Within(mGoldPointIndex, -1, shape.mCoinPointCount - 1) && Small(mGoldFrame) &&
            Small(mMarkCounter) && Small(mNinjaTargetY) && Small(mPendingColorBombX) &&
            Small(mPendingColorBombY) && Within(mLossSnapshotAlpha, 0, 255) &&
-           Within(mStats.mPoints, 0, CPlayerProfile::kMaxScore) && Within(mStats.mShots, 0, kReach) &&
-           Within(mStats.mCoins, 0, kReach) && Within(mStats.mDiamonds, 0, kReach) &&
-           Within(mStats.mBestCombo, 0, kReach) && Within(mStats.mBestChain, 0, kReach) &&
-           Within(mStats.mLostShots, 0, kReach);
+           Within(mStats.mPoints, 0, CPlayerProfile::kMaxScore) &&
+           Within(mStats.mShots, 0, kReach) && Within(mStats.mCoins, 0, kReach) &&
+           Within(mStats.mDiamonds, 0, kReach) && Within(mStats.mBestCombo, 0, kReach) &&
+           Within(mStats.mBestChain, 0, kReach) && Within(mStats.mLostShots, 0, kReach);
 }
 
 bool CSavedGame::ReadChain(const uint8_t* bytes, size_t size, int32_t slot,

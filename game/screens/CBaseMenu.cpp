@@ -195,8 +195,7 @@ int32_t CBaseMenu::GetAppFrameDelay(const char* name)
     return mApp->mAppImages->GetFrameDelay(name);
 }
 
-void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons,
-                              int32_t count)
+void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {

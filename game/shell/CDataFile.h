@@ -82,8 +82,7 @@ struct CDataFile
     // read(bytes, size, &reason); one larger, or one that read refuses, is set aside
     // (SetAside) and is a size or format error whose failure names the reason and the
     // name it was kept as.
-    template <typename Read>
-    static bool LoadRecord(const char* path, int32_t maxSize, Read&& read);
+    template <typename Read> static bool LoadRecord(const char* path, int32_t maxSize, Read&& read);
     // The record file becomes exactly the bytes (SaveWhole).
     static bool SaveRecord(const char* path, const uint8_t* bytes, int32_t size);
     bool CheckMagic();
@@ -115,8 +114,7 @@ private:
                             const std::string& keptAs);
 };
 
-template <typename Read>
-bool CDataFile::LoadRecord(const char* path, int32_t maxSize, Read&& read)
+template <typename Read> bool CDataFile::LoadRecord(const char* path, int32_t maxSize, Read&& read)
 {
     CDataFile file;
     file.SetPath(path);

@@ -21,8 +21,7 @@ public:
     static constexpr int32_t kPathSize = 65;
     static constexpr int32_t kHeaderSize = 4 * kModes;
     // Ten places in each mode: a larger file is refused unread.
-    static constexpr int32_t kMaxFileSize =
-        kHeaderSize + kModes * kPlaces * CHighScoreEntry::kSize;
+    static constexpr int32_t kMaxFileSize = kHeaderSize + kModes * kPlaces * CHighScoreEntry::kSize;
 
     std::vector<CHighScoreEntry> mLists[kModes];
     char mPath[kPathSize] = {};

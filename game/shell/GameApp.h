@@ -124,8 +124,8 @@ public:
     // Long random runs (GameAppSoak.cpp): "-soak=SEED" lets the soak player play the game,
     // "-soakfocus=" keeps it in one mode's levels ("adventure", "arcade", "action"), in the
     // menus ("menus") or everywhere ("all"), "-soakupdates=" ends the run so many
-    // updates after loading. "-invariants" checks the game's invariants after every update, as a soak
-    // always does; a broken one ends the program with exit code 3.
+    // updates after loading. "-invariants" checks the game's invariants after every update, as a
+    // soak always does; a broken one ends the program with exit code 3.
     struct SoakOptions
     {
         bool mOn = false;

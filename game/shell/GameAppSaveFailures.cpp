@@ -1,12 +1,12 @@
 #include "game/shell/GameApp.h"
 
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/screens/CDialogUniqName.h"
 #include "game/screens/CMainMenu.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/CEngineResource.h"
 #include "game/shell/GameState.h"
-#include "framework/widgets/ButtonWidget.h"
-#include "framework/widgets/WidgetManager.h"
 #include "platform/dialog/MessageBox.h"
 
 #include <cstdio>
@@ -57,7 +57,8 @@ bool GameApp::ReportUnreadPlayerFile(PlayerFile file, const char* path)
                                     : "; it is kept as " + failure.mKeptAs;
     LogErrorToFile(line);
     std::fprintf(stderr, "birds: %s\n", line.c_str());
-    const char* lost = Text(file == PlayerFile::kProfiles ? "read_fail_players" : "read_fail_scores");
+    const char* lost =
+        Text(file == PlayerFile::kProfiles ? "read_fail_players" : "read_fail_scores");
     std::string text = std::string(lost ? lost : "") + ".";
     if (!failure.mKeptAs.empty())
     {

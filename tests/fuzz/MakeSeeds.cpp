@@ -455,8 +455,8 @@ Vela::CLevelPath LevelPath(float x, float y, int32_t pointCount)
 Bytes Played(uint8_t choice, const Bytes& file)
 {
     // Shots at spread points, a swap and a developer word, each followed by a wait.
-    static const Bytes kPlay = {128, 100, 20,  60, 90, 32, 200, 60, 16, 100, 120, 0x85,
-                                150, 80,  12, 30, 70, 0xC4, 90, 110, 24};
+    static const Bytes kPlay = {128,  100, 20, 60, 90, 32, 200,  60, 16,  100, 120,
+                                0x85, 150, 80, 12, 30, 70, 0xC4, 90, 110, 24};
     Bytes out = {choice, static_cast<uint8_t>(kPlay.size())};
     out.insert(out.end(), kPlay.begin(), kPlay.end());
     out.insert(out.end(), file.begin(), file.end());

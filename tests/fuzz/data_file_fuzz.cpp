@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every non-empty file within the size loads, unless its magic is wanted and missing.
     if (loaded != (length > 0 && length <= static_cast<size_t>(maxSize) && (!expectMagic || magic)))
         std::abort();
-    if (length > static_cast<size_t>(maxSize) && Vela::DataFileLastError != Vela::kDataFileSizeError)
+    if (length > static_cast<size_t>(maxSize) &&
+        Vela::DataFileLastError != Vela::kDataFileSizeError)
         std::abort();
     // A loaded file is all of its bytes; a refused one leaves no buffer.
     if (loaded && (file.mSize != static_cast<int32_t>(length) ||

@@ -528,9 +528,10 @@ TEST_F(SavedGame, AFileFailingItsCheckIsNotResumedAndStaysRecorded)
     EXPECT_EQ(fresh.mScore, 0) << "the level plays from its start";
     EXPECT_STREQ(Profile().mSavedGame[0], name.c_str()) << "the record is left as it was";
     EXPECT_EQ(mApp->WaitingToBeTold().size(), 1u);
-    EXPECT_NE(mData.mFolder.Read("ScrError.txt")
-                  .find("Cannot continue the saved game " + name + ": its check word does not match"),
-              std::string::npos);
+    EXPECT_NE(
+        mData.mFolder.Read("ScrError.txt")
+            .find("Cannot continue the saved game " + name + ": its check word does not match"),
+        std::string::npos);
     EXPECT_EQ(ReadWhole(name), file);
 }
 

@@ -1,14 +1,14 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/screens/CGameDialog.h"
-#include "game/shell/CHighScoreTable.h"
-#include "game/shell/CDataFile.h"
 #include "game/play/LevelFileBytes.h"
+#include "game/screens/CGameDialog.h"
 #include "game/screens/CMenuMap.h"
 #include "game/screens/CMenuNextLevel.h"
 #include "game/screens/CMenuStage.h"
 #include "game/screens/LevelResult.h"
+#include "game/shell/CDataFile.h"
+#include "game/shell/CHighScoreTable.h"
 #include "tests/game/screens/MenuFixture.h"
 
 #include <gtest/gtest.h>

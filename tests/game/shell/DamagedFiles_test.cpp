@@ -19,8 +19,8 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace Vela;
 using Vela::Testing::FileBytes;

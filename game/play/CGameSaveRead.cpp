@@ -30,28 +30,36 @@ bool CGame::ResumeSavedGame()
     CDataFile file;
     if (!profile)
         return false;
-    const bool checked = HasSavedGame(*profile, mode, file);
-    if (checked && LoadSavedGame(file.mBuffer, static_cast<size_t>(file.mSize)))
+    if (!HasSavedGame(*profile, mode, file))
+    {
+        TellSavedGameRefused(*profile, mode, file, false);
+        return false;
+    }
+    if (LoadSavedGame(file.mBuffer, static_cast<size_t>(file.mSize)))
         return true;
+    TellSavedGameRefused(*profile, mode, file, true);
+    // A file that passed the check but is no game of this level is not offered again; the
+    // file itself stays as it is.
+    std::memset(profile->mSavedGame[mode], 0, CPlayerProfile::kSavedGameSize);
+    return false;
+}
+
+void CGame::TellSavedGameRefused(const CPlayerProfile& profile, int32_t mode, const CDataFile& file,
+                                 bool checked)
+{
     // The player asked to continue and the level starts afresh: the game is lost, so the
     // player is told, and the log keeps which file and why.
-    const std::string name(profile->mSavedGame[mode],
-                           strnlen(profile->mSavedGame[mode], CPlayerProfile::kSavedGameSize));
+    if (!mApp)
+        return;
+    const std::string name(profile.mSavedGame[mode],
+                           strnlen(profile.mSavedGame[mode], CPlayerProfile::kSavedGameSize));
     const DataFileFailure& failure = DataFileLastFailure();
     const std::string reason = checked                 ? "it is no game of this level"
                                : file.mBuffer          ? "its check word does not match"
                                : failure.mPath == name ? failure.mReason
                                                        : "it is not the player's game here";
-    if (mApp)
-    {
-        mApp->LogErrorToFile("Cannot continue the saved game " + name + ": " + reason);
-        mApp->TellPlayerUnread("read_fail_game");
-    }
-    // A file that passed the check but is no game of this level is not offered again; the
-    // file itself stays as it is.
-    if (checked)
-        std::memset(profile->mSavedGame[mode], 0, CPlayerProfile::kSavedGameSize);
-    return false;
+    mApp->LogErrorToFile("Cannot continue the saved game " + name + ": " + reason);
+    mApp->TellPlayerUnread("read_fail_game");
 }
 
 bool CGame::LoadSavedGame(const uint8_t* bytes, size_t size)

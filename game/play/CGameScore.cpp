@@ -62,12 +62,13 @@ void EmitProgressSparkles(const int32_t rect[4])
     }
 }
 
-// A score stops at the int32 limits rather than wrapping round.
+// A score stops at the most a player file holds: it never wraps round, and the game never
+// writes a score its own check would refuse at the next start.
 int32_t SaturatedSum(int32_t total, int32_t points)
 {
     const int64_t sum = static_cast<int64_t>(total) + points;
     return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+                                                    CPlayerProfile::kMaxScore));
 }
 
 } // namespace
@@ -105,7 +106,7 @@ void CGame::CollectGold(int32_t x, int32_t y)
     PlayGameSound(SOUND_BRULIK);
     if (profile && profile->mGold[mMode] >= CPlayerProfile::kGoldForALife)
     {
-        ++profile->mLives[mMode];
+        profile->mLives[mMode] = std::min(profile->mLives[mMode] + 1, CPlayerProfile::kMaxLives);
         profile->mGold[mMode] = 0;
         EmitBonusBurst(mHudRects[kRectLives][0] - 4, mHudRects[kRectLives][2] - 10);
         FormatLivesText();

@@ -1,5 +1,6 @@
 #include "platform/instance/FileLock.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,8 +20,11 @@ FileLock::Result FileLock::Take(const std::string& path, std::unique_ptr<FileLoc
     // flock locks belong to the open file, so a second open in this process is refused too.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0)
     {
+        // Only a lock held by another says another copy runs; a file system without locks
+        // has nothing to lock against.
+        const bool held = errno == EWOULDBLOCK;
         close(descriptor);
-        return Result::kHeldElsewhere;
+        return held ? Result::kHeldElsewhere : Result::kUnavailable;
     }
     lock->reset(new FileLock(descriptor));
     return Result::kTaken;

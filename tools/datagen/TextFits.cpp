@@ -102,6 +102,7 @@ std::vector<TextFit> MakeFits()
         DialogTitle(24, "{create_pl_tit}"),
         DialogTitle(24, "{quit_tit}"),
         DialogTitle(30, "{prof_tit_uniq}"),
+        DialogTitle(30, "{prof_tit_full}"),
         DialogText(24, 10, 155, "{exit_dlg}"),
         DialogText(24, 10, 155, "{clear_quest}"),
         DialogText(30, 3, 155, "{del_text_profile}"),
@@ -109,6 +110,7 @@ std::vector<TextFit> MakeFits()
         DialogText(24, 10, 155, "{map_dlg_text}"),
         DialogText(24, 10, 155, "{quit_text}"),
         DialogText(30, 10, 155, "{prof_uniq}"),
+        DialogText(30, 10, 155, "{prof_full}"),
         DialogText(24, 3, kNameFieldY - 2, "{enter_name}"),
         // A failed save: the longest reason the system gives for a full or locked disk.
         DialogTitle(30, "{save_fail_tit}"),

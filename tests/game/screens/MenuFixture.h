@@ -133,6 +133,7 @@ protected:
                           {"enter_name", "Your name"},
                           {"prof_tit_uniq", "Taken"},
                           {"prof_uniq", "That name is taken"},
+                          {"prof_tit_full", "Full"},
                           {"new_game", "New game"},
                           {"new_game_start", "Start again?"},
                           {"map_tit_dlg", "Level"},

@@ -18,11 +18,17 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Platform
+{
+class FileLock;
+}
 
 namespace Vela
 {
@@ -77,6 +83,8 @@ public:
     bool mWantFMod = false;
     bool mCmdLineParsed = false;
     HANDLE mMutex = nullptr;
+    // The one-copy lock of the working folder (FolderLockName).
+    std::unique_ptr<Platform::FileLock> mFolderLock;
     bool mOnlyAllowOneCopyToRun = true;
     UINT mNotifyGameMessage = 0;
     // t[i] = min(i, 255): an additive write adds two channels and looks the sum up.
@@ -369,6 +377,10 @@ public:
     virtual void PreDisplayReinitHook() {}
     // May take over the choice of the working folder.
     virtual bool ChangeDirHook(const std::string& /*folder*/) { return false; }
+    // A lock file in the working folder, beside the files the program keeps there, that
+    // keeps a second copy off them even when its runtime folder (and so the one-copy
+    // mutex) differs; empty for none.
+    virtual std::string FolderLockName() const { return ""; }
 
     virtual void PlaySamplePanned(int32_t soundId, int32_t pan);
     virtual void PlaySample(int32_t soundId, bool onlyWhenNotPlaying = false);
@@ -505,6 +517,9 @@ public:
 
     // Ends the process with the code; every fatal path ends here.
     [[noreturn]] void ExitAfterDisplayRestore(int32_t exitCode);
+    // Takes the working folder's one-copy lock; false, the player told, when another copy
+    // holds it.
+    bool TakeFolderLock();
     void ShowResourceError(bool exitAfter);
     void LoadResourceManifest(const std::string& path);
 

@@ -27,7 +27,12 @@ void CDialogLoading::Update()
     {
         // The whole level loads within this update, behind the full veil.
         if (!mApp || !mApp->mGame || !mApp->mGame->StartLevel(GameMode, false))
+        {
             sLoadingSucceeded = 0;
+            // The player is back where the level was chosen, and is told why.
+            if (mApp)
+                mApp->TellPlayerUnread("read_fail_level");
+        }
         sLoadingState = kStarted;
     }
     else

@@ -45,10 +45,14 @@ bool CEngineImageBase::Load(const char* listName)
     }
 
     mFailedImage.clear();
+    mFailedImages.clear();
     for (int32_t slot = 0; slot < mCount; ++slot)
     {
-        if (!LoadSlotImage(slot) && mFailedImage.empty())
+        if (LoadSlotImage(slot))
+            continue;
+        if (mFailedImage.empty())
             mFailedImage = mEntries[slot].mImageFile;
+        mFailedImages.push_back(mEntries[slot].mImageFile);
     }
     return mFailedImage.empty();
 }

@@ -57,6 +57,7 @@ void GameApp::UpdateFrame()
 {
     VelaAppBase::UpdateFrame();
     OpenDirectLevelWhenReady();
+    ShowToldMessages();
     StepSoak();
 }
 

@@ -98,7 +98,7 @@ void GameApp::LoadingThreadProc()
                 std::snprintf(path, sizeof(path), "data/sound/game_sample.ogg");
             else
                 std::snprintf(path, sizeof(path), "data/sound/game_sample%d.ogg", track);
-            mMusicInterface->LoadMusic(track, path);
+            LoadMusicTrack(track, path);
         }
     }
 
@@ -106,6 +106,13 @@ void GameApp::LoadingThreadProc()
     // Last: the main thread uses what was loaded once it sees these.
     LoadingThreadDone = true;
     GameResourcesLoaded = true;
+}
+
+void GameApp::LoadMusicTrack(int32_t track, const char* path)
+{
+    // The game plays on without the track; the log says which file was not heard.
+    if (mMusicInterface && !mMusicInterface->LoadMusic(track, path))
+        LogErrorToFile(std::string("Cannot play ") + path + ": the file is missing or damaged");
 }
 
 } // namespace Vela

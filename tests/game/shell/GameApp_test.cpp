@@ -3,10 +3,12 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/Slider.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/play/CLevelData.h"
 #include "game/play/LevelFileNumbers.h"
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogExit.h"
+#include "game/screens/CDialogName.h"
 #include "game/screens/CHelpMenu.h"
 #include "game/screens/CLoadingMenu.h"
 #include "game/screens/CLoadingMenuGame.h"
@@ -311,10 +313,45 @@ TEST_F(GameStart, UnreadableDataFilesAndLevelsAreLogged)
     }
     const std::string log = mData.mFolder.Read("ScrError.txt");
     for (const char* line :
-         {"Cannot read data/skill.qxi: the file is damaged",
+         {"Cannot read data/skill.qxi: the file is too large",
           "Cannot read data/nolist.qxi: No such file or directory",
           "data/levels/adventure/level1-1.lev: shorter than the smallest level file"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+TEST_F(GameStart, ADamagedPlayerFileIsKeptUnderAFreeNameLoggedAndToldAboveTheNameDialog)
+{
+    mData.mFolder.Write("profile.dat.bad", "an earlier damaged file");
+    // Three players; the second has a stage no map holds.
+    WriteProfile("Ann", 1, 1);
+    CProfileList profiles;
+    ASSERT_TRUE(profiles.Load(mData.Path("profile.dat").c_str()));
+    ASSERT_TRUE(profiles.Create("Bob"));
+    profiles.GetCurrent()->mFurthestStage[1] = 6;
+    ASSERT_TRUE(profiles.Create("Cy"));
+    ASSERT_TRUE(profiles.Save());
+    const std::string damaged = mData.mFolder.Read("profile.dat");
+    {
+        TestGameApp app;
+        app.Init();
+        ReachMainMenu(app);
+        ASSERT_GT(app.StepUntil([&] { return !app.ToldText().empty(); }), 0);
+        EXPECT_EQ(app.ToldText(), "The players could not be read. The file is kept as "
+                                  "profile.dat.bad.1.");
+        // Above the name dialog of a first start, which follows once it is closed.
+        const Dialog* told = app.GetDialog(GameApp::kSaveFailureDialogId);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->mDialogHeader, "Damaged file");
+        EXPECT_EQ(app.mWidgetManager->mBaseModalWidget, told);
+        EXPECT_NE(app.GetDialog(CDialogName::kDialogId), nullptr);
+    }
+    EXPECT_EQ(mData.mFolder.Read("profile.dat.bad"), "an earlier damaged file");
+    EXPECT_EQ(mData.mFolder.Read("profile.dat.bad.1"), damaged);
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    EXPECT_NE(log.find("Cannot read profile.dat: player 2 of 3 (\"Bob\") has values the game "
+                       "cannot use; it is kept as profile.dat.bad.1"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)

@@ -216,6 +216,11 @@ void VelaAppBase::Init()
 
     mRandSeed = GetTickCount();
     SeedRand(mRandSeed);
+    if (!mDemoRefusal.empty())
+    {
+        FatalErrorBox(mDemoRefusal);
+        ExitAfterDisplayRestore(kFailureExitCode);
+    }
     if (mPlayingDemoBuffer)
     {
         // Reseeds the generator with the recorded run's seed.

@@ -204,6 +204,9 @@ public:
     bool mManualShutdown = false;
     std::string mDemoPrefix = "velaapp";
     std::string mDemoFileName = "velaapp.dmo";
+    // Why the numbered recording asked for cannot be made (no number is left above the
+    // newest demo); Init shows it and ends the run.
+    std::string mDemoRefusal;
     // The event stream being recorded or played.
     Buffer mDemoBuffer;
     // The played demo's final update number.
@@ -467,7 +470,8 @@ public:
     void DemoSyncByte(uint8_t& value);
     void DemoSyncString(std::string& text);
     // The highest n of the files prefix + n + ".dmo"; with the delete flag the
-    // oldest one goes once keep or more exist.
+    // oldest one goes once keep or more exist, unless n is the highest int (no
+    // recording can follow it).
     int32_t GetNextDemoNumber(const std::string& prefix, int32_t keep, bool deleteOldest);
 
     // Playback controls: a typed character while a demo plays.

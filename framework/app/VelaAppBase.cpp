@@ -213,6 +213,7 @@ void VelaAppBase::Init()
     folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
     if (!ChangeDirHook(folder))
         SetCurrentDirectoryA(folder.c_str());
+    BeginErrorLog();
 
     mRandSeed = GetTickCount();
     SeedRand(mRandSeed);

@@ -207,6 +207,8 @@ public:
     // Why the numbered recording asked for cannot be made (no number is left above the
     // newest demo); Init shows it and ends the run.
     std::string mDemoRefusal;
+    // The first line of a run empties the error log; later ones are appended.
+    std::atomic<bool> mErrorLogBegun{false};
     // The event stream being recorded or played.
     Buffer mDemoBuffer;
     // The played demo's final update number.
@@ -347,6 +349,9 @@ public:
     // Appends a line to "ScrError.txt", which takes the place of message boxes
     // in screen-saver mode, and hands it to the debugger output.
     virtual void LogErrorToFile(const std::string& message);
+    // Init, in the program's folder: the log of an earlier run goes, so that the one there
+    // is always this run's; lines this run wrote already stay.
+    void BeginErrorLog();
     // Deletes the widget later, when the loop is back at this depth or above.
     virtual void QueueDeferredDelete(Widget* widget);
     virtual void UrlOpenFailed(const std::string& url);

@@ -132,6 +132,26 @@ protected:
     }
 };
 
+// The error log beside the program is this run's: an earlier run's goes as the program starts,
+// whether or not this one has anything to log.
+TEST_F(GameStart, TheErrorLogOfAnEarlierRunGoesAtTheStart)
+{
+    mData.mFolder.Write("ScrError.txt", "an earlier run's line 10:00:00 1\n");
+    {
+        TestGameApp app;
+        app.Init();
+        EXPECT_TRUE(app.mFatalTexts.empty());
+        EXPECT_FALSE(mData.mFolder.Exists("ScrError.txt"));
+    }
+    mData.mFolder.Write("ScrError.txt", "an earlier run's line 10:00:00 1\n");
+    mData.Remove("play.url");
+    TestGameApp app;
+    app.Init();
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    EXPECT_EQ(log.find("earlier"), std::string::npos) << log;
+    EXPECT_NE(log.find("Cannot read play.url"), std::string::npos) << log;
+}
+
 TEST_F(GameStart, WithoutTheShortcutItStopsBeforeItsMainLoop)
 {
     mData.Remove("play.url");

@@ -28,48 +28,10 @@ build=${1:-build/release}
 display=":${CHECK_DISPLAY:-89}"
 wait_loading=${CHECK_WAIT:-14}
 
-source scripts/lib/packages.sh
-VELA_PACKAGES=(xvfb xdotool x11-utils imagemagick)
-vela_install_packages
-
-if [ ! -x "$build/birds" ] || [ ! -f "$build/data/.generated" ]; then
-    echo "uncover_check: no game with its data in $build; build it first" >&2
-    exit 1
-fi
-
-run=$(mktemp -d)
-cp "$build/birds" "$run/"
-cp -r "$build/data" "$build/play.url" "$run/"
-mkdir -p "$run/save"
-mkdir -m 700 "$run/runtime" "$run/config"
-
-xvfb_pid=""
-game_pid=""
-cover_pid=""
-cleanup() {
-    for pid in $cover_pid $game_pid $xvfb_pid; do kill "$pid" 2> /dev/null || true; done
-    rm -rf "$run"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do
-    if xdpyinfo > /dev/null 2>&1; then break; fi
-    sleep 0.1
-done
-
-# The game keeps its one-copy check and its settings in folders of its own.
-(cd "$run" && SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$run/runtime" \
-    XDG_CONFIG_HOME="$run/config" exec ./birds > game.log 2>&1) &
-game_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1 || true)
-if [ -z "$window" ]; then
-    echo "uncover_check: the game's window did not appear" >&2
-    cat "$run/game.log" >&2 || true
-    exit 1
-fi
+tool=uncover_check
+source tools/lib/game_on_xvfb.sh
+start_xvfb 1024x768
+start_game
 sleep "$wait_loading"
 if [ "$windowed" = 1 ]; then
     # Alt+Enter leaves full screen; the first key after the focus moves is lost.
@@ -80,7 +42,7 @@ if [ "$windowed" = 1 ]; then
     xdotool key alt+Return
     sleep 3
     # The window may be made anew for the change.
-    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1 || true)
+    find_window
 fi
 
 # The cover sits over the middle of the game's client area.
@@ -100,12 +62,13 @@ magenta() {
 before=$(magenta)
 display -title cover -geometry "+${left}+${top}" "$run/cover.png" &
 cover_pid=$!
+extra_pids=$cover_pid
 timeout 10 xdotool search --sync --onlyvisible --pid "$cover_pid" > /dev/null || true
 sleep 3
 under=$(magenta)
 kill "$cover_pid"
 wait "$cover_pid" 2> /dev/null || true
-cover_pid=""
+extra_pids=""
 sleep 8
 after=$(magenta)
 mode=$([ "$windowed" = 1 ] && echo "in a ${WIDTH}x${HEIGHT} window" || echo "full screen")

@@ -392,9 +392,15 @@ public:
     virtual void Unmute(bool automatic = false);
 
     virtual double GetLoadingThreadProgress();
-    virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true);
+    // A picture file as a new display image. Unlisted, it is made and left for the caller to
+    // finish without the display lock and to list (AddMemoryImage).
+    virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true,
+                                  bool listed = true);
+    // The image of a file shared by name and variant; one made by this call is palettized
+    // when asked, before it is listed.
     virtual SharedImageRef GetSharedImage(const std::string& fileName,
-                                          const std::string& variant = "", bool* isNew = nullptr);
+                                          const std::string& variant = "", bool* isNew = nullptr,
+                                          bool palettize = false);
     virtual void SwitchScreenMode(bool windowed, bool is3D, bool force = false);
     virtual void SwitchWindowedMode(bool windowed);
     virtual void ReapplyScreenMode();
@@ -575,8 +581,8 @@ public:
 
 private:
     // A new empty image for the display: a surface image once there is a
-    // display, a memory image before.
-    MemoryImage* NewDisplayImage();
+    // display, a memory image before; listed or not, as MemoryImage says.
+    MemoryImage* NewDisplayImage(bool listed = true);
     // Every dialog leaves the widget manager and is deleted.
     void FreeDialogs();
     // The key path of a value under the settings key, and the value's own name.

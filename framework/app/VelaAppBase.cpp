@@ -232,9 +232,16 @@ void VelaAppBase::Init()
         SetCurrentDirectoryA(folder.c_str());
     if (mOnlyAllowOneCopyToRun && !TakeFolderLock())
         ExitAfterDisplayRestore(kFailureExitCode);
+    // Only the copy that holds the folder begins its log afresh.
+    BeginErrorLog();
 
     mRandSeed = GetTickCount();
     SeedRand(mRandSeed);
+    if (!mDemoRefusal.empty())
+    {
+        FatalErrorBox(mDemoRefusal);
+        ExitAfterDisplayRestore(kFailureExitCode);
+    }
     if (mPlayingDemoBuffer)
     {
         // Reseeds the generator with the recorded run's seed.

@@ -67,6 +67,8 @@ void CDialogLoading::Finish()
         else
         {
             mApp->KillGame();
+            // The start faded the menu music out: it comes back, as after a level.
+            mApp->FadeInMenuMusic();
             // A level opened from the main menu itself (one named on the command line) finds
             // it still in place: it stays, where a switch would slide it out and close it.
             if (mScreenToClose != GameApp::kScreenMainMenu || !mApp->mMainMenu)

@@ -250,6 +250,9 @@ public:
     // for a frame to be drawn: how many frames are drawn depends on the machine, and a
     // demo's replay must take the same turns as its recording.
     void MainMenuStarted();
+    // Starts the menu track again from its beginning, fading in (after a level, or a level
+    // that did not start).
+    void FadeInMenuMusic();
 
     // A level opened straight from the main menu (GameAppDirectLevel.cpp): the mode, map
     // 0..4, stage 1..5 and level 1..10. The current player (a new one when there is none)

@@ -1,5 +1,6 @@
 #include "game/shell/GameApp.h"
 
+#include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerBaseRes.h"
@@ -36,11 +37,13 @@ int32_t CountGroup(const ResourceManager::ResMap& map, const char* group)
     return count;
 }
 
+// Made unlisted, without the display lock, and then listed.
 DDImage* MakeBoard(DDInterface* display)
 {
-    auto* board = new DDImage(display);
+    auto* board = new DDImage(display, false);
     board->Create(kBoardWidth, kBoardHeight);
     board->Palettize();
+    display->mApp->AddMemoryImage(board);
     return board;
 }
 
@@ -81,12 +84,8 @@ void GameApp::LoadingThreadProc()
         return;
     }
 
-    {
-        // A display change may walk every image meanwhile.
-        const auto guard = LockDisplay();
-        BoardImage1 = MakeBoard(mDDInterface);
-        BoardImage2 = MakeBoard(mDDInterface);
-    }
+    BoardImage1 = MakeBoard(mDDInterface);
+    BoardImage2 = MakeBoard(mDDInterface);
     PlaySample(SOUND_START);
 
     if (mMusicInterface)

@@ -520,4 +520,11 @@ TEST_F(RoundTrip, ABrokenDemoEndsWithItsMessageBeforeAnythingRuns)
     EXPECT_NE(ReadFile(mFolder.Path("missing.err"))
                   .find("Demo file not found: " + mFolder.Path("missing.dmo")),
               std::string::npos);
+
+    // A numbered recording after the highest number would overwrite the newest demo.
+    const std::string newest = mFolder.Write("game/velaapp2147483647.dmo", "newest");
+    ASSERT_EQ(Run({"-recnum"}, "numbered"), 1);
+    EXPECT_NE(ReadFile(mFolder.Path("numbered.err")).find("velaapp2147483647.dmo"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(newest), "newest");
 }

@@ -72,7 +72,9 @@ protected:
         }
         else
         {
+            // The painter waits behind the eater at work.
             game.SpawnReverseBird(CBird::kEater);
+            game.SpawnReverseBird(CBird::kPainter);
         }
         return game;
     }
@@ -122,6 +124,7 @@ TEST_F(SavedGame, EveryModeComesBackAsItWasSaved)
         const float score = played.mScore;
         const size_t flying = played.mFlyingBirds.size();
         const size_t rows = played.mGridRows.size();
+        const size_t reverse = played.mReverseBirds.size();
 
         CGame& loaded = FreshGame(mode);
         ASSERT_TRUE(loaded.LoadSavedGame(FileOf(before).data(), before.size() + 4));
@@ -148,7 +151,10 @@ TEST_F(SavedGame, EveryModeComesBackAsItWasSaved)
         }
         if (mode != CGame::kArcade)
         {
+            // The bird at work comes back; the one waiting behind it is not kept.
+            ASSERT_EQ(reverse, 2u);
             ASSERT_EQ(loaded.mReverseBirds.size(), 1u);
+            EXPECT_EQ(loaded.mReverseBirds[0].kind, CBird::kEater);
             EXPECT_NE(loaded.mReverseBirds[0].path, nullptr);
             if (mode == CGame::kAdventure)
             {

@@ -34,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace Vela;
 using namespace Vela::Testing;
@@ -133,6 +134,26 @@ protected:
                   0);
     }
 };
+
+// The error log beside the program is this run's: an earlier run's goes as the program starts,
+// whether or not this one has anything to log.
+TEST_F(GameStart, TheErrorLogOfAnEarlierRunGoesAtTheStart)
+{
+    mData.mFolder.Write("ScrError.txt", "an earlier run's line 10:00:00 1\n");
+    {
+        TestGameApp app;
+        app.Init();
+        EXPECT_TRUE(app.mFatalTexts.empty());
+        EXPECT_FALSE(mData.mFolder.Exists("ScrError.txt"));
+    }
+    mData.mFolder.Write("ScrError.txt", "an earlier run's line 10:00:00 1\n");
+    mData.Remove("play.url");
+    TestGameApp app;
+    app.Init();
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    EXPECT_EQ(log.find("earlier"), std::string::npos) << log;
+    EXPECT_NE(log.find("Cannot read play.url"), std::string::npos) << log;
+}
 
 TEST_F(GameStart, WithoutTheShortcutItStopsBeforeItsMainLoop)
 {
@@ -468,6 +489,53 @@ TEST_F(GameStart, TheWindowModeSwitchesWhileTheLoadingThreadMakesItsPictures)
     ReachMainMenu(app);
     app.Draw();
     EXPECT_TRUE(app.mFatalTexts.empty());
+}
+
+// The loading thread makes and palettizes a picture without the display lock, which the main
+// thread's presents take: only listing the finished picture among the images a display change
+// walks waits for the lock.
+TEST_F(GameStart, APictureIsMadeWithoutTheDisplayLockAndListedUnderIt)
+{
+    ImageLib::Image file;
+    ASSERT_TRUE(file.Create(64, 48));
+    for (int64_t i = 0; i < 64 * 48; ++i)
+        file.GetBits()[i] = 0xFF000000u | static_cast<uint32_t>(i % 7) * 0x102030u;
+    ASSERT_TRUE(ImageLib::WritePNGImage(mData.Path("made.png"), &file));
+    TestGameApp app;
+    app.Init();
+    std::atomic<int32_t> step{0};
+    MemoryImage* made = nullptr;
+    int32_t stepUnderLock = 0;
+    bool listedUnderLock = true;
+    std::thread loader;
+    {
+        const auto guard = app.LockDisplay();
+        ASSERT_TRUE(guard.has_value());
+        loader = std::thread(
+            [&]
+            {
+                made = app.GetImage("made.png", true, false);
+                if (made)
+                    made->Palettize();
+                step = 1;
+                if (made)
+                    app.AddMemoryImage(made);
+                step = 2;
+            });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (step == 0 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stepUnderLock = step;
+        listedUnderLock = stepUnderLock > 0 && app.mMemoryImageSet.count(made) > 0;
+    }
+    loader.join();
+    EXPECT_EQ(stepUnderLock, 1) << "made while the lock was held elsewhere";
+    EXPECT_FALSE(listedUnderLock);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsPalettized());
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(app.mMemoryImageSet.count(made), 1u);
+    delete made;
 }
 
 TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)

@@ -481,7 +481,9 @@ TEST_F(RoundTrip, DamagedDataThatDoesNotStopTheGameIsLoggedAndToldWhereSomething
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         const std::string state = ReadFile(mFolder.Path(game + ".state"));
         if (c.told)
+        {
             EXPECT_NE(state.find(c.told), std::string::npos) << state;
+        }
     }
 }
 

@@ -117,7 +117,13 @@ void CBaseMenu::SetUpScreen(GameApp* app, int32_t direction, const char* layout)
     else if (direction == 2)
         mSlideOffset = -2 * mScreenWidth;
     mImages = new CEngineImageBase(app->mResource, app);
-    mImages->Load(layout);
+    // A screen shows without the pictures it could not load; the log names them.
+    if (!mImages->Load(layout))
+    {
+        for (const std::string& picture : mImages->mFailedImages)
+            app->LogErrorToFile("Cannot load " + picture + " of the screen " + layout +
+                                ": the picture is missing or damaged");
+    }
 }
 
 void CBaseMenu::ReadPoles()
@@ -189,8 +195,7 @@ int32_t CBaseMenu::GetAppFrameDelay(const char* name)
     return mApp->mAppImages->GetFrameDelay(name);
 }
 
-void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons,
-                              int32_t count)
+void CBaseMenu::RemoveButtons(WidgetManager* manager, ButtonWidget* const* buttons, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {

@@ -20,6 +20,7 @@ class CDiffMenu;
 class CEngineImageBase;
 class CEngineResource;
 class CGame;
+class CGameDialog;
 class CGameMenu;
 class CHelpMenu;
 class CLoadingMenu;
@@ -154,14 +155,31 @@ public:
         kProfiles,
         kLevelRecord,
     };
-    // The message box about a failed save stands beside the game's other dialogs.
+    // The message box about a failed save, or anything else the player must be told,
+    // stands beside the game's other dialogs.
     static constexpr int32_t kSaveFailureDialogId = 4;
     // Tells the player what could not be saved and why: in the game's message box while the
     // game's screens run, else (at exit) in a system message box. The error log and stderr
     // keep it too.
     void ReportSaveFailure(PlayerFile file, const DataFileFailure& failure);
+    // Queues a message for the game's message box. It opens at the next update, on top of
+    // whatever screen that update left open, and stays on top; messages that come while it
+    // is open wait for it to close and open in turn, so none replaces another.
+    void TellPlayer(const char* title, const std::string& text);
+    // Tells, under the title of damaged files, the text of the key.
+    void TellPlayerUnread(const char* key);
+    // The box's text, empty while it is closed.
+    const std::string& ToldText() const { return mToldText; }
+    // The messages waiting for the box to open.
+    const std::vector<std::string>& WaitingToBeTold() const { return mPendingTold; }
     // Only the error log and stderr.
     void LogSaveFailure(const DataFileFailure& failure);
+    // After a failed load of the players or the high scores: a damaged or too large file
+    // (set aside by the load) goes to the error log with its reason and the name it is
+    // kept as, and the player is told. False, and nothing done, for a missing file.
+    bool ReportUnreadPlayerFile(PlayerFile file, const char* path);
+    // The text of a key, null when the descriptor has none.
+    const char* Text(const char* key) const;
     // What was lost and why, in the game's words.
     std::string SaveFailureText(PlayerFile file, const DataFileFailure& failure) const;
     // Asks the main thread to stop at its next update; callable from any thread.
@@ -224,6 +242,9 @@ public:
     // for a frame to be drawn: how many frames are drawn depends on the machine, and a
     // demo's replay must take the same turns as its recording.
     void MainMenuStarted();
+    // Starts the menu track again from its beginning, fading in (after a level, or a level
+    // that did not start).
+    void FadeInMenuMusic();
 
     // A level opened straight from the main menu (GameAppDirectLevel.cpp): the mode, map
     // 0..4, stage 1..5 and level 1..10. The current player (a new one when there is none)
@@ -231,10 +252,25 @@ public:
     void RequestDirectLevel(int32_t mode, int32_t map, int32_t stage, int32_t level);
     void UpdateFrame() override;
     void HandleCommandLineParam(const std::string& name, const std::string& value) override;
+    // Beside the player files.
+    std::string FolderLockName() const override { return kFolderLockName; }
+    static constexpr const char* kFolderLockName = "birds.lock";
 
 private:
     // The destructor runs: no screen shows anything any more.
     bool mClosing = false;
+    // Messages waiting for the game's message box, and their titles.
+    std::vector<std::string> mPendingTold;
+    std::vector<std::string> mPendingTitles;
+    std::string mToldText;
+    // The open box, to see when the player has closed it.
+    CGameDialog* mToldBox = nullptr;
+
+    // Opens the message box with the first waiting message once none is open, and keeps
+    // it on top.
+    void ShowToldMessages();
+    // At exit: what the box never showed goes to a system box.
+    void FlushToldMessages();
 
     // Fades the playing stage track out and the menu track in.
     void ChangeToMenuMusic();
@@ -245,6 +281,8 @@ private:
     void ApplyProfileOptions();
     void OpenShortcut();
     void ReportStartupTime();
+    // Loads a music track, logging a file that cannot be played.
+    void LoadMusicTrack(int32_t track, const char* path);
     void BeginDirectLevel();
     void OpenDirectLevelWhenReady();
     // After each update, with "-invariants".

@@ -225,11 +225,11 @@ void MessagePump::PresentNow()
         WindowRecord record;
         if (WindowManager::Instance().Read(handle, &record) && record.visible &&
             !record.minimized && Video().HasNativeWindow(handle))
-            PresentWindow(record, changed);
+            PresentWindow(record, changed, requested);
     }
 }
 
-void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed)
+void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed, bool whole)
 {
     const RECT& client = record.client;
     const int32_t width = client.right - client.left;
@@ -243,7 +243,7 @@ void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed)
                        std::min(changed.bottom, client.bottom) - client.top};
     if (area.right <= area.left || area.bottom <= area.top)
         return;
-    const RECT shown = Video().Present(record.handle, client, area);
+    const RECT shown = Video().Present(record.handle, client, area, whole);
     if (shown.right > shown.left && shown.bottom > shown.top)
         PresentedFrames::Instance().NoteShown(record.handle, width, height, shown);
 }

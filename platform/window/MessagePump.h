@@ -34,7 +34,8 @@ private:
     void Deliver(const TranslatedMessage& message);
     void Handle(const InputEvent& event);
     HWND DefaultTarget();
-    void PresentWindow(const WindowRecord& record, const RECT& changed);
+    // Whole: the window is shown all again, changed or not (it was uncovered or restored).
+    void PresentWindow(const WindowRecord& record, const RECT& changed, bool whole);
     void SyncAll();
 
     std::mutex mStateMutex;

@@ -490,7 +490,7 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
 }
 
 RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit& fit,
-                         const PixelRows& output, const RECT& requested)
+                         const PixelRows& output, const RECT& requested, bool whole)
 {
     mParts.clear();
     const RECT area = {std::max<LONG>(requested.left, 0), std::max<LONG>(requested.top, 0),
@@ -521,7 +521,7 @@ RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
     // Unscaled and in the same layout the output holds the picture's own pixels: it is what a
     // frame is compared with, and nothing needs keeping.
     const bool sameLayout = keeps && source888 && fit.IsIdentity() && output.alphaMask == 0;
-    if (sameLayout || (keeps && mKnown && now == mShown))
+    if (!whole && (sameLayout || (keeps && mKnown && now == mShown)))
         return CopyChanges(source, origin, fit, output, area, sameLayout);
     Forget();
     mParts.push_back(area);

@@ -29,9 +29,11 @@ public:
     // the area written: pixels that already show what they would get may be left alone, as
     // the copier remembers what it wrote into an output; the output keeps that until Forget.
     // Over the picture's edges the part may reach a little beyond the area, where an output
-    // pixel shows a picture pixel that a pixel of the area shows too.
+    // pixel shows a picture pixel that a pixel of the area shows too. Asked for whole (what
+    // the output showed was lost: another window lay over it), every pixel of the area is
+    // written, changed or not.
     RECT Copy(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
-              const RECT& area);
+              const RECT& area, bool whole = false);
     // The pieces of the part the last copy wrote: a few rectangles that hold every pixel it
     // wrote, for a window shown piece by piece.
     const std::vector<RECT>& WrittenParts() const { return mParts; }

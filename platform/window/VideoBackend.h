@@ -28,8 +28,9 @@ public:
     virtual void DestroyWindow(HWND window) = 0;
     // Shows the part area (client coordinates) of the screen's picture under the client
     // rectangle (screen coordinates) in the window, or more when the window needs it; the
-    // part of the client it showed.
-    virtual RECT Present(HWND window, const RECT& client, const RECT& area) = 0;
+    // part of the client it showed. Whole: the window lost what it showed (uncovered,
+    // restored), so all of it is shown again, changed or not.
+    virtual RECT Present(HWND window, const RECT& client, const RECT& area, bool whole) = 0;
     // The picture the window shows now, as width x height 0x00RRGGBB pixels of its client
     // area; false when it shows none.
     virtual bool ShownPicture(HWND window, int32_t width, int32_t height,
@@ -38,6 +39,9 @@ public:
     // display), 0x00RRGGBB; false when it shows nothing.
     virtual bool ShownOutput(HWND window, int32_t* width, int32_t* height,
                              std::vector<uint32_t>& out) = 0;
+    // For tests: the pieces of the window (in its own pixels) that its last present sent to
+    // the display; false when it has no native window.
+    virtual bool SentParts(HWND window, std::vector<RECT>& out) = 0;
     virtual void Raise(HWND window) = 0;
     virtual bool HasNativeWindow(HWND window) = 0;
     virtual void CaptureMouse(bool capture) = 0;

@@ -93,7 +93,7 @@ void SdlVideo::DestroyWindow(HWND window)
     mWindows.erase(window);
 }
 
-RECT SdlVideo::Present(HWND window, const RECT& client, const RECT& area)
+RECT SdlVideo::Present(HWND window, const RECT& client, const RECT& area, bool whole)
 {
     if (!IsVideoThread())
         return {0, 0, 0, 0};
@@ -101,7 +101,17 @@ RECT SdlVideo::Present(HWND window, const RECT& client, const RECT& area)
     auto found = mWindows.find(window);
     if (found == mWindows.end())
         return {0, 0, 0, 0};
-    return found->second->Present(client, area);
+    return found->second->Present(client, area, whole);
+}
+
+bool SdlVideo::SentParts(HWND window, std::vector<RECT>& out)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    auto found = mWindows.find(window);
+    if (found == mWindows.end() || !found->second->Exists())
+        return false;
+    found->second->SentParts(out);
+    return true;
 }
 
 bool SdlVideo::ShownPicture(HWND window, int32_t width, int32_t height, std::vector<uint32_t>& out)

@@ -24,11 +24,12 @@ public:
 
     void SyncWindow(const WindowRecord& record) override;
     void DestroyWindow(HWND window) override;
-    RECT Present(HWND window, const RECT& client, const RECT& area) override;
+    RECT Present(HWND window, const RECT& client, const RECT& area, bool whole) override;
     bool ShownPicture(HWND window, int32_t width, int32_t height,
                       std::vector<uint32_t>& out) override;
     bool ShownOutput(HWND window, int32_t* width, int32_t* height,
                      std::vector<uint32_t>& out) override;
+    bool SentParts(HWND window, std::vector<RECT>& out) override;
     void Raise(HWND window) override;
     bool HasNativeWindow(HWND window) override;
     void CaptureMouse(bool capture) override;

@@ -186,14 +186,14 @@ class WindowPainter : public PictureReader
 {
 public:
     WindowPainter(PictureCopier& copier, POINT origin, const PictureFit& fit,
-                  const PixelRows& output, const RECT& area)
-        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area)
+                  const PixelRows& output, const RECT& area, bool whole)
+        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area), mWhole(whole)
     {
     }
 
     void Read(const PixelRows& picture) override
     {
-        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea);
+        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea, mWhole);
     }
 
 private:
@@ -202,12 +202,14 @@ private:
     const PictureFit& mFit;
     const PixelRows& mOutput;
     RECT mArea;
+    bool mWhole;
 };
 } // namespace
 
-RECT SdlWindow::Present(const RECT& client, const RECT& area)
+RECT SdlWindow::Present(const RECT& client, const RECT& area, bool asked)
 {
     const RECT nothing = {0, 0, 0, 0};
+    mShownParts.clear();
     const int32_t width = client.right - client.left;
     const int32_t height = client.bottom - client.top;
     if (mWindow == nullptr || width <= 0 || height <= 0)
@@ -220,7 +222,7 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     // would not size it).
     const PictureFit fit = PictureFit::Of(width, height, surface->w, surface->h);
     const POINT origin = {client.left, client.top};
-    const bool whole = mNeedsWhole || surface != mSurface || !(fit == mFit) ||
+    const bool whole = asked || mNeedsWhole || surface != mSurface || !(fit == mFit) ||
                        origin.x != mShownOrigin.x || origin.y != mShownOrigin.y;
     mNeedsWhole = false;
     const RECT output = whole ? RECT{0, 0, surface->w, surface->h} : fit.OutputArea(area);
@@ -232,10 +234,9 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return nothing;
     const PixelRows rows = RowsOf(surface);
-    // New or resized memory holds nothing the copier wrote.
-    if (whole)
-        mCopier.Forget();
-    WindowPainter painter(mCopier, origin, fit, rows, output);
+    // The display lost what the window showed, or the memory is new or resized: all of it
+    // is written and shown, changed or not.
+    WindowPainter painter(mCopier, origin, fit, rows, output, whole);
     // The copier reads only the part of the picture under the area it fills.
     const RECT read = whole ? RECT{0, 0, width, height} : area;
     const RECT region = {origin.x + read.left, origin.y + read.top, origin.x + read.right,
@@ -269,6 +270,13 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area)
         SDL_UpdateWindowSurfaceRects(mWindow, mShownParts.data(),
                                      static_cast<int>(mShownParts.size()));
     return whole ? RECT{0, 0, width, height} : area;
+}
+
+void SdlWindow::SentParts(std::vector<RECT>& out) const
+{
+    out.clear();
+    for (const SDL_Rect& part : mShownParts)
+        out.push_back({part.x, part.y, part.x + part.w, part.y + part.h});
 }
 
 bool SdlWindow::ShownPicture(int32_t width, int32_t height, std::vector<uint32_t>& out) const

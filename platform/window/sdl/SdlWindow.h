@@ -28,13 +28,15 @@ public:
     void Sync(const WindowRecord& record);
     // Shows the part area (client coordinates) of the screen's picture under
     // client (screen coordinates), scaled to whatever size the window really
-    // has; the whole window when it changed size or place, or got a new
-    // surface. The part of the client shown.
-    RECT Present(const RECT& client, const RECT& area);
+    // has; the whole window when asked (it lost what it showed), or when it
+    // changed size or place, or got a new surface. The part of the client shown.
+    RECT Present(const RECT& client, const RECT& area, bool asked);
     // The client-sized picture the window shows, read back through its scaling.
     bool ShownPicture(int32_t width, int32_t height, std::vector<uint32_t>& out) const;
     // Every pixel of the window's surface.
     bool ShownOutput(int32_t* width, int32_t* height, std::vector<uint32_t>& out) const;
+    // The pieces of the window the last present sent to the display.
+    void SentParts(std::vector<RECT>& out) const;
     void Raise();
     // The system reports the client area at (x, y): false when the program should not hear of
     // it (the window is being put where the program asked).

@@ -592,6 +592,79 @@ TEST_P(DirectDraw, PresentsOfChangedPartsShowWhatWholeFramesWould)
     primary->Release();
 }
 
+// A window uncovered, restored or shown again lost what it showed: its whole picture is sent to
+// the display though nothing in it changed, in a window and scaled to the display in full
+// screen. A frame drawn again as it was sends nothing.
+TEST_P(DirectDraw, AnUncoveredWindowIsShownWholeThoughItsPictureIsUnchanged)
+{
+    DesktopSettings settings = GetDesktopSettings();
+    settings.refreshRate = 1000; // flips need not wait
+    SetDesktopSettings(settings);
+    MSG message;
+    const auto expectSent = [&](const RECT& expected)
+    {
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        std::vector<RECT> parts;
+        ASSERT_TRUE(Video().SentParts(mWindow, parts));
+        if (expected.right == 0)
+        {
+            EXPECT_TRUE(parts.empty()) << parts.size() << " parts";
+            return;
+        }
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_EQ(parts[0].left, expected.left);
+        EXPECT_EQ(parts[0].top, expected.top);
+        EXPECT_EQ(parts[0].right, expected.right);
+        EXPECT_EQ(parts[0].bottom, expected.bottom);
+    };
+    const auto uncover = [&](InputEventType type)
+    {
+        InputEvent event;
+        event.window = mWindow;
+        event.type = type;
+        ASSERT_TRUE(InjectInput(event));
+    };
+    IDirectDrawSurface* spot = Offscreen(8, 8);
+    Fill(spot, [](int32_t, int32_t) { return 0xFFFFFFFFu; });
+
+    // Windowed: the 64 x 32 client area at (100, 50).
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    IDirectDrawSurface* primary = Primary();
+    RECT target = {110, 60, 118, 68};
+    ASSERT_EQ(primary->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    ASSERT_EQ(primary->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    expectSent({0, 0, 0, 0});
+    uncover(InputEventType::Exposed);
+    expectSent({0, 0, 64, 32});
+    ExpectShowsPrimary(primary, {100, 50, 164, 82});
+    ShowWindow(mWindow, SW_MINIMIZE);
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    uncover(InputEventType::Restored);
+    expectSent({0, 0, 64, 32});
+    primary->Release();
+
+    // Full screen, the 800 x 600 picture scaled to the display-less driver's 1024 x 768.
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(800, 600, GetParam().bits), DD_OK);
+    MoveWindow(mWindow, 0, 0, 800, 600, FALSE);
+    auto [flipped, back] = FlipChain();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(flipped->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    ASSERT_EQ(back->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(flipped->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    expectSent({0, 0, 0, 0});
+    uncover(InputEventType::Exposed);
+    expectSent({0, 0, 1024, 768});
+    ExpectShowsPrimary(flipped, {0, 0, 800, 600});
+    back->Release();
+    flipped->Release();
+    spot->Release();
+    ASSERT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+}
+
 // The mouse reaches the program at the pixel of its picture under the mouse: one to one in a
 // window, through the scaling over the whole display in full screen; where the program reads
 // the cursor, it is that pixel too.

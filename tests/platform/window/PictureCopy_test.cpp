@@ -257,7 +257,8 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
     // The window keeps the frame before; the copier writes only where the picture changed, in
     // pieces that hold every pixel written, whether the picture is shown unscaled, scaled up
     // with or without bars, or scaled down. A present of the changed part alone shows what a
-    // whole one does. Scribbled over and forgotten, the window is written whole again.
+    // whole one does. Scribbled over and forgotten, the window is written whole again; asked to
+    // show the frame whole (another window lay over it), it is written whole, changed or not.
     struct Layout
     {
         int32_t mBits;
@@ -276,6 +277,7 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
         std::vector<POINT> mChanged;
         bool mPartOnly = false;
         bool mScribbled = false;
+        bool mWhole = false;
     };
     const Case cases[] = {
         {{}},
@@ -286,18 +288,20 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
         {{{0, 6}, {44, 0}}, true},
         {{{3, 3}}, false, true},
         {{}, false, true},
+        {{}, false, false, true},
+        {{{3, 3}}, false, false, true},
     };
     for (const Layout& layout : layouts)
         for (const Output& size : outputs)
             for (const uint32_t alpha : {0u, 0xff000000u})
                 for (const Case& c : cases)
                 {
-                    SCOPED_TRACE(testing::Message()
-                                 << layout.mBits << "-bit " << std::hex << layout.mRed << std::dec
-                                 << " into " << size.mWidth << "x" << size.mHeight << " alpha "
-                                 << alpha << " changes " << c.mChanged.size()
-                                 << (c.mPartOnly ? " part" : "")
-                                 << (c.mScribbled ? " scribbled" : ""));
+                    SCOPED_TRACE(
+                        testing::Message()
+                        << layout.mBits << "-bit " << std::hex << layout.mRed << std::dec
+                        << " into " << size.mWidth << "x" << size.mHeight << " alpha " << alpha
+                        << " changes " << c.mChanged.size() << (c.mPartOnly ? " part" : "")
+                        << (c.mScribbled ? " scribbled" : "") << (c.mWhole ? " whole" : ""));
                     Buffer source(50, 9, layout.mBits, layout.mRed, layout.mGreen, layout.mBlue);
                     uint32_t seed = 5;
                     for (int32_t y = 0; y < 9; ++y)
@@ -328,14 +332,17 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
                                    std::max<LONG>(changed.right, at.x + 1),
                                    std::max<LONG>(changed.bottom, at.y + 1)};
                     }
-                    if (c.mScribbled)
+                    // Scribbled over behind the copier's back: only a whole present mends it.
+                    if (c.mScribbled || c.mWhole)
                     {
                         shown.Set(size.mWidth - 1, 0, 0x123456);
                         shown.Set(2, size.mHeight - 1, 0);
-                        copier.Forget();
                     }
+                    if (c.mScribbled)
+                        copier.Forget();
                     const RECT area = c.mPartOnly ? fit.OutputArea(changed) : all;
-                    const RECT written = copier.Copy(source.rows, origin, fit, shown.rows, area);
+                    const RECT written =
+                        copier.Copy(source.rows, origin, fit, shown.rows, area, c.mWhole);
                     Buffer fresh(size.mWidth, size.mHeight, 32, 0xff0000, 0xff00, 0xff, alpha);
                     PictureCopier().Copy(source.rows, origin, fit, fresh.rows, all);
                     // Bits outside the output's channels carry nothing.
@@ -353,7 +360,15 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
                                     << x << "," << y;
                             }
                         }
-                    if (c.mChanged.empty() && !c.mScribbled)
+                    if (c.mWhole)
+                    {
+                        EXPECT_TRUE(SameRect(written, all));
+                        for (int32_t y = 0; y < size.mHeight; ++y)
+                            for (int32_t x = 0; x < size.mWidth; ++x)
+                                ASSERT_TRUE(Inside(copier.WrittenParts(), x, y)) << x << "," << y;
+                    }
+                    // Unchanged, and nobody asked for it whole: nothing is written.
+                    if (c.mChanged.empty() && !c.mScribbled && !c.mWhole)
                     {
                         EXPECT_TRUE(written.right <= written.left || written.bottom <= written.top);
                         EXPECT_TRUE(copier.WrittenParts().empty());

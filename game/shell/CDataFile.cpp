@@ -138,7 +138,7 @@ std::string CDataFile::SetAside()
     {
         std::string name = std::string(mPath) + ".bad";
         if (number > 0)
-            name += "." + std::to_string(number);
+            name.append(".").append(std::to_string(number));
         if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES)
             continue;
         // Another name taken meanwhile is tried again with the next number.

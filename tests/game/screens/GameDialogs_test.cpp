@@ -185,7 +185,7 @@ TEST_F(GameDialogs, AnEmptyOrTakenNameKeepsTheDialogOpen)
 
     // A full list says so, not that the name is taken.
     for (int32_t i = ProfileList.mCount; i < CProfileList::kMaxProfiles; ++i)
-        ASSERT_TRUE(ProfileList.Create(("P" + std::to_string(i)).c_str()));
+        ASSERT_TRUE(ProfileList.Create(std::string("P").append(std::to_string(i)).c_str()));
     dialog = Shown(new CDialogName("t", "x", &mApp));
     Type(*dialog, "Bea");
     dialog->ButtonDepress(0);

@@ -34,9 +34,12 @@ foreach(dir IN LISTS test_dirs)
     else()
         target_link_libraries(${target} PRIVATE game GTest::gtest_main GTest::gmock)
     endif()
-    # The end-to-end tests run the program itself, with scripts from the tree.
+    if(target STREQUAL "tools_soak_tests")
+        target_link_libraries(${target} PRIVATE soak)
+    endif()
+    # The end-to-end tests run the programs themselves, with scripts from the tree.
     if(target STREQUAL "e2e_tests")
-        add_dependencies(${target} birds)
+        add_dependencies(${target} birds birds_soak)
         target_compile_definitions(${target} PRIVATE VELA_E2E_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     endif()
     gtest_discover_tests(${target}

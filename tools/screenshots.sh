@@ -33,62 +33,17 @@ size=${SHOT_SIZE:-1024x768}
 wait_loading=${SHOT_WAIT:-14}
 step=${SHOT_STEP:-3}
 
-source scripts/lib/packages.sh
-VELA_PACKAGES=(xvfb xdotool x11-utils imagemagick)
-vela_install_packages
-
-if [ ! -x "$build/birds" ] || [ ! -f "$build/data/.generated" ]; then
-    echo "screenshots: no game with its data in $build; build it first" >&2
-    exit 1
-fi
+tool=screenshots
+source tools/lib/game_on_xvfb.sh
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+start_xvfb "$size"
 
-# The game writes its player files beside itself: it runs from a copy.
-run=$(mktemp -d)
-cp "$build/birds" "$run/"
-cp -r "$build/data" "$build/play.url" "$run/"
-mkdir -p "$run/save"
-
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2> /dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
-    rm -rf "$run"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do
-    if xdpyinfo > /dev/null 2>&1; then break; fi
-    sleep 0.1
-done
-
-# Starts the game with the given options and waits for its window. The game
-# keeps its one-copy check and its settings in folders of its own, so that
-# games run elsewhere on the machine neither stop it nor change its first run.
-mkdir -m 700 "$run/runtime" "$run/config"
-start_game() {
-    (cd "$run" && SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$run/runtime" \
-        XDG_CONFIG_HOME="$run/config" exec ./birds "$@" > game.log 2>&1) &
-    game_pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1 || true)
-    if [ -z "$window" ]; then
-        echo "screenshots: the game's window did not appear" >&2
-        cat "$run/game.log" >&2 || true
-        exit 1
-    fi
+# Starts the game with the given options, lets it load and gives it the keys.
+open_game() {
+    start_game "$@"
     sleep "$wait_loading"
     focus
-}
-
-stop_game() {
-    kill "$game_pid" 2> /dev/null || true
-    wait "$game_pid" 2> /dev/null || true
-    game_pid=""
 }
 
 # The window's client area in screen coordinates.
@@ -206,7 +161,7 @@ win_level() {
 }
 
 # Logos and loading; a first run then asks for the player's name.
-start_game
+open_game
 typed "Robin"
 sleep "$step"
 shot name_dialog
@@ -327,7 +282,7 @@ stop_game
 names=(adventure arcade action)
 for mode in 1 2; do
     name=${names[$mode]}
-    start_game "-level=$mode,0,1,1"
+    open_game "-level=$mode,0,1,1"
     sleep $((step * 2))
     shot "level_$name"
     win_level "$name"
@@ -335,7 +290,7 @@ for mode in 1 2; do
     sleep 12
     shot "level_result_$name"
     stop_game
-    start_game "-level=$mode,0,1,1"
+    open_game "-level=$mode,0,1,1"
     sleep $((step * 2))
     typed "nubrik"
     shot_banner "level_${name}_lost"
@@ -343,7 +298,7 @@ for mode in 1 2; do
 done
 
 # The last level of a stage leads from its result to the stage complete screen.
-start_game "-level=0,0,1,10"
+open_game "-level=0,0,1,10"
 sleep $((step * 2))
 typed "sulka"
 sleep 15

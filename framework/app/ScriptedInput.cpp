@@ -247,6 +247,31 @@ bool ScriptedInput::ParseLine(const std::string& line, std::string* problem)
         }
         return true;
     }
+    if (action == "window")
+    {
+        // What the window system tells of the window, as it does when the user acts on it.
+        static const std::map<std::string, InputEventType> kWindowEvents = {
+            {"blur", InputEventType::FocusLost},     {"focus", InputEventType::FocusGained},
+            {"minimize", InputEventType::Minimized}, {"restore", InputEventType::Restored},
+            {"expose", InputEventType::Exposed},     {"move", InputEventType::Moved},
+        };
+        std::string what;
+        words >> what;
+        const auto found = kWindowEvents.find(what);
+        if (found == kWindowEvents.end())
+        {
+            *problem = "unknown window event " + what;
+            return false;
+        }
+        event.type = found->second;
+        if (event.type == InputEventType::Moved && !(words >> event.x >> event.y))
+        {
+            *problem = "expected x and y";
+            return false;
+        }
+        Add(update, event);
+        return true;
+    }
     if (action == "close")
     {
         event.type = InputEventType::CloseRequested;

@@ -19,6 +19,8 @@ namespace Vela
 //   <update> wheel <notches>
 //   <update> type <text>                            (key down, character, key up)
 //   <update> press <key> | hold <key> | release <key>
+//   <update> window blur | focus | minimize | restore | expose
+//   <update> window move <x> <y>                    (the client area's new screen place)
 //   <update> close
 //   loaded                                          (the updates of the lines below
 //                                                    count from the end of loading)

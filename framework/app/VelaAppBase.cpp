@@ -17,6 +17,7 @@
 #include "platform/ddraw/DirectDrawInterfaces.h"
 #include "platform/desktop/SystemMetricsApi.h"
 #include "platform/dialog/MessageBox.h"
+#include "platform/instance/FileLock.h"
 #include "platform/instance/InstanceApi.h"
 #include "platform/module/Module.h"
 #include "platform/process/CurrentDirectory.h"
@@ -74,6 +75,22 @@ VelaAppBase::VelaAppBase()
 
     mWidgetManager = new WidgetManager(this);
     mResourceManager = new ResourceManager(this);
+}
+
+bool VelaAppBase::TakeFolderLock()
+{
+    const std::string name = FolderLockName();
+    if (name.empty() ||
+        Platform::FileLock::Take(name, &mFolderLock) != Platform::FileLock::Result::kHeldElsewhere)
+        return true;
+    // The copy that runs here has another runtime folder, which the notice may not reach:
+    // this copy says why it does not start rather than share the folder's files.
+    if (mNotifyGameMessage != 0)
+        PostMessageA(HWND_BROADCAST, mNotifyGameMessage, 0, 0);
+    MessageBoxA(nullptr,
+                ("Another copy of " + mProductName + " is running from this folder.").c_str(),
+                mProductName.c_str(), MB_ICONERROR);
+    return false;
 }
 
 VelaAppBase::~VelaAppBase()
@@ -213,9 +230,18 @@ void VelaAppBase::Init()
     folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
     if (!ChangeDirHook(folder))
         SetCurrentDirectoryA(folder.c_str());
+    if (mOnlyAllowOneCopyToRun && !TakeFolderLock())
+        ExitAfterDisplayRestore(kFailureExitCode);
+    // Only the copy that holds the folder begins its log afresh.
+    BeginErrorLog();
 
     mRandSeed = GetTickCount();
     SeedRand(mRandSeed);
+    if (!mDemoRefusal.empty())
+    {
+        FatalErrorBox(mDemoRefusal);
+        ExitAfterDisplayRestore(kFailureExitCode);
+    }
     if (mPlayingDemoBuffer)
     {
         // Reseeds the generator with the recorded run's seed.
@@ -293,6 +319,7 @@ void VelaAppBase::Run()
     WriteRunStatistics();
     timeEndPeriod(1);
     MainLoopEnded();
+    NotifyRunEnded();
     WriteSettings();
     WriteStateSummary();
 }

@@ -5,6 +5,7 @@
 #include "framework/app/CriticalSection.h"
 #include "framework/app/CursorType.h"
 #include "framework/app/ScriptedInput.h"
+#include "framework/app/UpdateObserver.h"
 #include "framework/debug/PerfTimer.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/graphics/SharedImageRef.h"
@@ -18,11 +19,17 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Platform
+{
+class FileLock;
+}
 
 namespace Vela
 {
@@ -77,6 +84,8 @@ public:
     bool mWantFMod = false;
     bool mCmdLineParsed = false;
     HANDLE mMutex = nullptr;
+    // The one-copy lock of the working folder (FolderLockName).
+    std::unique_ptr<Platform::FileLock> mFolderLock;
     bool mOnlyAllowOneCopyToRun = true;
     UINT mNotifyGameMessage = 0;
     // t[i] = min(i, 255): an additive write adds two channels and looks the sum up.
@@ -204,6 +213,11 @@ public:
     bool mManualShutdown = false;
     std::string mDemoPrefix = "velaapp";
     std::string mDemoFileName = "velaapp.dmo";
+    // Why the numbered recording asked for cannot be made (no number is left above the
+    // newest demo); Init shows it and ends the run.
+    std::string mDemoRefusal;
+    // The first line of a run empties the error log; later ones are appended.
+    std::atomic<bool> mErrorLogBegun{false};
     // The event stream being recorded or played.
     Buffer mDemoBuffer;
     // The played demo's final update number.
@@ -300,6 +314,8 @@ public:
     // What the run read from outside, in order, while a state file is wanted.
     std::vector<std::string> mStateReads;
     int32_t mStateReadsLeftOut = 0;
+    // Installed by the program that hosts the application; not owned.
+    UpdateObserver* mUpdateObserver = nullptr;
 
     VelaAppBase();
     VelaAppBase(const VelaAppBase&) = delete;
@@ -307,8 +323,8 @@ public:
 
     virtual bool TimedUpdate(bool allowSleep);
     virtual void UpdateFrame();
-    // Hands over the end of loading, then one UpdateFrame; false when no
-    // update may run now.
+    // Hands over the end of loading, then one UpdateFrame and the update
+    // observer's look; false when no update may run now.
     virtual bool UpdateApp();
     virtual void UpdateAppF(double fraction);
     // (Re)creates the main window for the wanted mode and initialises the display.
@@ -344,6 +360,9 @@ public:
     // Appends a line to "ScrError.txt", which takes the place of message boxes
     // in screen-saver mode, and hands it to the debugger output.
     virtual void LogErrorToFile(const std::string& message);
+    // Init, in the program's folder: the log of an earlier run goes, so that the one there
+    // is always this run's; lines this run wrote already stay.
+    void BeginErrorLog();
     // Deletes the widget later, when the loop is back at this depth or above.
     virtual void QueueDeferredDelete(Widget* widget);
     virtual void UrlOpenFailed(const std::string& url);
@@ -369,6 +388,10 @@ public:
     virtual void PreDisplayReinitHook() {}
     // May take over the choice of the working folder.
     virtual bool ChangeDirHook(const std::string& /*folder*/) { return false; }
+    // A lock file in the working folder, beside the files the program keeps there, that
+    // keeps a second copy off them even when its runtime folder (and so the one-copy
+    // mutex) differs; empty for none.
+    virtual std::string FolderLockName() const { return ""; }
 
     virtual void PlaySamplePanned(int32_t soundId, int32_t pan);
     virtual void PlaySample(int32_t soundId, bool onlyWhenNotPlaying = false);
@@ -384,9 +407,15 @@ public:
     virtual void Unmute(bool automatic = false);
 
     virtual double GetLoadingThreadProgress();
-    virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true);
+    // A picture file as a new display image. Unlisted, it is made and left for the caller to
+    // finish without the display lock and to list (AddMemoryImage).
+    virtual MemoryImage* GetImage(const std::string& path, bool commitBits = true,
+                                  bool listed = true);
+    // The image of a file shared by name and variant; one made by this call is palettized
+    // when asked, before it is listed.
     virtual SharedImageRef GetSharedImage(const std::string& fileName,
-                                          const std::string& variant = "", bool* isNew = nullptr);
+                                          const std::string& variant = "", bool* isNew = nullptr,
+                                          bool palettize = false);
     virtual void SwitchScreenMode(bool windowed, bool is3D, bool force = false);
     virtual void SwitchWindowedMode(bool windowed);
     virtual void ReapplyScreenMode();
@@ -467,7 +496,8 @@ public:
     void DemoSyncByte(uint8_t& value);
     void DemoSyncString(std::string& text);
     // The highest n of the files prefix + n + ".dmo"; with the delete flag the
-    // oldest one goes once keep or more exist.
+    // oldest one goes once keep or more exist, unless n is the highest int (no
+    // recording can follow it).
     int32_t GetNextDemoNumber(const std::string& prefix, int32_t keep, bool deleteOldest);
 
     // Playback controls: a typed character while a demo plays.
@@ -494,6 +524,8 @@ public:
     void FeedInputScript();
     void MarkInputScript(const std::string& name);
     void WriteStateSummary();
+    // Tells the update observer, when there is one, that the run ends.
+    void NotifyRunEnded();
 
     // Screen-saver mode: true when the message is used up, with its result.
     bool ScreenSaverFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -505,6 +537,9 @@ public:
 
     // Ends the process with the code; every fatal path ends here.
     [[noreturn]] void ExitAfterDisplayRestore(int32_t exitCode);
+    // Takes the working folder's one-copy lock; false, the player told, when another copy
+    // holds it.
+    bool TakeFolderLock();
     void ShowResourceError(bool exitAfter);
     void LoadResourceManifest(const std::string& path);
 
@@ -566,8 +601,8 @@ public:
 
 private:
     // A new empty image for the display: a surface image once there is a
-    // display, a memory image before.
-    MemoryImage* NewDisplayImage();
+    // display, a memory image before; listed or not, as MemoryImage says.
+    MemoryImage* NewDisplayImage(bool listed = true);
     // Every dialog leaves the widget manager and is deleted.
     void FreeDialogs();
     // The key path of a value under the settings key, and the value's own name.

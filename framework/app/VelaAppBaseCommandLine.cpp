@@ -139,9 +139,17 @@ void VelaAppBase::HandleCommandLineParam(const std::string& name, const std::str
         const int32_t keep = count > 0 ? count : kDefaultDemosKept;
         // The numbers come from file names: any 32-bit value.
         const int32_t newest = GetNextDemoNumber(mDemoPrefix, keep, true);
-        mDemoFileName = NumberedDemoName(mDemoPrefix, ClampToInt(int64_t{newest} + 1));
-        mRecordingDemoBuffer = true;
         mPlayingDemoBuffer = false;
+        // One above the newest there is no number left: recording would overwrite it.
+        if (newest == INT32_MAX)
+        {
+            mDemoRefusal = "No demo number is left after " + NumberedDemoName(mDemoPrefix, newest) +
+                           ": it is not overwritten.";
+            mRecordingDemoBuffer = false;
+            return;
+        }
+        mDemoFileName = NumberedDemoName(mDemoPrefix, newest + 1);
+        mRecordingDemoBuffer = true;
     }
     else if (name == "-playnum")
     {
@@ -203,7 +211,8 @@ int32_t VelaAppBase::GetNextDemoNumber(const std::string& prefix, int32_t keep, 
     FindClose(search);
     if (numbers.empty())
         return 0;
-    if (deleteOldest && static_cast<int64_t>(numbers.size()) >= keep)
+    if (deleteOldest && *numbers.rbegin() < INT32_MAX &&
+        static_cast<int64_t>(numbers.size()) >= keep)
         DeleteFileA((folder + NumberedDemoName(namePrefix, *numbers.begin())).c_str());
     return *numbers.rbegin();
 }

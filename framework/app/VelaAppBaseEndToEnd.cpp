@@ -105,6 +105,12 @@ void VelaAppBase::GetStateSummary(std::vector<std::string>* lines)
         lines->push_back("reads left out " + std::to_string(mStateReadsLeftOut));
 }
 
+void VelaAppBase::NotifyRunEnded()
+{
+    if (mUpdateObserver)
+        mUpdateObserver->RunEnded(*this);
+}
+
 void VelaAppBase::WriteStateSummary()
 {
     if (mStateFilePath.empty())

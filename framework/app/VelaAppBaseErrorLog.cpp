@@ -1,11 +1,11 @@
 #include "framework/app/VelaAppBase.h"
 
+#include "platform/file/FileSystem.h"
 #include "platform/file/StdioFile.h"
 #include "platform/process/DebugOutput.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalTime.h"
 
-#include <atomic>
 #include <cstdio>
 
 namespace Vela
@@ -14,16 +14,21 @@ namespace Vela
 namespace
 {
 
-// The first line of a run starts the log afresh.
-std::atomic<bool> gErrorLogStarted{false};
+constexpr const char* kErrorLog = "ScrError.txt";
 
 } // namespace
+
+void VelaAppBase::BeginErrorLog()
+{
+    if (!mErrorLogBegun.exchange(true))
+        DeleteFileA(kErrorLog);
+}
 
 void VelaAppBase::LogErrorToFile(const std::string& message)
 {
     OutputDebugStringA((message + "\r\n").c_str());
-    const bool first = !gErrorLogStarted.exchange(true);
-    FILE* file = PlatformOpenFile("ScrError.txt", first ? "w" : "a+");
+    const bool first = !mErrorLogBegun.exchange(true);
+    FILE* file = PlatformOpenFile(kErrorLog, first ? "w" : "a+");
     if (!file)
         return;
     SYSTEMTIME now;

@@ -61,13 +61,11 @@ void VelaAppBase::FreeAllImageCaches()
         image->FreeAllCaches();
 }
 
-MemoryImage* VelaAppBase::NewDisplayImage()
+MemoryImage* VelaAppBase::NewDisplayImage(bool listed)
 {
-    // Its constructor has entered it in the set; the rest of it is made under the lock too.
-    const auto guard = LockDisplay();
     if (mDDInterface)
-        return new DDImage(mDDInterface);
-    return new MemoryImage(this);
+        return new DDImage(mDDInterface, listed);
+    return new MemoryImage(this, listed);
 }
 
 MemoryImage* VelaAppBase::CopyImageRect(Image* image, const Rect& rect)

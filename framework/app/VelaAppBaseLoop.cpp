@@ -262,6 +262,8 @@ bool VelaAppBase::UpdateApp()
             WriteDemoLongCommand(DemoLongCommand::LoadingCompleted);
     }
     UpdateFrame();
+    if (mUpdateObserver)
+        mUpdateObserver->AfterUpdate(*this);
     return true;
 }
 

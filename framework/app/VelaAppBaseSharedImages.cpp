@@ -10,15 +10,14 @@
 namespace Vela
 {
 
-MemoryImage* VelaAppBase::GetImage(const std::string& path, bool commitBits)
+MemoryImage* VelaAppBase::GetImage(const std::string& path, bool commitBits, bool listed)
 {
     std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(path, true));
     if (!file)
         return nullptr;
-    // Decoded outside the display lock, made and filled under it: a display change walks
-    // every image while the loading thread makes its own.
-    const auto guard = LockDisplay();
-    MemoryImage* image = NewDisplayImage();
+    // Decoded and made unlisted, without the display lock: a display change walks only the
+    // listed images, while the loading thread makes its own.
+    MemoryImage* image = NewDisplayImage(false);
     // The decoded pixels become the image's own, without a copy.
     const int32_t width = file->GetWidth();
     const int32_t height = file->GetHeight();
@@ -27,11 +26,13 @@ MemoryImage* VelaAppBase::GetImage(const std::string& path, bool commitBits)
         delete image;
         return nullptr;
     }
+    if (listed)
+        AddMemoryImage(image);
     return image;
 }
 
 SharedImageRef VelaAppBase::GetSharedImage(const std::string& fileName, const std::string& variant,
-                                           bool* isNew)
+                                           bool* isNew, bool palettize)
 {
     const std::pair<std::string, std::string> key(StringToUpper(fileName), StringToUpper(variant));
     SharedImageRef ref;
@@ -50,9 +51,16 @@ SharedImageRef VelaAppBase::GetSharedImage(const std::string& fileName, const st
         // image that the caller fills.
         SharedImage* record = ref.mSharedImage;
         if (!fileName.empty() && fileName[0] == '!')
+        {
             record->mImage = NewDisplayImage();
-        else
-            record->mImage = GetImage(fileName, false);
+        }
+        else if (MemoryImage* image = GetImage(fileName, false, false))
+        {
+            if (palettize)
+                image->Palettize();
+            AddMemoryImage(image);
+            record->mImage = image;
+        }
     }
     return ref;
 }

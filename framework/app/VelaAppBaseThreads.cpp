@@ -92,10 +92,16 @@ void VelaAppBase::StartLoadingThread()
 void VelaAppBase::LoadingThreadStart(void* app)
 {
     auto* self = static_cast<VelaAppBase*>(app);
+    if (self->mDDInterface)
+        self->mDDInterface->mLongestPresentWait = 0;
     self->LoadingThreadProc();
     OutputDebugStringA(StrFormat("Resource Loading Time: %d\r\n",
                                  static_cast<int>(GetTickCount() - self->mStartTick))
                            .c_str());
+    if (self->mDDInterface)
+        OutputDebugStringA(StrFormat("Longest present wait while loading: %d us\r\n",
+                                     self->mDDInterface->mLongestPresentWait.load())
+                               .c_str());
     self->mLoadingThreadFinished = true;
 }
 

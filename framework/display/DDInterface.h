@@ -55,6 +55,9 @@ public:
     // Drawing goes through the 3D renderer.
     bool mIs3D = false;
     CriticalSection mCritSect;
+    // The longest a present waited for the display lock, in microseconds: the loading
+    // thread, which takes the lock too, clears it as it starts and reports it at its end.
+    std::atomic<int32_t> mLongestPresentWait{0};
     // A frame is being presented: the cursor thread only stores its position.
     std::atomic<bool> mInRedraw{false};
     IDirectDraw* mDD = nullptr;

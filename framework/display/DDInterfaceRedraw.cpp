@@ -8,6 +8,8 @@
 #include "platform/window/WindowApi.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 
 namespace Vela
 {
@@ -34,7 +36,13 @@ POINT DDInterface::ClientOrigin(bool screenCoords) const
 
 bool DDInterface::Redraw(const Rect* rect)
 {
+    const auto asked = std::chrono::steady_clock::now();
     CritSectGuard guard(mCritSect);
+    const int64_t waited = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - asked)
+                               .count();
+    if (waited > mLongestPresentWait)
+        mLongestPresentWait = static_cast<int32_t>(std::min<int64_t>(waited, INT32_MAX));
     if (!mInitialized)
         return false;
     mInRedraw = true;

@@ -291,19 +291,13 @@ bool FontData::CmdLayerSetImage(const ListDataElement& params)
     if (!DataToString(params[2], &fileName))
         return Error(kTypeError);
     std::string path = ResolvePathFrom(fileName, GetFileDir(mSourceFile, true));
-    bool isNew = false;
     SharedImageRef image;
+    // Fonts load on the loading thread: a new picture is palettized before a display change
+    // can walk it.
     if (mApp != nullptr)
-        image = mApp->GetSharedImage(path, "", &isNew);
+        image = mApp->GetSharedImage(path, "", nullptr, true);
     if (image.GetImage() == nullptr)
         return Error("Failed to Load Image");
-    if (isNew)
-    {
-        // Fonts load on the loading thread while a display change may walk every image.
-        const auto guard = mApp->LockDisplay();
-        if (auto* memoryImage = dynamic_cast<MemoryImage*>(image.GetImage()))
-            memoryImage->Palettize();
-    }
     layer->mImage = image;
     return true;
 }

@@ -9,7 +9,10 @@
 namespace Vela
 {
 
-DDImage::DDImage(DDInterface* display) : MemoryImage(display->mApp), mDDInterface(display) {}
+DDImage::DDImage(DDInterface* display, bool listed)
+    : MemoryImage(display->mApp, listed), mDDInterface(display)
+{
+}
 
 DDImage::~DDImage()
 {

@@ -51,7 +51,8 @@ public:
     SurfaceChannels mLockedChannels;
     bool mLockedTargetKnown = false;
 
-    explicit DDImage(DDInterface* display);
+    // Unlisted as a memory image can be.
+    explicit DDImage(DDInterface* display, bool listed = true);
     DDImage(const DDImage&) = delete;
     DDImage& operator=(const DDImage&) = delete;
     ~DDImage() override;

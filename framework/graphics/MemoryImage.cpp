@@ -30,9 +30,11 @@ template <typename T> T* CopyArray(const T* source, int64_t count)
 
 MemoryImage::MemoryImage() : MemoryImage(gVelaApp) {}
 
-MemoryImage::MemoryImage(VelaAppBase* app) : mApp(app)
+MemoryImage::MemoryImage(VelaAppBase* app) : MemoryImage(app, true) {}
+
+MemoryImage::MemoryImage(VelaAppBase* app, bool listed) : mApp(app)
 {
-    if (mApp)
+    if (mApp && listed)
         mApp->AddMemoryImage(this);
 }
 

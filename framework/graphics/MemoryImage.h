@@ -59,6 +59,10 @@ public:
     // Registers with the global application, when there is one.
     MemoryImage();
     explicit MemoryImage(VelaAppBase* app);
+    // Unlisted, the image is not among the application's images, which a display change
+    // walks, until its maker lists it (VelaAppBase::AddMemoryImage): it is made without
+    // the display lock.
+    MemoryImage(VelaAppBase* app, bool listed);
     MemoryImage(const MemoryImage& other);
     MemoryImage& operator=(const MemoryImage&) = delete;
     ~MemoryImage() override;

@@ -18,6 +18,7 @@ namespace Vela
 {
 
 class ButtonWidget;
+struct CDataFile;
 class CLevelVariant;
 struct CPlayerProfile;
 class Graphics;
@@ -321,6 +322,9 @@ public:
     // with nothing changed, for a file that is missing, damaged or not of this level.
     bool ResumeSavedGame();
     bool LoadSavedGame(const uint8_t* bytes, size_t size);
+    // Logs why Continue could not take up the saved game, and tells the player.
+    void TellSavedGameRefused(const CPlayerProfile& profile, int32_t mode, const CDataFile& file,
+                              bool checked);
     // What the level start built, that a saved game must fit.
     SavedGameShape SavedShape() const;
     void ReadSettingsSection(const CSavedGame& saved);

@@ -6,6 +6,7 @@
 #include "game/screens/StageDecorLists.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/CPlayerProfile.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/GameImages.h"
 #include "game/shell/GameState.h"
 #include "game/shell/SavedGameName.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 // The saved game's reader: the file is read and checked whole (CSavedGame) before the
 // play screen takes anything from it.
@@ -26,14 +28,38 @@ bool CGame::ResumeSavedGame()
     CPlayerProfile* profile = CurrentProfile();
     const int32_t mode = GameMode;
     CDataFile file;
-    if (!profile || !HasSavedGame(*profile, mode, file))
+    if (!profile)
         return false;
+    if (!HasSavedGame(*profile, mode, file))
+    {
+        TellSavedGameRefused(*profile, mode, file, false);
+        return false;
+    }
     if (LoadSavedGame(file.mBuffer, static_cast<size_t>(file.mSize)))
         return true;
+    TellSavedGameRefused(*profile, mode, file, true);
     // A file that passed the check but is no game of this level is not offered again; the
     // file itself stays as it is.
     std::memset(profile->mSavedGame[mode], 0, CPlayerProfile::kSavedGameSize);
     return false;
+}
+
+void CGame::TellSavedGameRefused(const CPlayerProfile& profile, int32_t mode, const CDataFile& file,
+                                 bool checked)
+{
+    // The player asked to continue and the level starts afresh: the game is lost, so the
+    // player is told, and the log keeps which file and why.
+    if (!mApp)
+        return;
+    const std::string name(profile.mSavedGame[mode],
+                           strnlen(profile.mSavedGame[mode], CPlayerProfile::kSavedGameSize));
+    const DataFileFailure& failure = DataFileLastFailure();
+    const std::string reason = checked                 ? "it is no game of this level"
+                               : file.mBuffer          ? "its check word does not match"
+                               : failure.mPath == name ? failure.mReason
+                                                       : "it is not the player's game here";
+    mApp->LogErrorToFile("Cannot continue the saved game " + name + ": " + reason);
+    mApp->TellPlayerUnread("read_fail_game");
 }
 
 bool CGame::LoadSavedGame(const uint8_t* bytes, size_t size)

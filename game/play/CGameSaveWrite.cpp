@@ -214,6 +214,9 @@ void CGame::WriteBoardSection(uint8_t* bytes, const int32_t* header)
         out.Int(colour);
     for (int32_t colour : preferredColors)
         out.Int(colour);
+    // The layout has room for one reverse bird: the one at work, with the chain it works on.
+    // A bird waiting behind it is lost; only the developer words send one while another
+    // flies (a bonus sends none then), and it has no place on a path yet.
     if (!mReverseBirds.empty())
     {
         CBird& reverse = mReverseBirds.front();

@@ -11,7 +11,9 @@
 #include "game/shell/GameImages.h"
 #include "game/shell/GameResources.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 // Points, the level-progress bar, and the coins that come and go on the board.
 
@@ -20,8 +22,6 @@ namespace Vela
 
 namespace
 {
-
-constexpr int32_t kCoinsForALife = 20;
 
 struct DustBurst
 {
@@ -62,14 +62,23 @@ void EmitProgressSparkles(const int32_t rect[4])
     }
 }
 
+// A score stops at the most a player file holds: it never wraps round, and the game never
+// writes a score its own check would refuse at the next start.
+int32_t SaturatedSum(int32_t total, int32_t points)
+{
+    const int64_t sum = static_cast<int64_t>(total) + points;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    CPlayerProfile::kMaxScore));
+}
+
 } // namespace
 
 void CGame::AddScore(int32_t points)
 {
     mScore += static_cast<float>(points);
     if (CPlayerProfile* profile = CurrentProfile())
-        profile->mScore[mMode] += points;
-    LevelStats.mPoints += points;
+        profile->mScore[mMode] = SaturatedSum(profile->mScore[mMode], points);
+    LevelStats.mPoints = SaturatedSum(LevelStats.mPoints, points);
     FormatScoreText();
     if (mFinished)
         return;
@@ -95,9 +104,9 @@ void CGame::CollectGold(int32_t x, int32_t y)
         ++profile->mGold[mMode];
     EmitCoinDust(x, y);
     PlayGameSound(SOUND_BRULIK);
-    if (profile && profile->mGold[mMode] >= kCoinsForALife)
+    if (profile && profile->mGold[mMode] >= CPlayerProfile::kGoldForALife)
     {
-        ++profile->mLives[mMode];
+        profile->mLives[mMode] = std::min(profile->mLives[mMode] + 1, CPlayerProfile::kMaxLives);
         profile->mGold[mMode] = 0;
         EmitBonusBurst(mHudRects[kRectLives][0] - 4, mHudRects[kRectLives][2] - 10);
         FormatLivesText();

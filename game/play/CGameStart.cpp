@@ -350,11 +350,12 @@ bool CGame::StartLevel(int32_t mode, bool retry)
         // Read aside: a file that cannot be read or played leaves the level as it was.
         CLevelData level;
         std::string error;
-        if (!CLevelData::Read(name, level, place.map, width, height, false, &error) ||
-            !level.CheckPlayable(mode, place.map, &error))
+        // The reader's error names the file; the check's is about its contents.
+        const bool read = CLevelData::Read(name, level, place.map, width, height, false, &error);
+        if (!read || !level.CheckPlayable(mode, place.map, &error))
         {
             if (mApp)
-                mApp->LogErrorToFile(error);
+                mApp->LogErrorToFile("Cannot play level " + (read ? name + ": " : "") + error);
             return false;
         }
         PlayLevel = std::move(level);
@@ -424,7 +425,8 @@ bool CGame::StartLevel(int32_t mode, bool retry)
     if (ContinueRequested)
     {
         ContinueRequested = 0;
-        ResumeSavedGame();
+        if (!ResumeSavedGame() && mApp)
+            mApp->NoteSavedGameRefused();
     }
     mRunning = true;
     mTimers[kTimerIntro].Start();

@@ -365,10 +365,12 @@ bool CLevelData::Read(const std::string& path, CLevelData& level, int32_t varian
                       int32_t height, bool readMarkers, std::string* error)
 {
     CDataFile file;
-    if (!file.SetPath(path.c_str()) || !file.Load(false) || file.mSize <= 0)
+    if (!file.SetPath(path.c_str()) || !file.Load(false, kMaxFileSize) || file.mSize <= 0)
     {
         if (error != nullptr)
-            *error = path + ": cannot be read";
+            *error = path + ": " +
+                     (DataFileLastFailure().mPath == path ? DataFileLastFailure().mReason
+                                                          : std::string("cannot be read"));
         return false;
     }
     return ReadFromMemory(file.mBuffer, static_cast<size_t>(file.mSize), path, level, variant,

@@ -38,6 +38,25 @@ public:
     static constexpr int32_t kMaxCoordinate = 100000;
     static constexpr uint32_t kMaxTrackLength = 10000;
     static constexpr uint32_t kMaxBaseSpeedX100 = 10000;
+    // The largest file read: far more of each record than a level lays out, at most
+    // kMaxPaths paths. A larger file is refused unread.
+    static constexpr int64_t kMaxDecorItems = 1024;
+    static constexpr int64_t kMaxDeflectors = 256;
+    static constexpr int64_t kMaxCoinPoints = 1024;
+    static constexpr int64_t kMaxPathPoints = 65536;
+    static constexpr int64_t kMaxSpareRecords = 1024;
+    static constexpr int64_t kMaxTrackPieces = 4096;
+    static constexpr int64_t kMaxMarkerPoints = 1024;
+    static constexpr int64_t kMaxSkippedBytes = 65536;
+    static constexpr int64_t kMaxVariantSize =
+        CLevelVariant::kFileSize + kMaxDecorItems * CDecorItem::kFileSize +
+        kMaxDeflectors * CDeflector::kFileSize + kMaxCoinPoints * CCoinPoint::kFileSize;
+    static constexpr int64_t kMaxPathSize =
+        CLevelPath::kFileSize + kMaxPathPoints * CPathPoint::kFileSize + kMaxSpareRecords * 12 +
+        kMaxTrackPieces * CTrackPiece::kFileSize + kMaxMarkerPoints * CMarkerPoint::kFileSize +
+        kMaxSkippedBytes;
+    static constexpr int32_t kMaxFileSize = static_cast<int32_t>(
+        kHeaderSize + kVariantCount * kMaxVariantSize + kMaxPaths * kMaxPathSize + kBestResultSize);
 
     int32_t mHeaderA = 0;
     int32_t mHeaderB = 0;

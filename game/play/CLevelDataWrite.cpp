@@ -130,7 +130,8 @@ bool CLevelData::StoreBestResult(const std::string& path, const CLevelData& leve
     // The whole file is rewritten through a temporary file, so a failure
     // leaves the old one as it was.
     CDataFile file;
-    if (!file.SetPath(path.c_str()) || !file.Load(false) || file.mSize < kBestResultSize)
+    if (!file.SetPath(path.c_str()) || !file.Load(false, kMaxFileSize) ||
+        file.mSize < kBestResultSize)
         return false;
     LevelFileBytes::PutUint(file.mBuffer + file.mSize - kBestResultSize, value);
     return file.SaveWhole();

@@ -3,6 +3,7 @@
 #include "game/play/BirdColorTable.h"
 #include "game/play/SavedGameBytes.h"
 #include "game/shell/CDataFile.h"
+#include "game/shell/CPlayerProfile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,6 @@ namespace
 constexpr int32_t kMagicSize = CDataFile::kMagicSize;
 // Bounds of what play ever reaches; anything beyond is no game of ours.
 constexpr int32_t kReach = 1 << 20;
-constexpr int32_t kMaxGridRows = 4096;
-constexpr int32_t kMaxColors = 64;
 
 bool Within(int32_t value, int32_t low, int32_t high)
 {
@@ -117,7 +116,7 @@ bool CSavedGame::ReadHeader(const uint8_t* payload, size_t size, const SavedGame
     for (int32_t i = 0; i < chains; ++i)
     {
         const int32_t chainSize = h[kFirstChainWord + i];
-        if (chainSize < 24 || !Records(chainSize - 24, CBird::kSavedSize))
+        if (chainSize < kChainHeadSize || !Records(chainSize - kChainHeadSize, CBird::kSavedSize))
             return false;
         board += chainSize;
     }
@@ -175,7 +174,11 @@ bool CSavedGame::ReadSettings(const uint8_t* bytes, const SavedGameShape& shape)
            (mPendingColorBomb == -1 || IsColour(mPendingColorBomb)) &&
            Within(mGoldPointIndex, -1, shape.mCoinPointCount - 1) && Small(mGoldFrame) &&
            Small(mMarkCounter) && Small(mNinjaTargetY) && Small(mPendingColorBombX) &&
-           Small(mPendingColorBombY) && Within(mLossSnapshotAlpha, 0, 255);
+           Small(mPendingColorBombY) && Within(mLossSnapshotAlpha, 0, 255) &&
+           Within(mStats.mPoints, 0, CPlayerProfile::kMaxScore) &&
+           Within(mStats.mShots, 0, kReach) && Within(mStats.mCoins, 0, kReach) &&
+           Within(mStats.mDiamonds, 0, kReach) && Within(mStats.mBestCombo, 0, kReach) &&
+           Within(mStats.mBestChain, 0, kReach) && Within(mStats.mLostShots, 0, kReach);
 }
 
 bool CSavedGame::ReadChain(const uint8_t* bytes, size_t size, int32_t slot,

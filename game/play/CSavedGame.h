@@ -4,6 +4,7 @@
 #include "game/play/CFlyingBonusList.h"
 #include "game/play/CGun.h"
 #include "game/play/PlayRecords.h"
+#include "game/shell/CDataFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,29 @@ public:
     static constexpr int32_t kPathSlots = 20;
     static constexpr int32_t kSavedTimers = 11;
     static constexpr int32_t kSavedRects = 9;
+    static constexpr int32_t kChainHeadSize = 24;
+    static constexpr int32_t kMaxGridRows = 4096;
+    static constexpr int32_t kMaxColors = 64;
+    // The largest file read: far more of each list than play makes. A larger file is
+    // refused unread.
+    static constexpr int64_t kMaxFlyingBonuses = 1024;
+    static constexpr int64_t kMaxGunBirds = 256;
+    static constexpr int64_t kMaxChainBirds = 4096;
+    static constexpr int64_t kMaxWatchers = 256;
+    static constexpr int64_t kMaxDiamonds = 1024;
+    static constexpr int64_t kMaxFlyingBirds = 1024;
+    static constexpr int64_t kMaxGridColumns = 64;
+    static constexpr int64_t kMaxBoardSize =
+        kBoardHeadSize + 4 * kPathSlots +
+        kMaxChains * (kChainHeadSize + kMaxChainBirds * CBird::kSavedSize) +
+        kMaxWatchers * DangerWatcher::kSavedSize + kMaxDiamonds * Diamond::kSavedSize +
+        kMaxFlyingBirds * CBird::kSavedSize + kMaxGridRows * kMaxGridColumns * CBird::kSavedSize +
+        2 * 4 * kMaxColors + CBird::kSavedSize + 4;
+    // The magic, the sections, a pad of up to three bytes and the check word.
+    static constexpr int32_t kMaxFileSize = static_cast<int32_t>(
+        CDataFile::kMagicSize + kHeaderSize + kSettingsSize + CFlyingBonusList::kStateSize +
+        kMaxFlyingBonuses * CFlyingBonus::kSavedSize + CGun::kSavedHeadSize +
+        kMaxGunBirds * CBird::kWholeSavedSize + kMaxBoardSize + 3 + 4);
     // Header words.
     enum Word
     {

@@ -118,7 +118,13 @@ void CBaseMenu::SetUpScreen(GameApp* app, int32_t direction, const char* layout)
     else if (direction == 2)
         mSlideOffset = -2 * mScreenWidth;
     mImages = new CEngineImageBase(app->mResource, app);
-    mImages->Load(layout);
+    // A screen shows without the pictures it could not load; the log names them.
+    if (!mImages->Load(layout))
+    {
+        for (const std::string& picture : mImages->mFailedImages)
+            app->LogErrorToFile("Cannot load " + picture + " of the screen " + layout +
+                                ": the picture is missing or damaged");
+    }
 }
 
 void CBaseMenu::ReadPoles()

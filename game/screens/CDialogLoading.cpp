@@ -27,7 +27,12 @@ void CDialogLoading::Update()
     {
         // The whole level loads within this update, behind the full veil.
         if (!mApp || !mApp->mGame || !mApp->mGame->StartLevel(GameMode, false))
+        {
             sLoadingSucceeded = 0;
+            // The player is back where the level was chosen, and is told why.
+            if (mApp)
+                mApp->TellPlayerUnread("read_fail_level");
+        }
         sLoadingState = kStarted;
     }
     else
@@ -62,6 +67,8 @@ void CDialogLoading::Finish()
         else
         {
             mApp->KillGame();
+            // The start faded the menu music out: it comes back, as after a level.
+            mApp->FadeInMenuMusic();
             // A level opened from the main menu itself (one named on the command line) finds
             // it still in place: it stays, where a switch would slide it out and close it.
             if (mScreenToClose != GameApp::kScreenMainMenu || !mApp->mMainMenu)

@@ -141,11 +141,13 @@ void CDialogName::CreateProfile()
 
     if (!ProfileList.Create(mName))
     {
-        // The name is taken.
+        // The name is taken, or the list has room for no more players.
         if (mApp)
         {
-            auto* taken = new CDialogUniqName(Text("prof_tit_uniq"), Text("prof_uniq"), mApp);
-            Show(mApp, taken);
+            const bool full = ProfileList.mCount >= CProfileList::kMaxProfiles;
+            auto* refused = new CDialogUniqName(Text(full ? "prof_tit_full" : "prof_tit_uniq"),
+                                                Text(full ? "prof_full" : "prof_uniq"), mApp);
+            Show(mApp, refused);
         }
         return;
     }

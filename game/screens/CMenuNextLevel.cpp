@@ -4,7 +4,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
-#include "framework/sound/MusicInterface.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CLevelData.h"
@@ -79,8 +78,8 @@ CMenuNextLevel::CMenuNextLevel(GameApp* app, int32_t direction, const char* layo
     FillValues(mode);
     AdvanceProgress(profile, mode);
 
-    if (app && app->mMusicInterface)
-        app->mMusicInterface->FadeIn(0, 0, 0.001, false);
+    if (app)
+        app->FadeInMenuMusic();
     if (mTipPicture)
     {
         mRects[kTipLabelRect][0] -= 10;

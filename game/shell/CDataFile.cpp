@@ -30,6 +30,7 @@ void NoteFailure(const std::string& path, int32_t code, const std::string& reaso
         DataFileLastError = code;
     LastFailure.mPath = path;
     LastFailure.mReason = reason;
+    LastFailure.mKeptAs.clear();
 }
 
 // Keeps the code and the platform's reason for the call that just failed on the path.
@@ -58,13 +59,20 @@ bool CDataFile::SetPath(const char* path)
     return true;
 }
 
-bool CDataFile::Load(bool expectMagic)
+bool CDataFile::Load(bool expectMagic, int32_t maxSize)
 {
     FILE* stream = Open(mPath, kModeRead);
     if (!stream)
         return false;
     Free();
     const int32_t measured = GetFileSize(stream);
+    // Also a file too large to measure.
+    if (measured < 0 || measured > maxSize)
+    {
+        Close(stream);
+        NoteFailure(mPath, kDataFileSizeError, "the file is too large");
+        return false;
+    }
     if (measured > 0)
     {
         mBuffer = new uint8_t[measured];
@@ -122,9 +130,33 @@ bool CDataFile::SaveRecord(const char* path, const uint8_t* bytes, int32_t size)
     return file.SaveWhole();
 }
 
-bool CDataFile::SaveDamagedCopy()
+std::string CDataFile::SetAside()
 {
-    return Replace((std::string(mPath) + ".bad").c_str(), nullptr, 0, mBuffer, mSize);
+    // Enough names for every damaged file a player may meet; past them nothing is kept.
+    constexpr int32_t kNames = 1000;
+    for (int32_t number = 0; number < kNames; ++number)
+    {
+        std::string name = std::string(mPath) + ".bad";
+        if (number > 0)
+            name.append(".").append(std::to_string(number));
+        if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        // Another name taken meanwhile is tried again with the next number.
+        const bool kept = mBuffer ? Replace(name.c_str(), nullptr, 0, mBuffer, mSize, false)
+                                  : MoveFileA(mPath, name.c_str()) != 0;
+        if (kept)
+            return name;
+        if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return "";
+    }
+    return "";
+}
+
+void CDataFile::NoteRefused(const char* path, int32_t code, const std::string& reason,
+                            const std::string& keptAs)
+{
+    NoteFailure(path, code, reason);
+    LastFailure.mKeptAs = keptAs;
 }
 
 void CDataFile::Free()
@@ -228,7 +260,7 @@ bool CDataFile::Close(FILE* stream)
 }
 
 bool CDataFile::Replace(const char* path, const uint8_t* head, int32_t headSize,
-                        const uint8_t* body, int32_t bodySize)
+                        const uint8_t* body, int32_t bodySize, bool replaceExisting)
 {
     // A temporary file left by an earlier crash is simply written over.
     const std::string temporary = std::string(path) + ".tmp";
@@ -259,7 +291,8 @@ bool CDataFile::Replace(const char* path, const uint8_t* head, int32_t headSize,
     }
     if (sBeforeReplace && !sBeforeReplace(temporary.c_str()))
         return false;
-    if (!MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    const DWORD replace = replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (!MoveFileExA(temporary.c_str(), path, replace | MOVEFILE_WRITE_THROUGH))
     {
         NoteFailure(path, kDataFileWriteError);
         DeleteFileA(temporary.c_str());

@@ -15,6 +15,8 @@ constexpr int32_t kDataFileOpenError = 0xF00001;
 constexpr int32_t kDataFileWriteError = 0xF00002;
 constexpr int32_t kDataFileFormatError = 0xF00003;
 constexpr int32_t kDataFileMagicError = 0xF00004;
+// Larger than anything its format can hold: refused before it is read.
+constexpr int32_t kDataFileSizeError = 0xF00005;
 
 // Where and why this thread's last open or save of a data file failed, in the system's
 // words ("No space left on device"), so that the player can be told.
@@ -22,6 +24,8 @@ struct DataFileFailure
 {
     std::string mPath;
     std::string mReason;
+    // Where a refused player file was set aside, empty when it was not.
+    std::string mKeptAs = {};
 };
 const DataFileFailure& DataFileLastFailure();
 
@@ -51,10 +55,11 @@ struct CDataFile
     // False (the path left as it was) when the path does not fit.
     bool SetPath(const char* path);
 
-    // Reads the file into a new buffer; an empty file, or one without the magic when it
-    // is expected, is a failure that leaves no buffer. A file that cannot be opened
-    // leaves the record as it was.
-    bool Load(bool expectMagic);
+    // Reads the file into a new buffer; an empty file, one larger than maxSize (refused
+    // before anything is allocated or read), or one without the magic when it is
+    // expected, is a failure that leaves no buffer. A file that cannot be opened leaves
+    // the record as it was.
+    bool Load(bool expectMagic, int32_t maxSize);
 
     // With the magic: the file becomes the magic and the buffer. Without it the file must
     // exist and the buffer replaces its first bytes; the rest of the file stays. Either
@@ -66,14 +71,18 @@ struct CDataFile
     // replacement as Save.
     bool SaveWhole();
 
-    // Keeps the buffer of a file found damaged as "<path>.bad", so that the save that
-    // follows does not lose it.
-    bool SaveDamagedCopy();
+    // Keeps a file found damaged beside it, so that the save that follows does not lose
+    // it: the buffer written to, or with no buffer the file itself moved to, the first
+    // free name of "<path>.bad", "<path>.bad.1", "<path>.bad.2"... An earlier file set
+    // aside is never replaced. The name used, or empty when none could be written.
+    std::string SetAside();
 
     void Free();
-    // A record file without the magic, read whole and handed to read(bytes, size); one
-    // that read refuses is kept aside as "<path>.bad" and is a format error.
-    template <typename Read> static bool LoadRecord(const char* path, Read&& read);
+    // A record file without the magic of at most maxSize bytes, read whole and handed to
+    // read(bytes, size, &reason); one larger, or one that read refuses, is set aside
+    // (SetAside) and is a size or format error whose failure names the reason and the
+    // name it was kept as.
+    template <typename Read> static bool LoadRecord(const char* path, int32_t maxSize, Read&& read);
     // The record file becomes exactly the bytes (SaveWhole).
     static bool SaveRecord(const char* path, const uint8_t* bytes, int32_t size);
     bool CheckMagic();
@@ -99,19 +108,27 @@ private:
     // The temporary file next to path, written with head and then body, takes the
     // place of path.
     static bool Replace(const char* path, const uint8_t* head, int32_t headSize,
-                        const uint8_t* body, int32_t bodySize);
+                        const uint8_t* body, int32_t bodySize, bool replaceExisting = true);
+    // Notes the failure of a record file that read or its size refused.
+    static void NoteRefused(const char* path, int32_t code, const std::string& reason,
+                            const std::string& keptAs);
 };
 
-template <typename Read> bool CDataFile::LoadRecord(const char* path, Read&& read)
+template <typename Read> bool CDataFile::LoadRecord(const char* path, int32_t maxSize, Read&& read)
 {
     CDataFile file;
     file.SetPath(path);
-    if (!file.Load(false))
-        return false;
-    if (!read(file.mBuffer, file.mSize))
+    if (!file.Load(false, maxSize))
     {
-        file.SaveDamagedCopy();
-        DataFileLastError = kDataFileFormatError;
+        if (DataFileLastError == kDataFileSizeError && DataFileLastFailure().mPath == path)
+            NoteRefused(path, kDataFileSizeError, DataFileLastFailure().mReason, file.SetAside());
+        return false;
+    }
+    std::string reason;
+    if (!read(file.mBuffer, file.mSize, &reason))
+    {
+        NoteRefused(path, kDataFileFormatError, reason.empty() ? "the file is damaged" : reason,
+                    file.SetAside());
         return false;
     }
     return true;

@@ -45,10 +45,14 @@ bool CEngineImageBase::Load(const char* listName)
     }
 
     mFailedImage.clear();
+    mFailedImages.clear();
     for (int32_t slot = 0; slot < mCount; ++slot)
     {
-        if (!LoadSlotImage(slot) && mFailedImage.empty())
+        if (LoadSlotImage(slot))
+            continue;
+        if (mFailedImage.empty())
             mFailedImage = mEntries[slot].mImageFile;
+        mFailedImages.push_back(mEntries[slot].mImageFile);
     }
     return mFailedImage.empty();
 }
@@ -71,16 +75,29 @@ bool CEngineImageBase::LoadSlotImage(int32_t slot)
         }
     }
     if (!shared)
-        image = mLoader->GetImage(entry.mImageFile, true);
+        image = mLoader->GetImage(entry.mImageFile, true, false);
     if (!image)
         return false;
 
     mImages[slot] = image;
-    // The loading thread makes most lists while a display change may walk every image.
-    const auto guard = mLoader->LockDisplay();
-    if (entry.mMode != CImageListEntry::kStatic)
-        image->mNumRows = entry.mFrameCount;
-    image->Palettize();
+    const auto finish = [&entry, image]()
+    {
+        if (entry.mMode != CImageListEntry::kStatic)
+            image->mNumRows = entry.mFrameCount;
+        image->Palettize();
+    };
+    // The loading thread makes most lists while a display change may walk every listed
+    // image: a new one is finished before it is listed, one listed already under the lock.
+    if (shared)
+    {
+        const auto guard = mLoader->LockDisplay();
+        finish();
+    }
+    else
+    {
+        finish();
+        mLoader->AddMemoryImage(image);
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vela
 {
@@ -38,6 +39,8 @@ public:
 
     // The picture file of the first entry the last Load could not load; empty when none.
     std::string mFailedImage;
+    // Every picture that could not be loaded, in list order.
+    std::vector<std::string> mFailedImages;
 
     // Fills the list from the named image list and loads its images, each file once.
     // A missing list gives an empty list; false when an image could not be loaded.

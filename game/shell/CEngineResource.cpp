@@ -56,7 +56,8 @@ CEngineResource::~CEngineResource()
 
 void CEngineResource::ReadHeader()
 {
-    if (!mDescriptorFile->SetPath(mDescriptorPath) || !mDescriptorFile->Load(true))
+    if (!mDescriptorFile->SetPath(mDescriptorPath) ||
+        !mDescriptorFile->Load(true, kMaxDescriptorSize))
     {
         LogUnread(mDescriptorPath, false);
         return;
@@ -81,7 +82,7 @@ void CEngineResource::ReadTable()
         return;
     }
     const std::string path = std::string(mBaseDirectory) + mHeader.mTextTableName + ".qxt";
-    if (!mDescriptorFile->SetPath(path.c_str()) || !mDescriptorFile->Load(true))
+    if (!mDescriptorFile->SetPath(path.c_str()) || !mDescriptorFile->Load(true, kMaxTextTableSize))
     {
         LogUnread(path.c_str(), false);
         return;
@@ -118,10 +119,11 @@ const CImageListEntry* CEngineResource::LoadImageList(const char* screenName, in
         return nullptr;
     if (std::strcmp(path, mDescriptorFile->mPath) != 0)
         mDescriptorFile->Free();
-    if (!mDescriptorFile->mBuffer)
+    const bool read = !mDescriptorFile->mBuffer;
+    if (read)
     {
         mDescriptorFile->SetPath(path);
-        if (!mDescriptorFile->Load(true))
+        if (!mDescriptorFile->Load(true, kMaxImageListSize))
         {
             LogUnread(path, false);
             return nullptr;
@@ -133,6 +135,12 @@ const CImageListEntry* CEngineResource::LoadImageList(const char* screenName, in
         LogUnread(path, true);
         return nullptr;
     }
+    // A list cut short still shows what it has, but the missing pictures are told.
+    const int32_t tail = (mDescriptorFile->mSize - kMagicSize) % CImageListEntry::kSize;
+    if (read && tail != 0 && mErrorLog)
+        mErrorLog(std::string("Cannot read all of ") + path + ": the file ends inside entry " +
+                  std::to_string(mImageList.size() + 1) + ", so only " +
+                  std::to_string(mImageList.size()) + " entries are read");
     *count = static_cast<int32_t>(mImageList.size());
     mImageList.reserve(1); // an empty list is still a list, not a failure
     return mImageList.data();

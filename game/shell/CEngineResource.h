@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/shell/CDataFile.h"
 #include "game/shell/CEngineHeader.h"
 #include "game/shell/CImageListEntry.h"
 #include "game/shell/CTextTableEntry.h"
@@ -12,8 +13,6 @@
 namespace Vela
 {
 
-struct CDataFile;
-
 // The game's data descriptor: its header, the text table every text the player reads
 // comes from, and the reader of the screens' image lists, all found beside the
 // descriptor. Damaged files read as missing ones: a zero header, an empty table, no list.
@@ -22,6 +21,14 @@ class CEngineResource
 public:
     static constexpr int32_t kPathSize = 64;
     static constexpr int32_t kMaxImageListEntries = 401;
+    // Far more texts than the game has keys for.
+    static constexpr int32_t kMaxTextEntries = 4096;
+    // The largest files the formats hold; a larger one is refused unread.
+    static constexpr int32_t kMaxDescriptorSize = CDataFile::kMagicSize + CEngineHeader::kSize;
+    static constexpr int32_t kMaxTextTableSize =
+        CDataFile::kMagicSize + 4 + kMaxTextEntries * CTextTableEntry::kSize;
+    static constexpr int32_t kMaxImageListSize =
+        CDataFile::kMagicSize + kMaxImageListEntries * CImageListEntry::kSize;
 
     CEngineHeader mHeader;
     std::vector<CTextTableEntry> mTextTable;

@@ -21,7 +21,8 @@ bool CHighScoreTable::Load(const char* path)
         mPath[0] = '\0';
         return false;
     }
-    return CDataFile::LoadRecord(mPath, [this](const uint8_t* bytes, int32_t size)
+    return CDataFile::LoadRecord(mPath, kMaxFileSize,
+                                 [this](const uint8_t* bytes, int32_t size, std::string*)
                                  { return Read(bytes, size); });
 }
 

@@ -20,6 +20,8 @@ public:
     static constexpr int32_t kPlaces = 10;
     static constexpr int32_t kPathSize = 65;
     static constexpr int32_t kHeaderSize = 4 * kModes;
+    // Ten places in each mode: a larger file is refused unread.
+    static constexpr int32_t kMaxFileSize = kHeaderSize + kModes * kPlaces * CHighScoreEntry::kSize;
 
     std::vector<CHighScoreEntry> mLists[kModes];
     char mPath[kPathSize] = {};
@@ -30,8 +32,9 @@ public:
     CHighScoreTable(const CHighScoreTable&) = delete;
     CHighScoreTable& operator=(const CHighScoreTable&) = delete;
 
-    // Remembers the path and reads the file; false (the lists empty) when it is missing or
-    // damaged. A damaged file is kept beside it as "<path>.bad" before the next save.
+    // Remembers the path and reads the file; false (the lists empty) when it is missing,
+    // damaged or too large. Such a file is set aside beside it (CDataFile::SetAside)
+    // before the next save.
     bool Load(const char* path);
     // Writes the file at the remembered path; false when it could not be written, the
     // file then left as it was.

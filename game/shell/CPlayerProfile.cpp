@@ -43,7 +43,9 @@ bool CPlayerProfile::IsValid() const
     return IsVolume(mMusicVolume) && IsVolume(mSoundVolume) && InRange(mCurrentMap, 0, kMaps - 1) &&
            InRange(mHighestMap, 0, kMaps - 1) && InRange(mCurrentStage, 1, kStages) &&
            InRange(mCurrentLevel, 1, kLevels) && InRange(mFurthestStage, 1, kStages) &&
-           InRange(mFurthestLevel, 1, kLevels) && InRange(mDifficulty, 0, kDifficulties - 1);
+           InRange(mFurthestLevel, 1, kLevels) && InRange(mDifficulty, 0, kDifficulties - 1) &&
+           InRange(mScore, 0, kMaxScore) && InRange(mLives, 0, kMaxLives) &&
+           InRange(mGold, 0, kGoldForALife - 1);
 }
 
 void CPlayerProfile::Decode(const uint8_t* bytes)

@@ -43,6 +43,12 @@ struct CPlayerProfile
     static constexpr int32_t kStages = 5;
     static constexpr int32_t kLevels = 10;
     static constexpr int32_t kDifficulties = 3;
+    // What play reaches, with room to spare; a file beyond them is no player of ours, and
+    // the game's sums on them stay far from the int32 limit.
+    static constexpr int32_t kMaxScore = 1000000000;
+    static constexpr int32_t kMaxLives = 1000000;
+    // A life comes with the twentieth gold piece, which starts the count again.
+    static constexpr int32_t kGoldForALife = 20;
 
     char mName[kNameSize] = {};
     uint8_t mFullScreen = 0;
@@ -66,8 +72,9 @@ struct CPlayerProfile
     uint8_t mReserved330[2] = {};
     int32_t mDifficulty[kModes] = {};
 
-    // Values the game relies on: volumes 0..1, and maps, stages, levels and difficulties
-    // inside the ranges its screens index tables with.
+    // Values the game relies on: volumes 0..1; maps, stages, levels and difficulties
+    // inside the ranges its screens index tables with; score, lives and gold that play
+    // can reach.
     bool IsValid() const;
 
     void Decode(const uint8_t* bytes);

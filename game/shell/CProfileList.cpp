@@ -20,8 +20,9 @@ bool CProfileList::Load(const char* path)
         mPath[0] = '\0';
         return false;
     }
-    return CDataFile::LoadRecord(mPath, [this](const uint8_t* bytes, int32_t size)
-                                 { return Read(bytes, size); }) &&
+    return CDataFile::LoadRecord(mPath, kMaxFileSize,
+                                 [this](const uint8_t* bytes, int32_t size, std::string* reason)
+                                 { return Read(bytes, size, reason); }) &&
            mCount > 0;
 }
 
@@ -55,7 +56,7 @@ bool CProfileList::Create(const char* name)
     // A long name is stored cut, so the cut name is the one that must be free.
     char stored[CPlayerProfile::kNameSize] = {};
     std::strncpy(stored, name, CPlayerProfile::kNameSize - 1);
-    if (Find(stored))
+    if (Find(stored) || mCount >= kMaxProfiles)
         return false;
     CPlayerProfile& profile = mProfiles.emplace_back();
     std::memcpy(profile.mName, stored, sizeof(stored));
@@ -143,22 +144,31 @@ std::vector<uint8_t> CProfileList::Encode() const
     return bytes;
 }
 
-bool CProfileList::Read(const uint8_t* bytes, int32_t size)
+bool CProfileList::Read(const uint8_t* bytes, int32_t size, std::string* reason)
 {
     Empty();
-    if (size < kHeaderSize)
+    auto refuse = [reason](const std::string& why)
+    {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (size < kHeaderSize)
+        return refuse("the file is too short");
     const int32_t count = ReadFieldInt32(bytes);
     if (count < 0 || static_cast<int64_t>(count) * CPlayerProfile::kSize > size - kHeaderSize)
-        return false;
+        return refuse("the file does not hold the " + std::to_string(count) + " players it counts");
+    // One bad record refuses the file: with no check word, it may not be the only damage.
     for (int32_t i = 0; i < count; ++i)
     {
         CPlayerProfile& profile = mProfiles.emplace_back();
         profile.Decode(bytes + kHeaderSize + i * CPlayerProfile::kSize);
         if (!profile.IsValid())
         {
+            const std::string name = profile.mName;
             Empty();
-            return false;
+            return refuse("player " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                          " (\"" + name + "\") has values the game cannot use");
         }
     }
     mCount = count;

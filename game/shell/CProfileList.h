@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace Vela
@@ -17,6 +18,10 @@ public:
     static constexpr int32_t kPathSize = 65;
     static constexpr int32_t kHeaderSize = 16;
     static constexpr int32_t kCurrentNameOffset = 4;
+    // More players than anyone keeps: a larger file is refused unread, and no player is
+    // created past it, so the game never writes a file it would refuse.
+    static constexpr int32_t kMaxProfiles = 1000;
+    static constexpr int32_t kMaxFileSize = kHeaderSize + kMaxProfiles * CPlayerProfile::kSize;
 
     std::list<CPlayerProfile> mProfiles;
     int32_t mCount = 0;
@@ -28,9 +33,9 @@ public:
     CProfileList(const CProfileList&) = delete;
     CProfileList& operator=(const CProfileList&) = delete;
 
-    // Remembers the path and reads the file; false when it is missing, holds no profile
-    // or is damaged (the list then empty). A damaged file is kept beside it as
-    // "<path>.bad" before anything can write over it.
+    // Remembers the path and reads the file; false when it is missing, holds no profile,
+    // or is damaged or too large (the list then empty). Such a file is set aside beside
+    // it (CDataFile::SetAside) before anything can write over it.
     bool Load(const char* path);
     // Writes the file at the remembered path; false when it could not be written, the
     // file then left as it was.
@@ -54,7 +59,8 @@ public:
     // The file's bytes, and their reader: false (the list empty) for damaged bytes; a
     // file of no profiles reads as an empty list.
     std::vector<uint8_t> Encode() const;
-    bool Read(const uint8_t* bytes, int32_t size);
+    // A refused file's reason names the record that was refused.
+    bool Read(const uint8_t* bytes, int32_t size, std::string* reason = nullptr);
 
 private:
     void Empty();

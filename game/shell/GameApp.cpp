@@ -15,7 +15,6 @@
 #include "game/shell/GameCursor.h"
 #include "game/shell/GameImages.h"
 #include "game/shell/GameOptions.h"
-#include "game/shell/SoakPlayer.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/cursor/IconApi.h"
 #include "platform/time/Clock.h"
@@ -138,6 +137,8 @@ GameApp::~GameApp()
     }
     // The window is gone: the texts of the descriptor tell the player what was lost.
     const bool hasFile = ProfileList.mPath[0] != '\0';
+    // What the game's box had no time to show goes to the system's.
+    FlushToldMessages();
     if (!ProfileList.Clear() && hasFile)
         ReportSaveFailure(PlayerFile::kProfiles, DataFileLastFailure());
     delete mResource;

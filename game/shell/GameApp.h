@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/app/VelaAppBase.h"
+#include "game/shell/GameInvariants.h"
 #include "game/shell/StageImages.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@ class CDiffMenu;
 class CEngineImageBase;
 class CEngineResource;
 class CGame;
+class CGameDialog;
 class CGameMenu;
 class CHelpMenu;
 class CLoadingMenu;
@@ -32,7 +33,6 @@ class CMenuScore;
 class CMenuStage;
 class COptionsMenu;
 class CPlayerMenu;
-class SoakPlayer;
 
 // The game's application object: it sets the window up from the data descriptor, applies
 // the current player's options, shows the logo screens while the loading thread loads the
@@ -120,22 +120,13 @@ public:
     };
     DirectLevel mDirectLevel;
 
-    // Long random runs (GameAppSoak.cpp): "-soak=SEED" lets the soak player play the game,
-    // "-soakfocus=" keeps it in one mode's levels ("adventure", "arcade", "action"), in the
-    // menus ("menus") or everywhere ("all"), "-soakupdates=" ends the run so many
-    // updates after loading. "-invariants" checks the game's invariants after every update, as a soak
-    // always does; a broken one ends the program with exit code 3.
-    struct SoakOptions
-    {
-        bool mOn = false;
-        uint32_t mSeed = 0;
-        std::string mFocus = "all";
-        int32_t mUpdates = 60000;
-        bool mInvariants = false;
-    };
+    // "-invariants" checks the game's invariants after every update (GameAppInvariants.cpp);
+    // a broken one ends the program with exit code 3, its demo written when one is recorded.
     static constexpr int32_t kBrokenInvariantExit = 3;
-    SoakOptions mSoak;
-    std::unique_ptr<SoakPlayer> mSoakPlayer;
+    bool mCheckInvariants = false;
+    GameInvariants mInvariants;
+    // Saved games that Continue opened and the play screen refused.
+    int32_t mSavedGamesRefused = 0;
 
     GameApp();
     ~GameApp() override;
@@ -164,18 +155,37 @@ public:
         kProfiles,
         kLevelRecord,
     };
-    // The message box about a failed save stands beside the game's other dialogs.
+    // The message box about a failed save, or anything else the player must be told,
+    // stands beside the game's other dialogs.
     static constexpr int32_t kSaveFailureDialogId = 4;
     // Tells the player what could not be saved and why: in the game's message box while the
     // game's screens run, else (at exit) in a system message box. The error log and stderr
     // keep it too.
     void ReportSaveFailure(PlayerFile file, const DataFileFailure& failure);
+    // Queues a message for the game's message box. It opens at the next update, on top of
+    // whatever screen that update left open, and stays on top; messages that come while it
+    // is open wait for it to close and open in turn, so none replaces another.
+    void TellPlayer(const char* title, const std::string& text);
+    // Tells, under the title of damaged files, the text of the key.
+    void TellPlayerUnread(const char* key);
+    // The box's text, empty while it is closed.
+    const std::string& ToldText() const { return mToldText; }
+    // The messages waiting for the box to open.
+    const std::vector<std::string>& WaitingToBeTold() const { return mPendingTold; }
     // Only the error log and stderr.
     void LogSaveFailure(const DataFileFailure& failure);
+    // After a failed load of the players or the high scores: a damaged or too large file
+    // (set aside by the load) goes to the error log with its reason and the name it is
+    // kept as, and the player is told. False, and nothing done, for a missing file.
+    bool ReportUnreadPlayerFile(PlayerFile file, const char* path);
+    // The text of a key, null when the descriptor has none.
+    const char* Text(const char* key) const;
     // What was lost and why, in the game's words.
     std::string SaveFailureText(PlayerFile file, const DataFileFailure& failure) const;
     // Asks the main thread to stop at its next update; callable from any thread.
     void RequestShutdown() { mShutdownRequested = true; }
+    // The play screen refused the saved game that Continue opened.
+    void NoteSavedGameRefused() { ++mSavedGamesRefused; }
 
     // Screens (GameAppScreens.cpp).
     bool ShowStartupLoading();
@@ -232,6 +242,9 @@ public:
     // for a frame to be drawn: how many frames are drawn depends on the machine, and a
     // demo's replay must take the same turns as its recording.
     void MainMenuStarted();
+    // Starts the menu track again from its beginning, fading in (after a level, or a level
+    // that did not start).
+    void FadeInMenuMusic();
 
     // A level opened straight from the main menu (GameAppDirectLevel.cpp): the mode, map
     // 0..4, stage 1..5 and level 1..10. The current player (a new one when there is none)
@@ -239,11 +252,25 @@ public:
     void RequestDirectLevel(int32_t mode, int32_t map, int32_t stage, int32_t level);
     void UpdateFrame() override;
     void HandleCommandLineParam(const std::string& name, const std::string& value) override;
-    void MainLoopEnded() override;
+    // Beside the player files.
+    std::string FolderLockName() const override { return kFolderLockName; }
+    static constexpr const char* kFolderLockName = "birds.lock";
 
 private:
     // The destructor runs: no screen shows anything any more.
     bool mClosing = false;
+    // Messages waiting for the game's message box, and their titles.
+    std::vector<std::string> mPendingTold;
+    std::vector<std::string> mPendingTitles;
+    std::string mToldText;
+    // The open box, to see when the player has closed it.
+    CGameDialog* mToldBox = nullptr;
+
+    // Opens the message box with the first waiting message once none is open, and keeps
+    // it on top.
+    void ShowToldMessages();
+    // At exit: what the box never showed goes to a system box.
+    void FlushToldMessages();
 
     // Fades the playing stage track out and the menu track in.
     void ChangeToMenuMusic();
@@ -254,10 +281,12 @@ private:
     void ApplyProfileOptions();
     void OpenShortcut();
     void ReportStartupTime();
+    // Loads a music track, logging a file that cannot be played.
+    void LoadMusicTrack(int32_t track, const char* path);
     void BeginDirectLevel();
     void OpenDirectLevelWhenReady();
-    // After each update: the invariants, then the soak player's next input.
-    void StepSoak();
+    // After each update, with "-invariants".
+    void CheckInvariants();
     [[noreturn]] void StopOnBrokenInvariant(const std::string& broken);
 };
 

@@ -48,6 +48,9 @@ void GameApp::BeginDirectLevel()
     profile->mCurrentMap[mode] = mDirectLevel.mMap;
     profile->mCurrentStage[mode] = mDirectLevel.mStage;
     profile->mCurrentLevel[mode] = mDirectLevel.mLevel;
+    // A run of the mode, as the difficulty screen starts one (at the player's difficulty), so
+    // that a game left in or after the level is offered again by the continue screen.
+    profile->mRunUnderWay[mode] = 1;
     MoveBackgroundToStage(mDirectLevel.mStage);
     mDirectLevel.mMode = -1;
     mDirectLevel.mPending = true;
@@ -57,7 +60,8 @@ void GameApp::UpdateFrame()
 {
     VelaAppBase::UpdateFrame();
     OpenDirectLevelWhenReady();
-    StepSoak();
+    ShowToldMessages();
+    CheckInvariants();
 }
 
 void GameApp::OpenDirectLevelWhenReady()

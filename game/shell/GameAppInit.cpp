@@ -55,7 +55,8 @@ void GameApp::Init()
     SetWindowIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(kIconId)));
 
     ApplyProfileOptions();
-    HighScoreTable.Load("highscore.dat");
+    if (!HighScoreTable.Load("highscore.dat"))
+        ReportUnreadPlayerFile(PlayerFile::kHighScores, "highscore.dat");
     SwitchScreenMode(!OptionFullScreen, Option3D != 0, false);
     // A window made again for the mode takes the icon again.
     SetWindowIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(kIconId)));
@@ -86,7 +87,10 @@ void GameApp::PreDisplayHook()
 
 void GameApp::ApplyProfileOptions()
 {
-    if (ProfileList.Load("profile.dat") && ProfileList.GetCurrent())
+    const bool loaded = ProfileList.Load("profile.dat");
+    if (!loaded)
+        ReportUnreadPlayerFile(PlayerFile::kProfiles, "profile.dat");
+    if (loaded && ProfileList.GetCurrent())
     {
         const CPlayerProfile* profile = ProfileList.GetCurrent();
         OptionCustomCursor = profile->mOwnCursor;
@@ -110,8 +114,7 @@ void GameApp::ApplyProfileOptions()
 
 bool GameApp::ShowStartupLoading()
 {
-    if (mMusicInterface)
-        mMusicInterface->LoadMusic(0, "data/sound/menu_sample.ogg");
+    LoadMusicTrack(0, "data/sound/menu_sample.ogg");
     PlaySample(SOUND_START_GAME);
     KillLoadingMenu();
     mLoadingMenu = new CLoadingMenu(this, "comp_l");

@@ -1,5 +1,6 @@
 #include "game/shell/GameApp.h"
 
+#include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerBaseRes.h"
@@ -36,11 +37,13 @@ int32_t CountGroup(const ResourceManager::ResMap& map, const char* group)
     return count;
 }
 
+// Made unlisted, without the display lock, and then listed.
 DDImage* MakeBoard(DDInterface* display)
 {
-    auto* board = new DDImage(display);
+    auto* board = new DDImage(display, false);
     board->Create(kBoardWidth, kBoardHeight);
     board->Palettize();
+    display->mApp->AddMemoryImage(board);
     return board;
 }
 
@@ -81,12 +84,8 @@ void GameApp::LoadingThreadProc()
         return;
     }
 
-    {
-        // A display change may walk every image meanwhile.
-        const auto guard = LockDisplay();
-        BoardImage1 = MakeBoard(mDDInterface);
-        BoardImage2 = MakeBoard(mDDInterface);
-    }
+    BoardImage1 = MakeBoard(mDDInterface);
+    BoardImage2 = MakeBoard(mDDInterface);
     PlaySample(SOUND_START);
 
     if (mMusicInterface)
@@ -98,7 +97,7 @@ void GameApp::LoadingThreadProc()
                 std::snprintf(path, sizeof(path), "data/sound/game_sample.ogg");
             else
                 std::snprintf(path, sizeof(path), "data/sound/game_sample%d.ogg", track);
-            mMusicInterface->LoadMusic(track, path);
+            LoadMusicTrack(track, path);
         }
     }
 
@@ -106,6 +105,13 @@ void GameApp::LoadingThreadProc()
     // Last: the main thread uses what was loaded once it sees these.
     LoadingThreadDone = true;
     GameResourcesLoaded = true;
+}
+
+void GameApp::LoadMusicTrack(int32_t track, const char* path)
+{
+    // The game plays on without the track; the log says which file was not heard.
+    if (mMusicInterface && !mMusicInterface->LoadMusic(track, path))
+        LogErrorToFile(std::string("Cannot play ") + path + ": the file is missing or damaged");
 }
 
 } // namespace Vela

@@ -467,6 +467,12 @@ void GameApp::CloseAllScreens()
     KillGame();
 }
 
+void GameApp::FadeInMenuMusic()
+{
+    if (mMusicInterface)
+        mMusicInterface->FadeIn(0, 0, 0.001, false);
+}
+
 void GameApp::ChangeToMenuMusic()
 {
     if (!mMusicInterface)
@@ -476,7 +482,7 @@ void GameApp::ChangeToMenuMusic()
         if (mMusicInterface->IsPlaying(track))
         {
             mMusicInterface->FadeOut(track, true, 0.004);
-            mMusicInterface->FadeIn(0, 0, 0.001, false);
+            FadeInMenuMusic();
             return;
         }
     }

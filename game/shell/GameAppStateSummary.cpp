@@ -93,6 +93,11 @@ void GameApp::GetStateSummary(std::vector<std::string>* lines)
             screens.append(" ").append(std::to_string(id));
     }
     lines->push_back("screens" + screens);
+    // What the game's message box tells, or is about to.
+    for (const std::string& told : mPendingTold)
+        lines->push_back("to tell " + told);
+    if (!mToldText.empty())
+        lines->push_back("told " + mToldText);
     lines->push_back("stage " + std::to_string(mCurrentStage));
     lines->push_back("game mode " + std::to_string(GameMode));
     lines->push_back("logo countdown " + std::to_string(LogoHoldCountdown));

@@ -10,8 +10,11 @@
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <list>
 #include <unordered_set>
 
 namespace Vela
@@ -20,6 +23,10 @@ namespace Vela
 namespace
 {
 
+// Game time a level plays at most before it ends by itself: the chains reach their path's
+// end and the grid sinks to its deadline long before, whatever the player does (soaks play
+// none longer than three minutes).
+constexpr int32_t kLongestLevel = 10 * 60 * 100;
 // A bird may run this far past its path's last point before the level is lost: the head
 // goes first, and the level is lost as the bird behind it reaches the end.
 constexpr float kPastEndReach = 18;
@@ -45,6 +52,17 @@ const CLevelPath* PathOf(int32_t index)
     if (index < 0 || static_cast<size_t>(index) >= PlayLevel.mPaths.size())
         return nullptr;
     return &PlayLevel.mPaths[static_cast<size_t>(index)];
+}
+
+// Whether the reference is one of the level's hit anchors.
+bool IsHitAnchor(const CGame& game, std::list<CBird>::const_iterator anchor)
+{
+    for (auto it = game.mHitAnchors.begin(); it != game.mHitAnchors.end(); ++it)
+    {
+        if (it == anchor)
+            return true;
+    }
+    return false;
 }
 
 std::string CheckChainBirds(const CGame& game, const CChain& chain, int32_t slot)
@@ -161,7 +179,22 @@ std::string CheckChains(const CGame& game)
         const CLevelPath* path = PathOf(bird.pathIndex);
         if (!path || bird.path != path || !Finite(bird))
             return Text("a reverse bird is off its path %d", bird.pathIndex);
+        // Its points pop up at the copy of the last bird it ate.
+        if (game.mEatenCount > 0 && !IsHitAnchor(game, bird.behind))
+            return Text("the reverse bird that ate %d birds has no hit anchor", game.mEatenCount);
+        // The chain it works on is one the level rolls.
+        if (game.mLeadingChain && (!isChain(game.mLeadingChain) || !game.mLeadingChain->mInUse))
+            return "the reverse bird works on a chain that is not in use";
     }
+    for (const CBird& bird : game.mFlyingBirds)
+    {
+        if (CBird::IsRocketKind(bird.kind) && bird.color > 0 && !IsHitAnchor(game, bird.behind))
+            return Text("a rocket that hit %d birds has no hit anchor", bird.color);
+    }
+    // One run from the end of each path at most.
+    if (game.mEndRunsLeft > PlayLevel.mPaths.size())
+        return Text("%d end runs are left on a level of %d paths", game.mEndRunsLeft,
+                    static_cast<int32_t>(PlayLevel.mPaths.size()));
     return {};
 }
 
@@ -252,6 +285,8 @@ std::string GameInvariants::CheckPlay(const CGame& game)
     return {};
 }
 
+GameInvariants::GameInvariants() : mLongestLevel(kLongestLevel) {}
+
 std::string GameInvariants::CheckShell(const GameApp& app)
 {
     if (ProfileList.mCount < 0)
@@ -265,11 +300,52 @@ std::string GameInvariants::CheckShell(const GameApp& app)
                             profile->mScore[mode], profile->mLives[mode]);
         }
     }
-    bool screenOpen = false;
-    for (int32_t id = GameApp::kScreenStartup; id <= GameApp::kScreenContinue && !screenOpen; ++id)
-        screenOpen = app.GetScreen(id) != nullptr;
-    if (!screenOpen)
-        return "no screen is open";
+    if (!AScreenIsShown(app))
+        return "no screen is shown";
+    if (app.mSavedGamesRefused > 0)
+        return Text("%d saved games the game wrote were refused at Continue",
+                    app.mSavedGamesRefused);
+    return {};
+}
+
+bool GameInvariants::AScreenIsShown(const GameApp& app)
+{
+    for (int32_t id = GameApp::kScreenStartup; id <= GameApp::kScreenContinue; ++id)
+    {
+        const CBaseMenu* screen = app.GetScreen(id);
+        // A screen waiting off the window, or taken out of the widget tree, is not seen.
+        if (!screen || !screen->mVisible || screen->mParent != app.mWidgetManager)
+            continue;
+        const bool inWindow = std::abs(screen->mSlideOffset) < std::max(screen->mScreenWidth, 1);
+        const bool slidingIn = screen->mEntering && screen->mSlideDirection != 0;
+        if (inWindow || slidingIn)
+            return true;
+    }
+    return false;
+}
+
+std::string GameInvariants::CheckLevelTime(const GameApp& app)
+{
+    const CGame* game = CurrentGame;
+    // A new play screen, or the level started again on it (its update count starts again).
+    if (!game || game != mGame || game->mUpdateCount < mGameUpdates)
+        mLevelUpdates = 0;
+    mGame = game;
+    mGameUpdates = game ? game->mUpdateCount : 0;
+    if (!game)
+        return {};
+    // Won or lost: it has ended; a loss with lives left starts it again.
+    if (game->mLosing || game->mTimers[CGame::kTimerNext].IsRunning())
+    {
+        mLevelUpdates = 0;
+        return {};
+    }
+    // The in-game menu, a window without focus or minimised pause it.
+    if (!game->mRunning || game->mInactive || app.mMinimized)
+        return {};
+    if (++mLevelUpdates > mLongestLevel)
+        return Text("a level of mode %d has played %d updates without ending", game->mMode,
+                    mLevelUpdates);
     return {};
 }
 
@@ -278,6 +354,8 @@ std::string GameInvariants::Check(const GameApp& app)
     std::string broken = CheckShell(app);
     if (broken.empty() && CurrentGame)
         broken = CheckPlay(*CurrentGame);
+    if (broken.empty())
+        broken = CheckLevelTime(app);
     return broken;
 }
 

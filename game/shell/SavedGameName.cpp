@@ -1,5 +1,6 @@
 #include "game/shell/SavedGameName.h"
 
+#include "game/play/CSavedGame.h"
 #include "game/play/SavedGameBytes.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/CPlayerProfile.h"
@@ -86,7 +87,7 @@ bool FormatSavedGameName(const CPlayerProfile& profile, int32_t mode, char* dest
 
 bool CheckSavedGame(const char* fileName, CDataFile& file)
 {
-    if (!file.SetPath(fileName) || !file.Load(true))
+    if (!file.SetPath(fileName) || !file.Load(true, CSavedGame::kMaxFileSize))
         return false;
     return XorChecksum(file.mBuffer + CDataFile::kMagicSize,
                        static_cast<size_t>(file.mSize - CDataFile::kMagicSize)) == 0;

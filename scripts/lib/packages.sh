@@ -6,6 +6,9 @@ VELA_PACKAGES=(
     zlib1g-dev libpng-dev libjpeg62-turbo-dev libvorbisidec-dev libvorbis-dev
     libsdl2-dev libfreetype-dev fonts-dejavu-core libpixman-1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # The message boxes: SDL's own X11 box needs the X server's core fonts, which an X
+    # server may not have; it then shows the box through zenity, which draws its own.
+    zenity
 )
 
 vela_install_packages() {

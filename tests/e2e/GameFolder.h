@@ -59,13 +59,16 @@ inline std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Every file under the folder with its bytes; links are not followed.
+// Every file under the folder with its bytes, the programs left out; links are not
+// followed.
 inline std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
     {
-        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().filename() != "birds")
+        const fs::path name = entry.path().filename();
+        if (entry.is_regular_file() && !entry.is_symlink() && name != "birds" &&
+            name != "birds_soak")
             files[entry.path().string()] = ReadFile(entry.path().string());
     }
     return files;
@@ -126,16 +129,24 @@ inline void UseHeadlessRuns(const TempFolder& folder)
     PlatformRegistryReload();
 }
 
+// A program of the build folder into the game copy of the name, linked where it can be.
+inline void AddBuildProgram(const TempFolder& folder, const std::string& name,
+                            const std::string& program)
+{
+    const fs::path built = fs::current_path() / program;
+    std::error_code linked;
+    fs::create_hard_link(built, folder.Path(name + "/" + program), linked);
+    if (linked)
+        fs::copy_file(built, folder.Path(name + "/" + program));
+}
+
 // The game starts in its own folder and keeps its players there: a copy of it under the
 // name in the folder, the program with the build's data, stays out of the build folder.
 inline void MakeGameCopy(const TempFolder& folder, const std::string& name)
 {
     const fs::path build = fs::current_path();
     folder.MakeFolder(name + "/save");
-    std::error_code linked;
-    fs::create_hard_link(build / "birds", folder.Path(name + "/birds"), linked);
-    if (linked)
-        fs::copy_file(build / "birds", folder.Path(name + "/birds"));
+    AddBuildProgram(folder, name, "birds");
     fs::create_directory_symlink(build / "data", folder.Path(name + "/data"));
     fs::copy_file(build / "play.url", folder.Path(name + "/play.url"));
 }

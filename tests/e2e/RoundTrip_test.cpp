@@ -1,5 +1,6 @@
 #include "game/play/CLevelData.h"
 #include "game/shell/CEngineResource.h"
+#include "platform/instance/FileLock.h"
 #include "platform/registry/Registry.h"
 #include "tests/e2e/GameFolder.h"
 #include "tests/support/TempFolder.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -380,6 +382,133 @@ TEST_F(RoundTrip, DamagedDataEndsTheRunWithItsMessageAndAFailure)
     }
 }
 
+TEST_F(RoundTrip, DamagedDataThatDoesNotStopTheGameIsLoggedAndToldWhereSomethingIsLost)
+{
+    // Makes the file replaceable in the game's copy and hands its path.
+    auto unfold = [&](const std::string& game, const std::string& file)
+    {
+        UnfoldLinks(mFolder.Path(game), fs::path(file).parent_path());
+        return mFolder.Path(game + "/" + file);
+    };
+    // The picture of an image-list entry, whatever its format.
+    auto picture = [](const std::string& stem)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator("data"))
+        {
+            if (entry.path().stem() == stem)
+                return entry.path().string();
+        }
+        return std::string();
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string& game)> damage;
+        std::vector<std::string> arguments;
+        const char* logged;
+        const char* told; // in the state summary
+    } cases[] = {
+        {"an image list cut in half",
+         [&](const std::string& game)
+         {
+             const std::string list = ReadFile("data/main.qxi");
+             const std::string path = unfold(game, "data/main.qxi");
+             fs::remove(path);
+             mFolder.Write(game + "/data/main.qxi", list.substr(0, list.size() / 2));
+         },
+         {},
+         "Cannot read all of data/main.qxi: the file ends inside entry",
+         nullptr},
+        {"a missing logo picture",
+         [&](const std::string& game) { fs::remove(unfold(game, picture("comp_logo"))); },
+         {},
+         "of the screen comp_l: the picture is missing or damaged",
+         nullptr},
+        {"a damaged music file",
+         [&](const std::string& game)
+         {
+             const std::string path = unfold(game, "data/sound/menu_sample.ogg");
+             fs::remove(path);
+             mFolder.Write(game + "/data/sound/menu_sample.ogg", "not music");
+         },
+         {},
+         "Cannot play data/sound/menu_sample.ogg: the file is missing or damaged",
+         nullptr},
+        {"a level of no target score, started from the menus",
+         [&](const std::string& game)
+         {
+             const std::string file = "data/levels/adventure/level1-1.lev";
+             std::string level = ReadFile(file);
+             level.replace(8, 4, std::string(4, '\0'));
+             fs::remove(unfold(game, file));
+             mFolder.Write(game + "/" + file, level);
+         },
+         {"-level=0,0,1,1"},
+         "Cannot play level data/levels/adventure/level1-1.lev: variant 0: a target score of 0",
+         "told This level cannot be played: its file is damaged."},
+        {"a player of stage 6",
+         [&](const std::string& game)
+         {
+             std::string profile = std::string("\1\0\0\0Ann", 7) + std::string(9, '\0');
+             std::string record = std::string("Ann", 3) + std::string(341, '\0');
+             for (int32_t field = 0; field < 6; ++field)
+                 for (int32_t mode = 0; mode < 3; ++mode)
+                     record[24 + 12 * field + 4 * mode] = field < 2 ? 0 : 1;
+             record[72] = 6;
+             mFolder.Write(game + "/profile.dat", profile + record);
+         },
+         {},
+         "Cannot read profile.dat: player 1 of 1 (\"Ann\") has values the game cannot use; "
+         "it is kept as profile.dat.bad",
+         "told The players could not be read. The file is kept as profile.dat.bad."},
+    };
+    // The main menu stands some 1400 updates after loading.
+    const std::string script = mFolder.Write("wait.txt", "loaded\n2000 close\n");
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string game = "logged" + std::to_string(index++);
+        MakeGameCopy(mFolder, game);
+        c.damage(game);
+        std::vector<std::string> arguments = {"-speed=8", "-inputscript=" + script,
+                                              "-statefile=" + mFolder.Path(game + ".state")};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(RunBirds(mFolder.Path(game + "/birds"), arguments, mFolder.Path(game + ".err")),
+                  0)
+            << ReadFile(mFolder.Path(game + ".err"));
+        const std::string log = ReadFile(mFolder.Path(game + "/ScrError.txt"));
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        const std::string state = ReadFile(mFolder.Path(game + ".state"));
+        if (c.told)
+        {
+            EXPECT_NE(state.find(c.told), std::string::npos) << state;
+        }
+    }
+}
+
+TEST_F(RoundTrip, ASecondCopyOnTheSameFolderIsRefusedWhateverItsRuntimeFolder)
+{
+    MakeGameCopy(mFolder, "locked");
+    const std::string lock = mFolder.Path("locked/birds.lock");
+    const std::string script = mFolder.Write("quit.txt", "loaded\n10 close\n");
+    const std::vector<std::string> arguments = {"-speed=8", "-inputscript=" + script};
+    {
+        // The running copy, as the second sees it: its runtime folder (and so its mutex)
+        // is another.
+        std::unique_ptr<Platform::FileLock> running;
+        ASSERT_EQ(Platform::FileLock::Take(lock, &running), Platform::FileLock::Result::kTaken);
+        EXPECT_EQ(RunBirds(mFolder.Path("locked/birds"), arguments, mFolder.Path("locked.err")), 1);
+        EXPECT_NE(ReadFile(mFolder.Path("locked.err")).find("is running from this folder"),
+                  std::string::npos)
+            << ReadFile(mFolder.Path("locked.err"));
+        EXPECT_FALSE(mFolder.Exists("locked/profile.dat")) << "nothing of the folder was written";
+    }
+    // Once it is gone, however it ended, the next copy runs.
+    EXPECT_EQ(RunBirds(mFolder.Path("locked/birds"), arguments, mFolder.Path("locked.err")), 0)
+        << ReadFile(mFolder.Path("locked.err"));
+}
+
 TEST_F(RoundTrip, ABrokenDemoEndsWithItsMessageBeforeAnythingRuns)
 {
     const std::string demo = mFolder.Write("broken.dmo", std::string("\x78\xEF\xBE\x42", 4) +
@@ -393,4 +522,11 @@ TEST_F(RoundTrip, ABrokenDemoEndsWithItsMessageBeforeAnythingRuns)
     EXPECT_NE(ReadFile(mFolder.Path("missing.err"))
                   .find("Demo file not found: " + mFolder.Path("missing.dmo")),
               std::string::npos);
+
+    // A numbered recording after the highest number would overwrite the newest demo.
+    const std::string newest = mFolder.Write("game/velaapp2147483647.dmo", "newest");
+    ASSERT_EQ(Run({"-recnum"}, "numbered"), 1);
+    EXPECT_NE(ReadFile(mFolder.Path("numbered.err")).find("velaapp2147483647.dmo"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(newest), "newest");
 }

@@ -455,8 +455,8 @@ Vela::CLevelPath LevelPath(float x, float y, int32_t pointCount)
 Bytes Played(uint8_t choice, const Bytes& file)
 {
     // Shots at spread points, a swap and a developer word, each followed by a wait.
-    static const Bytes kPlay = {128, 100, 20,  60, 90, 32, 200, 60, 16, 100, 120, 0x85,
-                                150, 80,  12, 30, 70, 0xC4, 90, 110, 24};
+    static const Bytes kPlay = {128,  100, 20, 60, 90, 32, 200,  60, 16,  100, 120,
+                                0x85, 150, 80, 12, 30, 70, 0xC4, 90, 110, 24};
     Bytes out = {choice, static_cast<uint8_t>(kPlay.size())};
     out.insert(out.end(), kPlay.begin(), kPlay.end());
     out.insert(out.end(), file.begin(), file.end());
@@ -555,8 +555,8 @@ void GameSeeds()
     zeroRecords.resize(zeroRecords.size() + 2 * CImageListEntry::kSize + 50, 0);
     Put("engine_resource", "zero-records.bin", After(2, zeroRecords));
 
-    Put("data_file", "with-magic.bin", After(1, list));
-    Put("data_file", "without-magic.bin", After(0, profiles.Encode()));
+    Put("data_file", "with-magic.bin", After(0xFF, list));
+    Put("data_file", "without-magic.bin", After(0xFE, profiles.Encode()));
 
     const Bytes level = Level();
     Put("level_data", "variant-0.bin", Played(0, level));

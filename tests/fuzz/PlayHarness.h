@@ -3,6 +3,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CGame.h"
 #include "game/play/CLevelData.h"
+#include "game/play/DeveloperWords.h"
 #include "game/play/PlayState.h"
 #include "game/shell/CEngineHeader.h"
 #include "game/shell/CEngineResource.h"
@@ -11,7 +12,6 @@
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameState.h"
-#include "game/shell/SoakPlayer.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdio>
@@ -107,7 +107,7 @@ public:
             game.MouseMove(x, y);
             if (what == 3)
             {
-                const std::vector<std::string>& words = SoakPlayer::DeveloperWords();
+                const std::vector<std::string>& words = DeveloperWords();
                 for (char c : words[bytes[at] % words.size()])
                     game.KeyChar(c);
             }

@@ -58,7 +58,10 @@ public:
                     {"start", "Start"},
                     {"back", "Back"},
                     {"save_fail_tit", "Not saved"},
-                    {"save_fail_players", "Your progress could not be saved"}});
+                    {"save_fail_players", "Your progress could not be saved"},
+                    {"read_fail_tit", "Damaged file"},
+                    {"read_fail_players", "The players could not be read"},
+                    {"read_fail_kept", "The file is kept as"}});
         WriteList("comp_l", {{"comp_logo", 100, 100, 60, 40}, {"izdat_logo", 120, 110, 50, 30}});
         WriteList("game_l", {{"logo_game", 200, 150, 80, 40}});
         WriteList("main", {{"menu_logo", 300, 20, 40, 20},

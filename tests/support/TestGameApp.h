@@ -143,6 +143,8 @@ public:
         mFatalTexts.push_back(text);
     }
     bool ChangeDirHook(const std::string& /*folder*/) override { return true; }
+    // Test programs run side by side in one folder.
+    std::string FolderLockName() const override { return ""; }
     MusicInterface* CreateMusicInterface(HWND /*window*/) override
     {
         mMusic = new RecordingMusic();

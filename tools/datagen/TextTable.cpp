@@ -54,6 +54,9 @@ constexpr Text kTexts[] = {
     {"prof_tit_uniq", "Name taken", "CDialogUniqName"},
     {"prof_uniq", "Another player already has this name. Please choose a different one.",
      "CDialogUniqName"},
+    {"prof_tit_full", "Too many players", "CDialogUniqName"},
+    {"prof_full", "There is no room for another player. Delete a player first.",
+     "CDialogUniqName"},
     {"player_sel", "Who is playing?", "CPlayerMenu"},
     {"create_pl", "Add a new player", "CPlayerMenu"},
     {"delete", "Delete", "CPlayerMenu, CDialogDelete"},
@@ -96,6 +99,13 @@ constexpr Text kTexts[] = {
     {"save_fail_scores", "The high scores could not be saved", "GameApp"},
     {"save_fail_players", "The players and their progress could not be saved", "GameApp"},
     {"save_fail_record", "The best score of this level could not be saved", "GameApp"},
+    // A file of the player's or a level that could not be read: what is lost.
+    {"read_fail_tit", "Damaged file", "GameApp"},
+    {"read_fail_players", "The players could not be read", "GameApp"},
+    {"read_fail_scores", "The high scores could not be read", "GameApp"},
+    {"read_fail_kept", "The file is kept as", "GameApp"},
+    {"read_fail_level", "This level cannot be played: its file is damaged", "GameApp"},
+    {"read_fail_game", "Your saved game could not be read, so the level starts again", "GameApp"},
 
     // Credits.
     {"credit_tit", "Credits", "CMenuCredits"},

@@ -462,8 +462,20 @@ TEST_F(AppDemoTest, NumberedDemos)
     EXPECT_EQ(empty.mDemoFileName, mFolder.Path("none0.dmo"));
 
     // Numbers in file names and options stop at the int limits.
-    mFolder.Write("high2147483647.dmo", "");
+    mFolder.Write("high2147483647.dmo", "newest");
+    mFolder.Write("high5.dmo", "");
     mFolder.Write("low-99999999999.dmo", "");
+    // No number is left above the newest: a recording is refused rather than written over
+    // it, and nothing is deleted for it.
+    VelaAppBase high;
+    high.mDemoPrefix = mFolder.Path("high");
+    high.HandleCommandLineParam("-recnum", "1");
+    EXPECT_FALSE(high.mRecordingDemoBuffer);
+    EXPECT_NE(high.mDemoFileName, mFolder.Path("high2147483647.dmo"));
+    EXPECT_NE(high.mDemoRefusal.find(mFolder.Path("high2147483647.dmo")), std::string::npos);
+    EXPECT_TRUE(mFolder.Exists("high5.dmo"));
+    EXPECT_EQ(mFolder.Read("high2147483647.dmo"), "newest");
+    EXPECT_TRUE(app.mDemoRefusal.empty());
     const struct
     {
         const char* prefix;
@@ -471,7 +483,7 @@ TEST_F(AppDemoTest, NumberedDemos)
         const char* value;
         const char* expected;
     } limits[] = {
-        {"high", "-recnum", "", "high2147483647.dmo"},
+        {"high", "-playnum", "", "high2147483647.dmo"},
         {"low", "-playnum", "2", "low-2147483648.dmo"},
         {"low", "-playnum", "-99999999999", "low-2147483648.dmo"},
     };

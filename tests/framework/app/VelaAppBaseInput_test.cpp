@@ -1,3 +1,4 @@
+#include "framework/app/DemoStream.h"
 #include "platform/cursor/CursorApi.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/MessageApi.h"
@@ -50,6 +51,29 @@ protected:
         return messages;
     }
     bool KeyHeld(int32_t key) const { return mApp->mWidgetManager->mKeyDown[key]; }
+
+    // The script's events due at the update go through the system's queue to the widgets;
+    // what the widgets and the application logged, mouse moves left out.
+    Events FeedAt(int32_t update, int32_t loadedAt)
+    {
+        mApp->mUpdateCount = update;
+        mApp->mLoadingCompletedUpdate = loadedAt;
+        mApp->FeedInputScript();
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        mApp->ProcessDeferredMessages(false);
+        Events events;
+        for (const std::string& event : mLog.Take())
+        {
+            if (event.rfind("move", 0) != 0 && event.rfind("drag", 0) != 0)
+                events.push_back(event);
+        }
+        return events;
+    }
 
     AppEnvironment mEnvironment;
     EventLog mLog;
@@ -312,31 +336,11 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
                                         "3 type k\n",
                                         &error))
         << error;
-    auto feedAt = [&](int32_t update, int32_t loadedAt)
-    {
-        mApp->mUpdateCount = update;
-        mApp->mLoadingCompletedUpdate = loadedAt;
-        mApp->FeedInputScript();
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        mApp->ProcessDeferredMessages(false);
-        Events events;
-        for (const std::string& event : mLog.Take())
-        {
-            if (event.rfind("move", 0) != 0 && event.rfind("drag", 0) != 0)
-                events.push_back(event);
-        }
-        return events;
-    };
-    EXPECT_EQ(feedAt(1, -1), Events{});
-    EXPECT_EQ(feedAt(2, -1), (Events{"down 10,20 1", "up 10,20 1"}));
-    EXPECT_EQ(feedAt(40, -1), Events{}) << "loading has not completed";
-    EXPECT_EQ(feedAt(42, 40), Events{});
-    EXPECT_EQ(feedAt(43, 40), (Events{"key down 75", "char k", "key up 75"}));
+    EXPECT_EQ(FeedAt(1, -1), Events{});
+    EXPECT_EQ(FeedAt(2, -1), (Events{"down 10,20 1", "up 10,20 1"}));
+    EXPECT_EQ(FeedAt(40, -1), Events{}) << "loading has not completed";
+    EXPECT_EQ(FeedAt(42, 40), Events{});
+    EXPECT_EQ(FeedAt(43, 40), (Events{"key down 75", "char k", "key up 75"}));
     EXPECT_TRUE(mApp->mInputScript.Done());
 
     // A mark of the program's own: its lines wait for it and count from its first time.
@@ -346,11 +350,11 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
                                         "1 type b\n",
                                         &error))
         << error;
-    EXPECT_EQ(feedAt(60, 40), Events{}) << "no level yet; the line behind it waits too";
+    EXPECT_EQ(FeedAt(60, 40), Events{}) << "no level yet; the line behind it waits too";
     mApp->MarkInputScript("level");
     mApp->mUpdateCount = 80;
     mApp->MarkInputScript("level");
-    EXPECT_EQ(feedAt(60, 40),
+    EXPECT_EQ(FeedAt(60, 40),
               (Events{"key down 65", "char a", "key up 65", "key down 66", "char b", "key up 66"}));
     EXPECT_TRUE(mApp->mInputScript.Done());
 
@@ -377,4 +381,62 @@ TEST_F(AppInputTest, AnInputScriptReachesTheWidgetsAtItsUpdates)
     }
     ScriptedInput longest;
     EXPECT_TRUE(longest.Load("1 type " + std::string(87381, 'a'), &error)) << error;
+}
+
+// A script's window events come through the system's queue as the user's do: focus and
+// minimising reach the application and a recording keeps them as it keeps the user's; an
+// expose changes nothing of the run, a move places the window.
+TEST_F(AppInputTest, AScriptsWindowEventsReachTheApplicationAndItsDemo)
+{
+    ShowWindow(mApp->mHWnd, SW_SHOWNORMAL);
+    std::string error;
+    ASSERT_TRUE(mApp->mInputScript.Load("1 window blur\n"
+                                        "2 window focus\n"
+                                        "3 window minimize\n"
+                                        "4 window restore\n"
+                                        "5 window expose\n"
+                                        "6 window move 30 40\n",
+                                        &error))
+        << error;
+    mApp->mRecordingDemoBuffer = true;
+    EXPECT_EQ(FeedAt(1, 0), Events{"app lost focus"});
+    EXPECT_FALSE(mApp->mActive);
+    EXPECT_EQ(FeedAt(2, 0), Events{"app got focus"});
+    EXPECT_EQ(FeedAt(3, 0), Events{"app lost focus"});
+    EXPECT_TRUE(mApp->mMinimized);
+    EXPECT_EQ(FeedAt(4, 0), Events{"app got focus"});
+    EXPECT_FALSE(mApp->mMinimized);
+    EXPECT_EQ(FeedAt(5, 0), Events{});
+    EXPECT_EQ(FeedAt(6, 0), Events{});
+    RECT client = {};
+    GetClientRect(mApp->mHWnd, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(mApp->mHWnd, &origin);
+    EXPECT_EQ(origin.x, 30);
+    EXPECT_EQ(origin.y, 40);
+    EXPECT_TRUE(mApp->mInputScript.Done());
+
+    // The demo holds them as the user's: activation off and on, minimised and restored.
+    Buffer& demo = mApp->mDemoBuffer;
+    demo.SeekFront();
+    std::vector<std::pair<int32_t, int32_t>> records;
+    DemoRecordHeader header;
+    while (!DemoStreamAtEnd(demo) && ReadDemoRecordHeader(demo, &header))
+    {
+        int32_t value = 0;
+        const int32_t bits = header.mCommand == DemoLongCommand::Activate ? 1 : 8;
+        if (header.mShort || !ReadDemoBits(demo, bits, false, &value))
+            break;
+        records.emplace_back(header.mCommand, value);
+    }
+    EXPECT_EQ(records, (std::vector<std::pair<int32_t, int32_t>>{{DemoLongCommand::Activate, 0},
+                                                                 {DemoLongCommand::Activate, 1},
+                                                                 {DemoLongCommand::Minimize, 1},
+                                                                 {DemoLongCommand::Minimize, 0}}));
+
+    ScriptedInput script;
+    EXPECT_FALSE(script.Load("1 window shake", &error));
+    EXPECT_EQ(error, "Input script line 1: unknown window event shake");
+    EXPECT_FALSE(script.Load("1 window move 3", &error));
+    EXPECT_EQ(error, "Input script line 1: expected x and y");
 }

@@ -122,6 +122,36 @@ TEST(AppLifecycle, RunLoadsThenStopsAndWritesItsStatistics)
     EXPECT_EQ(inProgress, 0) << "written back when the run ended";
 }
 
+// A program hosting the application sees it after each update, with the update done, and
+// once as its run ends; it may end the run itself.
+TEST(AppLifecycle, AnUpdateObserverSeesEveryUpdateAndTheEndOfTheRun)
+{
+    class Observer : public UpdateObserver
+    {
+    public:
+        std::vector<int32_t> mSeen;
+        int32_t mEnds = 0;
+        void AfterUpdate(VelaAppBase& app) override
+        {
+            mSeen.push_back(app.mUpdateCount);
+            if (app.mUpdateCount == 5)
+                app.Shutdown();
+        }
+        void RunEnded(VelaAppBase& app) override
+        {
+            ++mEnds;
+            EXPECT_FALSE(app.mRunning);
+        }
+    } observer;
+    AppEnvironment environment;
+    VelaAppBase app;
+    app.mUpdateObserver = &observer;
+    app.Init();
+    app.Run();
+    EXPECT_EQ(observer.mSeen, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(observer.mEnds, 1);
+}
+
 TEST(AppLifecycle, TheAverageFrameRateComesFromDrawAndPresentTimes)
 {
     AppEnvironment environment;

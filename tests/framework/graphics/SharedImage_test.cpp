@@ -18,12 +18,12 @@ class LoadCountingApp : public VelaAppBase
 {
 public:
     int mLoads = 0;
-    MemoryImage* GetImage(const std::string& path, bool) override
+    MemoryImage* GetImage(const std::string& path, bool, bool listed) override
     {
         ++mLoads;
         if (path.find("missing") != std::string::npos)
             return nullptr;
-        auto* image = new MemoryImage(this);
+        auto* image = new MemoryImage(this, listed);
         image->Create(2, 2);
         return image;
     }

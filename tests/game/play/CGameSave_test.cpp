@@ -72,7 +72,9 @@ protected:
         }
         else
         {
+            // The painter waits behind the eater at work.
             game.SpawnReverseBird(CBird::kEater);
+            game.SpawnReverseBird(CBird::kPainter);
         }
         return game;
     }
@@ -105,7 +107,7 @@ protected:
     {
         CDataFile file;
         EXPECT_TRUE(file.SetPath(name.c_str()));
-        if (!file.Load(true))
+        if (!file.Load(true, CSavedGame::kMaxFileSize))
             return {};
         return Bytes(file.mBuffer, file.mBuffer + file.mSize);
     }
@@ -122,6 +124,7 @@ TEST_F(SavedGame, EveryModeComesBackAsItWasSaved)
         const float score = played.mScore;
         const size_t flying = played.mFlyingBirds.size();
         const size_t rows = played.mGridRows.size();
+        const size_t reverse = played.mReverseBirds.size();
 
         CGame& loaded = FreshGame(mode);
         ASSERT_TRUE(loaded.LoadSavedGame(FileOf(before).data(), before.size() + 4));
@@ -148,7 +151,10 @@ TEST_F(SavedGame, EveryModeComesBackAsItWasSaved)
         }
         if (mode != CGame::kArcade)
         {
+            // The bird at work comes back; the one waiting behind it is not kept.
+            ASSERT_EQ(reverse, 2u);
             ASSERT_EQ(loaded.mReverseBirds.size(), 1u);
+            EXPECT_EQ(loaded.mReverseBirds[0].kind, CBird::kEater);
             EXPECT_NE(loaded.mReverseBirds[0].path, nullptr);
             if (mode == CGame::kAdventure)
             {
@@ -254,9 +260,11 @@ TEST_F(SavedGame, TheRecordedNameAndThePlaceDecideTheResume)
     Profile().mSavedGame[0][0] = 'x';
     ContinueRequested = 1;
     EXPECT_EQ(FreshGame(CGame::kAdventure).mScore, 0);
+    EXPECT_EQ(mApp->mSavedGamesRefused, 1) << "the refusal is told to the game";
     std::strcpy(Profile().mSavedGame[0], SaveName(0).c_str());
     ContinueRequested = 1;
     EXPECT_EQ(FreshGame(CGame::kAdventure).mScore, score);
+    EXPECT_EQ(mApp->mSavedGamesRefused, 1);
 }
 
 TEST_F(SavedGame, ALevelSavedAfterADeveloperWordMovedThePlayerResumesWhereItWasPlayed)
@@ -371,6 +379,8 @@ TEST_F(SavedGame, DamagedAndHostileFilesAreRefusedAndChangeNothing)
     };
     const Case cases[] = {
         {"bad magic", [](Bytes&) {}, false, true},
+        {"level points beyond play", set(settings + 184, 2147483600)},
+        {"negative shots", set(settings + 188, -1)},
         {"bad check word", [](Bytes& p) { p[700] ^= 0x10; }, true},
         {"truncated in the board", [](Bytes& p) { p.resize(p.size() - 152); }},
         {"cut to the header", [](Bytes& p) { p.resize(128); }},
@@ -499,6 +509,13 @@ TEST_F(SavedGame, ARefusedFileLeavesANewGameAndIsNotOfferedAgain)
     EXPECT_EQ(fresh.mScore, 0) << "the level plays from its start";
     EXPECT_FALSE(HasSavedGame(Profile(), 0)) << "the continue screen offers a new game";
     EXPECT_EQ(ReadWhole(name), file) << "the file itself is kept";
+    // The player is told the game is lost, and the log keeps which file and why.
+    EXPECT_EQ(mApp->WaitingToBeTold(),
+              std::vector<std::string>{"Your saved game could not be read."});
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    EXPECT_NE(log.find("Cannot continue the saved game " + name + ": it is no game of this level"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(SavedGame, AFileFailingItsCheckIsNotResumedAndStaysRecorded)
@@ -518,6 +535,11 @@ TEST_F(SavedGame, AFileFailingItsCheckIsNotResumedAndStaysRecorded)
     CGame& fresh = FreshGame(CGame::kAdventure);
     EXPECT_EQ(fresh.mScore, 0) << "the level plays from its start";
     EXPECT_STREQ(Profile().mSavedGame[0], name.c_str()) << "the record is left as it was";
+    EXPECT_EQ(mApp->WaitingToBeTold().size(), 1u);
+    EXPECT_NE(
+        mData.mFolder.Read("ScrError.txt")
+            .find("Cannot continue the saved game " + name + ": its check word does not match"),
+        std::string::npos);
     EXPECT_EQ(ReadWhole(name), file);
 }
 

@@ -68,6 +68,27 @@ TEST_F(Scoring, TheLevelIsWonByTheFirstPointsAfterTheBarWasSeenFull)
     EXPECT_EQ(game.mScoreText, "1,234,567");
 }
 
+TEST_F(Scoring, ScoresStopAtTheMostAPlayerFileHoldsRatherThanWrap)
+{
+    CGame& game = StartedGame(CGame::kAdventure, LevelWithCoins(false));
+    // Values no play reaches, as a file edited by hand could hold before the check bounded
+    // them: the sums neither wrap nor pass what the file check takes.
+    Profile().mScore[0] = 2147483000;
+    LevelStats.mPoints = 2147483600;
+    game.AddScore(300);
+    EXPECT_EQ(Profile().mScore[0], CPlayerProfile::kMaxScore);
+    EXPECT_EQ(LevelStats.mPoints, CPlayerProfile::kMaxScore);
+    Profile().mScore[0] = CPlayerProfile::kMaxScore - 100;
+    game.AddScore(2000);
+    EXPECT_EQ(Profile().mScore[0], CPlayerProfile::kMaxScore);
+    EXPECT_EQ(game.mScoreText, "1,000,000,000");
+    Profile().mLives[0] = CPlayerProfile::kMaxLives;
+    Profile().mGold[0] = CPlayerProfile::kGoldForALife - 1;
+    game.CollectGold(282, 282);
+    EXPECT_EQ(Profile().mLives[0], CPlayerProfile::kMaxLives);
+    EXPECT_TRUE(Profile().IsValid());
+}
+
 TEST_F(Scoring, TheShownProgressFollowsByAThousandthPerUpdate)
 {
     CGame& game = StartedGame(CGame::kAdventure, LevelWithCoins(false));

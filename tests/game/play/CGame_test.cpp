@@ -309,6 +309,17 @@ protected:
         picture->NoteBitsChanged();
         return picture;
     }
+    // What was last asked of the menu track (track 0) since the last call, or "".
+    std::string LastMenuTrackCall()
+    {
+        std::string last;
+        for (const std::string& call : mApp->mMusic->Take())
+        {
+            if (call.rfind("fade in 0 ", 0) == 0 || call.rfind("fade out 0 ", 0) == 0)
+                last = call;
+        }
+        return last;
+    }
     // Draws frames with the flying birds moving under the screens' still parts, each once as
     // the background keeps it and once drawn whole, background and screens, and expects the
     // same pixels; returns the number of frames that put the picture kept with the screens.
@@ -580,6 +591,7 @@ TEST_F(OpenLevel, AMissingLevelNamedOnTheCommandLineLeavesTheMainMenuInPlace)
     EXPECT_EQ(menu->mSlideOffset, 0);
     EXPECT_EQ(menu->mClosing, 0);
     EXPECT_EQ(mApp->mDialogMap.count(0), 0u) << "the veil is gone";
+    EXPECT_EQ(LastMenuTrackCall(), "fade in 0 0 0.001000 loop") << "the menu music comes back";
 }
 
 TEST_F(OpenLevel, ALevelThatFailsToStartReturnsToTheMainMenu)
@@ -593,7 +605,9 @@ TEST_F(OpenLevel, ALevelThatFailsToStartReturnsToTheMainMenu)
     ASSERT_GT(mApp->StepUntil([&] { return !mApp->mDecorParallax->IsBusy(); }), 0);
     mApp->SwitchScreen(1, GameApp::kScreenGame, GameApp::kScreenOptions, -1);
     ASSERT_NE(mApp->mGame, nullptr);
+    EXPECT_EQ(LastMenuTrackCall(), "fade out 0 stop 0.020000");
     EXPECT_GT(mApp->StepUntil([&] { return mApp->mGame == nullptr; }), 50);
+    EXPECT_EQ(LastMenuTrackCall(), "fade in 0 0 0.001000 loop") << "the menu music comes back";
     ASSERT_NE(mApp->mMainMenu, nullptr);
     EXPECT_GT(mApp->StepUntil([&] { return mApp->mMainMenu->mSlideOffset == 0; }), 0);
     mApp->StepUntil([&] { return !mApp->mDecorParallax->IsBusy(); });

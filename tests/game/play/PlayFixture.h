@@ -87,6 +87,7 @@ protected:
                           {"help", "Help"},
                           {"exit", "Exit"},
                           {"stage", "Stage"},
+                          {"read_fail_game", "Your saved game could not be read"},
                           {"pause", "Pause"},
                           {"loading", "Loading"},
                           {"wait", "Wait"},

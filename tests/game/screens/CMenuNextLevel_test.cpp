@@ -1,14 +1,20 @@
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/play/LevelFileBytes.h"
+#include "game/screens/CGameDialog.h"
 #include "game/screens/CMenuMap.h"
 #include "game/screens/CMenuNextLevel.h"
 #include "game/screens/CMenuStage.h"
 #include "game/screens/LevelResult.h"
+#include "game/shell/CDataFile.h"
+#include "game/shell/CHighScoreTable.h"
 #include "tests/game/screens/MenuFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace Vela;
 using namespace Vela::Testing;
@@ -177,10 +183,74 @@ TEST_F(LevelResultScreen, AScoreAboveTheBestIsStoredAndEqualOneShowsTheOldRecord
     LastLevelResult.mPoints = 2000000;
     mApp.ShowMenuNextLevel(0);
     EXPECT_STREQ(mApp.mMenuNextLevel->mRecordText, "Best: 5,000");
-    // The player is told why.
+    // The player is told why, at the next update.
+    mApp.Step(1);
     const Dialog* told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->mDialogLines, "The record could not be saved (No such file or directory).");
+    mApp.ProcessDeferredDeletes();
+}
+
+// The widget drawn last, not counting the buttons that stand on a dialog.
+const Widget* TopWidget(const TestGameApp& app)
+{
+    for (auto it = app.mWidgetManager->mWidgets.rbegin(); it != app.mWidgetManager->mWidgets.rend();
+         ++it)
+    {
+        if (!dynamic_cast<const ButtonWidget*>(*it))
+            return *it;
+    }
+    return nullptr;
+}
+
+TEST_F(LevelResultScreen, FailedSavesAreToldOnTopOfTheScreensThatFollowAndNoneIsLost)
+{
+    CPlayerProfile* player = AddPlayer("Ann");
+    std::snprintf(HighScoreTable.mPath, sizeof(HighScoreTable.mPath), "%s",
+                  mData.Path("highscore.dat").c_str());
+    // The disk is full for both new files.
+    std::filesystem::create_symlink("/dev/full", mData.Path("highscore.dat.tmp"));
+    std::filesystem::create_symlink("/dev/full", mData.Path("level.lev.tmp"));
+    player->mScore[0] = 700;
+    EXPECT_EQ(HighScoreTable.Insert(0), 1);
+    LastLevelResult.mLevel = &mLevel;
+    LastLevelResult.mLevelFile = mData.Path("level.lev");
+    LastLevelResult.mPoints = 9000;
+    mApp.ShowMenuNextLevel(0);
+    EXPECT_EQ(StoredBest(), 5000u);
+
+    mApp.Step(1);
+    const Dialog* told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->mDialogHeader, "Not saved");
+    EXPECT_EQ(told->mDialogLines, "The scores could not be saved (No space left on device).");
+    EXPECT_EQ(TopWidget(mApp), told) << "above the result screen";
+    EXPECT_EQ(mApp.mWidgetManager->mBaseModalWidget, told);
+
+    // A screen that opens meanwhile goes below it; a third failure waits its turn.
+    mApp.ShowMenuMap(1, 1);
+    mApp.ReportSaveFailure(GameApp::PlayerFile::kSavedGame, {"x.sav", "Read-only file system"});
+    mApp.Step(1);
+    EXPECT_EQ(mApp.GetDialog(GameApp::kSaveFailureDialogId), told);
+    EXPECT_EQ(TopWidget(mApp), told);
+
+    // Each closed box makes way for the next, until none is left.
+    const char* const next[] = {"The record could not be saved (No space left on device).",
+                                "Your game could not be saved (Read-only file system)."};
+    for (const char* lines : next)
+    {
+        dynamic_cast<CGameDialog*>(mApp.GetDialog(GameApp::kSaveFailureDialogId))->ButtonDepress(0);
+        mApp.Step(1);
+        told = mApp.GetDialog(GameApp::kSaveFailureDialogId);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->mDialogLines, lines);
+        EXPECT_EQ(TopWidget(mApp), told);
+    }
+    dynamic_cast<CGameDialog*>(mApp.GetDialog(GameApp::kSaveFailureDialogId))->ButtonDepress(0);
+    mApp.Step(1);
+    EXPECT_EQ(mApp.GetDialog(GameApp::kSaveFailureDialogId), nullptr);
+    EXPECT_EQ(mApp.ToldText(), "");
+    mApp.KillMenuMap();
     mApp.ProcessDeferredDeletes();
 }
 

@@ -182,6 +182,21 @@ TEST_F(GameDialogs, AnEmptyOrTakenNameKeepsTheDialogOpen)
     EXPECT_EQ(mApp.GetDialog(3), nullptr);
     EXPECT_EQ(ProfileList.mCount, 3);
     mApp.ProcessDeferredDeletes();
+
+    // A full list says so, not that the name is taken.
+    for (int32_t i = ProfileList.mCount; i < CProfileList::kMaxProfiles; ++i)
+        ASSERT_TRUE(ProfileList.Create(std::string("P").append(std::to_string(i)).c_str()));
+    dialog = Shown(new CDialogName("t", "x", &mApp));
+    Type(*dialog, "Bea");
+    dialog->ButtonDepress(0);
+    auto* full = dynamic_cast<CDialogUniqName*>(mApp.GetDialog(1));
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->mDialogHeader, "Full");
+    EXPECT_EQ(mApp.GetDialog(3), dialog);
+    EXPECT_EQ(ProfileList.mCount, CProfileList::kMaxProfiles);
+    full->ButtonDepress(0);
+    dialog->ButtonDepress(1);
+    mApp.ProcessDeferredDeletes();
 }
 
 TEST_F(GameDialogs, YesInTheScoreAndRunDialogsChangesTheTablesAndTheProfile)
@@ -250,6 +265,7 @@ TEST_F(GameDialogs, ScoresThatCannotBeSavedAreToldInTheGamesMessageBox)
     EXPECT_EQ(HighScoreTable.Insert(0), 1) << "the table keeps the score for this run";
     EXPECT_EQ(mData.mFolder.Read("highscore.dat"), "old scores");
 
+    mApp.Step(1);
     auto* told = dynamic_cast<CDialogUniqName*>(mApp.GetDialog(GameApp::kSaveFailureDialogId));
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->mDialogHeader, "Not saved");

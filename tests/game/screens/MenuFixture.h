@@ -133,6 +133,7 @@ protected:
                           {"enter_name", "Your name"},
                           {"prof_tit_uniq", "Taken"},
                           {"prof_uniq", "That name is taken"},
+                          {"prof_tit_full", "Full"},
                           {"new_game", "New game"},
                           {"new_game_start", "Start again?"},
                           {"map_tit_dlg", "Level"},
@@ -162,7 +163,8 @@ protected:
                           {"how_play", "How to play"},
                           {"save_fail_tit", "Not saved"},
                           {"save_fail_scores", "The scores could not be saved"},
-                          {"save_fail_record", "The record could not be saved"}});
+                          {"save_fail_record", "The record could not be saved"},
+                          {"save_fail_game", "Your game could not be saved"}});
         const std::vector<GameDataFolder::Entry> poles = {{"stolb_left", 0, 40, 101, 560, 0},
                                                           {"stolb_right", 699, 40, 101, 560, 0}};
         auto withPoles = [&](std::vector<GameDataFolder::Entry> entries)

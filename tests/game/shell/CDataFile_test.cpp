@@ -17,6 +17,8 @@ using namespace Vela;
 namespace
 {
 
+constexpr int32_t kAnySize = 1 << 20;
+
 class DataFileTest : public ::testing::Test
 {
 protected:
@@ -42,12 +44,12 @@ TEST_F(DataFileTest, LoadKeepsTheWholeFileWithItsMagic)
 {
     mFolder.Write("a.bin", std::string("BIRD\x01\x02\x03", 7));
     Point("a.bin");
-    ASSERT_TRUE(mFile.Load(true));
+    ASSERT_TRUE(mFile.Load(true, kAnySize));
     EXPECT_EQ(Buffer(), std::string("BIRD\x01\x02\x03", 7));
 
     // Loading again replaces the buffer; without the magic expected any bytes will do.
     mFolder.Write("a.bin", "xyz");
-    ASSERT_TRUE(mFile.Load(false));
+    ASSERT_TRUE(mFile.Load(false, kAnySize));
     EXPECT_EQ(Buffer(), "xyz");
 }
 
@@ -76,7 +78,7 @@ TEST_F(DataFileTest, FailedLoadsLeaveNoBuffer)
             std::remove(mFolder.Path("f.bin").c_str());
         Point("f.bin");
         DataFileLastError = 0;
-        EXPECT_FALSE(mFile.Load(c.expectMagic));
+        EXPECT_FALSE(mFile.Load(c.expectMagic, kAnySize));
         EXPECT_EQ(mFile.mBuffer, nullptr);
         EXPECT_EQ(mFile.mSize, 0);
         EXPECT_EQ(DataFileLastError, c.error);
@@ -128,7 +130,7 @@ TEST_F(DataFileTest, AnInterruptedSaveLeavesTheOldFile)
 
     CDataFile reread;
     ASSERT_TRUE(reread.SetPath(mFolder.Path("profile.dat").c_str()));
-    ASSERT_TRUE(reread.Load(false));
+    ASSERT_TRUE(reread.Load(false, kAnySize));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(reread.mBuffer), reread.mSize), "old contents");
 
     // The next save goes over what the interrupted one left behind.
@@ -192,11 +194,11 @@ TEST_F(DataFileTest, AFailedSaveTellsWhichFileAndWhyAndKeepsTheOldOne)
 
     // A file that cannot be read tells why as well.
     Point("none.dat");
-    EXPECT_FALSE(mFile.Load(false));
+    EXPECT_FALSE(mFile.Load(false, kAnySize));
     EXPECT_EQ(DataFileLastFailure().mReason, std::strerror(ENOENT));
     mFolder.Write("wrong.dat", "BARD");
     Point("wrong.dat");
-    EXPECT_FALSE(mFile.Load(true));
+    EXPECT_FALSE(mFile.Load(true, kAnySize));
     EXPECT_EQ(DataFileLastFailure().mPath, mFolder.Path("wrong.dat"));
     EXPECT_EQ(DataFileLastFailure().mReason, "the file is damaged");
 }

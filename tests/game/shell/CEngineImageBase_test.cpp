@@ -38,12 +38,12 @@ class LoaderApp : public VelaAppBase
 public:
     std::vector<std::string> mLoads;
 
-    MemoryImage* GetImage(const std::string& path, bool) override
+    MemoryImage* GetImage(const std::string& path, bool, bool listed) override
     {
         mLoads.push_back(path);
         if (path.find("missing") != std::string::npos)
             return nullptr;
-        auto* image = new CountedImage(this);
+        auto* image = new CountedImage(this, listed);
         image->Create(2, 6);
         uint32_t* bits = image->GetBits();
         for (int32_t i = 0; i < 12; ++i)

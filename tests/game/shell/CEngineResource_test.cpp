@@ -274,7 +274,8 @@ TEST_F(EngineResourceTest, EveryFileThatCannotBeReadIsLoggedWithItsReason)
         EXPECT_EQ(logged, c.logged);
     }
 
-    // An image list: damaged (more records than a list holds), then missing.
+    // An image list: more records than a list holds, so larger than its format, then
+    // missing.
     WriteDescriptor();
     std::string records;
     for (int32_t i = 0; i < 402; ++i)
@@ -288,6 +289,6 @@ TEST_F(EngineResourceTest, EveryFileThatCannotBeReadIsLoggedWithItsReason)
     EXPECT_EQ(resource.LoadImageList("none", &count), nullptr);
     EXPECT_EQ(logged,
               (std::vector<std::string>{
-                  "Cannot read " + mFolder.Path("data/main.qxi") + ": the file is damaged",
+                  "Cannot read " + mFolder.Path("data/main.qxi") + ": the file is too large",
                   "Cannot read " + mFolder.Path("data/none.qxi") + ": No such file or directory"}));
 }

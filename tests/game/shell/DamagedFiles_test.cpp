@@ -1,8 +1,11 @@
+#include "game/play/CLevelData.h"
+#include "game/play/CSavedGame.h"
 #include "game/shell/CDataFile.h"
 #include "game/shell/CEngineImageBase.h"
 #include "game/shell/CEngineResource.h"
 #include "game/shell/CHighScoreTable.h"
 #include "game/shell/CProfileList.h"
+#include "game/shell/SavedGameName.h"
 
 #include "framework/app/VelaAppBase.h"
 #include "tests/game/shell/FileBytes.h"
@@ -11,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Vela;
@@ -89,6 +94,11 @@ TEST(DamagedFiles, DamagedPlayerFilesReadAsMissingAndAreKeptAside)
         {"furthest stage 6", ProfileFile(Patched(good, 72, FileBytes().Int(6).Str()))},
         {"furthest level 0", ProfileFile(Patched(good, 84, FileBytes().Int(0).Str()))},
         {"difficulty 3", ProfileFile(Patched(good, 332 + 8, FileBytes().Int(3).Str()))},
+        {"a score beyond play", ProfileFile(Patched(good, 96, FileBytes().Int(2147483000).Str()))},
+        {"a negative score", ProfileFile(Patched(good, 96 + 4, FileBytes().Int(-1).Str()))},
+        {"lives beyond play", ProfileFile(Patched(good, 108, FileBytes().Int(0x7FFFFFFF).Str()))},
+        {"negative lives", ProfileFile(Patched(good, 108 + 8, FileBytes().Int(-3).Str()))},
+        {"twenty gold pieces", ProfileFile(Patched(good, 120, FileBytes().Int(20).Str()))},
     };
     for (const auto& [name, bytes] : profiles)
     {
@@ -134,6 +144,129 @@ TEST(DamagedFiles, DamagedPlayerFilesReadAsMissingAndAreKeptAside)
         for (const auto& modeList : table.mLists)
             EXPECT_TRUE(modeList.empty());
         EXPECT_EQ(folder.Read("highscore.dat.bad"), bytes);
+    }
+}
+
+TEST(DamagedFiles, ARefusedPlayerFileNamesItsRecordAndNeverReplacesAnEarlierCopy)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("profile.dat");
+    const std::string bob = Patched(ProfileRecord("Bob"), 72, FileBytes().Int(6).Str());
+    const std::string files[] = {
+        FileBytes().Int(3).Text("Ann", 12).Str() + ProfileRecord("Ann") + bob + ProfileRecord("Cy"),
+        ProfileFile(Patched(ProfileRecord("Dee"), 16, FileBytes().Float(2.0f).Str())),
+        FileBytes().Int(7).Text("p", 12).Str(),
+    };
+    const char* const reasons[] = {
+        "player 2 of 3 (\"Bob\") has values the game cannot use",
+        "player 1 of 1 (\"Dee\") has values the game cannot use",
+        "the file does not hold the 7 players it counts",
+    };
+    const char* const kept[] = {"profile.dat.bad", "profile.dat.bad.1", "profile.dat.bad.2"};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        folder.Write("profile.dat", files[i]);
+        CProfileList list;
+        EXPECT_FALSE(list.Load(path.c_str()));
+        EXPECT_EQ(DataFileLastError, kDataFileFormatError);
+        EXPECT_EQ(DataFileLastFailure().mPath, path);
+        EXPECT_EQ(DataFileLastFailure().mReason, reasons[i]);
+        EXPECT_EQ(DataFileLastFailure().mKeptAs, folder.Path(kept[i]));
+        // Every earlier copy stays as it was.
+        for (int32_t j = 0; j <= i; ++j)
+            EXPECT_EQ(folder.Read(kept[j]), files[j]) << kept[j];
+    }
+}
+
+TEST(DamagedFiles, FilesLargerThanTheirFormatHoldsAreRefusedUnread)
+{
+    TempFolder folder;
+    CEngineHeader header;
+    header.mWidth = 800;
+    std::snprintf(header.mTextTableName, sizeof(header.mTextTableName), "texts");
+    CEngineResource::SaveDescriptor(folder.Path("birds.qxm").c_str(), header);
+    CEngineResource::SaveTextTable(folder.Path("texts.qxt").c_str(), {});
+    const std::string descriptor = folder.Read("birds.qxm");
+    std::vector<std::string> logged;
+    auto log = [&logged](const std::string& line) { logged.push_back(line); };
+    CProfileList profiles;
+    CHighScoreTable scores(&profiles);
+    CLevelData level;
+    const struct
+    {
+        const char* name;
+        const char* file;
+        int64_t limit;
+        // True when the file was read, even if refused for what it holds.
+        std::function<bool(const std::string& path)> load;
+    } readers[] = {
+        {"players", "profile.dat", CProfileList::kMaxFileSize,
+         [&](const std::string& path) { return profiles.Load(path.c_str()) || true; }},
+        {"high scores", "highscore.dat", CHighScoreTable::kMaxFileSize,
+         [&](const std::string& path) { return scores.Load(path.c_str()) || true; }},
+        {"descriptor", "birds.qxm", CEngineResource::kMaxDescriptorSize,
+         [&](const std::string& path)
+         { return CEngineResource(path.c_str(), log).mHeader.mWidth == 800 || true; }},
+        {"text table", "texts.qxt", CEngineResource::kMaxTextTableSize,
+         [&](const std::string&)
+         { return CEngineResource(folder.Path("birds.qxm").c_str(), log).mHeader.mWidth == 800; }},
+        {"image list", "list.qxi", CEngineResource::kMaxImageListSize,
+         [&](const std::string&)
+         {
+             CEngineResource resource(folder.Path("birds.qxm").c_str(), log);
+             int32_t count = 0;
+             return resource.LoadImageList("list", &count) != nullptr || true;
+         }},
+        {"level", "level.lev", CLevelData::kMaxFileSize,
+         [&](const std::string& path)
+         { return CLevelData::Read(path, level, 0, 800, 600, false, nullptr) || true; }},
+        {"level's best result", "best.lev", CLevelData::kMaxFileSize,
+         [&](const std::string& path)
+         { return CLevelData::StoreBestResult(path, level, 7) || true; }},
+        {"saved game", "game.sav", CSavedGame::kMaxFileSize,
+         [&](const std::string& path) { return CheckSavedGame(path.c_str()) || true; }},
+    };
+    for (const auto& reader : readers)
+    {
+        SCOPED_TRACE(reader.name);
+        // Sparse files: the sizes cost no disk. One byte past the limit, and past what an
+        // int32 counts.
+        for (const int64_t size : {reader.limit + 1, int64_t{3} << 30})
+        {
+            SCOPED_TRACE(size);
+            const std::string path = folder.Path(reader.file);
+            folder.Write(reader.file, "");
+            ASSERT_EQ(truncate(path.c_str(), size), 0);
+            DataFileLastError = 0;
+            logged.clear();
+            reader.load(path);
+            EXPECT_EQ(DataFileLastError, kDataFileSizeError);
+            EXPECT_EQ(DataFileLastFailure().mReason, "the file is too large");
+            for (const std::string& line : logged)
+                EXPECT_EQ(line, "Cannot read " + path + ": the file is too large");
+            // A player file is moved aside whole, not copied.
+            if (std::string(reader.file).find(".dat") != std::string::npos)
+            {
+                EXPECT_FALSE(folder.Exists(reader.file));
+                EXPECT_EQ(std::filesystem::file_size(DataFileLastFailure().mKeptAs),
+                          static_cast<uintmax_t>(size));
+                std::filesystem::remove(DataFileLastFailure().mKeptAs);
+            }
+        }
+        // The largest file the format holds is read.
+        if (reader.limit <= CEngineResource::kMaxTextTableSize)
+        {
+            const std::string path = folder.Path(reader.file);
+            folder.Write(reader.file, "BIRD");
+            ASSERT_EQ(truncate(path.c_str(), reader.limit), 0);
+            DataFileLastError = 0;
+            reader.load(path);
+            EXPECT_NE(DataFileLastError, kDataFileSizeError);
+        }
+        std::filesystem::remove(folder.Path(reader.file));
+        folder.Write("birds.qxm", descriptor);
+        CEngineResource::SaveTextTable(folder.Path("texts.qxt").c_str(), {});
     }
 }
 

@@ -3,10 +3,12 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/Slider.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/play/CLevelData.h"
 #include "game/play/LevelFileNumbers.h"
 #include "game/screens/CDecorParallax.h"
 #include "game/screens/CDialogExit.h"
+#include "game/screens/CDialogName.h"
 #include "game/screens/CHelpMenu.h"
 #include "game/screens/CLoadingMenu.h"
 #include "game/screens/CLoadingMenuGame.h"
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace Vela;
 using namespace Vela::Testing;
@@ -131,6 +134,26 @@ protected:
                   0);
     }
 };
+
+// The error log beside the program is this run's: an earlier run's goes as the program starts,
+// whether or not this one has anything to log.
+TEST_F(GameStart, TheErrorLogOfAnEarlierRunGoesAtTheStart)
+{
+    mData.mFolder.Write("ScrError.txt", "an earlier run's line 10:00:00 1\n");
+    {
+        TestGameApp app;
+        app.Init();
+        EXPECT_TRUE(app.mFatalTexts.empty());
+        EXPECT_FALSE(mData.mFolder.Exists("ScrError.txt"));
+    }
+    mData.mFolder.Write("ScrError.txt", "an earlier run's line 10:00:00 1\n");
+    mData.Remove("play.url");
+    TestGameApp app;
+    app.Init();
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    EXPECT_EQ(log.find("earlier"), std::string::npos) << log;
+    EXPECT_NE(log.find("Cannot read play.url"), std::string::npos) << log;
+}
 
 TEST_F(GameStart, WithoutTheShortcutItStopsBeforeItsMainLoop)
 {
@@ -311,10 +334,45 @@ TEST_F(GameStart, UnreadableDataFilesAndLevelsAreLogged)
     }
     const std::string log = mData.mFolder.Read("ScrError.txt");
     for (const char* line :
-         {"Cannot read data/skill.qxi: the file is damaged",
+         {"Cannot read data/skill.qxi: the file is too large",
           "Cannot read data/nolist.qxi: No such file or directory",
           "data/levels/adventure/level1-1.lev: shorter than the smallest level file"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+TEST_F(GameStart, ADamagedPlayerFileIsKeptUnderAFreeNameLoggedAndToldAboveTheNameDialog)
+{
+    mData.mFolder.Write("profile.dat.bad", "an earlier damaged file");
+    // Three players; the second has a stage no map holds.
+    WriteProfile("Ann", 1, 1);
+    CProfileList profiles;
+    ASSERT_TRUE(profiles.Load(mData.Path("profile.dat").c_str()));
+    ASSERT_TRUE(profiles.Create("Bob"));
+    profiles.GetCurrent()->mFurthestStage[1] = 6;
+    ASSERT_TRUE(profiles.Create("Cy"));
+    ASSERT_TRUE(profiles.Save());
+    const std::string damaged = mData.mFolder.Read("profile.dat");
+    {
+        TestGameApp app;
+        app.Init();
+        ReachMainMenu(app);
+        ASSERT_GT(app.StepUntil([&] { return !app.ToldText().empty(); }), 0);
+        EXPECT_EQ(app.ToldText(), "The players could not be read. The file is kept as "
+                                  "profile.dat.bad.1.");
+        // Above the name dialog of a first start, which follows once it is closed.
+        const Dialog* told = app.GetDialog(GameApp::kSaveFailureDialogId);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->mDialogHeader, "Damaged file");
+        EXPECT_EQ(app.mWidgetManager->mBaseModalWidget, told);
+        EXPECT_NE(app.GetDialog(CDialogName::kDialogId), nullptr);
+    }
+    EXPECT_EQ(mData.mFolder.Read("profile.dat.bad"), "an earlier damaged file");
+    EXPECT_EQ(mData.mFolder.Read("profile.dat.bad.1"), damaged);
+    const std::string log = mData.mFolder.Read("ScrError.txt");
+    EXPECT_NE(log.find("Cannot read profile.dat: player 2 of 3 (\"Bob\") has values the game "
+                       "cannot use; it is kept as profile.dat.bad.1"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(GameStart, APalmlessStageLoadsAndChangingStageCrossFades)
@@ -431,6 +489,53 @@ TEST_F(GameStart, TheWindowModeSwitchesWhileTheLoadingThreadMakesItsPictures)
     ReachMainMenu(app);
     app.Draw();
     EXPECT_TRUE(app.mFatalTexts.empty());
+}
+
+// The loading thread makes and palettizes a picture without the display lock, which the main
+// thread's presents take: only listing the finished picture among the images a display change
+// walks waits for the lock.
+TEST_F(GameStart, APictureIsMadeWithoutTheDisplayLockAndListedUnderIt)
+{
+    ImageLib::Image file;
+    ASSERT_TRUE(file.Create(64, 48));
+    for (int64_t i = 0; i < 64 * 48; ++i)
+        file.GetBits()[i] = 0xFF000000u | static_cast<uint32_t>(i % 7) * 0x102030u;
+    ASSERT_TRUE(ImageLib::WritePNGImage(mData.Path("made.png"), &file));
+    TestGameApp app;
+    app.Init();
+    std::atomic<int32_t> step{0};
+    MemoryImage* made = nullptr;
+    int32_t stepUnderLock = 0;
+    bool listedUnderLock = true;
+    std::thread loader;
+    {
+        const auto guard = app.LockDisplay();
+        ASSERT_TRUE(guard.has_value());
+        loader = std::thread(
+            [&]
+            {
+                made = app.GetImage("made.png", true, false);
+                if (made)
+                    made->Palettize();
+                step = 1;
+                if (made)
+                    app.AddMemoryImage(made);
+                step = 2;
+            });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (step == 0 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stepUnderLock = step;
+        listedUnderLock = stepUnderLock > 0 && app.mMemoryImageSet.count(made) > 0;
+    }
+    loader.join();
+    EXPECT_EQ(stepUnderLock, 1) << "made while the lock was held elsewhere";
+    EXPECT_FALSE(listedUnderLock);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsPalettized());
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(app.mMemoryImageSet.count(made), 1u);
+    delete made;
 }
 
 TEST_F(GameStart, LogosHoldForTheirUpdatesThenTheMainMenuSlidesIn)

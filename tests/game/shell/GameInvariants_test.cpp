@@ -1,10 +1,17 @@
 #include "game/shell/GameInvariants.h"
+
+#include "game/screens/CBaseMenu.h"
+#include "game/screens/CLoadingMenuGame.h"
+#include "game/screens/CMainMenu.h"
+#include "game/screens/COptionsMenu.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/game/screens/MenuFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iterator>
+#include <list>
 #include <string>
 
 using namespace Vela;
@@ -154,8 +161,188 @@ TEST_F(Invariants, CountersBelowZeroAndNoScreenAreNamed)
     Profile().mLives[CGame::kAction] = -1;
     EXPECT_NE(GameInvariants::CheckShell(*mApp).find("went below zero"), std::string::npos);
     Profile().mLives[CGame::kAction] = 0;
-    // The test's application opened no screen.
-    EXPECT_EQ(GameInvariants::CheckShell(*mApp), "no screen is open");
+    // The test's application shows no screen.
+    EXPECT_EQ(GameInvariants::CheckShell(*mApp), "no screen is shown");
+}
+
+// What a reverse bird or a rocket points to is alive, the chain a reverse bird works on is
+// in use, and no more end runs are left than the level has paths.
+TEST_F(Invariants, DeadReferencesOfThePlayAreNamed)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CGame&)> breakIt;
+        const char* named;
+    } cases[] = {
+        {"eater without its anchor",
+         [](CGame& g)
+         {
+             g.SpawnReverseBird(CBird::kEater);
+             g.mEatenCount = 2;
+             g.mReverseBirds.front().behind = {};
+         },
+         "reverse bird that ate 2 birds has no hit anchor"},
+        {"eater whose anchor was dropped",
+         [](CGame& g)
+         {
+             g.SpawnReverseBird(CBird::kEater);
+             g.mEatenCount = 1;
+             g.mHitAnchors.push_back(CBird());
+             g.mReverseBirds.front().behind = std::prev(g.mHitAnchors.end());
+             static std::list<CBird> dropped(1);
+             g.mReverseBirds.front().behind = dropped.begin();
+         },
+         "has no hit anchor"},
+        {"rocket without its anchor",
+         [](CGame& g)
+         {
+             CBird rocket;
+             rocket.kind = CBird::kRocket;
+             rocket.state = CBird::kFlying;
+             rocket.color = 3;
+             g.mFlyingBirds.push_back(rocket);
+         },
+         "a rocket that hit 3 birds has no hit anchor"},
+        {"leading chain no longer in use",
+         [](CGame& g)
+         {
+             g.SpawnReverseBird(CBird::kPainter);
+             g.mLeadingChain->mInUse = 0;
+         },
+         "works on a chain that is not in use"},
+        {"leading chain of another level",
+         [](CGame& g)
+         {
+             g.SpawnReverseBird(CBird::kPainter);
+             static CChain stranger;
+             stranger.mInUse = 1;
+             g.mLeadingChain = &stranger;
+         },
+         "works on a chain that is not in use"},
+        {"more end runs than paths", [](CGame& g) { g.mEndRunsLeft = 2; },
+         "2 end runs are left on a level of 1 paths"},
+    };
+    for (const Case& k : cases)
+    {
+        CGame& game = Played(CGame::kAdventure);
+        ASSERT_EQ(GameInvariants::CheckPlay(game), "") << k.what;
+        k.breakIt(game);
+        EXPECT_NE(GameInvariants::CheckPlay(game).find(k.named), std::string::npos)
+            << k.what << ": " << GameInvariants::CheckPlay(game);
+    }
+
+    // Alive, they hold.
+    CGame& game = Played(CGame::kAdventure);
+    game.SpawnReverseBird(CBird::kEater);
+    game.mEatenCount = 1;
+    game.mHitAnchors.push_back(CBird());
+    game.mReverseBirds.front().behind = std::prev(game.mHitAnchors.end());
+    CBird rocket;
+    rocket.kind = CBird::kRocketBomb;
+    rocket.color = 1;
+    game.mHitAnchors.push_back(CBird());
+    rocket.behind = std::prev(game.mHitAnchors.end());
+    game.mFlyingBirds.push_back(rocket);
+    EXPECT_EQ(GameInvariants::CheckPlay(game), "");
+}
+
+// A level ends by itself: its time counts while it plays, not while it pauses, and starts
+// again with the level; one that plays past the limit is named.
+TEST_F(Invariants, ALevelThatPlaysPastItsTimeIsNamed)
+{
+    CGame& game = Played(CGame::kArcade);
+    GameInvariants invariants;
+    invariants.mLongestLevel = 300;
+    const auto play = [&](int32_t updates)
+    {
+        std::string broken;
+        for (int32_t i = 0; i < updates && broken.empty(); ++i)
+            broken = invariants.CheckLevelTime(*mApp);
+        return broken;
+    };
+    EXPECT_EQ(play(200), "");
+    // Paused: the in-game menu, a window without focus, a minimised one.
+    game.mRunning = false;
+    EXPECT_EQ(play(200), "");
+    game.mRunning = true;
+    game.SetInactive(true);
+    EXPECT_EQ(play(200), "");
+    game.SetInactive(false);
+    mApp->mMinimized = true;
+    EXPECT_EQ(play(200), "");
+    mApp->mMinimized = false;
+    EXPECT_EQ(invariants.LevelUpdates(), 200);
+    EXPECT_EQ(play(100), "");
+    EXPECT_EQ(play(1), "a level of mode 1 has played 301 updates without ending");
+
+    // Lost, and started again: its time starts again.
+    game.mLosing = true;
+    EXPECT_EQ(play(1000), "");
+    game.mLosing = false;
+    EXPECT_EQ(play(300), "");
+    // Won: the result screen follows.
+    game.mTimers[CGame::kTimerNext].Start();
+    EXPECT_EQ(play(1000), "");
+    EXPECT_EQ(invariants.LevelUpdates(), 0);
+}
+
+class ShownScreens : public MenuTest
+{
+protected:
+    // Steps until the screen stands in place, a screen shown at every update on the way.
+    void SlideIn(CBaseMenu* screen)
+    {
+        ASSERT_NE(screen, nullptr);
+        for (int32_t i = 0; i < 500 && (screen->mSlideOffset != 0 || screen->mSlideDirection);
+             ++i)
+        {
+            mApp.Step(1);
+            ASSERT_TRUE(GameInvariants::AScreenIsShown(mApp)) << "update " << i;
+        }
+        EXPECT_EQ(screen->mSlideOffset, 0);
+    }
+};
+
+// The game-logo screen stays alive off the window for the whole run: without the main menu
+// the player sees no screen, and the check says so.
+TEST_F(ShownScreens, AScreenMustStandInTheWindowOrSlideIntoIt)
+{
+    AddPlayer("Ann");
+    mApp.ShowLoadingMenuGame(1);
+    SlideIn(mApp.mLoadingMenuGame);
+    mApp.SwitchScreen(1, GameApp::kScreenMainMenu, GameApp::kScreenGameLogo, -1);
+    SlideIn(mApp.mMainMenu);
+    mApp.SwitchScreen(1, GameApp::kScreenOptions, GameApp::kScreenMainMenu,
+                      GameApp::kKeepMainMenu);
+    SlideIn(mApp.mOptionsMenu);
+    mApp.SwitchScreen(2, GameApp::kScreenMainMenu, GameApp::kScreenOptions, -1);
+    SlideIn(mApp.mMainMenu);
+    EXPECT_EQ(GameInvariants::CheckShell(mApp), "");
+
+    ASSERT_NE(mApp.mLoadingMenuGame, nullptr) << "alive off the window";
+    mApp.KillMainMenu();
+    mApp.Step(10);
+    EXPECT_EQ(GameInvariants::CheckShell(mApp), "no screen is shown");
+    // Hidden, a screen in place is not shown either.
+    mApp.ShowMainMenu(1);
+    SlideIn(mApp.mMainMenu);
+    mApp.mMainMenu->mVisible = false;
+    EXPECT_FALSE(GameInvariants::AScreenIsShown(mApp));
+    mApp.mMainMenu->mVisible = true;
+    mApp.ProcessDeferredDeletes();
+}
+
+TEST_F(ShownScreens, ASavedGameRefusedAtContinueIsNamed)
+{
+    AddPlayer("Ann");
+    mApp.ShowMainMenu(1);
+    SlideIn(mApp.mMainMenu);
+    EXPECT_EQ(GameInvariants::CheckShell(mApp), "");
+    mApp.NoteSavedGameRefused();
+    EXPECT_EQ(GameInvariants::CheckShell(mApp),
+              "1 saved games the game wrote were refused at Continue");
+    mApp.ProcessDeferredDeletes();
 }
 
 } // namespace

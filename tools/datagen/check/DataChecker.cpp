@@ -29,11 +29,14 @@ namespace DataGen
 namespace
 {
 
+// Far larger than a cursor or the shortcut file.
+constexpr int32_t kMaxCheckedFileSize = 1 << 20;
+
 // A file read whole, as the game reads its data files.
 bool LoadFile(const std::string& path, std::vector<uint8_t>* bytes)
 {
     Vela::CDataFile file;
-    if (!file.SetPath(path.c_str()) || !file.Load(false))
+    if (!file.SetPath(path.c_str()) || !file.Load(false, kMaxCheckedFileSize))
         return false;
     bytes->assign(file.mBuffer, file.mBuffer + file.mSize);
     return true;

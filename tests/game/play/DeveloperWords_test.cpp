@@ -1,4 +1,4 @@
-#include "game/shell/SoakPlayer.h"
+#include "game/play/DeveloperWords.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 using namespace Vela;
 
-// The soak types every word the play screen knows, and only those: a word added to the
-// game joins the soak's list.
-TEST(SoakPlayer, KnowsEveryDeveloperWordOfThePlayScreen)
+// The list holds every word the play screen knows, and only those: a word added to the
+// game joins the list, and so the soak and the fuzz targets type it.
+TEST(DeveloperWordList, HoldsEveryWordOfThePlayScreen)
 {
     std::ifstream file(std::string(VELA_SOURCE_DIR) + "/game/play/CGameDeveloperWords.cpp");
     const std::string source((std::istreambuf_iterator<char>(file)),
@@ -23,6 +23,7 @@ TEST(SoakPlayer, KnowsEveryDeveloperWordOfThePlayScreen)
          it != std::sregex_iterator(); ++it)
         game.insert((*it)[1]);
     ASSERT_FALSE(game.empty());
-    const std::vector<std::string>& words = SoakPlayer::DeveloperWords();
+    const std::vector<std::string>& words = DeveloperWords();
     EXPECT_EQ(std::set<std::string>(words.begin(), words.end()), game);
+    EXPECT_EQ(words.size(), game.size()) << "each word once";
 }

@@ -13,8 +13,8 @@ class Dialog;
 class GameApp;
 
 // What a soak run reached, noted after every update: its updates in each mode's levels and
-// in the menus, the screens and dialogs that were open, the levels started, and how many
-// were won and lost and how many runs ended in game over.
+// in the menus, the screens and dialogs that were open, the levels started, how many were
+// won and lost and how many runs ended in game over, and the longest a level played.
 class SoakTally
 {
 public:
@@ -31,6 +31,15 @@ public:
     int32_t mWon = 0;
     int32_t mLost = 0;
     int32_t mGameOvers = 0;
+    // Updates of play, as the invariants count them.
+    int32_t mLongestLevel = 0;
+    // The input beyond keys and the mouse: decisions taken while loading, full screen and
+    // window swapped, developer keys, window events, updates stepped one at a time.
+    int32_t mLoadingInputs = 0;
+    int32_t mAltEnters = 0;
+    int32_t mDeveloperKeys = 0;
+    int32_t mWindowEvents = 0;
+    int32_t mSteps = 0;
 
     void Note(const GameApp& app);
     // The report's lines, each starting "soak ", as scripts/soak reads them.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/app/MersenneTwister.h"
-#include "game/shell/SoakTally.h"
+#include "framework/app/UpdateObserver.h"
+#include "tools/soak/SoakTally.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,11 +21,13 @@ class Widget;
 
 // A player made of code, for long runs at random: from its seed (its own generator, never
 // the game's) and what the screens show, it moves and clicks, drags, turns the wheel, types
-// keys and the developer words, and waits, through the scripted input that test scripts
-// use. Its input enters as a user's would, so a recorded demo replays the run exactly.
-// It favours the buttons of the open screen or dialog, and on the play screen the birds of
-// the loaded colour; its focus keeps it in one mode's levels or in the menus.
-class SoakPlayer
+// keys and the developer words, switches between full screen and a window, uses the
+// developer keys, takes the focus away, minimises, uncovers and moves the window, and
+// waits, through the scripted input that test scripts use, from the first update on. Its
+// input enters as a user's would, so a recorded demo replays the run exactly. It favours
+// the buttons of the open screen or dialog, and on the play screen the birds of the loaded
+// colour; its focus keeps it in one mode's levels or in the menus.
+class SoakPlayer : public UpdateObserver
 {
 public:
     enum Focus
@@ -36,16 +39,19 @@ public:
         kFocusAll = 4,
     };
 
-    // The developer words of the play screen, every one typed whole now and then.
-    static const std::vector<std::string>& DeveloperWords();
     // "adventure", "arcade", "action", "menus" or "all".
     static bool ParseFocus(const std::string& name, Focus* focus);
     static const char* FocusName(Focus focus);
 
+    // The run ends that many updates after loading.
     SoakPlayer(uint32_t seed, Focus focus, int32_t updates);
 
     // After each update: notes what it reached, and schedules the input to come, the
     // window's close once the run's updates have gone.
+    void AfterUpdate(VelaAppBase& app) override;
+    // Prints the report.
+    void RunEnded(VelaAppBase& app) override;
+
     void Step(GameApp& app, ScriptedInput& script);
     const SoakTally& Tally() const { return mTally; }
     uint32_t Seed() const { return mSeed; }
@@ -85,10 +91,20 @@ private:
     void Click(int32_t x, int32_t y, const char* button = "left");
     void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void Press(const std::string& key);
+    // The key with the modifiers held around it ("ctrl", "alt", "shift").
+    void PressWith(const std::vector<const char*>& modifiers, const std::string& key);
     void Type(const std::string& text);
     void PressRandomKey(bool escape);
     void TypeName();
+    // Full screen and window swap places.
+    void AltEnter();
+    // Ctrl+Alt+D when the developer keys are off, then one of them.
+    void DeveloperKey(const GameApp& app);
+    // Focus lost and found again, minimised and restored, uncovered, or moved.
+    void WindowEvent(const GameApp& app);
 
+    // Input while the loading thread runs: clicks on the logos, the screen mode, the window.
+    void DecideLoading(GameApp& app);
     void Decide(GameApp& app);
     void DecideDialog(GameApp& app, Dialog& dialog);
     void DecideMenu(GameApp& app, CBaseMenu* screen);
@@ -100,9 +116,12 @@ private:
     void ClickMapPlace(const CBaseMenu& screen);
     void Shoot(const CGame& game);
     void TypeDeveloperWord();
-    // Ends a level that ran long: a win or a loss typed, or the way out through the menu.
-    void EndLongLevel();
     bool InFocusMode(const CGame& game) const;
+    // While the main loop steps one update at a time (F10), the next step or the way out,
+    // fed at once: no update comes to feed it.
+    void StepOrLeaveStepping(GameApp& app, ScriptedInput& script);
+    // Slow motion ends at normal speed: the run's own speed again.
+    void KeepRunSpeed(GameApp& app);
 
     // The input line of a planned step, its point in the window's pixels.
     std::string LineOf(const GameApp& app, const Planned& planned) const;
@@ -117,7 +136,11 @@ private:
     int32_t mNow = 0;
     int32_t mNextDecision = 0;
     bool mClosed = false;
-    // The play screen and when its level started, to end levels that run long.
+    // The loading thread had finished at the last update.
+    bool mLoaded = false;
+    // The update multiplier of the run ("-speed"), taken at its first update.
+    double mRunSpeed = 0;
+    // The play screen and when its level started, to leave levels outside the focus.
     const CGame* mGame = nullptr;
     int32_t mLevelStart = 0;
     int32_t mLevelLimit = 0;

@@ -1,10 +1,11 @@
-#include "game/shell/SoakPlayer.h"
+#include "tools/soak/SoakPlayer.h"
 
 #include "framework/app/ScriptedInput.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CGame.h"
+#include "game/play/DeveloperWords.h"
 #include "game/play/PlayState.h"
 #include "game/screens/CBaseMenu.h"
 #include "game/screens/CContinueMenu.h"
@@ -38,11 +39,12 @@ namespace
 // Updates between two decisions on menus, at least and at most.
 constexpr int32_t kMenuPauseMin = 5;
 constexpr int32_t kMenuPauseMax = 60;
-// How long a level plays before the player ends it: menus focus, other focus.
+// How long a level outside the focus plays before the player leaves it through the
+// in-game menu; the levels of the focus end by themselves.
 constexpr int32_t kMenuLevelMin = 500;
 constexpr int32_t kMenuLevelSpread = 3000;
-constexpr int32_t kModeLevelMin = 6000;
-constexpr int32_t kModeLevelSpread = 60000;
+// Mixed into the seed for the input while loading.
+constexpr uint32_t kLoadingSeed = 0x9E3779B9u;
 
 const char* const kNamedKeys[] = {"return", "space",     "left", "right", "up",    "down",
                                   "tab",    "backspace", "home", "end",   "delete"};
@@ -73,15 +75,6 @@ int32_t ButtonId(const Widget* widget)
 
 } // namespace
 
-const std::vector<std::string>& SoakPlayer::DeveloperWords()
-{
-    static const std::vector<std::string> kWords = {
-        "trunvesk", "kalbo",   "muzif",     "pertu",  "hivna",    "goltera", "sulka",
-        "tormad",   "quinel",  "zerdo",     "faltuns", "wespo",   "linkut",  "gravelo",
-        "mindaspel", "hurtov", "dospalen",  "vintrup", "kosmu",   "nubrik",  "relto"};
-    return kWords;
-}
-
 bool SoakPlayer::ParseFocus(const std::string& name, Focus* focus)
 {
     for (int32_t f = kFocusAdventure; f <= kFocusAll; ++f)
@@ -104,7 +97,22 @@ const char* SoakPlayer::FocusName(Focus focus)
 SoakPlayer::SoakPlayer(uint32_t seed, Focus focus, int32_t updates)
     : mSeed(seed), mFocus(focus), mUpdates(updates)
 {
-    mRandom.Seed(seed);
+    // The input while loading draws from a generator of its own: how many updates loading
+    // takes depends on the machine, and the run after it starts from the seed alone.
+    mRandom.Seed(seed ^ kLoadingSeed);
+}
+
+void SoakPlayer::AfterUpdate(VelaAppBase& app)
+{
+    auto& game = static_cast<GameApp&>(app);
+    Step(game, game.mInputScript);
+}
+
+void SoakPlayer::RunEnded(VelaAppBase& /*app*/)
+{
+    for (const std::string& line : Report())
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 int32_t SoakPlayer::Below(int32_t limit)
@@ -163,6 +171,15 @@ void SoakPlayer::Press(const std::string& key)
     Plan(0, "press", 0, 0, key);
 }
 
+void SoakPlayer::PressWith(const std::vector<const char*>& modifiers, const std::string& key)
+{
+    for (const char* modifier : modifiers)
+        Plan(0, "hold", 0, 0, modifier);
+    Press(key);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        Plan(0, "release", 0, 0, *it);
+}
+
 void SoakPlayer::Type(const std::string& text)
 {
     Plan(0, "type", 0, 0, text);
@@ -202,6 +219,72 @@ void SoakPlayer::TypeName()
         Plan(1, "press", 0, 0, "backspace");
 }
 
+void SoakPlayer::AltEnter()
+{
+    ++mTally.mAltEnters;
+    PressWith({"alt"}, "return");
+    Wait(5 + Below(60));
+}
+
+void SoakPlayer::DeveloperKey(const GameApp& app)
+{
+    ++mTally.mDeveloperKeys;
+    if (!app.mDebugKeysEnabled)
+        PressWith({"ctrl", "alt"}, "d");
+    // The profiler, the overlays, the video statistics, stepping, slow motion.
+    switch (Pick({3, 3, 2, 2, 2, 2}))
+    {
+        case 0:
+            Press("f2");
+            break;
+        case 1:
+            Press("f3");
+            break;
+        case 2:
+            PressWith({"shift"}, "f3");
+            break;
+        case 3:
+            Press("f8");
+            break;
+        case 4:
+            // Stepping goes on one F10 at a time until Shift+F10 (StepOrLeaveStepping).
+            Press("f10");
+            break;
+        default:
+            // Slow for a while, then back.
+            PressWith({"ctrl"}, "f10");
+            Plan(10 + Below(100), "hold", 0, 0, "ctrl");
+            Press("f10");
+            Plan(0, "release", 0, 0, "ctrl");
+            break;
+    }
+    Wait(5 + Below(30));
+}
+
+void SoakPlayer::WindowEvent(const GameApp& app)
+{
+    ++mTally.mWindowEvents;
+    switch (Pick({4, 3, 3, app.mIsPhysWindowed ? 2 : 0}))
+    {
+        case 0:
+            Plan(0, "window", 0, 0, "blur");
+            Plan(5 + Below(200), "window", 0, 0, "focus");
+            break;
+        case 1:
+            Plan(0, "window", 0, 0, "minimize");
+            Plan(5 + Below(200), "window", 0, 0, "restore");
+            break;
+        case 2:
+            Plan(0, "window", 0, 0, "expose");
+            break;
+        default:
+            Plan(0, "window", 0, 0,
+                 "move " + std::to_string(Below(200)) + " " + std::to_string(Below(150)));
+            break;
+    }
+    Wait(5 + Below(30));
+}
+
 bool SoakPlayer::ClickWeighted(const std::vector<Target>& targets,
                                const std::vector<int32_t>& weights)
 {
@@ -215,10 +298,24 @@ bool SoakPlayer::ClickWeighted(const std::vector<Target>& targets,
 
 void SoakPlayer::Step(GameApp& app, ScriptedInput& script)
 {
-    mTally.Note(app);
     mNow = app.mUpdateCount + 1;
+    if (mRunSpeed == 0)
+        mRunSpeed = app.mUpdateMultiplier;
+    KeepRunSpeed(app);
+    if (app.mLoadingCompleted && !mLoaded)
+    {
+        mLoaded = true;
+        mRandom.Seed(mSeed);
+    }
+    if (mLoaded)
+        mTally.Note(app);
     if (mClosed)
         return;
+    if (app.mStepMode != 0)
+    {
+        StepOrLeaveStepping(app, script);
+        return;
+    }
     std::string error;
     if (mTally.mUpdates >= mUpdates)
     {
@@ -227,7 +324,12 @@ void SoakPlayer::Step(GameApp& app, ScriptedInput& script)
         return;
     }
     if (mPlanned.empty() && mNow >= mNextDecision)
-        Decide(app);
+    {
+        if (mLoaded)
+            Decide(app);
+        else
+            DecideLoading(app);
+    }
     while (!mPlanned.empty() && mPlanned.front().mUpdate <= mNow)
     {
         if (!script.AddLine(LineOf(app, mPlanned.front()), &error))
@@ -236,9 +338,38 @@ void SoakPlayer::Step(GameApp& app, ScriptedInput& script)
     }
 }
 
+void SoakPlayer::StepOrLeaveStepping(GameApp& app, ScriptedInput& script)
+{
+    ++mTally.mSteps;
+    // Lines of this very update, fed now.
+    const std::string at = std::to_string(app.mUpdateCount);
+    std::vector<std::string> lines = {at + " press f10"};
+    if (Chance(30))
+        lines = {at + " hold shift", at + " press f10", at + " release shift"};
+    std::string error;
+    for (const std::string& line : lines)
+    {
+        if (!script.AddLine(line, &error))
+            std::fprintf(stderr, "soak: %s\n", error.c_str());
+    }
+    app.FeedInputScript();
+}
+
+void SoakPlayer::KeepRunSpeed(GameApp& app)
+{
+    if (app.mUpdateMultiplier == 1.0 && mRunSpeed > 1.0)
+        app.mUpdateMultiplier = mRunSpeed;
+}
+
 std::string SoakPlayer::LineOf(const GameApp& app, const Planned& planned) const
 {
-    std::string line = std::to_string(mNow) + " " + planned.mAction;
+    std::string line = std::to_string(mNow);
+    const auto add = [&line](const std::string& word)
+    {
+        line += ' ';
+        line += word;
+    };
+    add(planned.mAction);
     if (planned.mAction == "move" || planned.mAction == "down" || planned.mAction == "up" ||
         planned.mAction == "double")
     {
@@ -254,11 +385,37 @@ std::string SoakPlayer::LineOf(const GameApp& app, const Planned& planned) const
                 app.mWidth, app.mHeight, bounds.right - bounds.left, bounds.bottom - bounds.top);
             point = fit.ToOutput(point);
         }
-        line += " " + std::to_string(point.x) + " " + std::to_string(point.y);
+        add(std::to_string(point.x));
+        add(std::to_string(point.y));
     }
     if (!planned.mRest.empty())
-        line += " " + planned.mRest;
+        add(planned.mRest);
     return line;
+}
+
+void SoakPlayer::DecideLoading(GameApp& app)
+{
+    ++mTally.mLoadingInputs;
+    Wait(5 + Below(60));
+    // Clicks on the logos, the screen mode, the window, a key, a pause.
+    switch (Pick({60, 8, 10, 10, 12}))
+    {
+        case 0:
+            Click(Below(app.mWidth), Below(app.mHeight), Chance(85) ? "left" : "right");
+            break;
+        case 1:
+            AltEnter();
+            break;
+        case 2:
+            WindowEvent(app);
+            break;
+        case 3:
+            PressRandomKey(true);
+            break;
+        default:
+            Wait(20 + Below(100));
+            break;
+    }
 }
 
 void SoakPlayer::Decide(GameApp& app)
@@ -299,13 +456,18 @@ void SoakPlayer::DecideDialog(GameApp& app, Dialog& dialog)
     std::vector<int32_t> weights;
     for (const Target& target : targets)
         weights.push_back(exit && ButtonId(target.mWidget) == CDialogExit::kYes ? 0 : 10);
-    const int32_t action = Pick({80, exit ? 0 : 8, 8, 4});
+    // A button, anywhere, a key, the screen mode, the window, a pause.
+    const int32_t action = Pick({80, exit ? 0 : 8, 8, 1, 2, 4});
     if (action == 0 && ClickWeighted(targets, weights))
         return;
     if (action == 1)
         Click(Below(app.mWidth), Below(app.mHeight));
     else if (action == 2)
         PressRandomKey(true);
+    else if (action == 3)
+        AltEnter();
+    else if (action == 4)
+        WindowEvent(app);
     else
         Wait(50 + Below(200));
 }
@@ -365,7 +527,8 @@ void SoakPlayer::ClickMapPlace(const CBaseMenu& screen)
     if (spots <= 0)
         return;
     // The spots reached most of the time, any spot now and then.
-    const int32_t reach = Chance(80) && map->mReachable > 0 ? std::min(map->mReachable, spots) : spots;
+    const int32_t reach =
+        Chance(80) && map->mReachable > 0 ? std::min(map->mReachable, spots) : spots;
     const CMenuMap::SpotPosition& spot = map->mSpots[shown][Below(reach)];
     Click(static_cast<int32_t>(spot.mX) + map->mSlideOffset + map->mSmallCells[0].mWidth / 2,
           static_cast<int32_t>(spot.mY) + map->mSmallCells[0].mHeight / 2);
@@ -376,8 +539,9 @@ void SoakPlayer::DecideMenu(GameApp& app, CBaseMenu* screen)
     Wait(kMenuPauseMin + Below(kMenuPauseMax));
     const std::vector<Target> targets = PressableWidgets(app);
     const bool map = dynamic_cast<CMenuMap*>(screen) != nullptr;
-    // Click a widget, anywhere, a map place; a key, a drag, the wheel, a pause.
-    const int32_t action = Pick({60, 6, map ? 15 : 0, 8, 4, 2, 6});
+    // Click a widget, anywhere, a map place; a key, a drag, the wheel, a pause; the screen
+    // mode, a developer key, the window.
+    const int32_t action = Pick({60, 6, map ? 15 : 0, 8, 4, 2, 6, 1, 2, 2});
     switch (action)
     {
         case 0:
@@ -405,8 +569,8 @@ void SoakPlayer::DecideMenu(GameApp& app, CBaseMenu* screen)
             int32_t y = Below(app.mHeight);
             if (!targets.empty())
             {
-                const Target& target = targets[static_cast<size_t>(Below(
-                    static_cast<int32_t>(targets.size())))];
+                const Target& target =
+                    targets[static_cast<size_t>(Below(static_cast<int32_t>(targets.size())))];
                 x = target.mX;
                 y = target.mY;
             }
@@ -416,8 +580,17 @@ void SoakPlayer::DecideMenu(GameApp& app, CBaseMenu* screen)
         case 5:
             Plan(0, "wheel", 0, 0, Chance(50) ? "1" : "-1");
             break;
-        default:
+        case 6:
             Wait(20 + Below(300));
+            break;
+        case 7:
+            AltEnter();
+            break;
+        case 8:
+            DeveloperKey(app);
+            break;
+        default:
+            WindowEvent(app);
             break;
     }
 }
@@ -433,20 +606,21 @@ void SoakPlayer::DecidePlay(GameApp& app, CGame& game)
     {
         mGame = &game;
         mLevelStart = mNow;
-        const bool long_ = mFocus != kFocusMenus && InFocusMode(game);
-        mLevelLimit = long_ ? kModeLevelMin + Below(kModeLevelSpread)
-                            : kMenuLevelMin + Below(kMenuLevelSpread);
+        mLevelLimit = kMenuLevelMin + Below(kMenuLevelSpread);
     }
-    if (mNow - mLevelStart > mLevelLimit)
+    const bool menus = mFocus == kFocusMenus || !InFocusMode(game);
+    if (menus && mNow - mLevelStart > mLevelLimit)
     {
-        EndLongLevel();
+        // Out through the in-game menu.
+        Press("escape");
+        Wait(kMenuPauseMin + Below(kMenuPauseMax));
         mLevelStart = mNow;
         mLevelLimit = kMenuLevelMin + Below(kMenuLevelSpread);
         return;
     }
-    const bool menus = mFocus == kFocusMenus || !InFocusMode(game);
-    // Shoot, move, right click, wheel, a key, Escape, a developer word, a pause, a widget.
-    const int32_t action = Pick({70, 4, 3, 3, 4, menus ? 3 : 1, 2, 3, 2});
+    // Shoot, move, right click, wheel, a key, Escape, a developer word, a pause, a widget;
+    // the screen mode, a developer key, the window.
+    const int32_t action = Pick({70, 4, 3, 3, 4, menus ? 3 : 1, 2, 3, 2, 1, 2, 1});
     switch (action)
     {
         case 0:
@@ -479,18 +653,27 @@ void SoakPlayer::DecidePlay(GameApp& app, CGame& game)
         case 7:
             Wait(50 + Below(500));
             break;
-        default:
+        case 8:
         {
             const std::vector<Target> targets = PressableWidgets(app);
             if (!targets.empty())
             {
-                const Target& target = targets[static_cast<size_t>(Below(
-                    static_cast<int32_t>(targets.size())))];
+                const Target& target =
+                    targets[static_cast<size_t>(Below(static_cast<int32_t>(targets.size())))];
                 Click(target.mX, target.mY);
             }
             Wait(kMenuPauseMin + Below(kMenuPauseMax));
             break;
         }
+        case 9:
+            AltEnter();
+            break;
+        case 10:
+            DeveloperKey(app);
+            break;
+        default:
+            WindowEvent(app);
+            break;
     }
 }
 
@@ -541,19 +724,6 @@ void SoakPlayer::TypeDeveloperWord()
 {
     const std::vector<std::string>& words = DeveloperWords();
     Type(words[static_cast<size_t>(Below(static_cast<int32_t>(words.size())))]);
-}
-
-void SoakPlayer::EndLongLevel()
-{
-    // Won, lost, or left through the in-game menu; the menus focus mostly leaves.
-    const int32_t way = Pick({4, 4, mFocus == kFocusMenus ? 12 : 2});
-    if (way == 0)
-        Type("sulka");
-    else if (way == 1)
-        Type("nubrik");
-    else
-        Press("escape");
-    Wait(kMenuPauseMin + Below(kMenuPauseMax));
 }
 
 } // namespace Vela

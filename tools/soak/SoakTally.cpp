@@ -1,4 +1,4 @@
-#include "game/shell/SoakTally.h"
+#include "tools/soak/SoakTally.h"
 
 #include "game/play/CGame.h"
 #include "game/play/PlayState.h"
@@ -87,6 +87,7 @@ void SoakTally::Note(const GameApp& app)
         mDialogs.insert(name ? name : "other");
     }
     NoteLevel(game);
+    mLongestLevel = std::max(mLongestLevel, app.mInvariants.LevelUpdates());
 }
 
 // A level starts with a new play screen (whose update count starts again) and again after
@@ -134,7 +135,11 @@ std::vector<std::string> SoakTally::Report(uint32_t seed, const char* focus) con
                     std::to_string(mModeUpdates[2]) + " menus " + std::to_string(mMenuUpdates));
     lines.push_back("soak levels started " + std::to_string(mStarted) + " won " +
                     std::to_string(mWon) + " lost " + std::to_string(mLost) + " gameover " +
-                    std::to_string(mGameOvers));
+                    std::to_string(mGameOvers) + " longest " + std::to_string(mLongestLevel));
+    lines.push_back("soak input loading " + std::to_string(mLoadingInputs) + " altenter " +
+                    std::to_string(mAltEnters) + " devkeys " + std::to_string(mDeveloperKeys) +
+                    " window " + std::to_string(mWindowEvents) + " steps " +
+                    std::to_string(mSteps));
     lines.push_back("soak screens " + Joined(mScreens));
     lines.push_back("soak dialogs " + Joined(mDialogs));
     lines.push_back("soak places " + Joined(mLevels));

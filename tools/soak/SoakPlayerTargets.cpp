@@ -1,4 +1,4 @@
-#include "game/shell/SoakPlayer.h"
+#include "tools/soak/SoakPlayer.h"
 
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/Checkbox.h"

@@ -173,8 +173,8 @@ void TextureData::CreateTextures(MemoryImage* image, IDirect3DDevice7* device, I
             // A palette made now replaces the one older textures hold.
             if (mPalette)
                 piece.mTexture->SetPalette(mPalette);
-            UploadTexturePiece(image, piece.mTexture, x, y, mTexPieceWidth, mTexPieceHeight,
-                               format);
+            piece.mShows = UploadTexturePiece(image, piece.mTexture, x, y, mTexPieceWidth,
+                                              mTexPieceHeight, format);
         }
     }
     mWidth = image->mWidth;
@@ -206,16 +206,16 @@ IDirectDrawSurface7* CreateTextureSurface(IDirect3DDevice7* device, IDirectDraw7
     return texture;
 }
 
-void UploadTexturePiece(MemoryImage* image, IDirectDrawSurface7* texture, int32_t x, int32_t y,
+bool UploadTexturePiece(MemoryImage* image, IDirectDrawSurface7* texture, int32_t x, int32_t y,
                         int32_t pieceWidth, int32_t pieceHeight, uint32_t format)
 {
     if (!texture)
-        return;
+        return true;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     if (D3DInterface::CheckDXError(
             texture->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), "Lock Texture"))
-        return;
+        return true;
     auto* bits = static_cast<uint8_t*>(desc.lpSurface);
     const int32_t width = std::min(pieceWidth, image->mWidth - x);
     const int32_t height = std::min(pieceHeight, image->mHeight - y);
@@ -224,6 +224,8 @@ void UploadTexturePiece(MemoryImage* image, IDirectDrawSurface7* texture, int32_
         std::memset(bits, 0, static_cast<size_t>(desc.lPitch) * desc.dwHeight);
     const bool palettized = image->IsPalettized();
     const uint32_t* pixels = palettized ? nullptr : image->GetBits();
+    // The alpha bits the texels keep, all of them together; the padding is transparent.
+    uint32_t alphas = 0;
     if (width > 0 && height > 0 && (palettized || pixels))
     {
         for (int32_t row = 0; row < height; ++row)
@@ -234,22 +236,36 @@ void UploadTexturePiece(MemoryImage* image, IDirectDrawSurface7* texture, int32_
             {
                 if (format == PixelFormat_Palette8)
                 {
-                    to[column] = image->mColorIndices[from + column];
+                    // The entries' alphas are the texels'.
+                    const uint8_t index = image->mColorIndices[from + column];
+                    to[column] = index;
+                    alphas |= image->mColorTable[index];
                     continue;
                 }
                 const uint32_t p = palettized
                                        ? image->mColorTable[image->mColorIndices[from + column]]
                                        : pixels[from + column];
                 if (format == PixelFormat_A8R8G8B8)
+                {
                     reinterpret_cast<uint32_t*>(to)[column] = p;
+                    alphas |= p;
+                }
                 else if (format == PixelFormat_A4R4G4B4)
-                    reinterpret_cast<uint16_t*>(to)[column] = ToA4R4G4B4(p);
+                {
+                    const uint16_t texel = ToA4R4G4B4(p);
+                    reinterpret_cast<uint16_t*>(to)[column] = texel;
+                    alphas |= uint32_t{texel & 0xF000u} << 16;
+                }
                 else
+                {
                     reinterpret_cast<uint16_t*>(to)[column] = ToR5G6B5(p);
+                    alphas = 0xFF000000u;
+                }
             }
         }
     }
     D3DInterface::CheckDXError(texture->Unlock(nullptr), "Texture Unlock");
+    return (alphas & 0xFF000000u) != 0;
 }
 
 } // namespace Vela

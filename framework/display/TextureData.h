@@ -3,6 +3,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TexturePiece
     IDirectDrawSurface7* mTexture = nullptr;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
+    // Some texel of the texture is not wholly transparent. Every draw blends by the texel's
+    // alpha (times the colour's), so a piece without one changes nothing and is not drawn.
+    bool mShows = true;
 };
 
 // The 3D texture record of one image: its pixels as a grid of textures, made
@@ -83,8 +87,9 @@ struct TextureData
     // A rectangle inside the image that the pieces cover, or an empty one.
     Rect InsideImage(const Rect& srcRect) const;
 
-    // Visits the pieces that cut src (a rectangle inside the image) row by row;
-    // each gets its place, advanced from (startX, startY) by the pieces before it.
+    // Visits the pieces that cut src (a rectangle inside the image) row by row, those that
+    // show nothing left out; each gets its place, advanced from (startX, startY) by the
+    // pieces before it.
     template <typename Visit>
     void ForEachPiece(const Rect& src, float startX, float startY, Visit&& visit);
 };
@@ -123,7 +128,10 @@ void TextureData::ForEachPiece(const Rect& src, float startX, float startY, Visi
                                     cut.mRight, cut.mBottom);
             if (cut.mWidth <= 0 || cut.mHeight <= 0)
                 return;
-            visit(cut);
+            if (mTextures[static_cast<size_t>(sourceY / mTexPieceHeight) * mTexPieceCols +
+                          sourceX / mTexPieceWidth]
+                    .mShows)
+                visit(cut);
             x += static_cast<float>(cut.mWidth);
             sourceX += cut.mWidth;
             rowHeight = cut.mHeight;
@@ -136,8 +144,9 @@ void TextureData::ForEachPiece(const Rect& src, float startX, float startY, Visi
 // Makes a texture surface managed by the device; null when it cannot be made.
 IDirectDrawSurface7* CreateTextureSurface(IDirect3DDevice7* device, IDirectDraw7* dd, int32_t width,
                                           int32_t height, uint32_t format);
-// Writes the image's pixels of one grid cell into its texture.
-void UploadTexturePiece(MemoryImage* image, IDirectDrawSurface7* texture, int32_t x, int32_t y,
+// Writes the image's pixels of one grid cell into its texture; false when every texel of it
+// is wholly transparent.
+bool UploadTexturePiece(MemoryImage* image, IDirectDrawSurface7* texture, int32_t x, int32_t y,
                         int32_t pieceWidth, int32_t pieceHeight, uint32_t format);
 
 } // namespace Vela

@@ -475,6 +475,58 @@ TEST_F(D3DInterfaceTest, TrianglesAreDrawnPieceByPiece)
     }
 }
 
+// A piece whose texels are all wholly transparent in its texture's format changes nothing
+// and is not drawn, whether put at a whole position or through the matrix; the pieces that
+// show are drawn as before.
+TEST_F(D3DInterfaceTest, PiecesThatShowNothingAreNotDrawn)
+{
+    struct Case
+    {
+        bool palettize;
+        uint32_t hints;
+        int32_t drawn;
+    };
+    // 64 x 64 pieces, three by two: one translucent, one with a single texel of alpha 1 (0 in
+    // four bits), the rest coloured but wholly transparent.
+    const Case cases[] = {{false, TextureHint_NoR5G6B5, 2},
+                          {true, 0, 2},
+                          {false, TextureHint_PreferA4R4G4B4, 1}};
+    for (const Case& c : cases)
+    {
+        int32_t draws = 0;
+        Direct3DHooks hooks = Limits(64);
+        hooks.callResult = [&draws](Direct3DCall call)
+        {
+            draws += call == Direct3DCall::DrawPrimitive;
+            return D3D_OK;
+        };
+        Hook3D(hooks);
+        ASSERT_EQ(Init3D(), DDInterface::RESULT_OK);
+        std::vector<uint32_t> pixels(192 * 128);
+        for (int32_t y = 0; y < 128; ++y)
+            for (int32_t x = 0; x < 192; ++x)
+                pixels[static_cast<size_t>(y) * 192 + x] =
+                    (x >= 64 && x < 128 && y < 64 ? 0x80000000u : 0u) |
+                    static_cast<uint32_t>((x / 8 + y / 8) % 4) * 0x304050;
+        pixels[100 * 192 + 150] |= 0x01000000;
+        auto image = MakeImage(192, 128, pixels);
+        image->mTextureHints = c.hints;
+        if (c.palettize)
+        {
+            ASSERT_TRUE(image->Palettize());
+        }
+        Graphics g(Screen());
+        g.DrawImage(image.get(), 3, 5);
+        EXPECT_EQ(image->mTextureData->mTextures.size(), 6u);
+        EXPECT_EQ(draws, c.drawn) << c.palettize << " " << c.hints;
+        const std::vector<uint32_t> screen = DrawSurfacePixels();
+        EXPECT_NE(screen[static_cast<size_t>(5 + 20) * kWidth + 3 + 88], 0u) << "translucent";
+        draws = 0;
+        g.DrawImageF(image.get(), 10.5f, 20.25f);
+        EXPECT_EQ(draws, c.drawn) << c.palettize << " " << c.hints;
+    }
+}
+
 TEST_F(D3DInterfaceTest, TheSecondTextureIsAddressedFromTheImageEdges)
 {
     ASSERT_EQ(Init3D(), DDInterface::RESULT_OK);

@@ -17,7 +17,9 @@
 // The "GameFrame" variants run the whole game's frame in the application's own play screen,
 // opened as "-level" opens it: every screen updated, what is dirty redrawn, and the frame
 // presented into the window; full screen (the 16-bit picture flipped and scaled to the
-// 1024x768 display) beside windowed (32 bits, unscaled), shooting as a player does.
+// 1024x768 display) beside windowed (32 bits, unscaled), shooting as a player does. The "3D"
+// variant runs the adventure level full screen with the options' "3D acceleration" ticked:
+// the frame drawn by the software 3D device.
 
 #include "framework/app/MersenneTwister.h"
 #include "framework/display/DDInterface.h"
@@ -32,6 +34,7 @@
 #include "game/screens/CDecorParallax.h"
 #include "game/shell/CProfileList.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/GameOptions.h"
 #include "game/shell/GameState.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/PixelRows.h"
@@ -194,12 +197,13 @@ void RestartPastTitle(CGame& game, int32_t mode)
         game.Update();
 }
 
-// Windowed over the 32-bit desktop, or full screen in the game's 16 bits.
-void UseScreen(BenchApp* app, bool fullScreen16)
+// Windowed over the 32-bit desktop, or full screen in the game's 16 bits; drawn by the 2D
+// path or by the software 3D device.
+void UseScreen(BenchApp* app, bool fullScreen16, bool threeD = false)
 {
-    if (app->mIsWindowed == !fullScreen16)
+    if (app->mIsWindowed == !fullScreen16 && app->Is3DAccelerated() == threeD)
         return;
-    app->SwitchScreenMode(!fullScreen16, false, true);
+    app->SwitchScreenMode(!fullScreen16, threeD, true);
 }
 
 std::vector<uint8_t> ScreenRows(DDImage* screen)
@@ -422,19 +426,24 @@ void RestartNearEnd(BenchApp* app, int32_t mode)
 // 16-bit picture is flipped and scaled to the 1024x768 display; windowed, the 32-bit picture
 // goes to a window of its size. The time is the processor time of the thread (a full-screen
 // flip waits for the display's refresh); present_us is the part the present took.
-void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen)
+void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen, bool threeD = false)
 {
     BenchApp* app = StartedApp();
-    UseScreen(app, fullScreen);
+    UseScreen(app, fullScreen, threeD);
     if (!app->mDDInterface || !app->mDDInterface->GetScreenImage() ||
-        app->mIsWindowed == fullScreen)
+        app->mIsWindowed == fullScreen || app->Is3DAccelerated() != threeD)
     {
         state.SkipWithError("no display");
         return;
     }
+    // The options' "3D acceleration" box ticked: the game's 3D touches (swaying palms, water)
+    // come with the device.
+    const uint8_t option3D = Option3D;
+    Option3D = threeD ? 1 : option3D;
     if (!OpenLevel(app, mode))
     {
         state.SkipWithError("the level did not open");
+        Option3D = option3D;
         return;
     }
     double presentSeconds = 0;
@@ -453,6 +462,7 @@ void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen)
     state.counters["present_us"] = presentSeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["rss_mb"] = ResidentMegabytes();
     GlobalParticles.Clear();
+    Option3D = option3D;
 }
 
 void BM_GameFrameAdventureFullScreen(benchmark::State& state)
@@ -478,6 +488,10 @@ void BM_GameFrameActionFullScreen(benchmark::State& state)
 void BM_GameFrameActionWindowed(benchmark::State& state)
 {
     GameFrame(state, CGame::kAction, false);
+}
+void BM_GameFrameAdventure3DFullScreen(benchmark::State& state)
+{
+    GameFrame(state, CGame::kAdventure, true, true);
 }
 
 // The present of a full-screen frame: the 800x600 16-bit (5-6-5) screen copied into a 32-bit
@@ -567,6 +581,10 @@ BENCHMARK(BM_GameFrameActionFullScreen)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(FixedFrames);
 BENCHMARK(BM_GameFrameActionWindowed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameAdventure3DFullScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Apply(FixedFrames);

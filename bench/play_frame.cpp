@@ -551,6 +551,12 @@ void FixedFrames(benchmark::internal::Benchmark* bench)
     }
 }
 
+// The game's frames count the processor time GameFrameOnce gives.
+void GameFrames(benchmark::internal::Benchmark* bench)
+{
+    bench->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+}
+
 BENCHMARK(BM_PlayFrameAdventure)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
 BENCHMARK(BM_PlayFrameArcade)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
 BENCHMARK(BM_PlayFrameAction)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
@@ -560,34 +566,13 @@ BENCHMARK(BM_PlayFrameActionFull)->Unit(benchmark::kMicrosecond)->Apply(FixedFra
 BENCHMARK(BM_PlayScreen16Adventure)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
 BENCHMARK(BM_PlayScreen16Arcade)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
 BENCHMARK(BM_PlayScreen16Action)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
-BENCHMARK(BM_GameFrameAdventureFullScreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedFrames);
-BENCHMARK(BM_GameFrameAdventureWindowed)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedFrames);
-BENCHMARK(BM_GameFrameArcadeFullScreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedFrames);
-BENCHMARK(BM_GameFrameArcadeWindowed)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedFrames);
-BENCHMARK(BM_GameFrameActionFullScreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedFrames);
-BENCHMARK(BM_GameFrameActionWindowed)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedFrames);
-BENCHMARK(BM_GameFrameAdventure3DFullScreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedFrames);
+BENCHMARK(BM_GameFrameAdventureFullScreen)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameAdventureWindowed)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameArcadeFullScreen)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameArcadeWindowed)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameActionFullScreen)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameActionWindowed)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameAdventure3DFullScreen)->Apply(GameFrames);
 BENCHMARK(BM_PresentFrame16)
     ->Args({800, 1})
     ->Args({800, 0})

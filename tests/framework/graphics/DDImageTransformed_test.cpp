@@ -62,6 +62,14 @@ protected:
         return image;
     }
 
+    std::unique_ptr<MemoryImage> PalettizedSource(const std::vector<uint32_t>& pixels,
+                                                  int32_t width)
+    {
+        auto image = Source(pixels, width);
+        EXPECT_TRUE(image->Palettize());
+        return image;
+    }
+
     // The raw surface word of a pixel.
     static uint32_t Word(DDImage& image, int32_t x, int32_t y)
     {
@@ -212,8 +220,7 @@ TEST_F(DDImageTransformedTest, EveryKernelOfARotationDrawsAlike)
         SCOPED_TRACE(Name(desktop));
         Start(desktop);
         auto plain = Source(pixels, 41);
-        auto palettized = Source(pixels, 41);
-        ASSERT_TRUE(palettized->Palettize());
+        auto palettized = PalettizedSource(pixels, 41);
         for (const Case& c : cases)
         {
             auto first = OnSurface(0xff5a3c1e, 48, 40);
@@ -255,8 +262,7 @@ TEST_F(DDImageTransformedTest, UnturnedBlitsDrawAsTheGeneralPathDoes)
         SCOPED_TRACE(Name(desktop));
         Start(desktop);
         auto plain = Source(pixels, 41);
-        auto palettized = Source(pixels, 41);
-        ASSERT_TRUE(palettized->Palettize());
+        auto palettized = PalettizedSource(pixels, 41);
         for (int32_t round = 0; round < 80; ++round)
         {
             const float step = round % 3 == 0 ? 2.0f : 65536.0f;

@@ -881,13 +881,12 @@ public:
     {
         constexpr size_t kGroup = Platform::kChangeGroupBytes;
         static_assert(kGroup % sizeof(R) == 0);
-        auto load = [](const uint8_t* p) { return Isa::Load(reinterpret_cast<const uint32_t*>(p)); };
         size_t i = from;
         for (; i + kGroup <= to; i += kGroup)
         {
-            R same = Isa::CmpEq32(load(a + i), load(b + i));
+            R same = Isa::CmpEq32(LoadBytes(a + i), LoadBytes(b + i));
             for (size_t k = sizeof(R); k < kGroup; k += sizeof(R))
-                same = Isa::And(same, Isa::CmpEq32(load(a + i + k), load(b + i + k)));
+                same = Isa::And(same, Isa::CmpEq32(LoadBytes(a + i + k), LoadBytes(b + i + k)));
             if (Isa::AllSet(same) != Differ)
                 return i;
         }
@@ -896,6 +895,14 @@ public:
     }
 
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
+
+private:
+    // A member, not a lambda: GCC compiles a lambda's body for the baseline target, where an
+    // AVX register cannot be returned as this file's target returns it.
+    static R LoadBytes(const uint8_t* p)
+    {
+        return Isa::Load(reinterpret_cast<const uint32_t*>(p));
+    }
 };
 
 } // namespace Vela

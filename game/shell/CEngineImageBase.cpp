@@ -44,17 +44,13 @@ bool CEngineImageBase::Load(const char* listName)
         std::copy(entries, entries + mCount, mEntries);
     }
 
-    mFailedImage.clear();
     mFailedImages.clear();
     for (int32_t slot = 0; slot < mCount; ++slot)
     {
-        if (LoadSlotImage(slot))
-            continue;
-        if (mFailedImage.empty())
-            mFailedImage = mEntries[slot].mImageFile;
-        mFailedImages.push_back(mEntries[slot].mImageFile);
+        if (!LoadSlotImage(slot))
+            mFailedImages.push_back(mEntries[slot].mImageFile);
     }
-    return mFailedImage.empty();
+    return mFailedImages.empty();
 }
 
 bool CEngineImageBase::LoadSlotImage(int32_t slot)

@@ -37,9 +37,7 @@ public:
     CEngineImageBase& operator=(const CEngineImageBase&) = delete;
     virtual ~CEngineImageBase();
 
-    // The picture file of the first entry the last Load could not load; empty when none.
-    std::string mFailedImage;
-    // Every picture that could not be loaded, in list order.
+    // Every picture the last Load could not load, in list order.
     std::vector<std::string> mFailedImages;
 
     // Fills the list from the named image list and loads its images, each file once.

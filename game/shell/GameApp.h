@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,8 @@ public:
     void TellPlayerUnread(const char* key);
     // The box's text, empty while it is closed.
     const std::string& ToldText() const { return mToldText; }
-    // The messages waiting for the box to open.
-    const std::vector<std::string>& WaitingToBeTold() const { return mPendingTold; }
+    // The texts waiting for the box to open.
+    std::vector<std::string> WaitingToBeTold() const;
     // Only the error log and stderr.
     void LogSaveFailure(const DataFileFailure& failure);
     // After a failed load of the players or the high scores: a damaged or too large file
@@ -259,9 +260,13 @@ public:
 private:
     // The destructor runs: no screen shows anything any more.
     bool mClosing = false;
-    // Messages waiting for the game's message box, and their titles.
-    std::vector<std::string> mPendingTold;
-    std::vector<std::string> mPendingTitles;
+    // A message waiting for the game's message box.
+    struct ToldMessage
+    {
+        std::string mTitle;
+        std::string mText;
+    };
+    std::deque<ToldMessage> mPendingTold;
     std::string mToldText;
     // The open box, to see when the player has closed it.
     CGameDialog* mToldBox = nullptr;

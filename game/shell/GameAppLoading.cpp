@@ -55,7 +55,7 @@ void GameApp::LoadingThreadProc()
     if (!mAppImages->Load("game"))
     {
         // The same box as a picture of the resource manifest gets.
-        FatalErrorBox("Failed to load image: " + mAppImages->mFailedImage);
+        FatalErrorBox("Failed to load image: " + mAppImages->mFailedImages.front());
         mExitCode = kFailureExitCode;
         RequestShutdown();
         return;

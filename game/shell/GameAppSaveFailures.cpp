@@ -10,6 +10,7 @@
 #include "platform/dialog/MessageBox.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace Vela
 {
@@ -37,7 +38,7 @@ const char* MessageKey(GameApp::PlayerFile file)
 
 std::string GameApp::SaveFailureText(PlayerFile file, const DataFileFailure& failure) const
 {
-    const char* lost = mResource ? mResource->GetText(MessageKey(file)) : nullptr;
+    const char* lost = Text(MessageKey(file));
     std::string text = lost ? lost : "";
     if (!failure.mReason.empty())
         text += " (" + failure.mReason + ")";
@@ -90,8 +91,7 @@ void GameApp::LogSaveFailure(const DataFileFailure& failure)
 void GameApp::ReportSaveFailure(PlayerFile file, const DataFileFailure& failure)
 {
     LogSaveFailure(failure);
-    TellPlayer(mResource ? mResource->GetText("save_fail_tit") : nullptr,
-               SaveFailureText(file, failure));
+    TellPlayer(Text("save_fail_tit"), SaveFailureText(file, failure));
 }
 
 void GameApp::TellPlayer(const char* title, const std::string& text)
@@ -99,12 +99,19 @@ void GameApp::TellPlayer(const char* title, const std::string& text)
     // The game's own box needs its screens, and a loop to open it: at exit the system's.
     if (mWidgetManager && !mShutdown && !mClosing)
     {
-        mPendingTitles.push_back(title ? title : "");
-        mPendingTold.push_back(text);
+        mPendingTold.push_back({title ? title : "", text});
         return;
     }
     if (!mIsScreenSaver)
         MessageBoxA(nullptr, text.c_str(), title ? title : "", MB_OK | MB_ICONWARNING);
+}
+
+std::vector<std::string> GameApp::WaitingToBeTold() const
+{
+    std::vector<std::string> texts;
+    for (const ToldMessage& message : mPendingTold)
+        texts.push_back(message.mText);
+    return texts;
 }
 
 void GameApp::ShowToldMessages()
@@ -121,11 +128,11 @@ void GameApp::ShowToldMessages()
     // One message a box: the box has room for one.
     if (!mToldBox && !mPendingTold.empty() && ready)
     {
-        mToldText = mPendingTold.front();
-        mToldBox = new CDialogUniqName(mPendingTitles.front().c_str(), mToldText.c_str(), this,
+        const ToldMessage message = std::move(mPendingTold.front());
+        mPendingTold.pop_front();
+        mToldText = message.mText;
+        mToldBox = new CDialogUniqName(message.mTitle.c_str(), mToldText.c_str(), this,
                                        kSaveFailureDialogId);
-        mPendingTold.erase(mPendingTold.begin());
-        mPendingTitles.erase(mPendingTitles.begin());
         CGameDialog::Show(this, mToldBox);
     }
     // A screen opened since would cover it; a dialog opened since stays above it and
@@ -163,11 +170,10 @@ void GameApp::FlushToldMessages()
     if (mPendingTold.empty() || mIsScreenSaver)
         return;
     std::string text;
-    for (const std::string& line : mPendingTold)
-        text += (text.empty() ? "" : "\n") + line;
-    const std::string title = mPendingTitles.front();
+    for (const ToldMessage& message : mPendingTold)
+        text += (text.empty() ? "" : "\n") + message.mText;
+    const std::string title = mPendingTold.front().mTitle;
     mPendingTold.clear();
-    mPendingTitles.clear();
     MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
 }
 

@@ -239,9 +239,7 @@ bool GameApp::ShowGame(int32_t direction, int32_t oldId)
     KillGame();
     mGame = new CGame(this, direction, "game_st");
     AddScreen(mGame);
-    const char* title = mResource ? mResource->GetText("loading") : nullptr;
-    const char* text = mResource ? mResource->GetText("wait") : nullptr;
-    CGameDialog::Show(this, new CDialogLoading(title, text, this, oldId));
+    CGameDialog::Show(this, new CDialogLoading(Text("loading"), Text("wait"), this, oldId));
     return true;
 }
 

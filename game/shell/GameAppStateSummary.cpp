@@ -94,8 +94,8 @@ void GameApp::GetStateSummary(std::vector<std::string>* lines)
     }
     lines->push_back("screens" + screens);
     // What the game's message box tells, or is about to.
-    for (const std::string& told : mPendingTold)
-        lines->push_back("to tell " + told);
+    for (const ToldMessage& told : mPendingTold)
+        lines->push_back("to tell " + told.mText);
     if (!mToldText.empty())
         lines->push_back("told " + mToldText);
     lines->push_back("stage " + std::to_string(mCurrentStage));

@@ -25,6 +25,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/SurfaceRows.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CGame.h"
 #include "game/play/CLevelPath.h"
@@ -208,18 +209,17 @@ void UseScreen(BenchApp* app, bool fullScreen16, bool threeD = false)
 
 std::vector<uint8_t> ScreenRows(DDImage* screen)
 {
-    std::vector<uint8_t> rows;
+    std::vector<uint8_t> bytes;
     if (!screen->LockSurface())
-        return rows;
-    const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
-    const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
-    for (uint32_t y = 0; y < desc.dwHeight; ++y)
+        return bytes;
+    SurfaceRows rows;
+    if (SurfaceRows::Of(screen, rows))
     {
-        const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
-        rows.insert(rows.end(), row, row + rowBytes);
+        bytes.resize(static_cast<size_t>(rows.mRowBytes) * static_cast<size_t>(rows.mHeight));
+        rows.Read(rows.Whole(), bytes.data(), static_cast<size_t>(rows.mRowBytes));
     }
     screen->UnlockSurface();
-    return rows;
+    return bytes;
 }
 
 // One frame: the stage background when asked for, then the play screen.

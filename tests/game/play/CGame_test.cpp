@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/RotateShortcuts.h"
+#include "framework/graphics/SurfaceRows.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -285,13 +286,10 @@ protected:
     {
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(screen->LockRows());
-        const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
-        const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
-        for (uint32_t y = 0; y < desc.dwHeight; ++y)
-        {
-            const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
-            bytes.insert(bytes.end(), row, row + rowBytes);
-        }
+        SurfaceRows rows;
+        EXPECT_TRUE(SurfaceRows::Of(screen, rows));
+        bytes.resize(static_cast<size_t>(rows.mRowBytes) * static_cast<size_t>(rows.mHeight));
+        rows.Read(rows.Whole(), bytes.data(), static_cast<size_t>(rows.mRowBytes));
         screen->UnlockRows();
         return bytes;
     }

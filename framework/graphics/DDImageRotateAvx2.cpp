@@ -6,6 +6,9 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+#include <vector>
+
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -239,8 +242,34 @@ template <class Format, int C> inline R Source(R sum, const SpanColor& color)
         return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, scale), 8 - kBits);
 }
 
+// What sixteen footprints give before they meet the destination: each channel's new value
+// at its place, and what the destination keeps.
+struct Mixed
+{
+    R mSource[3];
+    R mKeep;
+};
+
+constexpr size_t kMixedLanes = 4 * 16;
+
+inline void Store(uint16_t* to, const Mixed& mixed)
+{
+    for (int i = 0; i < 3; ++i)
+        _mm256_storeu_si256(reinterpret_cast<R*>(to + 16 * i), mixed.mSource[i]);
+    _mm256_storeu_si256(reinterpret_cast<R*>(to + 48), mixed.mKeep);
+}
+
+inline Mixed Loaded(const uint16_t* from)
+{
+    Mixed mixed;
+    for (int i = 0; i < 3; ++i)
+        mixed.mSource[i] = _mm256_loadu_si256(reinterpret_cast<const R*>(from + 16 * i));
+    mixed.mKeep = _mm256_loadu_si256(reinterpret_cast<const R*>(from + 48));
+    return mixed;
+}
+
 template <class Format>
-inline R Blend(R d, const Texels16 (&t)[4], const R (&coverage)[4], const SpanColor& color)
+inline Mixed Mix(const Texels16 (&t)[4], const R (&coverage)[4], const SpanColor& color)
 {
     R weight[4];
     for (int i = 0; i < 4; ++i)
@@ -261,20 +290,78 @@ inline R Blend(R d, const Texels16 (&t)[4], const R (&coverage)[4], const SpanCo
         blue = _mm256_add_epi16(blue, _mm256_mullo_epi16(weight[i], t[i].mBlue));
         total = _mm256_add_epi16(total, weight[i]);
     }
-    const R keep = _mm256_sub_epi16(Splat16(256), total);
-    auto channel = [&]<int C>(std::integral_constant<int, C>, R sum)
-    {
-        return _mm256_add_epi16(_mm256_slli_epi16(Source<Format, C>(sum, color), Format::Shift(C)),
-                                Kept<Format, C>(d, keep));
-    };
-    return _mm256_or_si256(_mm256_or_si256(channel(std::integral_constant<int, 0>(), red),
-                                           channel(std::integral_constant<int, 1>(), green)),
-                           channel(std::integral_constant<int, 2>(), blue));
+    Mixed mixed;
+    mixed.mSource[0] = _mm256_slli_epi16(Source<Format, 0>(red, color), Format::Shift(0));
+    mixed.mSource[1] = _mm256_slli_epi16(Source<Format, 1>(green, color), Format::Shift(1));
+    mixed.mSource[2] = _mm256_slli_epi16(Source<Format, 2>(blue, color), Format::Shift(2));
+    mixed.mKeep = _mm256_sub_epi16(Splat16(256), total);
+    return mixed;
+}
+
+template <class Format> inline R Blend(R d, const Mixed& mixed)
+{
+    const R red = _mm256_add_epi16(mixed.mSource[0], Kept<Format, 0>(d, mixed.mKeep));
+    const R green = _mm256_add_epi16(mixed.mSource[1], Kept<Format, 1>(d, mixed.mKeep));
+    const R blue = _mm256_add_epi16(mixed.mSource[2], Kept<Format, 2>(d, mixed.mKeep));
+    return _mm256_or_si256(_mm256_or_si256(red, green), blue);
 }
 
 inline R Load8(const uint32_t* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const R*>(p));
+}
+
+// The footprints of pixels k to k + 15 of a row (texels at the row's first footprint); false
+// when none holds a visible texel: the write would give back each pixel's channels, all of
+// its bits where the channels fill the pixel, so such pixels are left.
+template <class Format>
+inline bool MixGroup(const uint32_t* texels, int64_t stride, int32_t k, const R (&cover)[4],
+                     const SpanColor& color, Mixed& mixed)
+{
+    const uint32_t* below = texels + stride;
+    const R p00a = Load8(texels + k), p00b = Load8(texels + k + 8);
+    const R p10a = Load8(texels + k + 1), p10b = Load8(texels + k + 9);
+    const R p01a = Load8(below + k), p01b = Load8(below + k + 8);
+    const R p11a = Load8(below + k + 1), p11b = Load8(below + k + 9);
+    if constexpr (kChannelsFillPixel<Format>)
+    {
+        const R any = _mm256_or_si256(
+            _mm256_or_si256(_mm256_or_si256(p00a, p00b), _mm256_or_si256(p10a, p10b)),
+            _mm256_or_si256(_mm256_or_si256(p01a, p01b), _mm256_or_si256(p11a, p11b)));
+        if (_mm256_testz_si256(any, Splat(0xff000000)))
+            return false;
+    }
+    const Texels16 t[4] = {Unpack(p00a, p00b), Unpack(p10a, p10b), Unpack(p01a, p01b),
+                           Unpack(p11a, p11b)};
+    mixed = Mix<Format>(t, cover, color);
+    return true;
+}
+
+inline void SplatCoverage(const RotatedCoverage& coverage, R (&cover)[4])
+{
+    cover[0] = Splat16(coverage.m00);
+    cover[1] = Splat16(coverage.m10);
+    cover[2] = Splat16(coverage.m01);
+    cover[3] = Splat16(coverage.m11);
+}
+
+// The groups of a row of count pixels (16 at least): whole groups from the left, then, when
+// the row is ragged, the last sixteen pixels again, blended over the destination as it was
+// before the groups before it wrote there. visit(k, end) for each.
+template <class Visit> inline void ForEachGroup(int32_t count, Visit visit)
+{
+    int32_t k = 0;
+    for (; k + 16 <= count; k += 16)
+        visit(k, false);
+    if (count % 16 != 0)
+        visit(count - 16, true);
+}
+
+template <class Format> inline void WriteGroup(uint16_t* out, R lastDest, bool end, const Mixed& m)
+{
+    R* to = reinterpret_cast<R*>(out);
+    const R d = Reorder(end ? lastDest : _mm256_loadu_si256(to));
+    _mm256_storeu_si256(to, Reorder(Blend<Format>(d, m)));
 }
 
 // TranslationSpan for 16-bit layouts, sixteen pixels at a time; spans shorter than sixteen
@@ -286,41 +373,189 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
     uint16_t* out = static_cast<uint16_t*>(dest);
     if (count < 16)
         return 0;
-    const R cover[4] = {Splat16(coverage.m00), Splat16(coverage.m10), Splat16(coverage.m01),
-                        Splat16(coverage.m11)};
-    const uint32_t* below = texels + stride;
+    R cover[4];
+    SplatCoverage(coverage, cover);
     const int32_t last = count - 16;
-    const bool ragged = count % 16 != 0;
-    const R lastDest = ragged ? _mm256_loadu_si256(reinterpret_cast<const R*>(out + last)) : R();
-    auto group = [&](int32_t k, bool end)
-    {
-        const R p00a = Load8(texels + k), p00b = Load8(texels + k + 8);
-        const R p10a = Load8(texels + k + 1), p10b = Load8(texels + k + 9);
-        const R p01a = Load8(below + k), p01b = Load8(below + k + 8);
-        const R p11a = Load8(below + k + 1), p11b = Load8(below + k + 9);
-        // As in the eight-pixel kernel: footprints without a visible texel leave the pixels
-        // where the channels fill them.
-        if constexpr (kChannelsFillPixel<Format>)
-        {
-            const R any = _mm256_or_si256(
-                _mm256_or_si256(_mm256_or_si256(p00a, p00b), _mm256_or_si256(p10a, p10b)),
-                _mm256_or_si256(_mm256_or_si256(p01a, p01b), _mm256_or_si256(p11a, p11b)));
-            if (_mm256_testz_si256(any, Splat(0xff000000)))
-                return;
-        }
-        const Texels16 t[4] = {Unpack(p00a, p00b), Unpack(p10a, p10b), Unpack(p01a, p01b),
-                               Unpack(p11a, p11b)};
-        R* to = reinterpret_cast<R*>(out + k);
-        const R d = Reorder(end ? lastDest : _mm256_loadu_si256(to));
-        _mm256_storeu_si256(to, Reorder(Blend<Format>(d, t, cover, color)));
-    };
-    int32_t k = 0;
-    for (; k + 16 <= count; k += 16)
-        group(k, false);
-    if (!ragged)
-        return k;
-    group(last, true);
+    const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(out + last));
+    ForEachGroup(count,
+                 [&](int32_t k, bool end)
+                 {
+                     Mixed mixed;
+                     if (MixGroup<Format>(texels, stride, k, cover, color, mixed))
+                         WriteGroup<Format>(out + k, lastDest, end, mixed);
+                 });
     return count;
+}
+
+// A grid draws one picture many times a frame at one fraction of a pixel. What a block of
+// rows mixes from its texels does not depend on the destination, so it is kept from the
+// second block of the same texels, fractions and colour on, with a copy of the texels it
+// came from: a block whose texels changed since is mixed again.
+class KeptMixes
+{
+public:
+    struct Key
+    {
+        const uint32_t* mTexels;
+        int64_t mStride;
+        RotatedCoverage mCoverage;
+        int32_t mCount;
+        int32_t mRows;
+        int32_t mFormat;
+        bool mWhite;
+        uint32_t mAlpha;
+        uint32_t mChannel[3];
+
+        bool operator==(const Key& o) const
+        {
+            return mTexels == o.mTexels && mStride == o.mStride &&
+                   mCoverage.m00 == o.mCoverage.m00 && mCoverage.m10 == o.mCoverage.m10 &&
+                   mCoverage.m01 == o.mCoverage.m01 && mCoverage.m11 == o.mCoverage.m11 &&
+                   mCount == o.mCount && mRows == o.mRows && mFormat == o.mFormat &&
+                   mWhite == o.mWhite && mAlpha == o.mAlpha && mChannel[0] == o.mChannel[0] &&
+                   mChannel[1] == o.mChannel[1] && mChannel[2] == o.mChannel[2];
+        }
+    };
+
+    struct Entry
+    {
+        Key mKey;
+        // Rows + 1 texel rows of count + 1 texels: all the block reads.
+        std::vector<uint32_t> mTexels;
+        // Per row, per group of ForEachGroup, the four vectors of a Mixed (stored unaligned:
+        // the vector's memory is not aligned for them); groups without a visible texel are
+        // marked.
+        std::vector<uint16_t> mMixes;
+        std::vector<uint8_t> mShown;
+        uint64_t mUsed = 0;
+        bool mValid = false;
+    };
+
+    // Larger blocks are mixed as they are drawn: they seldom come twice.
+    static constexpr int64_t kMostPixels = 96 * 96;
+
+    // The kept mixes of the block, made now when it came before; null when the block is drawn
+    // without them.
+    template <class Format>
+    const Entry* Find(const Key& key, const R (&cover)[4], const SpanColor& color)
+    {
+        ++mClock;
+        for (Entry& entry : mEntries)
+        {
+            if (entry.mValid && entry.mKey == key && SameTexels(entry, key))
+            {
+                entry.mUsed = mClock;
+                return &entry;
+            }
+        }
+        bool seen = false;
+        for (const Key& before : mSeen)
+            seen = seen || before == key;
+        if (!seen)
+        {
+            mSeen[mNextSeen] = key;
+            mNextSeen = (mNextSeen + 1) % kSeen;
+            return nullptr;
+        }
+        Entry* oldest = &mEntries[0];
+        for (Entry& entry : mEntries)
+        {
+            if (!entry.mValid || entry.mUsed < oldest->mUsed)
+                oldest = &entry;
+            if (!entry.mValid)
+                break;
+        }
+        Make<Format>(*oldest, key, cover, color);
+        oldest->mUsed = mClock;
+        return oldest;
+    }
+
+private:
+    static constexpr int kEntries = 8;
+    static constexpr int kSeen = 16;
+
+    static size_t Width(const Key& key) { return static_cast<size_t>(key.mCount) + 1; }
+
+    static bool SameTexels(const Entry& entry, const Key& key)
+    {
+        const size_t bytes = Width(key) * sizeof(uint32_t);
+        for (int32_t r = 0; r <= key.mRows; ++r)
+            if (std::memcmp(entry.mTexels.data() + static_cast<size_t>(r) * Width(key),
+                            key.mTexels + r * key.mStride, bytes) != 0)
+                return false;
+        return true;
+    }
+
+    template <class Format>
+    static void Make(Entry& entry, const Key& key, const R (&cover)[4], const SpanColor& color)
+    {
+        entry.mKey = key;
+        entry.mValid = true;
+        entry.mTexels.resize(Width(key) * (static_cast<size_t>(key.mRows) + 1));
+        for (int32_t r = 0; r <= key.mRows; ++r)
+            std::memcpy(entry.mTexels.data() + static_cast<size_t>(r) * Width(key),
+                        key.mTexels + r * key.mStride, Width(key) * sizeof(uint32_t));
+        entry.mMixes.clear();
+        entry.mShown.clear();
+        for (int32_t r = 0; r < key.mRows; ++r)
+            ForEachGroup(key.mCount,
+                         [&](int32_t k, bool)
+                         {
+                             Mixed mixed{};
+                             entry.mShown.push_back(MixGroup<Format>(
+                                 key.mTexels + r * key.mStride, key.mStride, k, cover, color,
+                                 mixed));
+                             const size_t at = entry.mMixes.size();
+                             entry.mMixes.resize(at + kMixedLanes);
+                             Store(entry.mMixes.data() + at, mixed);
+                         });
+    }
+
+    Entry mEntries[kEntries];
+    Key mSeen[kSeen] = {};
+    int mNextSeen = 0;
+    uint64_t mClock = 0;
+};
+
+// Rows rows of a translation (each next row destPitch pixels and one texel row further),
+// through the kept mixes; false when the block is left to the span kernels.
+template <class Format>
+bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int64_t stride,
+                      const RotatedCoverage& coverage, int32_t count, int32_t rows,
+                      const SpanColor& color)
+{
+    if (count < 16 || rows < 1 || int64_t{count} * rows > KeptMixes::kMostPixels)
+        return false;
+    thread_local KeptMixes kept;
+    const KeptMixes::Key key = {texels,
+                                stride,
+                                coverage,
+                                count,
+                                rows,
+                                FormatIndex<Format>(),
+                                color.mWhite,
+                                color.mAlpha,
+                                {color.mChannel[0], color.mChannel[1], color.mChannel[2]}};
+    R cover[4];
+    SplatCoverage(coverage, cover);
+    const KeptMixes::Entry* entry = kept.Find<Format>(key, cover, color);
+    if (!entry)
+        return false;
+    const uint16_t* mixes = entry->mMixes.data();
+    const uint8_t* shown = entry->mShown.data();
+    uint16_t* row = static_cast<uint16_t*>(dest);
+    for (int32_t r = 0; r < rows; ++r, row += destPitch)
+    {
+        const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(row + count - 16));
+        ForEachGroup(count,
+                     [&](int32_t k, bool end)
+                     {
+                         if (*shown++)
+                             WriteGroup<Format>(row + k, lastDest, end, Loaded(mixes));
+                         mixes += kMixedLanes;
+                     });
+    }
+    return true;
 }
 
 } // namespace Lanes16
@@ -417,7 +652,8 @@ const Kernels* FastKernels()
         static const Kernels kernels = {
             // The 32-bit layout's unturned spans are the pixel kernel table's.
             {nullptr, &TranslationSpan16<Rgb565>, &TranslationSpan16<Rgb555>},
-            {&GeneralSpan<Rgb888>, &GeneralSpan<Rgb565>, &GeneralSpan<Rgb555>}};
+            {&GeneralSpan<Rgb888>, &GeneralSpan<Rgb565>, &GeneralSpan<Rgb555>},
+            {nullptr, &Lanes16::TranslationBlock<Rgb565>, &Lanes16::TranslationBlock<Rgb555>}};
         return &kernels;
     }();
     return chosen;

@@ -151,6 +151,17 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
             // The rows of a block share their fractions.
             const bool unturned = du == 0x10000 && dv == 0;
             const RotatedCoverage coverage = RotatedCoverage::At(block.mU, block.mV);
+            if constexpr (kVector)
+            {
+                if (simd && unturned && simd->mTranslationBlock[kSimdFormat] &&
+                    target.mPitch % sizeof(Pixel) == 0 &&
+                    simd->mTranslationBlock[kSimdFormat](
+                        SurfacePixelAt<Pixel>(target, block.mX, block.mY),
+                        target.mPitch / static_cast<int32_t>(sizeof(Pixel)),
+                        first(texels, block), stride, coverage, block.mCount, block.mRows,
+                        spanColor))
+                    return;
+            }
             RotatedSpan span = block;
             span.mRows = 1;
             for (int32_t r = 0; r < block.mRows; ++r, ++span.mY, span.mV += 0x10000)

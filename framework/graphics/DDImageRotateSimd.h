@@ -50,11 +50,18 @@ using GeneralSpanFn = int32_t (*)(void* dest, const uint32_t* texels, int64_t st
                                   int32_t v, int32_t du, int32_t dv, int32_t count,
                                   const SpanColor& color);
 
+// A block of such spans, each next row destPitch pixels and one texel row further; false when
+// the block is left to the span kernel, row by row.
+using TranslationBlockFn = bool (*)(void* dest, int64_t destPitch, const uint32_t* texels,
+                                    int64_t stride, const RotatedCoverage& coverage,
+                                    int32_t count, int32_t rows, const SpanColor& color);
+
 struct Kernels
 {
     // Null for a layout whose unturned spans are drawn elsewhere.
     TranslationSpanFn mTranslation[3];
     GeneralSpanFn mGeneral[3];
+    TranslationBlockFn mTranslationBlock[3];
 };
 
 // The kernels for this processor; null when it has no vector unit they use.

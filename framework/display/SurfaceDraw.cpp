@@ -143,11 +143,20 @@ void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const Sur
     if (!inside)
         return;
     const int8_t rect = kernels->mRect[kernel];
+    const bool leavesClear = kernel == SurfaceBlit_Runs || kernel == SurfaceBlit_RunsColored ||
+                             kernel == SurfaceBlit_CopyKeyed;
+    const bool walkSpans = leavesClear && source.mSpans && area.mWidth >= kSpanWalkWidth;
+    // A large palettized picture, such as a board's track over the whole screen, is mostly
+    // transparent: only its visible spans are gathered.
+    if (rect >= 0 && source.IsPalettized() && walkSpans)
+    {
+        SurfaceRows::InSpans<PaletteSourceWords>(static_cast<SurfaceRowKernel>(rect), target,
+                                                 source, x, y, area, kernelColor);
+        return;
+    }
     if (rect >= 0 && !source.IsPalettized())
     {
-        const bool leavesClear = kernel == SurfaceBlit_Runs || kernel == SurfaceBlit_RunsColored ||
-                                 kernel == SurfaceBlit_CopyKeyed;
-        if (leavesClear && source.mSpans && area.mWidth >= kSpanWalkWidth)
+        if (walkSpans)
             SurfaceRows::InSpans(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
                                  kernelColor);
         else

@@ -48,29 +48,48 @@ inline void InPlace(SurfaceRowKernel kernel, const SurfaceTarget& target,
 }
 
 // The same inside the source's visible spans only, for a kernel that leaves the
-// destination alone under transparent words.
+// destination alone under transparent words. A palettized source's words are gathered a
+// stretch of a span at a time.
+template <class Fetch = DirectSourceWords>
 inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
                     const SurfaceSource& source, int32_t x, int32_t y, const Rect& srcRect,
                     const SurfaceColor& color)
 {
+    constexpr int32_t kStretch = 256;
     const BlitRowFn row = FastPixelKernels().mSurface[kernel];
     const KernelColor kernelColor = RowColor(color);
     const VisibleSpans& spans = *source.mSpans;
+    const Fetch fetch(source);
     const int32_t left = srcRect.mX;
     const int32_t right = srcRect.mX + srcRect.mWidth;
     for (int32_t j = 0; j < srcRect.mHeight; ++j)
     {
         const int32_t sourceRow = srcRect.mY + j;
         uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
-        const uint32_t* words = source.mWords + static_cast<int64_t>(sourceRow) * source.mWidth;
+        const int64_t base = static_cast<int64_t>(sourceRow) * source.mWidth;
         const int32_t* last = nullptr;
         const int32_t* span = spans.RowFrom(sourceRow, left, &last);
         for (; span != last && span[0] < right; span += 2)
         {
             const int32_t begin = std::max(span[0], left);
             const int32_t end = std::min(span[1], right);
-            if (begin < end)
-                row(dest + (begin - left), words + begin, end - begin, kernelColor);
+            if constexpr (std::is_same_v<Fetch, DirectSourceWords>)
+            {
+                if (begin < end)
+                    row(dest + (begin - left), source.mWords + base + begin, end - begin,
+                        kernelColor);
+            }
+            else
+            {
+                uint32_t gathered[kStretch];
+                for (int32_t start = begin; start < end; start += kStretch)
+                {
+                    const int32_t count = std::min(end - start, kStretch);
+                    for (int32_t k = 0; k < count; ++k)
+                        gathered[k] = fetch(base + start + k);
+                    row(dest + (start - left), gathered, count, kernelColor);
+                }
+            }
         }
     }
 }

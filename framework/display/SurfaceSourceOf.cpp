@@ -34,7 +34,7 @@ SurfaceSource CachedSurfaceSource(MemoryImage& image, NativeDisplay* display, bo
     source.mWords = words;
     source.mRuns = runs;
     source.mIndices = image.IsPalettized() ? image.mColorIndices : nullptr;
-    if (!additive && !source.mIndices)
+    if (!additive)
         source.mSpans = image.GetVisibleSpans(display);
     return source;
 }

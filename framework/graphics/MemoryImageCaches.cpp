@@ -139,13 +139,15 @@ const VisibleSpans* MemoryImage::GetVisibleSpans(NativeDisplay* display)
         return mVisibleSpans;
     delete mVisibleSpans;
     mVisibleSpans = nullptr;
-    if (IsPalettized())
-        return nullptr;
-    // The alpha on top of the cache's words is the pixels' own.
+    // The alpha on top of the cache's words is the pixels' own; a palettized picture's cache
+    // holds the words of its colours.
     const uint32_t* words = GetNativeAlphaData(display);
     if (!words)
         return nullptr;
-    mVisibleSpans = VisibleSpans::Of(words, mWidth, mHeight).release();
+    mVisibleSpans =
+        (IsPalettized() ? VisibleSpans::OfIndexed(mColorIndices, words, mWidth, mHeight)
+                        : VisibleSpans::Of(words, mWidth, mHeight))
+            .release();
     mVisibleSpansChange = mChangeCount;
     return mVisibleSpans;
 }

@@ -5,10 +5,13 @@
 namespace Vela
 {
 
-std::unique_ptr<VisibleSpans> VisibleSpans::Of(const uint32_t* words, int32_t width, int32_t height)
+namespace
 {
-    if (!words || width < 0 || height < 0)
-        return nullptr;
+
+// alphaAt(i) is the alpha of pixel i.
+template <class AlphaAt>
+std::unique_ptr<VisibleSpans> Walk(int32_t width, int32_t height, AlphaAt alphaAt)
+{
     std::unique_ptr<VisibleSpans> spans(new (std::nothrow) VisibleSpans);
     if (!spans)
         return nullptr;
@@ -18,16 +21,16 @@ std::unique_ptr<VisibleSpans> VisibleSpans::Of(const uint32_t* words, int32_t wi
         for (int32_t y = 0; y < height; ++y)
         {
             spans->mRowStart.push_back(static_cast<int32_t>(spans->mSpans.size() / 2));
-            const uint32_t* row = words + static_cast<int64_t>(y) * width;
+            const int64_t row = static_cast<int64_t>(y) * width;
             int32_t x = 0;
             while (x < width)
             {
-                while (x < width && (row[x] >> 24) == 0)
+                while (x < width && alphaAt(row + x) == 0)
                     ++x;
                 if (x == width)
                     break;
                 const int32_t begin = x;
-                while (x < width && (row[x] >> 24) != 0)
+                while (x < width && alphaAt(row + x) != 0)
                     ++x;
                 spans->mSpans.push_back(begin);
                 spans->mSpans.push_back(x);
@@ -40,6 +43,24 @@ std::unique_ptr<VisibleSpans> VisibleSpans::Of(const uint32_t* words, int32_t wi
         return nullptr;
     }
     return spans;
+}
+
+} // namespace
+
+std::unique_ptr<VisibleSpans> VisibleSpans::Of(const uint32_t* words, int32_t width, int32_t height)
+{
+    if (!words || width < 0 || height < 0)
+        return nullptr;
+    return Walk(width, height, [words](int64_t i) { return words[i] >> 24; });
+}
+
+std::unique_ptr<VisibleSpans> VisibleSpans::OfIndexed(const uint8_t* indices,
+                                                      const uint32_t* palette, int32_t width,
+                                                      int32_t height)
+{
+    if (!indices || !palette || width < 0 || height < 0)
+        return nullptr;
+    return Walk(width, height, [indices, palette](int64_t i) { return palette[indices[i]] >> 24; });
 }
 
 } // namespace Vela

@@ -43,6 +43,9 @@ struct VisibleSpans
     // From 0xAARRGGBB words or the premultiplied words of a cache (alpha on top); null
     // when memory runs out.
     static std::unique_ptr<VisibleSpans> Of(const uint32_t* words, int32_t width, int32_t height);
+    // The same from the colour indices of a palettized picture and its 256 words.
+    static std::unique_ptr<VisibleSpans> OfIndexed(const uint8_t* indices, const uint32_t* palette,
+                                                   int32_t width, int32_t height);
 };
 
 } // namespace Vela

@@ -38,6 +38,23 @@ MemoryImage SparseSource()
     return image;
 }
 
+// The same with few enough colours to be palettized: alphas 0, 1, 51 ... 201 and 255.
+MemoryImage PalettizedSparseSource()
+{
+    MemoryImage sparse = SparseSource();
+    std::vector<uint32_t> pixels(sparse.GetBits(), sparse.GetBits() + kWidth * kHeight);
+    for (uint32_t& p : pixels)
+    {
+        const uint32_t alpha = p >> 24;
+        const uint32_t fewer = alpha == 0 || alpha == 255 ? alpha : (alpha % 5) * 50 + 1;
+        p = (fewer << 24) | ((p & 0xffffff) % 7 * 0x112233);
+    }
+    MemoryImage image(nullptr);
+    image.SetBits(pixels.data(), kWidth, kHeight);
+    EXPECT_TRUE(image.Palettize());
+    return image;
+}
+
 TEST(SurfaceVisibleSpans, SpansHoldEveryPixelWithAlphaAndNothingElse)
 {
     MemoryImage image = SparseSource();
@@ -73,13 +90,15 @@ TEST(SurfaceVisibleSpans, BlitsInsideTheSpansDrawWhatWholeRowsDraw)
                                     {3, 0, Rect(281, 0, 19, kHeight)}};
     const Color colors[] = {Color(255, 255, 255, 255), Color(200, 100, 50, 255),
                             Color(90, 255, 30, 100)};
+    for (const bool palettized : {false, true})
     for (SurfaceLayout layout : {Layout565, Layout555, Layout888})
     {
         TestSurface spanned(layout, kWidth + 40, kHeight + 2);
         TestSurface whole(layout, kWidth + 40, kHeight + 2);
         const SurfaceKernelTable* kernels = FindSurfaceKernels(spanned.mTarget, spanned.mChannels);
         ASSERT_NE(kernels, nullptr);
-        MemoryImage image = SparseSource();
+        MemoryImage image = palettized ? PalettizedSparseSource() : SparseSource();
+        ASSERT_EQ(image.IsPalettized(), palettized);
         SurfaceSource withSpans =
             CachedSurfaceSource(image, &spanned.mDisplay, false, kernels->mReadsRuns);
         ASSERT_NE(withSpans.mSpans, nullptr) << "layout " << layout;
@@ -101,7 +120,7 @@ TEST(SurfaceVisibleSpans, BlitsInsideTheSpansDrawWhatWholeRowsDraw)
                                          at.source, color, mode);
                     }
                     ASSERT_EQ(spanned.Pixels(), whole.Pixels())
-                        << "layout " << layout << " mirrored "
+                        << "layout " << layout << " palettized " << palettized << " mirrored "
                         << (mode == SurfaceDraw::BlitMode::MirrorNormal) << " at " << at.x << ","
                         << at.y << " colour " << color.ToInt();
                     ASSERT_TRUE(spanned.PaddingIntact());

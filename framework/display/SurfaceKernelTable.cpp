@@ -107,8 +107,20 @@ SurfaceKernelTable MakeRowTable()
     return table;
 }
 
-const SurfaceKernelTable kRgb565 = MakeTable<Rgb565>("5-6-5");
-const SurfaceKernelTable kRgb555 = MakeTable<Rgb555>("5-5-5");
+// The 16-bit layouts draw translucent fills and direct, unmirrored normal
+// blits through the row kernels of the processor; the rest keep the templates.
+template <class Format, Surface16Layout Layout> SurfaceKernelTable MakeRowTable16(const char* name)
+{
+    using namespace SurfaceRows;
+    SurfaceKernelTable table = MakeTable<Format>(name);
+    table.mFill[SurfaceShape_Blend] = &FillBlend16<Format, Layout>;
+    table.mBlit[SurfaceBlit_Runs][0] = &Blit16<Layout, Surface16_Over>;
+    table.mBlit[SurfaceBlit_RunsColored][0] = &Blit16<Layout, Surface16_OverColored>;
+    return table;
+}
+
+const SurfaceKernelTable kRgb565 = MakeRowTable16<Rgb565, Surface16_565>("5-6-5 rows");
+const SurfaceKernelTable kRgb555 = MakeRowTable16<Rgb555, Surface16_555>("5-5-5 rows");
 const SurfaceKernelTable kRgb888 = MakeRowTable();
 const SurfaceKernelTable kAny16 = MakeTable<Any16>("16-bit masks");
 const SurfaceKernelTable kAny32 = MakeTable<Any32>("32-bit masks");

@@ -47,6 +47,28 @@ inline void InPlace(SurfaceRowKernel kernel, const SurfaceTarget& target,
         source.mWidth, srcRect.mWidth, srcRect.mHeight, RowColor(color));
 }
 
+// Calls op(j, begin, end) for each stretch of source columns [begin, end) of
+// row j of the rectangle inside the source's visible spans.
+template <class StretchOp>
+inline void ForEachVisibleStretch(const SurfaceSource& source, const Rect& srcRect, StretchOp op)
+{
+    const VisibleSpans& spans = *source.mSpans;
+    const int32_t left = srcRect.mX;
+    const int32_t right = srcRect.mX + srcRect.mWidth;
+    for (int32_t j = 0; j < srcRect.mHeight; ++j)
+    {
+        const int32_t* last = nullptr;
+        const int32_t* span = spans.RowFrom(srcRect.mY + j, left, &last);
+        for (; span != last && span[0] < right; span += 2)
+        {
+            const int32_t begin = std::max(span[0], left);
+            const int32_t end = std::min(span[1], right);
+            if (begin < end)
+                op(j, begin, end);
+        }
+    }
+}
+
 // The same inside the source's visible spans only, for a kernel that leaves the
 // destination alone under transparent words.
 inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
@@ -55,24 +77,16 @@ inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
 {
     const BlitRowFn row = FastPixelKernels().mSurface[kernel];
     const KernelColor kernelColor = RowColor(color);
-    const VisibleSpans& spans = *source.mSpans;
-    const int32_t left = srcRect.mX;
-    const int32_t right = srcRect.mX + srcRect.mWidth;
-    for (int32_t j = 0; j < srcRect.mHeight; ++j)
-    {
-        const int32_t sourceRow = srcRect.mY + j;
-        uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
-        const uint32_t* words = source.mWords + static_cast<int64_t>(sourceRow) * source.mWidth;
-        const int32_t* last = nullptr;
-        const int32_t* span = spans.RowFrom(sourceRow, left, &last);
-        for (; span != last && span[0] < right; span += 2)
-        {
-            const int32_t begin = std::max(span[0], left);
-            const int32_t end = std::min(span[1], right);
-            if (begin < end)
-                row(dest + (begin - left), words + begin, end - begin, kernelColor);
-        }
-    }
+    ForEachVisibleStretch(source, srcRect,
+                          [&](int32_t j, int32_t begin, int32_t end)
+                          {
+                              uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
+                              const uint32_t* words =
+                                  source.mWords +
+                                  static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
+                              row(dest + (begin - srcRect.mX), words + begin, end - begin,
+                                  kernelColor);
+                          });
 }
 
 // Runs one row kernel over every row of the blit. Direct sources are read in
@@ -142,6 +156,41 @@ void FillAdditive(const SurfaceTarget& target, const SurfaceChannels& channels, 
     const SurfaceFillRowFn row = FastPixelKernels().mSurfaceFill[SurfaceFill_Add];
     for (int32_t j = 0; j < rect.mHeight; ++j)
         row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, added, 0);
+}
+
+// Blits of a direct source onto the 16-bit layouts, a row kernel call per row,
+// or per visible stretch where the source knows its spans.
+template <Surface16Layout Layout, Surface16Kernel Kernel>
+void Blit16(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSource& source,
+            int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+{
+    const Surface16RowFn row = FastPixelKernels().mSurface16[Layout][Kernel];
+    const KernelColor kernelColor = RowColor(color);
+    auto stretch = [&](int32_t j, int32_t begin, int32_t end)
+    {
+        uint16_t* dest = SurfacePixelAt<uint16_t>(target, x, y + j);
+        const uint32_t* words =
+            source.mWords + static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
+        row(dest + (begin - srcRect.mX), words + begin, end - begin, kernelColor);
+    };
+    if (source.mSpans)
+    {
+        ForEachVisibleStretch(source, srcRect, stretch);
+        return;
+    }
+    for (int32_t j = 0; j < srcRect.mHeight; ++j)
+        stretch(j, srcRect.mX, srcRect.mX + srcRect.mWidth);
+}
+
+template <class Format, Surface16Layout Layout>
+void FillBlend16(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
+                 const SurfaceColor& color)
+{
+    const uint32_t constant = SurfaceFill::BlendConstant(Format(target, channels), color);
+    const Surface16FillFn row = FastPixelKernels().mSurface16Fill[Layout];
+    for (int32_t j = 0; j < rect.mHeight; ++j)
+        row(SurfacePixelAt<uint16_t>(target, rect.mX, rect.mY + j), rect.mWidth, constant,
+            256 - color.mAlpha);
 }
 
 } // namespace Vela::SurfaceRows

@@ -158,8 +158,10 @@ void FillAdditive(const SurfaceTarget& target, const SurfaceChannels& channels, 
         row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, added, 0);
 }
 
-// Blits of a direct source onto the 16-bit layouts, a row kernel call per row,
-// or per visible stretch where the source knows its spans.
+// Blits of a direct source onto the 16-bit layouts, a row kernel call per row.
+// The kernels leave transparent pixels alone, so the spans only trim each row
+// to its first and last visible columns: calls on the short spans of glyphs
+// would cost more than the pixels between them.
 template <Surface16Layout Layout, Surface16Kernel Kernel>
 void Blit16(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSource& source,
             int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
@@ -173,13 +175,29 @@ void Blit16(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSo
             source.mWords + static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
         row(dest + (begin - srcRect.mX), words + begin, end - begin, kernelColor);
     };
-    if (source.mSpans)
+    if (!source.mSpans)
     {
-        ForEachVisibleStretch(source, srcRect, stretch);
+        for (int32_t j = 0; j < srcRect.mHeight; ++j)
+            stretch(j, srcRect.mX, srcRect.mX + srcRect.mWidth);
         return;
     }
-    for (int32_t j = 0; j < srcRect.mHeight; ++j)
-        stretch(j, srcRect.mX, srcRect.mX + srcRect.mWidth);
+    int32_t rowOf = -1;
+    int32_t begin = 0;
+    int32_t end = 0;
+    ForEachVisibleStretch(source, srcRect,
+                          [&](int32_t j, int32_t spanBegin, int32_t spanEnd)
+                          {
+                              if (j != rowOf)
+                              {
+                                  if (rowOf >= 0)
+                                      stretch(rowOf, begin, end);
+                                  rowOf = j;
+                                  begin = spanBegin;
+                              }
+                              end = spanEnd;
+                          });
+    if (rowOf >= 0)
+        stretch(rowOf, begin, end);
 }
 
 template <class Format, Surface16Layout Layout>

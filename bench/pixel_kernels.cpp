@@ -17,6 +17,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/VisibleSpans.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace Vela;
@@ -464,6 +466,64 @@ void ColoredRuns565(benchmark::State& state, Way way)
     state.SetLabel(LabelOf(way));
 }
 
+// Tinted glyphs all over the screen: a ring 14 x 18 whose rows have short
+// visible spans, with soft edges, drawn at 50 x 30 places.
+void Glyphs565(benchmark::State& state, Way way)
+{
+    constexpr int32_t kGlyphWidth = 14;
+    constexpr int32_t kGlyphHeight = 18;
+    std::vector<uint32_t> words;
+    std::vector<uint8_t> runs;
+    for (int32_t y = 0; y < kGlyphHeight; ++y)
+        for (int32_t x = 0; x < kGlyphWidth; ++x)
+        {
+            const double dx = (x - 6.5) / 6.0;
+            const double dy = (y - 8.5) / 8.0;
+            const double edge = std::fabs(std::sqrt(dx * dx + dy * dy) - 0.8) * 6;
+            const uint32_t alpha = edge < 0.5 ? 255 : edge > 1.5 ? 0 : static_cast<uint32_t>((1.5 - edge) * 255);
+            const uint32_t level = (alpha * 0x1f) / 255;
+            words.push_back(alpha << 24 | level << 11 | (level * 2) << 5 | level);
+            runs.push_back(1);
+        }
+    const std::unique_ptr<VisibleSpans> spans =
+        VisibleSpans::Of(words.data(), kGlyphWidth, kGlyphHeight);
+    SurfaceSource source;
+    source.mWords = words.data();
+    source.mRuns = runs.data();
+    source.mSpans = spans.get();
+    source.mWidth = kGlyphWidth;
+    source.mHeight = kGlyphHeight;
+    std::vector<uint16_t> pixels = Background565();
+    const SurfaceTarget target = Target565(pixels);
+    const SurfaceChannels channels;
+    const SurfaceColor color(Color(255, 220, 90, 255));
+    const Rect glyph(0, 0, kGlyphWidth, kGlyphHeight);
+    for (auto _ : state)
+    {
+        for (int32_t y = 0; y + kGlyphHeight <= kHeight; y += 20)
+            for (int32_t x = 0; x + kGlyphWidth <= kWidth; x += 16)
+            {
+                if (way == Way::Template)
+                    SurfaceBlit::RunsColored<Rgb565, DirectSourceWords, false>(
+                        target, channels, source, x, y, glyph, color);
+                else
+                    SurfaceRows::Blit16<Surface16_565, Surface16_OverColored>(
+                        target, channels, source, x, y, glyph, color);
+            }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * (kWidth / 16) * (kHeight / 20));
+    state.SetLabel(LabelOf(way));
+}
+
+void Glyphs565_Template(benchmark::State& s)
+{
+    Glyphs565(s, Way::Template);
+}
+void Glyphs565_FastRows(benchmark::State& s)
+{
+    Glyphs565(s, Way::FastRows);
+}
 void DimFill565_Template(benchmark::State& s)
 {
     DimFill565(s, Way::Template);
@@ -512,3 +572,5 @@ BENCHMARK(DimFill565_FastRows);
 BENCHMARK(ColoredRuns565_Template);
 BENCHMARK(ColoredRuns565_ScalarRows);
 BENCHMARK(ColoredRuns565_FastRows);
+BENCHMARK(Glyphs565_Template);
+BENCHMARK(Glyphs565_FastRows);

@@ -893,13 +893,24 @@ private:
         const int32_t left = count - i;
         if (left <= 0)
             return;
+        // The words moved a register at a time (see ForEachRegister); the
+        // pixels one by one, as no instruction set here loads 16-bit lanes
+        // under a mask, which costs less than calls to copy them.
         alignas(sizeof(R)) uint16_t scratchDest[kPixels16] = {};
-        alignas(sizeof(R)) uint32_t scratchSrc[kPixels16] = {};
-        std::memcpy(scratchDest, dest + i, static_cast<size_t>(left) * sizeof(uint16_t));
+        alignas(sizeof(R)) uint32_t scratchSrc[kPixels16];
+        for (int32_t k = 0; k < left; ++k)
+            scratchDest[k] = dest[i + k];
         if (src)
-            std::memcpy(scratchSrc, src + i, static_cast<size_t>(left) * sizeof(uint32_t));
+        {
+            const uint32_t* words = src + i;
+            Isa::Store(scratchSrc, left < kPixels ? Isa::LoadFirst(words, left) : Isa::Load(words));
+            Isa::Store(scratchSrc + kPixels, left <= kPixels ? Isa::Zero()
+                                                             : Isa::LoadFirst(words + kPixels,
+                                                                              left - kPixels));
+        }
         op(scratchDest, src ? scratchSrc : nullptr);
-        std::memcpy(dest + i, scratchDest, static_cast<size_t>(left) * sizeof(uint16_t));
+        for (int32_t k = 0; k < left; ++k)
+            dest[i + k] = scratchDest[k];
     }
 
     template <int GreenBits> struct Channels16

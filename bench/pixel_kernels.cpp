@@ -507,7 +507,7 @@ void Glyphs565(benchmark::State& state, Way way)
                     SurfaceBlit::RunsColored<Rgb565, DirectSourceWords, false>(
                         target, channels, source, x, y, glyph, color);
                 else
-                    SurfaceRows::Blit16<Surface16_565, Surface16_OverColored>(
+                    SurfaceRows::Blit16<Surface16_565, Surface16_OverColored, DirectSourceWords>(
                         target, channels, source, x, y, glyph, color);
             }
         benchmark::DoNotOptimize(pixels.data());

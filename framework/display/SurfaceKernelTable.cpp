@@ -23,6 +23,14 @@ using Any32 = VariablePixelFormat<uint32_t>;
 using Direct = DirectSourceWords;
 using Palette = PaletteSourceWords;
 
+// A blit's kernels for direct and palettized sources.
+void SetBlit(SurfaceKernelTable& table, SurfaceBlitKernel kernel, SurfaceBlitFn direct,
+             SurfaceBlitFn palette)
+{
+    table.mBlit[kernel][0] = direct;
+    table.mBlit[kernel][1] = palette;
+}
+
 template <class Format> SurfaceKernelTable MakeTable(const char* name)
 {
     SurfaceKernelTable table{};
@@ -37,10 +45,7 @@ template <class Format> SurfaceKernelTable MakeTable(const char* name)
     table.mLine[SurfaceShape_Blend] = &SurfaceLine::Blend<Format>;
     table.mLine[SurfaceShape_Additive] = &SurfaceLine::Additive<Format>;
     auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
-    {
-        table.mBlit[kernel][0] = direct;
-        table.mBlit[kernel][1] = palette;
-    };
+    { SetBlit(table, kernel, direct, palette); };
     set(SurfaceBlit_Volatile, &SurfaceBlit::Volatile<Format, Direct>,
         &SurfaceBlit::Volatile<Format, Palette>);
     set(SurfaceBlit_Copy, &SurfaceBlit::Copy<Format, Direct>, &SurfaceBlit::Copy<Format, Palette>);
@@ -76,10 +81,7 @@ SurfaceKernelTable MakeRowTable()
     table.mFill[SurfaceShape_Blend] = &FillBlend<Rgb888>;
     table.mFill[SurfaceShape_Additive] = &FillAdditive<Rgb888>;
     auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
-    {
-        table.mBlit[kernel][0] = direct;
-        table.mBlit[kernel][1] = palette;
-    };
+    { SetBlit(table, kernel, direct, palette); };
     set(SurfaceBlit_Volatile, &Blit<SurfaceRow_Volatile, Direct>,
         &Blit<SurfaceRow_Volatile, Palette>);
     set(SurfaceBlit_CopyKeyed, &Blit<SurfaceRow_CopyKeyed, Direct>,
@@ -107,15 +109,24 @@ SurfaceKernelTable MakeRowTable()
     return table;
 }
 
-// The 16-bit layouts draw translucent fills and direct, unmirrored normal
-// blits through the row kernels of the processor; the rest keep the templates.
+// The 16-bit layouts draw translucent fills and normal blits through the row
+// kernels of the processor; the rest keep the templates.
 template <class Format, Surface16Layout Layout> SurfaceKernelTable MakeRowTable16(const char* name)
 {
     using namespace SurfaceRows;
     SurfaceKernelTable table = MakeTable<Format>(name);
     table.mFill[SurfaceShape_Blend] = &FillBlend16<Format, Layout>;
-    table.mBlit[SurfaceBlit_Runs][0] = &Blit16<Layout, Surface16_Over>;
-    table.mBlit[SurfaceBlit_RunsColored][0] = &Blit16<Layout, Surface16_OverColored>;
+    auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
+    { SetBlit(table, kernel, direct, palette); };
+    constexpr Surface16Kernel kOver = Surface16_Over;
+    constexpr Surface16Kernel kColored = Surface16_OverColored;
+    set(SurfaceBlit_Runs, &Blit16<Layout, kOver, Direct>, &Blit16<Layout, kOver, Palette>);
+    set(SurfaceBlit_RunsColored, &Blit16<Layout, kColored, Direct>,
+        &Blit16<Layout, kColored, Palette>);
+    set(SurfaceBlit_MirrorRuns, &Blit16<Layout, kOver, Direct, true>,
+        &Blit16<Layout, kOver, Palette, true>);
+    set(SurfaceBlit_MirrorRunsColored, &Blit16<Layout, kColored, Direct, true>,
+        &Blit16<Layout, kColored, Palette, true>);
     return table;
 }
 

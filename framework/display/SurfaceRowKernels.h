@@ -89,28 +89,20 @@ inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
                           });
 }
 
-// Runs one row kernel over every row of the blit. Direct sources are read in
-// place, the whole rectangle in one call; palettized or mirrored rows are
-// gathered first, a stretch at a time, into a buffer in the order the
-// destination takes them.
-template <class Fetch, bool Mirror>
-void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSource& source,
-          int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+// Calls row(dest, words, count) over every row of the blit with the source
+// gathered, a stretch at a time, into a buffer in the order the destination
+// takes them: palettized words looked up, mirrored rows reversed.
+template <typename Pixel, class Fetch, bool Mirror, class RowOp>
+void Gathered(const SurfaceTarget& target, const SurfaceSource& source, int32_t x, int32_t y,
+              const Rect& srcRect, RowOp row)
 {
-    if constexpr (!Mirror && std::is_same_v<Fetch, DirectSourceWords>)
-    {
-        InPlace(kernel, target, source, x, y, srcRect, color);
-        return;
-    }
     constexpr int32_t kStretch = 256;
-    const BlitRowFn row = FastPixelKernels().mSurface[kernel];
-    const KernelColor kernelColor = RowColor(color);
     const int32_t width = srcRect.mWidth;
     const int64_t sourceBase = static_cast<int64_t>(srcRect.mY) * source.mWidth + srcRect.mX;
     const Fetch fetch(source);
     for (int32_t j = 0; j < srcRect.mHeight; ++j)
     {
-        uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
+        Pixel* dest = SurfacePixelAt<Pixel>(target, x, y + j);
         const int64_t base = sourceBase + static_cast<int64_t>(j) * source.mWidth;
         uint32_t gathered[kStretch];
         for (int32_t start = 0; start < width; start += kStretch)
@@ -120,9 +112,28 @@ void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSou
             const int32_t destStart = Mirror ? width - start - count : start;
             for (int32_t k = 0; k < count; ++k)
                 gathered[k] = fetch(base + (Mirror ? start + count - 1 - k : start + k));
-            row(dest + destStart, gathered, count, kernelColor);
+            row(dest + destStart, gathered, count);
         }
     }
+}
+
+// Runs one row kernel over every row of the blit. Direct sources are read in
+// place, the whole rectangle in one call; palettized or mirrored rows are
+// gathered first.
+template <class Fetch, bool Mirror>
+void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSource& source,
+          int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+{
+    if constexpr (!Mirror && std::is_same_v<Fetch, DirectSourceWords>)
+    {
+        InPlace(kernel, target, source, x, y, srcRect, color);
+        return;
+    }
+    const BlitRowFn row = FastPixelKernels().mSurface[kernel];
+    const KernelColor kernelColor = RowColor(color);
+    Gathered<uint32_t, Fetch, Mirror>(target, source, x, y, srcRect,
+                                      [&](uint32_t* dest, const uint32_t* words, int32_t count)
+                                      { row(dest, words, count, kernelColor); });
 }
 
 template <SurfaceRowKernel Kernel, class Fetch, bool Mirror = false>
@@ -158,16 +169,24 @@ void FillAdditive(const SurfaceTarget& target, const SurfaceChannels& channels, 
         row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, added, 0);
 }
 
-// Blits of a direct source onto the 16-bit layouts, a row kernel call per row.
-// The kernels leave transparent pixels alone, so the spans only trim each row
-// to its first and last visible columns: calls on the short spans of glyphs
-// would cost more than the pixels between them.
-template <Surface16Layout Layout, Surface16Kernel Kernel>
+// Blits onto the 16-bit layouts, a row kernel call per row; palettized or
+// mirrored rows are gathered first. The kernels leave transparent pixels
+// alone, so a direct source's spans only trim each row to its first and last
+// visible columns: calls on the short spans of glyphs would cost more than
+// the pixels between them.
+template <Surface16Layout Layout, Surface16Kernel Kernel, class Fetch, bool Mirror = false>
 void Blit16(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSource& source,
             int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
 {
     const Surface16RowFn row = FastPixelKernels().mSurface16[Layout][Kernel];
     const KernelColor kernelColor = RowColor(color);
+    if constexpr (Mirror || !std::is_same_v<Fetch, DirectSourceWords>)
+    {
+        Gathered<uint16_t, Fetch, Mirror>(target, source, x, y, srcRect,
+                                          [&](uint16_t* dest, const uint32_t* words, int32_t count)
+                                          { row(dest, words, count, kernelColor); });
+        return;
+    }
     auto stretch = [&](int32_t j, int32_t begin, int32_t end)
     {
         uint16_t* dest = SurfacePixelAt<uint16_t>(target, x, y + j);

@@ -516,39 +516,6 @@ void Glyphs565(benchmark::State& state, Way way)
     state.SetLabel(LabelOf(way));
 }
 
-void Glyphs565_Template(benchmark::State& s)
-{
-    Glyphs565(s, Way::Template);
-}
-void Glyphs565_FastRows(benchmark::State& s)
-{
-    Glyphs565(s, Way::FastRows);
-}
-void DimFill565_Template(benchmark::State& s)
-{
-    DimFill565(s, Way::Template);
-}
-void DimFill565_ScalarRows(benchmark::State& s)
-{
-    DimFill565(s, Way::ScalarRows);
-}
-void DimFill565_FastRows(benchmark::State& s)
-{
-    DimFill565(s, Way::FastRows);
-}
-void ColoredRuns565_Template(benchmark::State& s)
-{
-    ColoredRuns565(s, Way::Template);
-}
-void ColoredRuns565_ScalarRows(benchmark::State& s)
-{
-    ColoredRuns565(s, Way::ScalarRows);
-}
-void ColoredRuns565_FastRows(benchmark::State& s)
-{
-    ColoredRuns565(s, Way::FastRows);
-}
-
 } // namespace
 
 BENCHMARK(NormalBlit_Vela);
@@ -566,11 +533,11 @@ BENCHMARK(OpaqueBlit_Pixman);
 BENCHMARK(AlphaFill_Vela);
 BENCHMARK(AlphaFill_SDL);
 BENCHMARK(AlphaFill_Pixman);
-BENCHMARK(DimFill565_Template);
-BENCHMARK(DimFill565_ScalarRows);
-BENCHMARK(DimFill565_FastRows);
-BENCHMARK(ColoredRuns565_Template);
-BENCHMARK(ColoredRuns565_ScalarRows);
-BENCHMARK(ColoredRuns565_FastRows);
-BENCHMARK(Glyphs565_Template);
-BENCHMARK(Glyphs565_FastRows);
+BENCHMARK_CAPTURE(DimFill565, Template, Way::Template);
+BENCHMARK_CAPTURE(DimFill565, ScalarRows, Way::ScalarRows);
+BENCHMARK_CAPTURE(DimFill565, FastRows, Way::FastRows);
+BENCHMARK_CAPTURE(ColoredRuns565, Template, Way::Template);
+BENCHMARK_CAPTURE(ColoredRuns565, ScalarRows, Way::ScalarRows);
+BENCHMARK_CAPTURE(ColoredRuns565, FastRows, Way::FastRows);
+BENCHMARK_CAPTURE(Glyphs565, Template, Way::Template);
+BENCHMARK_CAPTURE(Glyphs565, FastRows, Way::FastRows);

@@ -115,7 +115,7 @@ template <class Format, Surface16Layout Layout> SurfaceKernelTable MakeRowTable1
 {
     using namespace SurfaceRows;
     SurfaceKernelTable table = MakeTable<Format>(name);
-    table.mFill[SurfaceShape_Blend] = &FillBlend16<Format, Layout>;
+    table.mFill[SurfaceShape_Blend] = &FillBlend<Format, Layout>;
     auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
     { SetBlit(table, kernel, direct, palette); };
     constexpr Surface16Kernel kOver = Surface16_Over;

@@ -143,17 +143,24 @@ void Blit(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSour
     Rows<Fetch, Mirror>(Kernel, target, source, x, y, srcRect, color);
 }
 
-// Translucent fill: each channel D x (256 - a) >> 8 plus the same constant
-// as the per-layout fill.
-template <class Format>
+// Translucent fill: each channel D x (256 - a) >> 8 (at 16 bits, rounded by
+// the channel's mask) plus the same constant as the per-layout fill.
+template <class Format, Surface16Layout Layout = Surface16_565>
 void FillBlend(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
                const SurfaceColor& color)
 {
+    using Pixel = typename Format::Pixel;
     const uint32_t constant = SurfaceFill::BlendConstant(Format(target, channels), color);
-    const SurfaceFillRowFn row = FastPixelKernels().mSurfaceFill[SurfaceFill_Blend];
+    const PixelKernelTable& kernels = FastPixelKernels();
     for (int32_t j = 0; j < rect.mHeight; ++j)
-        row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, constant,
-            256 - color.mAlpha);
+    {
+        Pixel* row = SurfacePixelAt<Pixel>(target, rect.mX, rect.mY + j);
+        if constexpr (sizeof(Pixel) == 2)
+            kernels.mSurface16Fill[Layout](row, rect.mWidth, constant, 256 - color.mAlpha);
+        else
+            kernels.mSurfaceFill[SurfaceFill_Blend](row, rect.mWidth, constant,
+                                                    256 - color.mAlpha);
+    }
 }
 
 template <class Format>
@@ -217,17 +224,6 @@ void Blit16(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSo
                           });
     if (rowOf >= 0)
         stretch(rowOf, begin, end);
-}
-
-template <class Format, Surface16Layout Layout>
-void FillBlend16(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
-                 const SurfaceColor& color)
-{
-    const uint32_t constant = SurfaceFill::BlendConstant(Format(target, channels), color);
-    const Surface16FillFn row = FastPixelKernels().mSurface16Fill[Layout];
-    for (int32_t j = 0; j < rect.mHeight; ++j)
-        row(SurfacePixelAt<uint16_t>(target, rect.mX, rect.mY + j), rect.mWidth, constant,
-            256 - color.mAlpha);
 }
 
 } // namespace Vela::SurfaceRows

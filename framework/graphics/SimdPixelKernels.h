@@ -948,10 +948,17 @@ private:
     {
         return Isa::PackLow16(Isa::Load(sp), Isa::Load(sp + kPixels));
     }
-    static R SourceAlphas16(const uint32_t* sp)
+    struct Alphas16
     {
-        return Isa::PackSmall16(Isa::template Srl32<24>(Isa::Load(sp)),
-                                Isa::template Srl32<24>(Isa::Load(sp + kPixels)));
+        R alpha;
+        // The lanes whose alpha is 0, which leave the destination alone.
+        R clear;
+    };
+    static Alphas16 SourceAlphas16(const uint32_t* sp)
+    {
+        const R alpha = Isa::PackSmall16(Isa::template Srl32<24>(Isa::Load(sp)),
+                                         Isa::template Srl32<24>(Isa::Load(sp + kPixels)));
+        return {alpha, Isa::CmpEq16(alpha, Isa::Zero())};
     }
 
 public:
@@ -983,8 +990,7 @@ public:
         ForEach16(dest, src, count,
                   [&](uint16_t* dp, const uint32_t* sp)
                   {
-                      const R alpha = SourceAlphas16(sp);
-                      const R clear = Isa::CmpEq16(alpha, zero);
+                      const auto [alpha, clear] = SourceAlphas16(sp);
                       if (Isa::AllSet(clear))
                           return;
                       const R p = SourcePixels16(sp);
@@ -1010,7 +1016,6 @@ public:
     static void Surface16OverColoredRow(uint16_t* dest, const uint32_t* src, int32_t count,
                                         const KernelColor& color)
     {
-        const R zero = Isa::Zero();
         const R full = Isa::Splat16(255);
         const R colorAlpha = Isa::Splat16(static_cast<uint16_t>(color.mAlpha));
         const bool opaqueColor = color.mAlpha == 255;
@@ -1022,8 +1027,7 @@ public:
         ForEach16(dest, src, count,
                   [&](uint16_t* dp, const uint32_t* sp)
                   {
-                      const R alpha = SourceAlphas16(sp);
-                      const R clear = Isa::CmpEq16(alpha, zero);
+                      const auto [alpha, clear] = SourceAlphas16(sp);
                       if (Isa::AllSet(clear))
                           return;
                       R keep =

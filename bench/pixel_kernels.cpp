@@ -398,7 +398,8 @@ const Cache565& Sprite565()
             for (int x = kWidth - 1; x >= 0; --x)
             {
                 const int i = y * kWidth + x;
-                const bool joins = x + 1 < kWidth && kind(i + 1) == kind(i) && made.mRuns[i + 1] < 255;
+                const bool joins =
+                    x + 1 < kWidth && kind(i + 1) == kind(i) && made.mRuns[i + 1] < 255;
                 made.mRuns[i] = static_cast<uint8_t>(joins ? made.mRuns[i + 1] + 1 : 1);
             }
         return made;
@@ -424,8 +425,8 @@ void DimFill565(benchmark::State& state, Way way)
             SurfaceFill::Blend<Rgb565>(target, channels, Rect(0, 0, kWidth, kHeight), color);
         else
             for (int y = 0; y < kHeight; ++y)
-                RowsOf(way).mSurface16Fill[Surface16_565](pixels.data() + y * kWidth, kWidth,
-                                                          value, 256 - color.mAlpha);
+                RowsOf(way).mSurface16Fill[Surface16_565](pixels.data() + y * kWidth, kWidth, value,
+                                                          256 - color.mAlpha);
         benchmark::DoNotOptimize(pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -458,8 +459,7 @@ void ColoredRuns565(benchmark::State& state, Way way)
         else
             for (int y = 0; y < kHeight; ++y)
                 RowsOf(way).mSurface16[Surface16_565][Surface16_OverColored](
-                    pixels.data() + y * kWidth, cache.mWords.data() + y * kWidth, kWidth,
-                    rowColor);
+                    pixels.data() + y * kWidth, cache.mWords.data() + y * kWidth, kWidth, rowColor);
         benchmark::DoNotOptimize(pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -480,7 +480,9 @@ void Glyphs565(benchmark::State& state, Way way)
             const double dx = (x - 6.5) / 6.0;
             const double dy = (y - 8.5) / 8.0;
             const double edge = std::fabs(std::sqrt(dx * dx + dy * dy) - 0.8) * 6;
-            const uint32_t alpha = edge < 0.5 ? 255 : edge > 1.5 ? 0 : static_cast<uint32_t>((1.5 - edge) * 255);
+            const uint32_t alpha = edge < 0.5   ? 255
+                                   : edge > 1.5 ? 0
+                                                : static_cast<uint32_t>((1.5 - edge) * 255);
             const uint32_t level = (alpha * 0x1f) / 255;
             words.push_back(alpha << 24 | level << 11 | (level * 2) << 5 | level);
             runs.push_back(1);

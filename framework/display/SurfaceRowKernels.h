@@ -77,16 +77,15 @@ inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
 {
     const BlitRowFn row = FastPixelKernels().mSurface[kernel];
     const KernelColor kernelColor = RowColor(color);
-    ForEachVisibleStretch(source, srcRect,
-                          [&](int32_t j, int32_t begin, int32_t end)
-                          {
-                              uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
-                              const uint32_t* words =
-                                  source.mWords +
-                                  static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
-                              row(dest + (begin - srcRect.mX), words + begin, end - begin,
-                                  kernelColor);
-                          });
+    ForEachVisibleStretch(
+        source, srcRect,
+        [&](int32_t j, int32_t begin, int32_t end)
+        {
+            uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
+            const uint32_t* words =
+                source.mWords + static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
+            row(dest + (begin - srcRect.mX), words + begin, end - begin, kernelColor);
+        });
 }
 
 // Calls row(dest, words, count) over every row of the blit with the source
@@ -158,8 +157,7 @@ void FillBlend(const SurfaceTarget& target, const SurfaceChannels& channels, con
         if constexpr (sizeof(Pixel) == 2)
             kernels.mSurface16Fill[Layout](row, rect.mWidth, constant, 256 - color.mAlpha);
         else
-            kernels.mSurfaceFill[SurfaceFill_Blend](row, rect.mWidth, constant,
-                                                    256 - color.mAlpha);
+            kernels.mSurfaceFill[SurfaceFill_Blend](row, rect.mWidth, constant, 256 - color.mAlpha);
     }
 }
 

@@ -893,9 +893,9 @@ private:
         const int32_t left = count - i;
         if (left <= 0)
             return;
-        // The words moved a register at a time (see ForEachRegister); the
-        // pixels one by one, as no instruction set here loads 16-bit lanes
-        // under a mask, which costs less than calls to copy them.
+        // The words moved a register at a time (see ForEachRegister), the
+        // pixels one by one: no instruction set here loads 16-bit lanes under
+        // a mask, and a loop over a few costs less than a call to copy them.
         alignas(sizeof(R)) uint16_t scratchDest[kPixels16] = {};
         alignas(sizeof(R)) uint32_t scratchSrc[kPixels16];
         for (int32_t k = 0; k < left; ++k)
@@ -904,9 +904,9 @@ private:
         {
             const uint32_t* words = src + i;
             Isa::Store(scratchSrc, left < kPixels ? Isa::LoadFirst(words, left) : Isa::Load(words));
-            Isa::Store(scratchSrc + kPixels, left <= kPixels ? Isa::Zero()
-                                                             : Isa::LoadFirst(words + kPixels,
-                                                                              left - kPixels));
+            Isa::Store(scratchSrc + kPixels, left <= kPixels
+                                                 ? Isa::Zero()
+                                                 : Isa::LoadFirst(words + kPixels, left - kPixels));
         }
         op(scratchDest, src ? scratchSrc : nullptr);
         for (int32_t k = 0; k < left; ++k)
@@ -932,9 +932,8 @@ private:
     // Channel values no wider than their channels put back in place.
     template <int GreenBits> static R Join16(R red, R green, R blue)
     {
-        return Isa::Or(Isa::Or(Isa::template Sll16<5 + GreenBits>(red),
-                               Isa::template Sll16<5>(green)),
-                       blue);
+        return Isa::Or(
+            Isa::Or(Isa::template Sll16<5 + GreenBits>(red), Isa::template Sll16<5>(green)), blue);
     }
 
     // (v x k + add) >> 8.
@@ -1024,27 +1023,27 @@ public:
         const R weightBlue = Isa::Splat16(static_cast<uint16_t>(color.mAddBlue));
         const R five = Isa::Splat16(0x1f);
         const R greenMax = Isa::Splat16((1 << GreenBits) - 1);
-        ForEach16(dest, src, count,
-                  [&](uint16_t* dp, const uint32_t* sp)
-                  {
-                      const auto [alpha, clear] = SourceAlphas16(sp);
-                      if (Isa::AllSet(clear))
-                          return;
-                      R keep =
-                          Isa::Sub16(Isa::Splat16(256), DivideBy255(Isa::MulLo16(alpha, colorAlpha)));
-                      if (opaqueColor)
-                          keep = Isa::AndNot(Isa::CmpEq16(alpha, full), keep);
-                      const R d = Load16(dp);
-                      const Channels16<GreenBits> t = Split16<GreenBits>(d);
-                      const Channels16<GreenBits> s = Split16<GreenBits>(SourcePixels16(sp));
-                      const R red = Isa::And(
-                          Scale16(t.red, keep, Isa::MulLo16(s.red, weightRed)), five);
-                      const R green = Isa::And(
-                          Scale16(t.green, keep, Isa::MulLo16(s.green, weightGreen)), greenMax);
-                      const R blue = Isa::And(
-                          Scale16(t.blue, keep, Isa::MulLo16(s.blue, weightBlue)), five);
-                      Store16(dp, Select(clear, d, Join16<GreenBits>(red, green, blue)));
-                  });
+        ForEach16(
+            dest, src, count,
+            [&](uint16_t* dp, const uint32_t* sp)
+            {
+                const auto [alpha, clear] = SourceAlphas16(sp);
+                if (Isa::AllSet(clear))
+                    return;
+                R keep =
+                    Isa::Sub16(Isa::Splat16(256), DivideBy255(Isa::MulLo16(alpha, colorAlpha)));
+                if (opaqueColor)
+                    keep = Isa::AndNot(Isa::CmpEq16(alpha, full), keep);
+                const R d = Load16(dp);
+                const Channels16<GreenBits> t = Split16<GreenBits>(d);
+                const Channels16<GreenBits> s = Split16<GreenBits>(SourcePixels16(sp));
+                const R red = Isa::And(Scale16(t.red, keep, Isa::MulLo16(s.red, weightRed)), five);
+                const R green =
+                    Isa::And(Scale16(t.green, keep, Isa::MulLo16(s.green, weightGreen)), greenMax);
+                const R blue =
+                    Isa::And(Scale16(t.blue, keep, Isa::MulLo16(s.blue, weightBlue)), five);
+                Store16(dp, Select(clear, d, Join16<GreenBits>(red, green, blue)));
+            });
     }
 
     static constexpr const char* kName = Isa::kName;

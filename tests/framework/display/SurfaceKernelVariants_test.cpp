@@ -153,8 +153,8 @@ TEST(SurfaceKernelVariants, RowKernelsDrawLikeTheGenericKernelsOnWideRows)
                             kernel == SurfaceBlit_Volatile
                                 ? VolatileSurfaceSource(source)
                                 : CachedSurfaceSource(source, &surface.mDisplay, additive);
-                        table->mBlit[kernel][palettized](surface.mTarget, surface.mChannels, words, 7,
-                                                         1, Rect(1, 0, 287, kRows), kernelColor);
+                        table->mBlit[kernel][palettized](surface.mTarget, surface.mChannels, words,
+                                                         7, 1, Rect(1, 0, 287, kRows), kernelColor);
                     }
                     ASSERT_EQ(fast.Pixels(), generic.Pixels())
                         << "blit kernel " << kernel << (palettized ? " palettized" : " direct");

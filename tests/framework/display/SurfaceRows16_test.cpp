@@ -65,10 +65,10 @@ void TemplateRow(Kernel16 kernel, uint16_t* dest, const uint32_t* words, int32_t
         SurfaceFill::Blend<Format>(target, channels, rect, color);
     else if (kernel == Kernel16_Over)
         SurfaceBlit::Runs<Format, DirectSourceWords, false>(target, channels, source, 0, 0, rect,
-                                                             color);
+                                                            color);
     else
         SurfaceBlit::RunsColored<Format, DirectSourceWords, false>(target, channels, source, 0, 0,
-                                                                    rect, color);
+                                                                   rect, color);
 }
 
 void KernelRow(const PixelKernelTable& table, Surface16Layout layout, Kernel16 kernel,
@@ -132,11 +132,10 @@ TEST(Surface16Rows, EveryKernelSetDrawsLikeTheLayoutTemplates)
                     for (uint32_t& w : words)
                         w = SomeAlpha(random) << 24 | (random() & 0xffffff);
                     const uint32_t packed = random();
-                    const SurfaceColor color(
-                        Color(static_cast<int32_t>(packed & 0xff),
-                              static_cast<int32_t>((packed >> 8) & 0xff),
-                              static_cast<int32_t>((packed >> 16) & 0xff),
-                              static_cast<int32_t>(SomeAlpha(random))));
+                    const SurfaceColor color(Color(static_cast<int32_t>(packed & 0xff),
+                                                   static_cast<int32_t>((packed >> 8) & 0xff),
+                                                   static_cast<int32_t>((packed >> 16) & 0xff),
+                                                   static_cast<int32_t>(SomeAlpha(random))));
                     ExpectSameRow(*table, layout, kernel, dest, words, color);
                 }
             }

@@ -1,4 +1,6 @@
-// Software pixel kernels against SDL2 and pixman on 800x600 32-bit images.
+// Software pixel kernels against SDL2 and pixman on 800x600 32-bit images,
+// and the 16-bit screen's kernels: the per-layout templates against the row
+// kernels, the reference and the processor's fastest.
 //
 // Each operation is run by our MemoryImage, by SDL2 and by pixman on the same
 // pictures, so one run gives the ratios. SDL and our images are straight
@@ -8,9 +10,14 @@
 // renderer's SDL_RenderFillRect with BLEND, which is what SDL offers for it.
 
 #include "bench/KernelRow.h"
+#include "framework/display/FixedPixelFormat.h"
+#include "framework/display/SurfaceBlitKernels.h"
+#include "framework/display/SurfaceFillKernels.h"
+#include "framework/display/SurfaceRowKernels.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/VisibleSpans.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace Vela;
@@ -324,6 +332,192 @@ void AlphaFill_Pixman(benchmark::State& s)
     PixmanFill(s);
 }
 
+// The 5-6-5 screen.
+
+using Rgb565 = FixedPixelFormat<uint16_t, 0xF800, 0x7E0, 0x1F>;
+
+enum class Way
+{
+    Template,
+    ScalarRows,
+    FastRows
+};
+
+const PixelKernelTable& RowsOf(Way way)
+{
+    return way == Way::ScalarRows ? ScalarPixelKernels() : FastPixelKernels();
+}
+
+const char* LabelOf(Way way)
+{
+    return way == Way::Template ? "5-6-5 template" : RowsOf(way).mName;
+}
+
+std::vector<uint16_t> Background565()
+{
+    std::vector<uint16_t> pixels(kCount);
+    for (int i = 0; i < kCount; ++i)
+        pixels[i] = static_cast<uint16_t>(i * 7);
+    return pixels;
+}
+
+SurfaceTarget Target565(std::vector<uint16_t>& pixels)
+{
+    SurfaceTarget target;
+    target.mBits = reinterpret_cast<uint8_t*>(pixels.data());
+    target.mPitch = kWidth * 2;
+    target.mWidth = kWidth;
+    target.mHeight = kHeight;
+    target.mBitCount = 16;
+    return target;
+}
+
+// The sprite as a 5-6-5 cache holds it: the premultiplied pixel below, the
+// alpha on top, and run bytes of one alpha class (0, 255, between) each.
+struct Cache565
+{
+    std::vector<uint32_t> mWords;
+    std::vector<uint8_t> mRuns;
+};
+
+const Cache565& Sprite565()
+{
+    static const Cache565 cache = []
+    {
+        Cache565 made;
+        for (uint32_t p : Premultiplied(Sprite()))
+            made.mWords.push_back((p & 0xff000000) | ((p >> 19) & 0x1f) << 11 |
+                                  ((p >> 10) & 0x3f) << 5 | ((p >> 3) & 0x1f));
+        made.mRuns.resize(kCount);
+        auto kind = [&](int i)
+        {
+            const uint32_t alpha = made.mWords[i] >> 24;
+            return alpha == 0 ? 0 : alpha == 255 ? 1 : 2;
+        };
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = kWidth - 1; x >= 0; --x)
+            {
+                const int i = y * kWidth + x;
+                const bool joins =
+                    x + 1 < kWidth && kind(i + 1) == kind(i) && made.mRuns[i + 1] < 255;
+                made.mRuns[i] = static_cast<uint8_t>(joins ? made.mRuns[i + 1] + 1 : 1);
+            }
+        return made;
+    }();
+    return cache;
+}
+
+// The menu's dimming of the whole screen.
+void DimFill565(benchmark::State& state, Way way)
+{
+    const std::vector<uint16_t> background = Background565();
+    std::vector<uint16_t> pixels = background;
+    const SurfaceTarget target = Target565(pixels);
+    const SurfaceChannels channels;
+    const SurfaceColor color(Color(200, 100, 50, 128));
+    const uint32_t value = SurfaceFill::BlendConstant(Rgb565(target, channels), color);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pixels = background;
+        state.ResumeTiming();
+        if (way == Way::Template)
+            SurfaceFill::Blend<Rgb565>(target, channels, Rect(0, 0, kWidth, kHeight), color);
+        else
+            for (int y = 0; y < kHeight; ++y)
+                RowsOf(way).mSurface16Fill[Surface16_565](pixels.data() + y * kWidth, kWidth, value,
+                                                          256 - color.mAlpha);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetLabel(LabelOf(way));
+}
+
+// A tinted picture, as the text's glyphs are drawn.
+void ColoredRuns565(benchmark::State& state, Way way)
+{
+    const Cache565& cache = Sprite565();
+    const std::vector<uint16_t> background = Background565();
+    std::vector<uint16_t> pixels = background;
+    const SurfaceTarget target = Target565(pixels);
+    const SurfaceChannels channels;
+    const SurfaceColor color(Color(255, 220, 90, 255));
+    SurfaceSource source;
+    source.mWords = cache.mWords.data();
+    source.mRuns = cache.mRuns.data();
+    source.mWidth = kWidth;
+    source.mHeight = kHeight;
+    const KernelColor rowColor = SurfaceRows::RowColor(color);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pixels = background;
+        state.ResumeTiming();
+        if (way == Way::Template)
+            SurfaceBlit::RunsColored<Rgb565, DirectSourceWords, false>(
+                target, channels, source, 0, 0, Rect(0, 0, kWidth, kHeight), color);
+        else
+            for (int y = 0; y < kHeight; ++y)
+                RowsOf(way).mSurface16[Surface16_565][Surface16_OverColored](
+                    pixels.data() + y * kWidth, cache.mWords.data() + y * kWidth, kWidth, rowColor);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetLabel(LabelOf(way));
+}
+
+// Tinted glyphs all over the screen: a ring 14 x 18 whose rows have short
+// visible spans, with soft edges, drawn at 50 x 30 places.
+void Glyphs565(benchmark::State& state, Way way)
+{
+    constexpr int32_t kGlyphWidth = 14;
+    constexpr int32_t kGlyphHeight = 18;
+    std::vector<uint32_t> words;
+    std::vector<uint8_t> runs;
+    for (int32_t y = 0; y < kGlyphHeight; ++y)
+        for (int32_t x = 0; x < kGlyphWidth; ++x)
+        {
+            const double dx = (x - 6.5) / 6.0;
+            const double dy = (y - 8.5) / 8.0;
+            const double edge = std::fabs(std::sqrt(dx * dx + dy * dy) - 0.8) * 6;
+            const uint32_t alpha = edge < 0.5   ? 255
+                                   : edge > 1.5 ? 0
+                                                : static_cast<uint32_t>((1.5 - edge) * 255);
+            const uint32_t level = (alpha * 0x1f) / 255;
+            words.push_back(alpha << 24 | level << 11 | (level * 2) << 5 | level);
+            runs.push_back(1);
+        }
+    const std::unique_ptr<VisibleSpans> spans =
+        VisibleSpans::Of(words.data(), kGlyphWidth, kGlyphHeight);
+    SurfaceSource source;
+    source.mWords = words.data();
+    source.mRuns = runs.data();
+    source.mSpans = spans.get();
+    source.mWidth = kGlyphWidth;
+    source.mHeight = kGlyphHeight;
+    std::vector<uint16_t> pixels = Background565();
+    const SurfaceTarget target = Target565(pixels);
+    const SurfaceChannels channels;
+    const SurfaceColor color(Color(255, 220, 90, 255));
+    const Rect glyph(0, 0, kGlyphWidth, kGlyphHeight);
+    for (auto _ : state)
+    {
+        for (int32_t y = 0; y + kGlyphHeight <= kHeight; y += 20)
+            for (int32_t x = 0; x + kGlyphWidth <= kWidth; x += 16)
+            {
+                if (way == Way::Template)
+                    SurfaceBlit::RunsColored<Rgb565, DirectSourceWords, false>(
+                        target, channels, source, x, y, glyph, color);
+                else
+                    SurfaceRows::Blit16<Surface16_565, Surface16_OverColored, DirectSourceWords>(
+                        target, channels, source, x, y, glyph, color);
+            }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * (kWidth / 16) * (kHeight / 20));
+    state.SetLabel(LabelOf(way));
+}
+
 } // namespace
 
 BENCHMARK(NormalBlit_Vela);
@@ -341,3 +535,11 @@ BENCHMARK(OpaqueBlit_Pixman);
 BENCHMARK(AlphaFill_Vela);
 BENCHMARK(AlphaFill_SDL);
 BENCHMARK(AlphaFill_Pixman);
+BENCHMARK_CAPTURE(DimFill565, Template, Way::Template);
+BENCHMARK_CAPTURE(DimFill565, ScalarRows, Way::ScalarRows);
+BENCHMARK_CAPTURE(DimFill565, FastRows, Way::FastRows);
+BENCHMARK_CAPTURE(ColoredRuns565, Template, Way::Template);
+BENCHMARK_CAPTURE(ColoredRuns565, ScalarRows, Way::ScalarRows);
+BENCHMARK_CAPTURE(ColoredRuns565, FastRows, Way::FastRows);
+BENCHMARK_CAPTURE(Glyphs565, Template, Way::Template);
+BENCHMARK_CAPTURE(Glyphs565, FastRows, Way::FastRows);

@@ -60,11 +60,6 @@ bool ClipMirrorBlit(int32_t& x, int32_t& y, Rect& srcRect, const SurfaceSource& 
     return true;
 }
 
-// The narrowest blit that walks its source's visible spans. Narrower ones
-// take the rectangle kernel, which passes transparent pixels a register at a
-// time: for short rows that costs less than finding and walking the spans.
-constexpr int32_t kSpanWalkWidth = 128;
-
 const SurfaceKernelTable* KernelsFor(const SurfaceTarget& target, const SurfaceChannels& channels)
 {
     return target.mKernels ? target.mKernels : FindSurfaceKernels(target, channels);
@@ -145,13 +140,12 @@ void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const Sur
     const int8_t rect = kernels->mRect[kernel];
     const bool leavesClear = kernel == SurfaceBlit_Runs || kernel == SurfaceBlit_RunsColored ||
                              kernel == SurfaceBlit_CopyKeyed;
-    const bool walkSpans = leavesClear && source.mSpans && area.mWidth >= kSpanWalkWidth;
-    // A large palettized picture, such as a board's track over the whole screen, is mostly
-    // transparent: only its visible spans are gathered.
+    const bool walkSpans =
+        leavesClear && source.mSpans && area.mWidth >= SurfaceRows::kSpanWalkWidth;
     if (rect >= 0 && source.IsPalettized() && walkSpans)
     {
-        SurfaceRows::InSpans<PaletteSourceWords>(static_cast<SurfaceRowKernel>(rect), target,
-                                                 source, x, y, area, kernelColor);
+        SurfaceRows::PalettizedInSpans(static_cast<SurfaceRowKernel>(rect), target, source, x, y,
+                                       area, kernelColor);
         return;
     }
     if (rect >= 0 && !source.IsPalettized())

@@ -23,6 +23,14 @@ using Any32 = VariablePixelFormat<uint32_t>;
 using Direct = DirectSourceWords;
 using Palette = PaletteSourceWords;
 
+// A blit's kernels for direct and palettized sources.
+void SetBlit(SurfaceKernelTable& table, SurfaceBlitKernel kernel, SurfaceBlitFn direct,
+             SurfaceBlitFn palette)
+{
+    table.mBlit[kernel][0] = direct;
+    table.mBlit[kernel][1] = palette;
+}
+
 template <class Format> SurfaceKernelTable MakeTable(const char* name)
 {
     SurfaceKernelTable table{};
@@ -37,10 +45,7 @@ template <class Format> SurfaceKernelTable MakeTable(const char* name)
     table.mLine[SurfaceShape_Blend] = &SurfaceLine::Blend<Format>;
     table.mLine[SurfaceShape_Additive] = &SurfaceLine::Additive<Format>;
     auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
-    {
-        table.mBlit[kernel][0] = direct;
-        table.mBlit[kernel][1] = palette;
-    };
+    { SetBlit(table, kernel, direct, palette); };
     set(SurfaceBlit_Volatile, &SurfaceBlit::Volatile<Format, Direct>,
         &SurfaceBlit::Volatile<Format, Palette>);
     set(SurfaceBlit_Copy, &SurfaceBlit::Copy<Format, Direct>, &SurfaceBlit::Copy<Format, Palette>);
@@ -76,10 +81,7 @@ SurfaceKernelTable MakeRowTable()
     table.mFill[SurfaceShape_Blend] = &FillBlend<Rgb888>;
     table.mFill[SurfaceShape_Additive] = &FillAdditive<Rgb888>;
     auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
-    {
-        table.mBlit[kernel][0] = direct;
-        table.mBlit[kernel][1] = palette;
-    };
+    { SetBlit(table, kernel, direct, palette); };
     set(SurfaceBlit_Volatile, &Blit<SurfaceRow_Volatile, Direct>,
         &Blit<SurfaceRow_Volatile, Palette>);
     set(SurfaceBlit_CopyKeyed, &Blit<SurfaceRow_CopyKeyed, Direct>,
@@ -107,8 +109,29 @@ SurfaceKernelTable MakeRowTable()
     return table;
 }
 
-const SurfaceKernelTable kRgb565 = MakeTable<Rgb565>("5-6-5");
-const SurfaceKernelTable kRgb555 = MakeTable<Rgb555>("5-5-5");
+// The 16-bit layouts draw translucent fills and normal blits through the row
+// kernels of the processor; the rest keep the templates.
+template <class Format, Surface16Layout Layout> SurfaceKernelTable MakeRowTable16(const char* name)
+{
+    using namespace SurfaceRows;
+    SurfaceKernelTable table = MakeTable<Format>(name);
+    table.mFill[SurfaceShape_Blend] = &FillBlend<Format, Layout>;
+    auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
+    { SetBlit(table, kernel, direct, palette); };
+    constexpr Surface16Kernel kOver = Surface16_Over;
+    constexpr Surface16Kernel kColored = Surface16_OverColored;
+    set(SurfaceBlit_Runs, &Blit16<Layout, kOver, Direct>, &Blit16<Layout, kOver, Palette>);
+    set(SurfaceBlit_RunsColored, &Blit16<Layout, kColored, Direct>,
+        &Blit16<Layout, kColored, Palette>);
+    set(SurfaceBlit_MirrorRuns, &Blit16<Layout, kOver, Direct, true>,
+        &Blit16<Layout, kOver, Palette, true>);
+    set(SurfaceBlit_MirrorRunsColored, &Blit16<Layout, kColored, Direct, true>,
+        &Blit16<Layout, kColored, Palette, true>);
+    return table;
+}
+
+const SurfaceKernelTable kRgb565 = MakeRowTable16<Rgb565, Surface16_565>("5-6-5 rows");
+const SurfaceKernelTable kRgb555 = MakeRowTable16<Rgb555, Surface16_555>("5-5-5 rows");
 const SurfaceKernelTable kRgb888 = MakeRowTable();
 const SurfaceKernelTable kAny16 = MakeTable<Any16>("16-bit masks");
 const SurfaceKernelTable kAny32 = MakeTable<Any32>("32-bit masks");

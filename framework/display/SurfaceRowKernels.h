@@ -47,75 +47,61 @@ inline void InPlace(SurfaceRowKernel kernel, const SurfaceTarget& target,
         source.mWidth, srcRect.mWidth, srcRect.mHeight, RowColor(color));
 }
 
-// The same inside the source's visible spans only, for a kernel that leaves the
-// destination alone under transparent words. A palettized source's words are gathered a
-// stretch of a span at a time.
-template <class Fetch = DirectSourceWords>
-inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
-                    const SurfaceSource& source, int32_t x, int32_t y, const Rect& srcRect,
-                    const SurfaceColor& color)
+// Calls op(j, begin, end) for each stretch of source columns [begin, end) of
+// row j of the rectangle inside the source's visible spans.
+template <class StretchOp>
+inline void ForEachVisibleStretch(const SurfaceSource& source, const Rect& srcRect, StretchOp op)
 {
-    constexpr int32_t kStretch = 256;
-    const BlitRowFn row = FastPixelKernels().mSurface[kernel];
-    const KernelColor kernelColor = RowColor(color);
     const VisibleSpans& spans = *source.mSpans;
-    const Fetch fetch(source);
     const int32_t left = srcRect.mX;
     const int32_t right = srcRect.mX + srcRect.mWidth;
     for (int32_t j = 0; j < srcRect.mHeight; ++j)
     {
-        const int32_t sourceRow = srcRect.mY + j;
-        uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
-        const int64_t base = static_cast<int64_t>(sourceRow) * source.mWidth;
         const int32_t* last = nullptr;
-        const int32_t* span = spans.RowFrom(sourceRow, left, &last);
+        const int32_t* span = spans.RowFrom(srcRect.mY + j, left, &last);
         for (; span != last && span[0] < right; span += 2)
         {
             const int32_t begin = std::max(span[0], left);
             const int32_t end = std::min(span[1], right);
-            if constexpr (std::is_same_v<Fetch, DirectSourceWords>)
-            {
-                if (begin < end)
-                    row(dest + (begin - left), source.mWords + base + begin, end - begin,
-                        kernelColor);
-            }
-            else
-            {
-                uint32_t gathered[kStretch];
-                for (int32_t start = begin; start < end; start += kStretch)
-                {
-                    const int32_t count = std::min(end - start, kStretch);
-                    for (int32_t k = 0; k < count; ++k)
-                        gathered[k] = fetch(base + start + k);
-                    row(dest + (start - left), gathered, count, kernelColor);
-                }
-            }
+            if (begin < end)
+                op(j, begin, end);
         }
     }
 }
 
-// Runs one row kernel over every row of the blit. Direct sources are read in
-// place, the whole rectangle in one call; palettized or mirrored rows are
-// gathered first, a stretch at a time, into a buffer in the order the
-// destination takes them.
-template <class Fetch, bool Mirror>
-void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSource& source,
-          int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+// The same inside the source's visible spans only, for a kernel that leaves the
+// destination alone under transparent words.
+inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
+                    const SurfaceSource& source, int32_t x, int32_t y, const Rect& srcRect,
+                    const SurfaceColor& color)
 {
-    if constexpr (!Mirror && std::is_same_v<Fetch, DirectSourceWords>)
-    {
-        InPlace(kernel, target, source, x, y, srcRect, color);
-        return;
-    }
-    constexpr int32_t kStretch = 256;
     const BlitRowFn row = FastPixelKernels().mSurface[kernel];
     const KernelColor kernelColor = RowColor(color);
+    ForEachVisibleStretch(
+        source, srcRect,
+        [&](int32_t j, int32_t begin, int32_t end)
+        {
+            uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
+            const uint32_t* words =
+                source.mWords + static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
+            row(dest + (begin - srcRect.mX), words + begin, end - begin, kernelColor);
+        });
+}
+
+// Calls row(dest, words, count) over every row of the blit with the source
+// gathered, a stretch at a time, into a buffer in the order the destination
+// takes them: palettized words looked up, mirrored rows reversed.
+template <typename Pixel, class Fetch, bool Mirror, class RowOp>
+void Gathered(const SurfaceTarget& target, const SurfaceSource& source, int32_t x, int32_t y,
+              const Rect& srcRect, RowOp row)
+{
+    constexpr int32_t kStretch = 256;
     const int32_t width = srcRect.mWidth;
     const int64_t sourceBase = static_cast<int64_t>(srcRect.mY) * source.mWidth + srcRect.mX;
     const Fetch fetch(source);
     for (int32_t j = 0; j < srcRect.mHeight; ++j)
     {
-        uint32_t* dest = SurfacePixelAt<uint32_t>(target, x, y + j);
+        Pixel* dest = SurfacePixelAt<Pixel>(target, x, y + j);
         const int64_t base = sourceBase + static_cast<int64_t>(j) * source.mWidth;
         uint32_t gathered[kStretch];
         for (int32_t start = 0; start < width; start += kStretch)
@@ -125,9 +111,71 @@ void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSou
             const int32_t destStart = Mirror ? width - start - count : start;
             for (int32_t k = 0; k < count; ++k)
                 gathered[k] = fetch(base + (Mirror ? start + count - 1 - k : start + k));
-            row(dest + destStart, gathered, count, kernelColor);
+            row(dest + destStart, gathered, count);
         }
     }
+}
+
+// The narrowest blit that walks its source's visible spans. Narrower ones take whole rows,
+// which pass transparent pixels a register at a time: for short rows that costs less than
+// finding and walking the spans.
+constexpr int32_t kSpanWalkWidth = 128;
+
+// Calls row(dest, words, count) over the visible spans of a palettized source,
+// their words gathered a stretch at a time: a large palettized picture, such as
+// a board's track over the whole screen, is mostly transparent.
+template <typename Pixel, class RowOp>
+void GatheredInSpans(const SurfaceTarget& target, const SurfaceSource& source, int32_t x,
+                     int32_t y, const Rect& srcRect, RowOp row)
+{
+    constexpr int32_t kStretch = 256;
+    const PaletteSourceWords fetch(source);
+    ForEachVisibleStretch(
+        source, srcRect,
+        [&](int32_t j, int32_t begin, int32_t end)
+        {
+            Pixel* dest = SurfacePixelAt<Pixel>(target, x, y + j) + (begin - srcRect.mX);
+            const int64_t base = static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
+            uint32_t gathered[kStretch];
+            for (int32_t start = begin; start < end; start += kStretch)
+            {
+                const int32_t count = std::min(end - start, kStretch);
+                for (int32_t k = 0; k < count; ++k)
+                    gathered[k] = fetch(base + start + k);
+                row(dest + (start - begin), gathered, count);
+            }
+        });
+}
+
+// InSpans for a palettized source.
+inline void PalettizedInSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
+                              const SurfaceSource& source, int32_t x, int32_t y,
+                              const Rect& srcRect, const SurfaceColor& color)
+{
+    const BlitRowFn row = FastPixelKernels().mSurface[kernel];
+    const KernelColor kernelColor = RowColor(color);
+    GatheredInSpans<uint32_t>(target, source, x, y, srcRect,
+                              [&](uint32_t* dest, const uint32_t* words, int32_t count)
+                              { row(dest, words, count, kernelColor); });
+}
+
+// Runs one row kernel over every row of the blit. Direct sources are read in
+// place, the whole rectangle in one call; palettized or mirrored rows are
+// gathered first.
+template <class Fetch, bool Mirror>
+void Rows(SurfaceRowKernel kernel, const SurfaceTarget& target, const SurfaceSource& source,
+          int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+{
+    if constexpr (!Mirror && std::is_same_v<Fetch, DirectSourceWords>)
+    {
+        InPlace(kernel, target, source, x, y, srcRect, color);
+        return;
+    }
+    const BlitRowFn row = FastPixelKernels().mSurface[kernel];
+    const KernelColor kernelColor = RowColor(color);
+    Gathered<uint32_t, Fetch, Mirror>(target, source, x, y, srcRect,
+                                      [&](uint32_t* dest, const uint32_t* words, int32_t count)
+                                      { row(dest, words, count, kernelColor); });
 }
 
 template <SurfaceRowKernel Kernel, class Fetch, bool Mirror = false>
@@ -137,17 +185,23 @@ void Blit(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSour
     Rows<Fetch, Mirror>(Kernel, target, source, x, y, srcRect, color);
 }
 
-// Translucent fill: each channel D x (256 - a) >> 8 plus the same constant
-// as the per-layout fill.
-template <class Format>
+// Translucent fill: each channel D x (256 - a) >> 8 (at 16 bits, rounded by
+// the channel's mask) plus the same constant as the per-layout fill.
+template <class Format, Surface16Layout Layout = Surface16_565>
 void FillBlend(const SurfaceTarget& target, const SurfaceChannels& channels, const Rect& rect,
                const SurfaceColor& color)
 {
+    using Pixel = typename Format::Pixel;
     const uint32_t constant = SurfaceFill::BlendConstant(Format(target, channels), color);
-    const SurfaceFillRowFn row = FastPixelKernels().mSurfaceFill[SurfaceFill_Blend];
+    const PixelKernelTable& kernels = FastPixelKernels();
     for (int32_t j = 0; j < rect.mHeight; ++j)
-        row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, constant,
-            256 - color.mAlpha);
+    {
+        Pixel* row = SurfacePixelAt<Pixel>(target, rect.mX, rect.mY + j);
+        if constexpr (sizeof(Pixel) == 2)
+            kernels.mSurface16Fill[Layout](row, rect.mWidth, constant, 256 - color.mAlpha);
+        else
+            kernels.mSurfaceFill[SurfaceFill_Blend](row, rect.mWidth, constant, 256 - color.mAlpha);
+    }
 }
 
 template <class Format>
@@ -161,6 +215,66 @@ void FillAdditive(const SurfaceTarget& target, const SurfaceChannels& channels, 
     const SurfaceFillRowFn row = FastPixelKernels().mSurfaceFill[SurfaceFill_Add];
     for (int32_t j = 0; j < rect.mHeight; ++j)
         row(SurfacePixelAt<uint32_t>(target, rect.mX, rect.mY + j), rect.mWidth, added, 0);
+}
+
+// Blits onto the 16-bit layouts, a row kernel call per row; palettized or
+// mirrored rows are gathered first. The kernels leave transparent pixels
+// alone, so a direct source's spans only trim each row to its first and last
+// visible columns: calls on the short spans of glyphs would cost more than
+// the pixels between them.
+template <Surface16Layout Layout, Surface16Kernel Kernel, class Fetch, bool Mirror = false>
+void Blit16(const SurfaceTarget& target, const SurfaceChannels&, const SurfaceSource& source,
+            int32_t x, int32_t y, const Rect& srcRect, const SurfaceColor& color)
+{
+    const Surface16RowFn row = FastPixelKernels().mSurface16[Layout][Kernel];
+    const KernelColor kernelColor = RowColor(color);
+    if constexpr (!Mirror && std::is_same_v<Fetch, PaletteSourceWords>)
+    {
+        if (source.mSpans && srcRect.mWidth >= kSpanWalkWidth)
+        {
+            GatheredInSpans<uint16_t>(target, source, x, y, srcRect,
+                                      [&](uint16_t* dest, const uint32_t* words, int32_t count)
+                                      { row(dest, words, count, kernelColor); });
+            return;
+        }
+    }
+    if constexpr (Mirror || !std::is_same_v<Fetch, DirectSourceWords>)
+    {
+        Gathered<uint16_t, Fetch, Mirror>(target, source, x, y, srcRect,
+                                          [&](uint16_t* dest, const uint32_t* words, int32_t count)
+                                          { row(dest, words, count, kernelColor); });
+        return;
+    }
+    auto stretch = [&](int32_t j, int32_t begin, int32_t end)
+    {
+        uint16_t* dest = SurfacePixelAt<uint16_t>(target, x, y + j);
+        const uint32_t* words =
+            source.mWords + static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
+        row(dest + (begin - srcRect.mX), words + begin, end - begin, kernelColor);
+    };
+    if (!source.mSpans)
+    {
+        for (int32_t j = 0; j < srcRect.mHeight; ++j)
+            stretch(j, srcRect.mX, srcRect.mX + srcRect.mWidth);
+        return;
+    }
+    int32_t rowOf = -1;
+    int32_t begin = 0;
+    int32_t end = 0;
+    ForEachVisibleStretch(source, srcRect,
+                          [&](int32_t j, int32_t spanBegin, int32_t spanEnd)
+                          {
+                              if (j != rowOf)
+                              {
+                                  if (rowOf >= 0)
+                                      stretch(rowOf, begin, end);
+                                  rowOf = j;
+                                  begin = spanBegin;
+                              }
+                              end = spanEnd;
+                          });
+    if (rowOf >= 0)
+        stretch(rowOf, begin, end);
 }
 
 } // namespace Vela::SurfaceRows

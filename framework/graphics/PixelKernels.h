@@ -87,6 +87,38 @@ enum TranslationKernel
     TranslationKernel_Count
 };
 
+// Rows of a display surface of 16 bits, red on top and blue at the bottom,
+// green in bits 5 up: 5-6-5 and 5-5-5. Sources are the cache's words, the
+// premultiplied pixel in the low 16 bits and the alpha on top; each pixel is
+// classed by its own word, as for the 32-bit rows.
+enum Surface16Layout
+{
+    Surface16_565,
+    Surface16_555,
+    Surface16_LayoutCount
+};
+enum Surface16Kernel
+{
+    // White: alpha 0 leaves the pixel, 255 writes the word, others give
+    // D x (256 - A) >> 8 per channel plus the word, carries wrapped to 16 bits.
+    Surface16_Over,
+    // Coloured: alpha 255 under an opaque colour gives S x weight >> 8 per
+    // channel, others (D x (256 - A x alpha / 255) + S x weight) >> 8.
+    Surface16_OverColored,
+    Surface16_Count
+};
+// The green bits of a 16-bit layout.
+constexpr int Surface16GreenBits(Surface16Layout layout)
+{
+    return layout == Surface16_565 ? 6 : 5;
+}
+
+using Surface16RowFn = void (*)(uint16_t* dest, const uint32_t* src, int32_t count,
+                                const KernelColor& color);
+// The translucent fill: the value plus each channel (D x keep + mask) >> 8,
+// wrapped to 16 bits.
+using Surface16FillFn = void (*)(uint16_t* dest, int32_t count, uint32_t value, uint32_t keep);
+
 // Combines count source pixels into count destination pixels.
 using BlitRowFn = void (*)(uint32_t* dest, const uint32_t* src, int32_t count,
                            const KernelColor& color);
@@ -141,6 +173,9 @@ struct PixelKernelTable
     SmoothMixFn mSmoothMixWords;
     // The comparison of a frame's rows with those last shown, for the present's change finder.
     Platform::ChangeScan mChangeScan;
+    // The rows of the 16-bit layouts, by layout.
+    Surface16RowFn mSurface16[Surface16_LayoutCount][Surface16_Count];
+    Surface16FillFn mSurface16Fill[Surface16_LayoutCount];
     // The instruction set, as benchmarks and reports name it.
     const char* mName;
 };
@@ -151,6 +186,16 @@ void SetRowKernel(BlitRowFn* rows, BlitRectFn* rects, int slot)
 {
     rows[slot] = Row;
     rects[slot] = &Kernels::template Rect<Row>;
+}
+
+// The 16-bit rows of one layout, Kernels::Surface16...<GreenBits>.
+template <class Kernels, Surface16Layout Layout> void SetSurface16Kernels(PixelKernelTable& kernels)
+{
+    constexpr int kGreenBits = Surface16GreenBits(Layout);
+    kernels.mSurface16[Layout][Surface16_Over] = &Kernels::template Surface16OverRow<kGreenBits>;
+    kernels.mSurface16[Layout][Surface16_OverColored] =
+        &Kernels::template Surface16OverColoredRow<kGreenBits>;
+    kernels.mSurface16Fill[Layout] = &Kernels::template Surface16FillBlendRow<kGreenBits>;
 }
 
 // The table of a set of kernels that names each slot's function as a static
@@ -191,6 +236,8 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
     kernels.mChangeScan = {&Kernels::template FindGroupRow<true>,
                            &Kernels::template FindGroupRow<false>};
+    SetSurface16Kernels<Kernels, Surface16_565>(kernels);
+    SetSurface16Kernels<Kernels, Surface16_555>(kernels);
     kernels.mName = Kernels::kName;
     return kernels;
 }

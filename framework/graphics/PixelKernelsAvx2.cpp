@@ -2,6 +2,7 @@
 #include "framework/graphics/PixelMath.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Compiled for AVX2 only from here on and used only when the processor has
 // it; everything above keeps the baseline target.
@@ -90,6 +91,18 @@ struct Avx2Isa
     static R Permute32(R table, R index) { return _mm256_permutevar8x32_epi32(table, index); }
     // Every lane below n, a power of two, read as unsigned.
     static bool AllUnder(R v, uint32_t n) { return _mm256_testz_si256(v, Splat32(~(n - 1))); }
+    // The low 16 bits of the 32-bit lanes of a, then of b; the packs work
+    // within 128-bit lanes.
+    static R PackLow16(R a, R b)
+    {
+        return PackSmall16(_mm256_srai_epi32(_mm256_slli_epi32(a, 16), 16),
+                           _mm256_srai_epi32(_mm256_slli_epi32(b, 16), 16));
+    }
+    // The same for lanes below 2^15.
+    static R PackSmall16(R a, R b)
+    {
+        return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), _MM_SHUFFLE(3, 1, 2, 0));
+    }
     static R UnpackLo8(R a, R b) { return _mm256_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm256_unpackhi_epi8(a, b); }
     static R UnpackLo16(R a, R b) { return _mm256_unpacklo_epi16(a, b); }

@@ -204,6 +204,81 @@ struct ScalarKernels
             words[i] = SurfacePixelMath::Word(PixelMath::OverClear(words[i]));
     }
 
+    // The 16-bit layouts' masks of red, green and blue.
+    template <int GreenBits> static constexpr uint32_t Mask16(int c)
+    {
+        return c == 0 ? 0x1fu << (5 + GreenBits) : c == 1 ? ((1u << GreenBits) - 1) << 5 : 0x1fu;
+    }
+
+    template <int GreenBits>
+    static void Surface16FillBlendRow(uint16_t* dest, int32_t count, uint32_t value, uint32_t keep)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint32_t d = dest[i];
+            uint32_t result = value;
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t m = Mask16<GreenBits>(c);
+                result += (((d & m) * keep + m) >> 8) & m;
+            }
+            dest[i] = static_cast<uint16_t>(result);
+        }
+    }
+
+    template <int GreenBits>
+    static void Surface16OverRow(uint16_t* dest, const uint32_t* src, int32_t count,
+                                 const KernelColor&)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint32_t p = src[i];
+            const uint32_t alpha = p >> 24;
+            if (alpha == 0)
+                continue;
+            if (alpha == 255)
+            {
+                dest[i] = static_cast<uint16_t>(p);
+                continue;
+            }
+            const uint32_t d = dest[i];
+            uint32_t result = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t m = Mask16<GreenBits>(c);
+                result += (((d & m) * (256 - alpha)) >> 8) & m;
+            }
+            dest[i] = static_cast<uint16_t>(result + p);
+        }
+    }
+
+    template <int GreenBits>
+    static void Surface16OverColoredRow(uint16_t* dest, const uint32_t* src, int32_t count,
+                                        const KernelColor& color)
+    {
+        const uint32_t colorAlpha = static_cast<uint32_t>(color.mAlpha);
+        const uint32_t weight[3] = {static_cast<uint32_t>(color.mAddRed),
+                                    static_cast<uint32_t>(color.mAddGreen),
+                                    static_cast<uint32_t>(color.mAddBlue)};
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint32_t p = src[i];
+            const uint32_t alpha = p >> 24;
+            if (alpha == 0)
+                continue;
+            const bool modulate = alpha == 255 && colorAlpha == 255;
+            const uint32_t keep = modulate ? 0 : 256 - (alpha * colorAlpha) / 255;
+            const uint32_t d = dest[i];
+            uint32_t result = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t m = Mask16<GreenBits>(c);
+                result += (((d & m) * keep + (p & m) * weight[c]) >> 8) & m;
+            }
+            dest[i] = static_cast<uint16_t>(result);
+        }
+    }
+
     // The rotation's own per-pixel writes.
     template <bool Colored>
     static void TranslationRect(uint32_t* dest, int64_t destPitch, const uint32_t* texels,

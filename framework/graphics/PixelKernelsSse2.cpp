@@ -2,6 +2,7 @@
 #include "framework/graphics/PixelMath.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 
@@ -95,6 +96,14 @@ struct Sse2Isa
     }
     // No permute of 32-bit lanes by lane indexes.
     static constexpr bool kPermutes = false;
+    // The low 16 bits of the 32-bit lanes of a, then of b.
+    static R PackLow16(R a, R b)
+    {
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
+                               _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+    }
+    // The same for lanes below 2^15.
+    static R PackSmall16(R a, R b) { return _mm_packs_epi32(a, b); }
     static R UnpackLo8(R a, R b) { return _mm_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm_unpackhi_epi8(a, b); }
     static R UnpackLo16(R a, R b) { return _mm_unpacklo_epi16(a, b); }

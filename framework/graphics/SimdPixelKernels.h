@@ -872,6 +872,180 @@ public:
         }
     }
 
+private:
+    // The 16-bit layouts: 16-bit lanes, twice a register's 32-bit pixels, each
+    // channel's value v worked on alone in its own lanes; the products stay
+    // below 2^15 (63 x 256 + 63 x 255 at most).
+    static constexpr int32_t kPixels16 = 2 * kPixels;
+
+    static R Load16(const uint16_t* p) { return Isa::Load(reinterpret_cast<const uint32_t*>(p)); }
+    static void Store16(uint16_t* p, R v) { Isa::Store(reinterpret_cast<uint32_t*>(p), v); }
+
+    // Calls op(dest + i, src + i) for each register of destination pixels, the
+    // source words two registers of them. The pixels left over go through op
+    // in scratch whose other lanes are 0, which op must compute lane by lane.
+    template <typename Op>
+    static void ForEach16(uint16_t* dest, const uint32_t* src, int32_t count, Op op)
+    {
+        int32_t i = 0;
+        for (; i + kPixels16 <= count; i += kPixels16)
+            op(dest + i, src ? src + i : nullptr);
+        const int32_t left = count - i;
+        if (left <= 0)
+            return;
+        // The words moved a register at a time (see ForEachRegister), the
+        // pixels one by one: no instruction set here loads 16-bit lanes under
+        // a mask, and a loop over a few costs less than a call to copy them.
+        alignas(sizeof(R)) uint16_t scratchDest[kPixels16] = {};
+        alignas(sizeof(R)) uint32_t scratchSrc[kPixels16];
+        for (int32_t k = 0; k < left; ++k)
+            scratchDest[k] = dest[i + k];
+        if (src)
+        {
+            const uint32_t* words = src + i;
+            Isa::Store(scratchSrc, left < kPixels ? Isa::LoadFirst(words, left) : Isa::Load(words));
+            Isa::Store(scratchSrc + kPixels, left <= kPixels
+                                                 ? Isa::Zero()
+                                                 : Isa::LoadFirst(words + kPixels, left - kPixels));
+        }
+        op(scratchDest, src ? scratchSrc : nullptr);
+        for (int32_t k = 0; k < left; ++k)
+            dest[i + k] = scratchDest[k];
+    }
+
+    template <int GreenBits> struct Channels16
+    {
+        R red;
+        R green;
+        R blue;
+    };
+
+    template <int GreenBits> static Channels16<GreenBits> Split16(R pixels)
+    {
+        // Above 5-5-5's red is a bit of no channel.
+        const R red = Isa::template Srl16<5 + GreenBits>(pixels);
+        return {GreenBits == 6 ? red : Isa::And(red, Isa::Splat16(0x1f)),
+                Isa::And(Isa::template Srl16<5>(pixels), Isa::Splat16((1 << GreenBits) - 1)),
+                Isa::And(pixels, Isa::Splat16(0x1f))};
+    }
+
+    // Channel values no wider than their channels put back in place.
+    template <int GreenBits> static R Join16(R red, R green, R blue)
+    {
+        return Isa::Or(
+            Isa::Or(Isa::template Sll16<5 + GreenBits>(red), Isa::template Sll16<5>(green)), blue);
+    }
+
+    // (v x k + add) >> 8.
+    static R Scale16(R v, R k, R add)
+    {
+        return Isa::template Srl16<8>(Isa::Add16(Isa::MulLo16(v, k), add));
+    }
+
+    // The low halves and the alphas of two registers of source words.
+    static R SourcePixels16(const uint32_t* sp)
+    {
+        return Isa::PackLow16(Isa::Load(sp), Isa::Load(sp + kPixels));
+    }
+    struct Alphas16
+    {
+        R alpha;
+        // The lanes whose alpha is 0, which leave the destination alone.
+        R clear;
+    };
+    static Alphas16 SourceAlphas16(const uint32_t* sp)
+    {
+        const R alpha = Isa::PackSmall16(Isa::template Srl32<24>(Isa::Load(sp)),
+                                         Isa::template Srl32<24>(Isa::Load(sp + kPixels)));
+        return {alpha, Isa::CmpEq16(alpha, Isa::Zero())};
+    }
+
+public:
+    // (((d & m) x keep + m) >> 8) & m is ((v x keep + max) >> 8) << shift.
+    template <int GreenBits>
+    static void Surface16FillBlendRow(uint16_t* dest, int32_t count, uint32_t value, uint32_t keep)
+    {
+        const R k = Isa::Splat16(static_cast<uint16_t>(keep));
+        const R add = Isa::Splat16(static_cast<uint16_t>(value));
+        const R five = Isa::Splat16(0x1f);
+        const R greenMax = Isa::Splat16((1 << GreenBits) - 1);
+        ForEach16(dest, nullptr, count,
+                  [&](uint16_t* dp, const uint32_t*)
+                  {
+                      const Channels16<GreenBits> d = Split16<GreenBits>(Load16(dp));
+                      const R scaled =
+                          Join16<GreenBits>(Scale16(d.red, k, five), Scale16(d.green, k, greenMax),
+                                            Scale16(d.blue, k, five));
+                      Store16(dp, Isa::Add16(scaled, add));
+                  });
+    }
+
+    template <int GreenBits>
+    static void Surface16OverRow(uint16_t* dest, const uint32_t* src, int32_t count,
+                                 const KernelColor&)
+    {
+        const R zero = Isa::Zero();
+        const R full = Isa::Splat16(255);
+        ForEach16(dest, src, count,
+                  [&](uint16_t* dp, const uint32_t* sp)
+                  {
+                      const auto [alpha, clear] = SourceAlphas16(sp);
+                      if (Isa::AllSet(clear))
+                          return;
+                      const R p = SourcePixels16(sp);
+                      const R opaque = Isa::CmpEq16(alpha, full);
+                      if (Isa::AllSet(opaque))
+                      {
+                          Store16(dp, p);
+                          return;
+                      }
+                      const R d = Load16(dp);
+                      const R keep = Isa::Sub16(Isa::Splat16(256), alpha);
+                      const Channels16<GreenBits> c = Split16<GreenBits>(d);
+                      const R blend = Isa::Add16(Join16<GreenBits>(Scale16(c.red, keep, zero),
+                                                                   Scale16(c.green, keep, zero),
+                                                                   Scale16(c.blue, keep, zero)),
+                                                 p);
+                      Store16(dp, Select(clear, d, Select(opaque, p, blend)));
+                  });
+    }
+
+    // The modulation is the blend with keep 0, so both go through one formula.
+    template <int GreenBits>
+    static void Surface16OverColoredRow(uint16_t* dest, const uint32_t* src, int32_t count,
+                                        const KernelColor& color)
+    {
+        const R full = Isa::Splat16(255);
+        const R colorAlpha = Isa::Splat16(static_cast<uint16_t>(color.mAlpha));
+        const bool opaqueColor = color.mAlpha == 255;
+        const R weightRed = Isa::Splat16(static_cast<uint16_t>(color.mAddRed));
+        const R weightGreen = Isa::Splat16(static_cast<uint16_t>(color.mAddGreen));
+        const R weightBlue = Isa::Splat16(static_cast<uint16_t>(color.mAddBlue));
+        const R five = Isa::Splat16(0x1f);
+        const R greenMax = Isa::Splat16((1 << GreenBits) - 1);
+        ForEach16(
+            dest, src, count,
+            [&](uint16_t* dp, const uint32_t* sp)
+            {
+                const auto [alpha, clear] = SourceAlphas16(sp);
+                if (Isa::AllSet(clear))
+                    return;
+                R keep =
+                    Isa::Sub16(Isa::Splat16(256), DivideBy255(Isa::MulLo16(alpha, colorAlpha)));
+                if (opaqueColor)
+                    keep = Isa::AndNot(Isa::CmpEq16(alpha, full), keep);
+                const R d = Load16(dp);
+                const Channels16<GreenBits> t = Split16<GreenBits>(d);
+                const Channels16<GreenBits> s = Split16<GreenBits>(SourcePixels16(sp));
+                const R red = Isa::And(Scale16(t.red, keep, Isa::MulLo16(s.red, weightRed)), five);
+                const R green =
+                    Isa::And(Scale16(t.green, keep, Isa::MulLo16(s.green, weightGreen)), greenMax);
+                const R blue =
+                    Isa::And(Scale16(t.blue, keep, Isa::MulLo16(s.blue, weightBlue)), five);
+                Store16(dp, Select(clear, d, Join16<GreenBits>(red, green, blue)));
+            });
+    }
+
     static constexpr const char* kName = Isa::kName;
 
     // The present's comparison, a register or two per group; the short group at the end is

@@ -107,53 +107,60 @@ TEST(SurfaceKernelVariants, RowKernelsDrawLikeTheGenericKernelsOnWideRows)
     image.SetBits(pixels.data(), 290, kRows);
     MemoryImage indexed(image);
     ASSERT_TRUE(indexed.Palettize());
-    TestSurface fast(Layout888, kWide, kRows + 2);
-    TestSurface generic(Layout888, kWide, kRows + 2);
-    const SurfaceKernelTable* fastTable = FindSurfaceKernels(fast.mTarget, fast.mChannels);
-    const SurfaceKernelTable* genericTable =
-        FindGenericSurfaceKernels(generic.mTarget, generic.mChannels);
-    ASSERT_FALSE(fastTable->mReadsRuns) << "the 8-8-8 layout draws through the row kernels";
-    auto prime = [](TestSurface& surface)
+    for (SurfaceLayout layout : kLayouts)
     {
-        const std::vector<uint32_t> background = MixedPixels(kWide * (kRows + 2), 8);
-        for (int32_t y = 0; y < kRows + 2; ++y)
-            for (int32_t x = 0; x < kWide; ++x)
-                surface.Set(x, y, background[static_cast<size_t>(y * kWide + x)]);
-    };
-    for (const Color& color : kColors)
-    {
-        const SurfaceColor kernelColor(color);
-        for (int shape = 0; shape < SurfaceShape_Count; ++shape)
+        SCOPED_TRACE(testing::Message() << "layout " << layout);
+        TestSurface fast(layout, kWide, kRows + 2);
+        TestSurface generic(layout, kWide, kRows + 2);
+        const SurfaceKernelTable* fastTable = FindSurfaceKernels(fast.mTarget, fast.mChannels);
+        const SurfaceKernelTable* genericTable =
+            FindGenericSurfaceKernels(generic.mTarget, generic.mChannels);
+        if (layout == Layout888)
         {
-            for (const SurfaceKernelTable* table : {fastTable, genericTable})
-            {
-                TestSurface& surface = table == fastTable ? fast : generic;
-                prime(surface);
-                table->mFill[shape](surface.mTarget, surface.mChannels, Rect(3, 1, 291, 4),
-                                    kernelColor);
-            }
-            ASSERT_EQ(fast.Pixels(), generic.Pixels()) << "fill " << shape;
+            ASSERT_FALSE(fastTable->mReadsRuns) << "the 8-8-8 layout draws through the row kernels";
         }
-        for (int kernel = 0; kernel < SurfaceBlit_Count; ++kernel)
-            for (int palettized = 0; palettized < 2; ++palettized)
+        auto prime = [](TestSurface& surface)
+        {
+            const std::vector<uint32_t> background = MixedPixels(kWide * (kRows + 2), 8);
+            for (int32_t y = 0; y < kRows + 2; ++y)
+                for (int32_t x = 0; x < kWide; ++x)
+                    surface.Set(x, y, background[static_cast<size_t>(y * kWide + x)]);
+        };
+        for (const Color& color : kColors)
+        {
+            const SurfaceColor kernelColor(color);
+            for (int shape = 0; shape < SurfaceShape_Count; ++shape)
             {
-                const bool additive = kernel >= SurfaceBlit_Add;
-                MemoryImage& source = palettized ? indexed : image;
                 for (const SurfaceKernelTable* table : {fastTable, genericTable})
                 {
                     TestSurface& surface = table == fastTable ? fast : generic;
                     prime(surface);
-                    const SurfaceSource words =
-                        kernel == SurfaceBlit_Volatile
-                            ? VolatileSurfaceSource(source)
-                            : CachedSurfaceSource(source, &surface.mDisplay, additive);
-                    table->mBlit[kernel][palettized](surface.mTarget, surface.mChannels, words, 7,
-                                                     1, Rect(1, 0, 287, kRows), kernelColor);
+                    table->mFill[shape](surface.mTarget, surface.mChannels, Rect(3, 1, 291, 4),
+                                        kernelColor);
                 }
-                ASSERT_EQ(fast.Pixels(), generic.Pixels())
-                    << "blit kernel " << kernel << (palettized ? " palettized" : " direct");
-                EXPECT_TRUE(fast.PaddingIntact());
+                ASSERT_EQ(fast.Pixels(), generic.Pixels()) << "fill " << shape;
             }
+            for (int kernel = 0; kernel < SurfaceBlit_Count; ++kernel)
+                for (int palettized = 0; palettized < 2; ++palettized)
+                {
+                    const bool additive = kernel >= SurfaceBlit_Add;
+                    MemoryImage& source = palettized ? indexed : image;
+                    for (const SurfaceKernelTable* table : {fastTable, genericTable})
+                    {
+                        TestSurface& surface = table == fastTable ? fast : generic;
+                        prime(surface);
+                        const SurfaceSource words =
+                            kernel == SurfaceBlit_Volatile
+                                ? VolatileSurfaceSource(source)
+                                : CachedSurfaceSource(source, &surface.mDisplay, additive);
+                        table->mBlit[kernel][palettized](surface.mTarget, surface.mChannels, words,
+                                                         7, 1, Rect(1, 0, 287, kRows), kernelColor);
+                    }
+                    ASSERT_EQ(fast.Pixels(), generic.Pixels())
+                        << "blit kernel " << kernel << (palettized ? " palettized" : " direct");
+                    EXPECT_TRUE(fast.PaddingIntact());
+                }
+        }
     }
 }
 

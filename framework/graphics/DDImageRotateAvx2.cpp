@@ -1,13 +1,13 @@
 #include "framework/graphics/DDImageRotateSimd.h"
 
+#include "framework/graphics/KeptMixes.h"
+
 // Compiled for AVX2 only from here on and used only when the processor has
 // it; everything above keeps the baseline target.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 
 #include <immintrin.h>
 
-#include <cstring>
-#include <vector>
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -250,21 +250,20 @@ struct Mixed
     R mKeep;
 };
 
-constexpr size_t kMixedLanes = 4 * 16;
-
-inline void Store(uint16_t* to, const Mixed& mixed)
+// A Mixed kept in memory that is not aligned for it.
+inline void Store(uint8_t* to, const Mixed& mixed)
 {
     for (int i = 0; i < 3; ++i)
-        _mm256_storeu_si256(reinterpret_cast<R*>(to + 16 * i), mixed.mSource[i]);
-    _mm256_storeu_si256(reinterpret_cast<R*>(to + 48), mixed.mKeep);
+        _mm256_storeu_si256(reinterpret_cast<R*>(to) + i, mixed.mSource[i]);
+    _mm256_storeu_si256(reinterpret_cast<R*>(to) + 3, mixed.mKeep);
 }
 
-inline Mixed Loaded(const uint16_t* from)
+inline Mixed Loaded(const uint8_t* from)
 {
     Mixed mixed;
     for (int i = 0; i < 3; ++i)
-        mixed.mSource[i] = _mm256_loadu_si256(reinterpret_cast<const R*>(from + 16 * i));
-    mixed.mKeep = _mm256_loadu_si256(reinterpret_cast<const R*>(from + 48));
+        mixed.mSource[i] = _mm256_loadu_si256(reinterpret_cast<const R*>(from) + i);
+    mixed.mKeep = _mm256_loadu_si256(reinterpret_cast<const R*>(from) + 3);
     return mixed;
 }
 
@@ -387,162 +386,52 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
     return count;
 }
 
-// A grid draws one picture many times a frame at one fraction of a pixel. What a block of
-// rows mixes from its texels does not depend on the destination, so it is kept from the
-// second block of the same texels, fractions and colour on, with a copy of the texels it
-// came from: a block whose texels changed since is mixed again.
-class KeptMixes
-{
-public:
-    struct Key
-    {
-        const uint32_t* mTexels;
-        int64_t mStride;
-        RotatedCoverage mCoverage;
-        int32_t mCount;
-        int32_t mRows;
-        int32_t mFormat;
-        bool mWhite;
-        uint32_t mAlpha;
-        uint32_t mChannel[3];
-
-        bool operator==(const Key& o) const
-        {
-            return mTexels == o.mTexels && mStride == o.mStride &&
-                   mCoverage.m00 == o.mCoverage.m00 && mCoverage.m10 == o.mCoverage.m10 &&
-                   mCoverage.m01 == o.mCoverage.m01 && mCoverage.m11 == o.mCoverage.m11 &&
-                   mCount == o.mCount && mRows == o.mRows && mFormat == o.mFormat &&
-                   mWhite == o.mWhite && mAlpha == o.mAlpha && mChannel[0] == o.mChannel[0] &&
-                   mChannel[1] == o.mChannel[1] && mChannel[2] == o.mChannel[2];
-        }
-    };
-
-    struct Entry
-    {
-        Key mKey;
-        // Rows + 1 texel rows of count + 1 texels: all the block reads.
-        std::vector<uint32_t> mTexels;
-        // Per row, per group of ForEachGroup, the four vectors of a Mixed (stored unaligned:
-        // the vector's memory is not aligned for them); groups without a visible texel are
-        // marked.
-        std::vector<uint16_t> mMixes;
-        std::vector<uint8_t> mShown;
-        uint64_t mUsed = 0;
-        bool mValid = false;
-    };
-
-    // Larger blocks are mixed as they are drawn: they seldom come twice.
-    static constexpr int64_t kMostPixels = 96 * 96;
-
-    // The kept mixes of the block, made now when it came before; null when the block is drawn
-    // without them.
-    template <class Format>
-    const Entry* Find(const Key& key, const R (&cover)[4], const SpanColor& color)
-    {
-        ++mClock;
-        for (Entry& entry : mEntries)
-        {
-            if (entry.mValid && entry.mKey == key && SameTexels(entry, key))
-            {
-                entry.mUsed = mClock;
-                return &entry;
-            }
-        }
-        bool seen = false;
-        for (const Key& before : mSeen)
-            seen = seen || before == key;
-        if (!seen)
-        {
-            mSeen[mNextSeen] = key;
-            mNextSeen = (mNextSeen + 1) % kSeen;
-            return nullptr;
-        }
-        Entry* oldest = &mEntries[0];
-        for (Entry& entry : mEntries)
-        {
-            if (!entry.mValid || entry.mUsed < oldest->mUsed)
-                oldest = &entry;
-            if (!entry.mValid)
-                break;
-        }
-        Make<Format>(*oldest, key, cover, color);
-        oldest->mUsed = mClock;
-        return oldest;
-    }
-
-private:
-    static constexpr int kEntries = 8;
-    static constexpr int kSeen = 16;
-
-    static size_t Width(const Key& key) { return static_cast<size_t>(key.mCount) + 1; }
-
-    static bool SameTexels(const Entry& entry, const Key& key)
-    {
-        const size_t bytes = Width(key) * sizeof(uint32_t);
-        for (int32_t r = 0; r <= key.mRows; ++r)
-            if (std::memcmp(entry.mTexels.data() + static_cast<size_t>(r) * Width(key),
-                            key.mTexels + r * key.mStride, bytes) != 0)
-                return false;
-        return true;
-    }
-
-    template <class Format>
-    static void Make(Entry& entry, const Key& key, const R (&cover)[4], const SpanColor& color)
-    {
-        entry.mKey = key;
-        entry.mValid = true;
-        entry.mTexels.resize(Width(key) * (static_cast<size_t>(key.mRows) + 1));
-        for (int32_t r = 0; r <= key.mRows; ++r)
-            std::memcpy(entry.mTexels.data() + static_cast<size_t>(r) * Width(key),
-                        key.mTexels + r * key.mStride, Width(key) * sizeof(uint32_t));
-        entry.mMixes.clear();
-        entry.mShown.clear();
-        for (int32_t r = 0; r < key.mRows; ++r)
-            ForEachGroup(key.mCount,
-                         [&](int32_t k, bool)
-                         {
-                             Mixed mixed{};
-                             entry.mShown.push_back(MixGroup<Format>(
-                                 key.mTexels + r * key.mStride, key.mStride, k, cover, color,
-                                 mixed));
-                             const size_t at = entry.mMixes.size();
-                             entry.mMixes.resize(at + kMixedLanes);
-                             Store(entry.mMixes.data() + at, mixed);
-                         });
-    }
-
-    Entry mEntries[kEntries];
-    Key mSeen[kSeen] = {};
-    int mNextSeen = 0;
-    uint64_t mClock = 0;
-};
-
 // Rows rows of a translation (each next row destPitch pixels and one texel row further),
-// through the kept mixes; false when the block is left to the span kernels.
+// through kept mixes; false when the block is left to the span kernels.
 template <class Format>
 bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int64_t stride,
                       const RotatedCoverage& coverage, int32_t count, int32_t rows,
                       const SpanColor& color)
 {
-    if (count < 16 || rows < 1 || int64_t{count} * rows > KeptMixes::kMostPixels)
+    if (count < 16)
         return false;
     thread_local KeptMixes kept;
-    const KeptMixes::Key key = {texels,
-                                stride,
-                                coverage,
-                                count,
-                                rows,
-                                FormatIndex<Format>(),
-                                color.mWhite,
-                                color.mAlpha,
-                                {color.mChannel[0], color.mChannel[1], color.mChannel[2]}};
-    R cover[4];
-    SplatCoverage(coverage, cover);
-    const KeptMixes::Entry* entry = kept.Find<Format>(key, cover, color);
-    if (!entry)
+    KeptMixes::Key key{};
+    key.mTexels = texels;
+    key.mStride = stride;
+    key.mCoverage[0] = coverage.m00;
+    key.mCoverage[1] = coverage.m10;
+    key.mCoverage[2] = coverage.m01;
+    key.mCoverage[3] = coverage.m11;
+    key.mCount = count;
+    key.mRows = rows;
+    key.mColor[0] = color.mWhite ? 255 : color.mChannel[0];
+    key.mColor[1] = color.mWhite ? 255 : color.mChannel[1];
+    key.mColor[2] = color.mWhite ? 255 : color.mChannel[2];
+    key.mColor[3] = color.mWhite ? 255 : color.mAlpha;
+    const size_t groups = static_cast<size_t>(rows) * (count / 16 + (count % 16 != 0));
+    const KeptMixes::Block block = kept.Find(key, groups, sizeof(Mixed));
+    if (!block.mMixes)
         return false;
-    const uint16_t* mixes = entry->mMixes.data();
-    const uint8_t* shown = entry->mShown.data();
+    if (block.mFresh)
+    {
+        R cover[4];
+        SplatCoverage(coverage, cover);
+        uint8_t* mixes = block.mMixes;
+        uint8_t* shown = block.mShown;
+        for (int32_t r = 0; r < rows; ++r)
+            ForEachGroup(count,
+                         [&](int32_t k, bool)
+                         {
+                             Mixed mixed{};
+                             *shown++ = MixGroup<Format>(texels + r * stride, stride, k, cover,
+                                                         color, mixed);
+                             Store(mixes, mixed);
+                             mixes += sizeof(Mixed);
+                         });
+    }
+    const uint8_t* mixes = block.mMixes;
+    const uint8_t* shown = block.mShown;
     uint16_t* row = static_cast<uint16_t*>(dest);
     for (int32_t r = 0; r < rows; ++r, row += destPitch)
     {
@@ -552,7 +441,7 @@ bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int
                      {
                          if (*shown++)
                              WriteGroup<Format>(row + k, lastDest, end, Loaded(mixes));
-                         mixes += kMixedLanes;
+                         mixes += sizeof(Mixed);
                      });
     }
     return true;

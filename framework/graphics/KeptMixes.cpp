@@ -1,0 +1,85 @@
+#include "framework/graphics/KeptMixes.h"
+
+#include <cstring>
+
+namespace Vela
+{
+
+namespace
+{
+
+size_t Width(const KeptMixes::Key& key)
+{
+    return static_cast<size_t>(key.mCount) + 1;
+}
+
+} // namespace
+
+bool KeptMixes::Key::operator==(const Key& other) const
+{
+    return mTexels == other.mTexels && mStride == other.mStride && mCount == other.mCount &&
+           mRows == other.mRows &&
+           std::memcmp(mCoverage, other.mCoverage, sizeof(mCoverage)) == 0 &&
+           std::memcmp(mColor, other.mColor, sizeof(mColor)) == 0;
+}
+
+KeptMixes::KeptMixes() = default;
+KeptMixes::~KeptMixes() = default;
+
+bool KeptMixes::SameTexels(const Entry& entry, const Key& key)
+{
+    const size_t bytes = Width(key) * sizeof(uint32_t);
+    for (int32_t r = 0; r <= key.mRows; ++r)
+        if (std::memcmp(entry.mTexels.data() + static_cast<size_t>(r) * Width(key),
+                        key.mTexels + r * key.mStride, bytes) != 0)
+            return false;
+    return true;
+}
+
+KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
+{
+    if (key.mCount < 1 || key.mRows < 1 || int64_t{key.mCount} * key.mRows > kMostPixels)
+        return Block{};
+    ++mClock;
+    for (Entry& entry : mEntries)
+    {
+        if (entry.mValid && entry.mKey == key && entry.mShown.size() == groups &&
+            entry.mMixes.size() == groups * bytes && SameTexels(entry, key))
+        {
+            entry.mUsed = mClock;
+            return {entry.mMixes.data(), entry.mShown.data(), false};
+        }
+    }
+    bool seen = false;
+    for (const Key& before : mSeen)
+        seen = seen || before == key;
+    if (!seen)
+    {
+        mSeen[mNextSeen] = key;
+        mNextSeen = (mNextSeen + 1) % kSeen;
+        return Block{};
+    }
+    Entry* oldest = &mEntries[0];
+    for (Entry& entry : mEntries)
+    {
+        if (!entry.mValid)
+        {
+            oldest = &entry;
+            break;
+        }
+        if (entry.mUsed < oldest->mUsed)
+            oldest = &entry;
+    }
+    oldest->mKey = key;
+    oldest->mValid = true;
+    oldest->mUsed = mClock;
+    oldest->mTexels.resize(Width(key) * (static_cast<size_t>(key.mRows) + 1));
+    for (int32_t r = 0; r <= key.mRows; ++r)
+        std::memcpy(oldest->mTexels.data() + static_cast<size_t>(r) * Width(key),
+                    key.mTexels + r * key.mStride, Width(key) * sizeof(uint32_t));
+    oldest->mMixes.assign(groups * bytes, 0);
+    oldest->mShown.assign(groups, 0);
+    return {oldest->mMixes.data(), oldest->mShown.data(), true};
+}
+
+} // namespace Vela

@@ -183,7 +183,15 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& events)
 {
     if (!IsVideoThread())
         return;
-    SDL_PumpEvents();
+    // The loop asks for messages a few times within a millisecond, and every pump reads the
+    // display's connection several times: what the display sends is taken at most once a
+    // millisecond. Events already queued (pushed ones too) are taken every time.
+    const uint64_t now = SDL_GetTicks64();
+    if (now != mLastPump)
+    {
+        mLastPump = now;
+        SDL_PumpEvents();
+    }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     {

@@ -51,6 +51,8 @@ private:
     bool mHeadless = true;
     std::thread::id mVideoThread;
     uint16_t mKeyModifiers = 0;
+    // When PollEvents last had the library read the display (its milliseconds).
+    uint64_t mLastPump = 0;
     std::map<HWND, std::unique_ptr<SdlWindow>> mWindows;
 };
 

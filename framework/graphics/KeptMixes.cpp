@@ -77,8 +77,9 @@ KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
     for (int32_t r = 0; r <= key.mRows; ++r)
         std::memcpy(oldest->mTexels.data() + static_cast<size_t>(r) * Width(key),
                     key.mTexels + r * key.mStride, Width(key) * sizeof(uint32_t));
-    oldest->mMixes.assign(groups * bytes, 0);
-    oldest->mShown.assign(groups, 0);
+    // The caller fills every byte.
+    oldest->mMixes.resize(groups * bytes);
+    oldest->mShown.resize(groups);
     return {oldest->mMixes.data(), oldest->mShown.data(), true};
 }
 

@@ -139,7 +139,8 @@ struct PixelKernelTable
     SmoothColumnsFn mSmoothColumns;
     SmoothMixFn mSmoothMix;
     SmoothMixFn mSmoothMixWords;
-    // The comparison of a frame's rows with those last shown, for the present's change finder.
+    // The comparison of a frame's rows with those last shown, for the present's change finder,
+    // and the row stretch that writes what changed.
     Platform::ChangeScan mChangeScan;
     // The instruction set, as benchmarks and reports name it.
     const char* mName;
@@ -190,7 +191,7 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothMix = Kernels::SmoothMixRow;
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
     kernels.mChangeScan = {&Kernels::template FindGroupRow<true>,
-                           &Kernels::template FindGroupRow<false>};
+                           &Kernels::template FindGroupRow<false>, &Kernels::StretchRow};
     kernels.mName = Kernels::kName;
     return kernels;
 }

@@ -220,12 +220,17 @@ struct ScalarKernels
                 0x10000, 0, count, surfaceColor);
     }
 
-    // The present's own scalar comparison.
+    // The present's own scalar comparison and stretch.
     template <bool Differ>
     static size_t FindGroupRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {
         const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
         return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, from, to);
+    }
+    static void StretchRow(uint32_t* out, const uint32_t* row, int32_t length,
+                           const int32_t* columns, int32_t from, int32_t to, uint32_t alpha)
+    {
+        Platform::ScalarChangeScan().mStretchRow(out, row, length, columns, from, to, alpha);
     }
 };
 

@@ -894,12 +894,50 @@ public:
         return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, i, to);
     }
 
+    // The present's row stretch: each register of output pixels reads the register of the row
+    // from its first pixel's column on (or the row's last register), permuted, where their
+    // columns lie that close; the others, and every pixel without a permute, as the scalar
+    // stretch writes them. A run's last register ends at to, over pixels written already.
+    static void StretchRow(uint32_t* out, const uint32_t* row, int32_t length,
+                           const int32_t* columns, int32_t from, int32_t to, uint32_t alpha)
+    {
+        const Platform::StretchRowFn scalar = Platform::ScalarChangeScan().mStretchRow;
+        if constexpr (!Isa::kPermutes)
+        {
+            scalar(out, row, length, columns, from, to, alpha);
+        }
+        else
+        {
+            if (to - from < kPixels || length < kPixels)
+            {
+                scalar(out, row, length, columns, from, to, alpha);
+                return;
+            }
+            const R alphas = Splat(alpha);
+            for (int32_t x = from; x < to; x += kPixels)
+            {
+                const int32_t i = x + kPixels <= to ? x : to - kPixels;
+                const int32_t base = columns[i] < length - kPixels ? columns[i] : length - kPixels;
+                const R at =
+                    Isa::Sub32(LoadColumns(columns + i), Splat(static_cast<uint32_t>(base)));
+                if (Isa::AllUnder(at, kPixels))
+                    Isa::Store(out + i, Isa::Or(Isa::Permute32(Isa::Load(row + base), at), alphas));
+                else
+                    scalar(out, row, length, columns, i, i + kPixels, alpha);
+            }
+        }
+    }
+
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
 
 private:
     // A member, not a lambda: GCC compiles a lambda's body for the baseline target, where an
     // AVX register cannot be returned as this file's target returns it.
     static R LoadBytes(const uint8_t* p)
+    {
+        return Isa::Load(reinterpret_cast<const uint32_t*>(p));
+    }
+    static R LoadColumns(const int32_t* p)
     {
         return Isa::Load(reinterpret_cast<const uint32_t*>(p));
     }

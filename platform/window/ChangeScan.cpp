@@ -20,7 +20,14 @@ template <bool Differ> size_t ScalarFind(const uint8_t* a, const uint8_t* b, siz
     return to;
 }
 
-const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>};
+void ScalarStretch(uint32_t* out, const uint32_t* row, int32_t, const int32_t* columns,
+                   int32_t from, int32_t to, uint32_t alpha)
+{
+    for (int32_t x = from; x < to; ++x)
+        out[x] = row[columns[x]] | alpha;
+}
+
+const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>, &ScalarStretch};
 std::atomic<const ChangeScan*> gCurrent{&kScalar};
 
 } // namespace

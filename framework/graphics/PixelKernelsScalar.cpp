@@ -227,10 +227,10 @@ struct ScalarKernels
         const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
         return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, from, to);
     }
-    static void StretchRow(uint32_t* out, const uint32_t* row, int32_t length,
-                           const int32_t* columns, int32_t from, int32_t to, uint32_t alpha)
+    static void StretchRow(uint32_t* out, const uint32_t* row, const Platform::StretchMap& map,
+                           int32_t from, int32_t to, uint32_t alpha)
     {
-        Platform::ScalarChangeScan().mStretchRow(out, row, length, columns, from, to, alpha);
+        Platform::ScalarChangeScan().mStretchRow(out, row, map, from, to, alpha);
     }
 };
 

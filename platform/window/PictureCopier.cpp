@@ -296,6 +296,8 @@ void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const Pict
         if (pictureX >= 0 && pictureX < fit.pictureWidth && sourceX >= 0 && sourceX < source.width)
             mColumns[static_cast<size_t>(x)] = sourceX;
     }
+    StretchMap::PlanGroups(mColumns.data(), fit.outputWidth, origin.x + fit.pictureWidth,
+                           mGroupFirst, mGroupOffsets);
 }
 
 void PictureCopier::MapFootprints(const PictureFit& fit)
@@ -378,9 +380,10 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
     const uint32_t alpha = output.alphaMask;
     // Rows scaled are read by source column: the widened row holds the source row's pixels from
     // origin.x on in their places.
-    const int32_t rowLength = origin.x + fit.pictureWidth;
+    const StretchMap stretch = {mColumns.data(), origin.x + fit.pictureWidth, mGroupFirst.data(),
+                                mGroupOffsets.data()};
     if (bytes == 2 && !identity)
-        mWideRow.resize(std::max(mWideRow.size(), static_cast<size_t>(rowLength)));
+        mWideRow.resize(std::max(mWideRow.size(), static_cast<size_t>(stretch.mLength)));
 
     const ChangeScan& scan = CurrentChangeScan();
     RECT changed = {shown.right, shown.bottom, shown.left, shown.top};
@@ -428,7 +431,7 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
                     WidenRow<true>(in + first * 2, wide + origin.x + first, last - first, 0);
                 else
                     WidenRow<false>(in + first * 2, wide + origin.x + first, last - first, 0);
-                scan.mStretchRow(out, wide, rowLength, mColumns.data(), x0, x1, alpha);
+                scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
             }
             else
             {
@@ -442,7 +445,7 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
                 {
                     scan.mStretchRow(out,
                                      reinterpret_cast<const uint32_t*>(source.Row(origin.y + row)),
-                                     rowLength, mColumns.data(), x0, x1, alpha);
+                                     stretch, x0, x1, alpha);
                 }
             }
             // A picture shown larger shows the row again below.

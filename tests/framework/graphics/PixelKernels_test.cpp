@@ -542,10 +542,10 @@ Platform::PixelRows WindowRows(std::vector<uint32_t>& pixels, int32_t width, int
 } // namespace
 
 // The present's row stretch writes row[columns[x]] | alpha over exactly the run asked, with
-// every table: runs shorter than a register, of one, of one and a bit, from any start, over
-// rows scaled up (the full-screen fit and an odd one), down, unscaled but moved, and rows too
-// short for a register. The row is exactly as long as the columns reach, so that a read past
-// it shows under the sanitizer.
+// every table, its groups planned or not: runs shorter than a register, of one, of one and a
+// bit, from any start, over rows scaled up (the full-screen fit and an odd one), down,
+// unscaled but moved, and rows too short for a register. The row is exactly as long as the
+// columns reach, so that a read past it shows under the sanitizer.
 TEST(PixelKernels, StretchRowsWriteTheNearestPixelsOfTheRunAlone)
 {
     struct Case
@@ -568,28 +568,38 @@ TEST(PixelKernels, StretchRowsWriteTheNearestPixelsOfTheRunAlone)
     {
         SCOPED_TRACE(c.name);
         const std::vector<int32_t> columns = NearestColumns(c.width, c.count, c.shift);
-        const std::vector<uint32_t> row = RandomPixels(random, size_t(c.width + c.shift));
+        const int32_t length = c.width + c.shift;
+        const std::vector<uint32_t> row = RandomPixels(random, size_t(length));
+        std::vector<int32_t> groupFirst;
+        std::vector<int32_t> offsets;
+        Platform::StretchMap::PlanGroups(columns.data(), c.count, length, groupFirst, offsets);
+        // The groups planned, and none: each works its offsets out.
+        const std::vector<int32_t> unplanned(groupFirst.size(), -1);
+        const std::vector<int32_t>* const plans[] = {&groupFirst, &unplanned};
         for (auto [name, scan] : ChangeScans())
-        {
-            SCOPED_TRACE(name);
-            for (const int32_t from : {0, 1, 7, 8, 9, c.count / 2, c.count - 1})
-                for (const int32_t length : {0, 1, 7, 8, 9, 15, 16, 17, 40, c.count})
-                {
-                    const int32_t to = std::min(from + length, c.count);
-                    if (from < 0 || from > to)
-                        continue;
-                    SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
-                    std::vector<uint32_t> out(size_t(c.count), 0x12345678);
-                    scan->mStretchRow(out.data(), row.data(), c.width + c.shift, columns.data(),
-                                      from, to, alpha);
-                    for (int32_t x = 0; x < c.count; ++x)
+            for (const std::vector<int32_t>* first : plans)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << (first == &unplanned ? ", unplanned" : ""));
+                const Platform::StretchMap map = {columns.data(), length, first->data(),
+                                                  offsets.data()};
+                for (const int32_t from : {0, 1, 7, 8, 9, c.count / 2, c.count - 1})
+                    for (const int32_t length : {0, 1, 7, 8, 9, 15, 16, 17, 40, c.count})
                     {
-                        const uint32_t expected = x >= from && x < to
-                                                      ? row[size_t(columns[size_t(x)])] | alpha
-                                                      : 0x12345678;
-                        ASSERT_EQ(out[size_t(x)], expected) << "pixel " << x;
+                        const int32_t to = std::min(from + length, c.count);
+                        if (from < 0 || from > to)
+                            continue;
+                        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+                        std::vector<uint32_t> out(size_t(c.count), 0x12345678);
+                        scan->mStretchRow(out.data(), row.data(), map, from, to, alpha);
+                        for (int32_t x = 0; x < c.count; ++x)
+                        {
+                            const uint32_t expected = x >= from && x < to
+                                                          ? row[size_t(columns[size_t(x)])] | alpha
+                                                          : 0x12345678;
+                            ASSERT_EQ(out[size_t(x)], expected) << "pixel " << x;
+                        }
                     }
-                }
         }
     }
 }

@@ -36,7 +36,8 @@ struct StretchMap
 };
 
 // Writes out[x] = row[map.mColumns[x]] | alpha for from <= x < to and no other pixel: a row
-// of 32-bit pixels scaled by the nearest pixel. The row is read nowhere past map.mLength.
+// of 32-bit pixels scaled by the nearest pixel. Every column there lies in 0..mLength - 1, and
+// the row is read nowhere outside that.
 using StretchRowFn = void (*)(uint32_t* out, const uint32_t* row, const StretchMap& map,
                               int32_t from, int32_t to, uint32_t alpha);
 

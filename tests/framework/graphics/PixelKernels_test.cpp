@@ -539,6 +539,48 @@ Platform::PixelRows WindowRows(std::vector<uint32_t>& pixels, int32_t width, int
     return rows;
 }
 
+// A copier's window after frames of a source (width x height of 8-8-8, 5-6-5 or 5-5-5 pixels)
+// shown one after another through fit, and the rectangles each copy returned, with its written
+// parts too where asked; the same, as expected, with each table's scan set in turn. The
+// scalar one's come back. The window's alpha makes the first picture differ from what it
+// held, so that the bits kept are the copier's own.
+std::pair<std::vector<uint32_t>, std::vector<LONG>>
+ShowWithEveryScan(std::vector<std::vector<uint8_t>>& frames, int32_t width, int32_t height,
+                  int32_t bits, bool is565, POINT origin, const Platform::PictureFit& fit,
+                  bool withParts)
+{
+    const RECT all = {0, 0, fit.outputWidth, fit.outputHeight};
+    std::vector<std::vector<uint32_t>> windows;
+    std::vector<std::vector<LONG>> written;
+    for (auto [name, scan] : ChangeScans())
+    {
+        Platform::SetChangeScan(scan);
+        std::vector<uint32_t> window(size_t(fit.outputWidth) * fit.outputHeight);
+        const Platform::PixelRows output =
+            WindowRows(window, fit.outputWidth, fit.outputHeight, 0xFF000000);
+        Platform::PictureCopier copier;
+        std::vector<LONG> rects;
+        for (std::vector<uint8_t>& frame : frames)
+        {
+            const Platform::PixelRows source = SourceRows(frame, width, height, bits, is565);
+            const RECT part = copier.Copy(source, origin, fit, output, all);
+            rects.insert(rects.end(), {part.left, part.top, part.right, part.bottom});
+            if (withParts)
+                for (const RECT& piece : copier.WrittenParts())
+                    rects.insert(rects.end(), {piece.left, piece.top, piece.right, piece.bottom});
+        }
+        windows.push_back(window);
+        written.push_back(rects);
+    }
+    Platform::SetChangeScan(nullptr);
+    for (size_t i = 1; i < windows.size(); ++i)
+    {
+        EXPECT_EQ(windows[i], windows[0]) << ChangeScans()[i].first;
+        EXPECT_EQ(written[i], written[0]) << ChangeScans()[i].first;
+    }
+    return {windows[0], written[0]};
+}
+
 } // namespace
 
 // The present's row stretch writes row[columns[x]] | alpha over exactly the run asked, with
@@ -654,42 +696,16 @@ TEST(PixelKernels, AScaledPresentWritesTheSameWithEveryTable)
             }
             const Platform::PictureFit fit = Platform::PictureFit::Of(
                 f.pictureWidth, f.pictureHeight, f.outputWidth, f.outputHeight);
-            const RECT all = {0, 0, f.outputWidth, f.outputHeight};
-            std::vector<std::vector<uint32_t>> outputs;
-            std::vector<std::vector<LONG>> written;
-            for (auto [name, scan] : ChangeScans())
-            {
-                Platform::SetChangeScan(scan);
-                std::vector<uint32_t> window(size_t(f.outputWidth) * f.outputHeight);
-                const Platform::PixelRows output =
-                    WindowRows(window, f.outputWidth, f.outputHeight, 0xFF000000);
-                Platform::PictureCopier copier;
-                std::vector<LONG> rects;
-                for (std::vector<uint8_t>& frame : frames)
-                {
-                    const Platform::PixelRows source =
-                        SourceRows(frame, width, height, layout.bits, layout.is565);
-                    const RECT part = copier.Copy(source, f.origin, fit, output, all);
-                    rects.insert(rects.end(), {part.left, part.top, part.right, part.bottom});
-                    for (const RECT& piece : copier.WrittenParts())
-                        rects.insert(rects.end(),
-                                     {piece.left, piece.top, piece.right, piece.bottom});
-                }
-                outputs.push_back(window);
-                written.push_back(rects);
-            }
-            Platform::SetChangeScan(nullptr);
-            for (size_t i = 1; i < outputs.size(); ++i)
-            {
-                EXPECT_EQ(outputs[i], outputs[0]) << ChangeScans()[i].first;
-                EXPECT_EQ(written[i], written[0]) << ChangeScans()[i].first;
-            }
+            const std::vector<uint32_t> shown =
+                ShowWithEveryScan(frames, width, height, layout.bits, layout.is565, f.origin, fit,
+                                  true)
+                    .first;
             std::vector<uint32_t> fresh(size_t(f.outputWidth) * f.outputHeight);
             Platform::PictureCopier copier;
             copier.Copy(SourceRows(frames.back(), width, height, layout.bits, layout.is565),
                         f.origin, fit, WindowRows(fresh, f.outputWidth, f.outputHeight, 0xFF000000),
-                        all);
-            EXPECT_EQ(outputs[0], fresh) << "the changes shown are the last frame";
+                        {0, 0, f.outputWidth, f.outputHeight});
+            EXPECT_EQ(shown, fresh) << "the changes shown are the last frame";
         }
 }
 
@@ -757,7 +773,7 @@ TEST(PixelKernels, APresentWritesTheSameWithEveryChangeScan)
         SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << " wide");
         const int32_t height = 4;
         const int32_t bytes = c.bits / 8;
-        std::vector<uint8_t> frames[3];
+        std::vector<std::vector<uint8_t>> frames(3);
         for (std::vector<uint8_t>& frame : frames)
             frame.assign(static_cast<size_t>(c.width) * bytes * height, 0x5a);
         // The last pixel of the first row and the first of the second, then a run in the
@@ -767,54 +783,14 @@ TEST(PixelKernels, APresentWritesTheSameWithEveryChangeScan)
         frames[2] = frames[1];
         for (int32_t x = c.width / 3; x < c.width / 3 + 19 && x < c.width; ++x)
             frames[2][(2 * static_cast<size_t>(c.width) + x) * bytes] ^= 0x18;
-        Platform::PixelRows source;
-        source.pitch = c.width * bytes;
-        source.width = c.width;
-        source.height = height;
-        source.bitsPerPixel = c.bits;
-        source.redMask = c.bits == 16 ? 0xF800 : 0xFF0000;
-        source.greenMask = c.bits == 16 ? 0x7E0 : 0xFF00;
-        source.blueMask = c.bits == 16 ? 0x1F : 0xFF;
         const Platform::PictureFit fit = Platform::PictureFit::Of(c.width, height, c.width, height);
-        std::vector<std::vector<uint32_t>> outputs;
-        std::vector<std::vector<LONG>> parts;
-        for (auto [name, scan] : ChangeScans())
-        {
-            Platform::SetChangeScan(scan);
-            std::vector<uint32_t> window(static_cast<size_t>(c.width) * height);
-            Platform::PixelRows output;
-            output.bits = reinterpret_cast<uint8_t*>(window.data());
-            output.pitch = c.width * 4;
-            output.width = c.width;
-            output.height = height;
-            output.bitsPerPixel = 32;
-            output.redMask = 0xFF0000;
-            output.greenMask = 0xFF00;
-            output.blueMask = 0xFF;
-            // A different first picture, so that the bits kept are the copier's own.
-            output.alphaMask = 0xFF000000;
-            Platform::PictureCopier copier;
-            std::vector<LONG> written;
-            for (std::vector<uint8_t>& frame : frames)
-            {
-                source.bits = frame.data();
-                const RECT part = copier.Copy(source, {0, 0}, fit, output, {0, 0, c.width, height});
-                written.insert(written.end(), {part.left, part.top, part.right, part.bottom});
-            }
-            outputs.push_back(window);
-            parts.push_back(written);
-        }
-        Platform::SetChangeScan(nullptr);
-        for (size_t i = 1; i < outputs.size(); ++i)
-        {
-            EXPECT_EQ(outputs[i], outputs[0]) << ChangeScans()[i].first;
-            EXPECT_EQ(parts[i], parts[0]) << ChangeScans()[i].first;
-        }
+        const std::vector<LONG> parts =
+            ShowWithEveryScan(frames, c.width, height, c.bits, true, {0, 0}, fit, false).second;
         // The scalar scan found the changes: the last two frames wrote only some rows.
-        ASSERT_EQ(parts[0].size(), 12u);
-        EXPECT_EQ(parts[0][5], 0) << "from the first row";
-        EXPECT_EQ(parts[0][7], 2) << "to the second";
-        EXPECT_EQ(parts[0][9], 2) << "the third row alone";
+        ASSERT_EQ(parts.size(), 12u);
+        EXPECT_EQ(parts[5], 0) << "from the first row";
+        EXPECT_EQ(parts[7], 2) << "to the second";
+        EXPECT_EQ(parts[9], 2) << "the third row alone";
     }
 }
 

@@ -25,6 +25,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/PixelKernels.h"
 #include "framework/graphics/SurfaceRows.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/play/CGame.h"
@@ -39,6 +40,7 @@
 #include "game/shell/GameState.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/PixelRows.h"
+#include "platform/window/ChangeScan.h"
 #include "platform/window/PictureCopier.h"
 #include "platform/window/PictureFit.h"
 
@@ -495,22 +497,27 @@ void BM_GameFrameAdventure3DFullScreen(benchmark::State& state)
 }
 
 // The present of a full-screen frame: the 800x600 16-bit (5-6-5) screen copied into a 32-bit
-// window of the given size, unscaled or scaled to fit. Frames alternate between two pictures
-// that differ in every pixel (second argument 1), or one picture is shown again and again (0):
-// the window already shows all of it.
+// window of the given size, unscaled or scaled to fit, with the processor's fastest kernels.
+// Frames alternate between two pictures that differ in every pixel (second argument 1), or in
+// every other run of 64 pixels of each row, half the picture (2); or one picture is shown again
+// and again (0): the window already shows all of it.
 void BM_PresentFrame16(benchmark::State& state)
 {
     const int32_t outputWidth = static_cast<int32_t>(state.range(0));
     const int32_t outputHeight = outputWidth * 3 / 4;
     const bool changing = state.range(1) != 0;
+    const bool half = state.range(1) == 2;
     std::vector<uint16_t> screens[2] = {std::vector<uint16_t>(800 * 600),
                                         std::vector<uint16_t>(800 * 600)};
     uint32_t seed = 7;
     for (size_t i = 0; i < screens[0].size(); ++i)
     {
         screens[0][i] = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
-        screens[1][i] = static_cast<uint16_t>(~screens[0][i]);
+        const bool changed = !half || i % 800 / 64 % 2 == 0;
+        screens[1][i] = static_cast<uint16_t>(changed ? ~screens[0][i] : screens[0][i]);
     }
+    Platform::SetChangeScan(&Vela::FastPixelKernels().mChangeScan);
+    state.SetLabel(Vela::FastPixelKernels().mName);
     std::vector<uint32_t> window(static_cast<size_t>(outputWidth) * outputHeight);
     Platform::PixelRows source;
     source.pitch = 800 * 2;
@@ -538,6 +545,7 @@ void BM_PresentFrame16(benchmark::State& state)
         copier.Copy(source, {0, 0}, fit, output, {0, 0, outputWidth, outputHeight});
         benchmark::DoNotOptimize(window.data());
     }
+    Platform::SetChangeScan(nullptr);
 }
 
 // VELA_BENCH_FRAMES=N runs every benchmark for N frames, the same number before and after a
@@ -578,6 +586,7 @@ BENCHMARK(BM_PresentFrame16)
     ->Args({800, 0})
     ->Args({1024, 1})
     ->Args({1024, 0})
+    ->Args({1024, 2})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

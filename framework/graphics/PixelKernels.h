@@ -171,7 +171,8 @@ struct PixelKernelTable
     SmoothColumnsFn mSmoothColumns;
     SmoothMixFn mSmoothMix;
     SmoothMixFn mSmoothMixWords;
-    // The comparison of a frame's rows with those last shown, for the present's change finder.
+    // The comparison of a frame's rows with those last shown, for the present's change finder,
+    // and the row stretch that writes what changed.
     Platform::ChangeScan mChangeScan;
     // The rows of the 16-bit layouts, by layout.
     Surface16RowFn mSurface16[Surface16_LayoutCount][Surface16_Count];
@@ -235,7 +236,7 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothMix = Kernels::SmoothMixRow;
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
     kernels.mChangeScan = {&Kernels::template FindGroupRow<true>,
-                           &Kernels::template FindGroupRow<false>};
+                           &Kernels::template FindGroupRow<false>, &Kernels::StretchRow};
     SetSurface16Kernels<Kernels, Surface16_565>(kernels);
     SetSurface16Kernels<Kernels, Surface16_555>(kernels);
     kernels.mName = Kernels::kName;

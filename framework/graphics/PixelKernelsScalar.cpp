@@ -295,12 +295,17 @@ struct ScalarKernels
                 0x10000, 0, count, surfaceColor);
     }
 
-    // The present's own scalar comparison.
+    // The present's own scalar comparison and stretch.
     template <bool Differ>
     static size_t FindGroupRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {
         const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
         return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, from, to);
+    }
+    static void StretchRow(uint32_t* out, const uint32_t* row, const Platform::StretchMap& map,
+                           int32_t from, int32_t to, uint32_t alpha)
+    {
+        Platform::ScalarChangeScan().mStretchRow(out, row, map, from, to, alpha);
     }
 };
 

@@ -1068,6 +1068,44 @@ public:
         return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, i, to);
     }
 
+    // The present's row stretch: the groups of output pixels the map plans permute a register
+    // of the row; the run's ragged ends (a register from its first pixel and one to its last,
+    // over pixels written already) and the groups not planned work out their offsets the same
+    // way; what lies further apart, and every pixel without a permute, as the scalar stretch.
+    static void StretchRow(uint32_t* out, const uint32_t* row, const Platform::StretchMap& map,
+                           int32_t from, int32_t to, uint32_t alpha)
+    {
+        if constexpr (!Isa::kPermutes)
+        {
+            Platform::ScalarChangeScan().mStretchRow(out, row, map, from, to, alpha);
+        }
+        else
+        {
+            static_assert(kPixels == Platform::kStretchGroup);
+            if (to - from < kPixels || map.mLength < kPixels)
+            {
+                Platform::ScalarChangeScan().mStretchRow(out, row, map, from, to, alpha);
+                return;
+            }
+            const R alphas = Splat(alpha);
+            StretchNear(out, row, map, from, alphas, alpha);
+            int32_t x = (from / kPixels + 1) * kPixels;
+            for (; x + kPixels <= to; x += kPixels)
+            {
+                const int32_t first = map.mGroupFirst[x / kPixels];
+                if (first < 0)
+                {
+                    StretchNear(out, row, map, x, alphas, alpha);
+                    continue;
+                }
+                const R at = LoadColumns(map.mGroupOffsets + x);
+                Isa::Store(out + x, Isa::Or(Isa::Permute32(Isa::Load(row + first), at), alphas));
+            }
+            if (x < to)
+                StretchNear(out, row, map, to - kPixels, alphas, alpha);
+        }
+    }
+
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
 
 private:
@@ -1076,6 +1114,24 @@ private:
     static R LoadBytes(const uint8_t* p)
     {
         return Isa::Load(reinterpret_cast<const uint32_t*>(p));
+    }
+    static R LoadColumns(const int32_t* p)
+    {
+        return Isa::Load(reinterpret_cast<const uint32_t*>(p));
+    }
+    // A register of output pixels from x on, read from the row's register from the first one's
+    // column on (or its last register) where all lie that close.
+    static void StretchNear(uint32_t* out, const uint32_t* row, const Platform::StretchMap& map,
+                            int32_t x, R alphas, uint32_t alpha)
+    {
+        const int32_t* columns = map.mColumns;
+        const int32_t last = map.mLength - kPixels;
+        const int32_t first = columns[x] < last ? columns[x] : last;
+        const R at = Isa::Sub32(LoadColumns(columns + x), Splat(static_cast<uint32_t>(first)));
+        if (Isa::AllUnder(at, kPixels))
+            Isa::Store(out + x, Isa::Or(Isa::Permute32(Isa::Load(row + first), at), alphas));
+        else
+            Platform::ScalarChangeScan().mStretchRow(out, row, map, x, x + kPixels, alpha);
     }
 };
 

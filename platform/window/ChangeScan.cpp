@@ -1,5 +1,6 @@
 #include "platform/window/ChangeScan.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -20,10 +21,41 @@ template <bool Differ> size_t ScalarFind(const uint8_t* a, const uint8_t* b, siz
     return to;
 }
 
-const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>};
+void ScalarStretch(uint32_t* out, const uint32_t* row, const StretchMap& map, int32_t from,
+                   int32_t to, uint32_t alpha)
+{
+    const int32_t* columns = map.mColumns;
+    for (int32_t x = from; x < to; ++x)
+        out[x] = row[columns[x]] | alpha;
+}
+
+const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>, &ScalarStretch};
 std::atomic<const ChangeScan*> gCurrent{&kScalar};
 
 } // namespace
+
+void StretchMap::PlanGroups(const int32_t* columns, int32_t count, int32_t length,
+                            std::vector<int32_t>& groupFirst, std::vector<int32_t>& groupOffsets)
+{
+    const int32_t groups = count / kStretchGroup;
+    groupFirst.assign(static_cast<size_t>(groups), -1);
+    groupOffsets.assign(static_cast<size_t>(groups) * kStretchGroup, 0);
+    if (length < kStretchGroup)
+        return;
+    for (int32_t group = 0; group < groups; ++group)
+    {
+        const int32_t* at = columns + group * kStretchGroup;
+        const int32_t first = std::min(at[0], length - kStretchGroup);
+        bool near = first >= 0;
+        for (int32_t k = 0; k < kStretchGroup && near; ++k)
+            near = at[k] >= first && at[k] - first < kStretchGroup && at[k] < length;
+        if (!near)
+            continue;
+        groupFirst[static_cast<size_t>(group)] = first;
+        for (int32_t k = 0; k < kStretchGroup; ++k)
+            groupOffsets[static_cast<size_t>(group * kStretchGroup + k)] = at[k] - first;
+    }
+}
 
 const ChangeScan& ScalarChangeScan()
 {

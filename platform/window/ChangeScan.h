@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Platform
 {
@@ -14,16 +15,43 @@ constexpr size_t kChangeGroupBytes = 32;
 // same; to when there is none.
 using GroupScanFn = size_t (*)(const uint8_t* a, const uint8_t* b, size_t from, size_t to);
 
-// The comparisons a present finds changed pixels with. Every set gives the results of the
-// scalar one; the drawing layer chooses the fastest its processor runs from its kernel
-// table.
+// Output columns are stretched in groups of this many from column 0 on.
+constexpr int32_t kStretchGroup = 8;
+
+// Where a row stretched by the nearest pixel reads: the source column of each output column,
+// all below length; and, worked out once for the vector stretches, for each group of
+// kStretchGroup output columns the first of kStretchGroup row pixels that hold all the group
+// reads (at most length - kStretchGroup), or -1 where none do, then the offsets of the
+// group's columns from it.
+struct StretchMap
+{
+    const int32_t* mColumns = nullptr;
+    int32_t mLength = 0;
+    const int32_t* mGroupFirst = nullptr;
+    const int32_t* mGroupOffsets = nullptr;
+
+    // Fills groupFirst and groupOffsets for count columns.
+    static void PlanGroups(const int32_t* columns, int32_t count, int32_t length,
+                           std::vector<int32_t>& groupFirst, std::vector<int32_t>& groupOffsets);
+};
+
+// Writes out[x] = row[map.mColumns[x]] | alpha for from <= x < to and no other pixel: a row
+// of 32-bit pixels scaled by the nearest pixel. Every column there lies in 0..mLength - 1, and
+// the row is read nowhere outside that.
+using StretchRowFn = void (*)(uint32_t* out, const uint32_t* row, const StretchMap& map,
+                              int32_t from, int32_t to, uint32_t alpha);
+
+// The comparisons a present finds changed pixels with, and the row stretch it writes a scaled
+// picture's changed pixels with. Every set gives the results of the scalar one; the drawing
+// layer chooses the fastest its processor runs from its kernel table.
 struct ChangeScan
 {
     GroupScanFn mFindDiffer = nullptr;
     GroupScanFn mFindSame = nullptr;
+    StretchRowFn mStretchRow = nullptr;
 };
 
-// The scalar set, byte comparisons of whole groups.
+// The scalar set, byte comparisons of whole groups and a pixel at a time.
 const ChangeScan& ScalarChangeScan();
 // The set presents use: the scalar one until another is set. scan must outlive its use.
 const ChangeScan& CurrentChangeScan();

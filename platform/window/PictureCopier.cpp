@@ -296,6 +296,8 @@ void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const Pict
         if (pictureX >= 0 && pictureX < fit.pictureWidth && sourceX >= 0 && sourceX < source.width)
             mColumns[static_cast<size_t>(x)] = sourceX;
     }
+    StretchMap::PlanGroups(mColumns.data(), fit.outputWidth, origin.x + fit.pictureWidth,
+                           mGroupFirst, mGroupOffsets);
 }
 
 void PictureCopier::MapFootprints(const PictureFit& fit)
@@ -376,8 +378,12 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
     const bool identity = fit.IsIdentity();
     const bool is565 = bytes == 2 && source.redMask == 0xF800;
     const uint32_t alpha = output.alphaMask;
+    // Rows scaled are read by source column: the widened row holds the source row's pixels from
+    // origin.x on in their places.
+    const StretchMap stretch = {mColumns.data(), origin.x + fit.pictureWidth, mGroupFirst.data(),
+                                mGroupOffsets.data()};
     if (bytes == 2 && !identity)
-        mWideRow.resize(std::max(mWideRow.size(), static_cast<size_t>(fit.pictureWidth)));
+        mWideRow.resize(std::max(mWideRow.size(), static_cast<size_t>(stretch.mLength)));
 
     const ChangeScan& scan = CurrentChangeScan();
     RECT changed = {shown.right, shown.bottom, shown.left, shown.top};
@@ -422,11 +428,10 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
             {
                 uint32_t* wide = mWideRow.data();
                 if (is565)
-                    WidenRow<true>(in + first * 2, wide + first, last - first, alpha);
+                    WidenRow<true>(in + first * 2, wide + origin.x + first, last - first, 0);
                 else
-                    WidenRow<false>(in + first * 2, wide + first, last - first, alpha);
-                for (int32_t x = x0; x < x1; ++x)
-                    out[x] = wide[mColumns[static_cast<size_t>(x)] - origin.x];
+                    WidenRow<false>(in + first * 2, wide + origin.x + first, last - first, 0);
+                scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
             }
             else
             {
@@ -438,8 +443,9 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
                 }
                 else
                 {
-                    for (int32_t x = x0; x < x1; ++x)
-                        out[x] = pixels[mColumns[static_cast<size_t>(x)] - origin.x] | alpha;
+                    scan.mStretchRow(out,
+                                     reinterpret_cast<const uint32_t*>(source.Row(origin.y + row)),
+                                     stretch, x0, x1, alpha);
                 }
             }
             // A picture shown larger shows the row again below.

@@ -69,6 +69,10 @@ private:
 
     // Source column of every output column, -1 where none shows.
     std::vector<int32_t> mColumns;
+    // The groups of the map a vector stretch reads from a few neighbouring pixels, for a row
+    // as long as the picture reaches in the source (StretchMap).
+    std::vector<int32_t> mGroupFirst;
+    std::vector<int32_t> mGroupOffsets;
     PictureFit mColumnsFit;
     int32_t mColumnsOrigin = 0;
     int32_t mColumnsSourceWidth = -1;

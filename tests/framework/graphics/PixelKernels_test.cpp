@@ -488,7 +488,226 @@ std::vector<std::pair<const char*, const Platform::ChangeScan*>> ChangeScans()
     return scans;
 }
 
+// The source column under the centre of each of count output columns, a row of width columns
+// scaled to count and moved along by shift.
+std::vector<int32_t> NearestColumns(int32_t width, int32_t count, int32_t shift)
+{
+    std::vector<int32_t> columns(static_cast<size_t>(count));
+    for (int32_t x = 0; x < count; ++x)
+        columns[static_cast<size_t>(x)] = (2 * x + 1) * width / (2 * count) + shift;
+    return columns;
+}
+
+// A picture of 8-8-8, 5-6-5 or 5-5-5 pixels in rows of bytes, for a copier.
+Platform::PixelRows SourceRows(std::vector<uint8_t>& bytes, int32_t width, int32_t height,
+                               int32_t bits, bool is565)
+{
+    Platform::PixelRows rows;
+    rows.bits = bytes.data();
+    rows.pitch = width * bits / 8;
+    rows.width = width;
+    rows.height = height;
+    rows.bitsPerPixel = bits;
+    if (bits == 32)
+    {
+        rows.redMask = 0xFF0000;
+        rows.greenMask = 0xFF00;
+        rows.blueMask = 0xFF;
+    }
+    else
+    {
+        rows.redMask = is565 ? 0xF800 : 0x7C00;
+        rows.greenMask = is565 ? 0x7E0 : 0x3E0;
+        rows.blueMask = 0x1F;
+    }
+    return rows;
+}
+
+Platform::PixelRows WindowRows(std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+                               uint32_t alpha)
+{
+    Platform::PixelRows rows;
+    rows.bits = reinterpret_cast<uint8_t*>(pixels.data());
+    rows.pitch = width * 4;
+    rows.width = width;
+    rows.height = height;
+    rows.bitsPerPixel = 32;
+    rows.redMask = 0xFF0000;
+    rows.greenMask = 0xFF00;
+    rows.blueMask = 0xFF;
+    rows.alphaMask = alpha;
+    return rows;
+}
+
+// A copier's window after frames of a source (width x height of 8-8-8, 5-6-5 or 5-5-5 pixels)
+// shown one after another through fit, and the rectangles each copy returned, with its written
+// parts too where asked; the same, as expected, with each table's scan set in turn. The
+// scalar one's come back. The window's alpha makes the first picture differ from what it
+// held, so that the bits kept are the copier's own.
+std::pair<std::vector<uint32_t>, std::vector<LONG>>
+ShowWithEveryScan(std::vector<std::vector<uint8_t>>& frames, int32_t width, int32_t height,
+                  int32_t bits, bool is565, POINT origin, const Platform::PictureFit& fit,
+                  bool withParts)
+{
+    const RECT all = {0, 0, fit.outputWidth, fit.outputHeight};
+    std::vector<std::vector<uint32_t>> windows;
+    std::vector<std::vector<LONG>> written;
+    for (auto [name, scan] : ChangeScans())
+    {
+        Platform::SetChangeScan(scan);
+        std::vector<uint32_t> window(size_t(fit.outputWidth) * fit.outputHeight);
+        const Platform::PixelRows output =
+            WindowRows(window, fit.outputWidth, fit.outputHeight, 0xFF000000);
+        Platform::PictureCopier copier;
+        std::vector<LONG> rects;
+        for (std::vector<uint8_t>& frame : frames)
+        {
+            const Platform::PixelRows source = SourceRows(frame, width, height, bits, is565);
+            const RECT part = copier.Copy(source, origin, fit, output, all);
+            rects.insert(rects.end(), {part.left, part.top, part.right, part.bottom});
+            if (withParts)
+                for (const RECT& piece : copier.WrittenParts())
+                    rects.insert(rects.end(), {piece.left, piece.top, piece.right, piece.bottom});
+        }
+        windows.push_back(window);
+        written.push_back(rects);
+    }
+    Platform::SetChangeScan(nullptr);
+    for (size_t i = 1; i < windows.size(); ++i)
+    {
+        EXPECT_EQ(windows[i], windows[0]) << ChangeScans()[i].first;
+        EXPECT_EQ(written[i], written[0]) << ChangeScans()[i].first;
+    }
+    return {windows[0], written[0]};
+}
+
 } // namespace
+
+// The present's row stretch writes row[columns[x]] | alpha over exactly the run asked, with
+// every table, its groups planned or not: runs shorter than a register, of one, of one and a
+// bit, from any start, over rows scaled up (the full-screen fit and an odd one), down,
+// unscaled but moved, and rows too short for a register. The row is exactly as long as the
+// columns reach, so that a read past it shows under the sanitizer.
+TEST(PixelKernels, StretchRowsWriteTheNearestPixelsOfTheRunAlone)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        int32_t count;
+        int32_t shift;
+    };
+    const Case cases[] = {{"up 800 to 1024", 800, 1024, 0},
+                          {"up 37 to 100", 37, 100, 3},
+                          {"down 100 to 37", 100, 37, 0},
+                          {"down 1024 to 800", 1024, 800, 1},
+                          {"unscaled, moved", 64, 64, 5},
+                          {"up 5 to 13", 5, 13, 0},
+                          {"up 6 to 8", 6, 8, 1}};
+    std::mt19937 random(42);
+    const uint32_t alpha = 0xFF000000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<int32_t> columns = NearestColumns(c.width, c.count, c.shift);
+        const int32_t length = c.width + c.shift;
+        const std::vector<uint32_t> row = RandomPixels(random, size_t(length));
+        std::vector<int32_t> groupFirst;
+        std::vector<int32_t> offsets;
+        Platform::StretchMap::PlanGroups(columns.data(), c.count, length, groupFirst, offsets);
+        // The groups planned, and none: each works its offsets out.
+        const std::vector<int32_t> unplanned(groupFirst.size(), -1);
+        const std::vector<int32_t>* const plans[] = {&groupFirst, &unplanned};
+        for (auto [name, scan] : ChangeScans())
+            for (const std::vector<int32_t>* first : plans)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << (first == &unplanned ? ", unplanned" : ""));
+                const Platform::StretchMap map = {columns.data(), length, first->data(),
+                                                  offsets.data()};
+                for (const int32_t from : {0, 1, 7, 8, 9, c.count / 2, c.count - 1})
+                    for (const int32_t length : {0, 1, 7, 8, 9, 15, 16, 17, 40, c.count})
+                    {
+                        const int32_t to = std::min(from + length, c.count);
+                        if (from < 0 || from > to)
+                            continue;
+                        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+                        std::vector<uint32_t> out(size_t(c.count), 0x12345678);
+                        scan->mStretchRow(out.data(), row.data(), map, from, to, alpha);
+                        for (int32_t x = 0; x < c.count; ++x)
+                        {
+                            const uint32_t expected = x >= from && x < to
+                                                          ? row[size_t(columns[size_t(x)])] | alpha
+                                                          : 0x12345678;
+                            ASSERT_EQ(out[size_t(x)], expected) << "pixel " << x;
+                        }
+                    }
+        }
+    }
+}
+
+// A scaled present writes the same pixels, rectangles and parts with every table's scan and
+// stretch, and what a fresh copy of the last frame writes: random pictures of each source
+// layout, scaled up as full screen shows them, by an odd factor between bars, down, and from
+// inside a larger source; copied whole, then with random runs of each frame changed.
+TEST(PixelKernels, AScaledPresentWritesTheSameWithEveryTable)
+{
+    struct Fit
+    {
+        const char* name;
+        int32_t pictureWidth;
+        int32_t pictureHeight;
+        int32_t outputWidth;
+        int32_t outputHeight;
+        POINT origin;
+    };
+    const Fit fits[] = {{"800x600 in 1024x768", 800, 600, 1024, 768, {0, 0}},
+                        {"37x23 in 100x90, bars", 37, 23, 100, 90, {0, 0}},
+                        {"97x61 in 70x40, bars", 97, 61, 70, 40, {0, 0}},
+                        {"50x40 from 9,5 in 170x100", 50, 40, 170, 100, {9, 5}}};
+    struct Layout
+    {
+        int32_t bits;
+        bool is565;
+    };
+    std::mt19937 random(7);
+    for (const Fit& f : fits)
+        for (const Layout layout : {Layout{16, true}, Layout{16, false}, Layout{32, false}})
+        {
+            SCOPED_TRACE(testing::Message() << f.name << ", " << layout.bits << " bits");
+            const int32_t width = f.pictureWidth + f.origin.x + 3;
+            const int32_t height = f.pictureHeight + f.origin.y + 2;
+            const size_t bytes = size_t(width) * height * layout.bits / 8;
+            // The first frame, then frames with random runs of random rows changed.
+            std::vector<std::vector<uint8_t>> frames(4);
+            frames[0].resize(bytes);
+            for (uint8_t& byte : frames[0])
+                byte = uint8_t(random());
+            for (size_t i = 1; i < frames.size(); ++i)
+            {
+                frames[i] = frames[i - 1];
+                for (int32_t run = 0; run < f.pictureHeight; ++run)
+                {
+                    const size_t at = random() % bytes;
+                    const size_t length = std::min<size_t>(random() % 300, bytes - at);
+                    for (size_t k = at; k < at + length; ++k)
+                        frames[i][k] = uint8_t(random());
+                }
+            }
+            const Platform::PictureFit fit = Platform::PictureFit::Of(
+                f.pictureWidth, f.pictureHeight, f.outputWidth, f.outputHeight);
+            const std::vector<uint32_t> shown =
+                ShowWithEveryScan(frames, width, height, layout.bits, layout.is565, f.origin, fit,
+                                  true)
+                    .first;
+            std::vector<uint32_t> fresh(size_t(f.outputWidth) * f.outputHeight);
+            Platform::PictureCopier copier;
+            copier.Copy(SourceRows(frames.back(), width, height, layout.bits, layout.is565),
+                        f.origin, fit, WindowRows(fresh, f.outputWidth, f.outputHeight, 0xFF000000),
+                        {0, 0, f.outputWidth, f.outputHeight});
+            EXPECT_EQ(shown, fresh) << "the changes shown are the last frame";
+        }
+}
 
 // The present's change finder: every table's scan finds the groups the scalar one finds, in
 // rows whose length is no whole number of groups or registers, from starts inside a group,
@@ -554,7 +773,7 @@ TEST(PixelKernels, APresentWritesTheSameWithEveryChangeScan)
         SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << " wide");
         const int32_t height = 4;
         const int32_t bytes = c.bits / 8;
-        std::vector<uint8_t> frames[3];
+        std::vector<std::vector<uint8_t>> frames(3);
         for (std::vector<uint8_t>& frame : frames)
             frame.assign(static_cast<size_t>(c.width) * bytes * height, 0x5a);
         // The last pixel of the first row and the first of the second, then a run in the
@@ -564,54 +783,14 @@ TEST(PixelKernels, APresentWritesTheSameWithEveryChangeScan)
         frames[2] = frames[1];
         for (int32_t x = c.width / 3; x < c.width / 3 + 19 && x < c.width; ++x)
             frames[2][(2 * static_cast<size_t>(c.width) + x) * bytes] ^= 0x18;
-        Platform::PixelRows source;
-        source.pitch = c.width * bytes;
-        source.width = c.width;
-        source.height = height;
-        source.bitsPerPixel = c.bits;
-        source.redMask = c.bits == 16 ? 0xF800 : 0xFF0000;
-        source.greenMask = c.bits == 16 ? 0x7E0 : 0xFF00;
-        source.blueMask = c.bits == 16 ? 0x1F : 0xFF;
         const Platform::PictureFit fit = Platform::PictureFit::Of(c.width, height, c.width, height);
-        std::vector<std::vector<uint32_t>> outputs;
-        std::vector<std::vector<LONG>> parts;
-        for (auto [name, scan] : ChangeScans())
-        {
-            Platform::SetChangeScan(scan);
-            std::vector<uint32_t> window(static_cast<size_t>(c.width) * height);
-            Platform::PixelRows output;
-            output.bits = reinterpret_cast<uint8_t*>(window.data());
-            output.pitch = c.width * 4;
-            output.width = c.width;
-            output.height = height;
-            output.bitsPerPixel = 32;
-            output.redMask = 0xFF0000;
-            output.greenMask = 0xFF00;
-            output.blueMask = 0xFF;
-            // A different first picture, so that the bits kept are the copier's own.
-            output.alphaMask = 0xFF000000;
-            Platform::PictureCopier copier;
-            std::vector<LONG> written;
-            for (std::vector<uint8_t>& frame : frames)
-            {
-                source.bits = frame.data();
-                const RECT part = copier.Copy(source, {0, 0}, fit, output, {0, 0, c.width, height});
-                written.insert(written.end(), {part.left, part.top, part.right, part.bottom});
-            }
-            outputs.push_back(window);
-            parts.push_back(written);
-        }
-        Platform::SetChangeScan(nullptr);
-        for (size_t i = 1; i < outputs.size(); ++i)
-        {
-            EXPECT_EQ(outputs[i], outputs[0]) << ChangeScans()[i].first;
-            EXPECT_EQ(parts[i], parts[0]) << ChangeScans()[i].first;
-        }
+        const std::vector<LONG> parts =
+            ShowWithEveryScan(frames, c.width, height, c.bits, true, {0, 0}, fit, false).second;
         // The scalar scan found the changes: the last two frames wrote only some rows.
-        ASSERT_EQ(parts[0].size(), 12u);
-        EXPECT_EQ(parts[0][5], 0) << "from the first row";
-        EXPECT_EQ(parts[0][7], 2) << "to the second";
-        EXPECT_EQ(parts[0][9], 2) << "the third row alone";
+        ASSERT_EQ(parts.size(), 12u);
+        EXPECT_EQ(parts[5], 0) << "from the first row";
+        EXPECT_EQ(parts[7], 2) << "to the second";
+        EXPECT_EQ(parts[9], 2) << "the third row alone";
     }
 }
 

@@ -70,6 +70,22 @@ protected:
         return image;
     }
 
+    // The surface's pixel bytes, row after row without the padding.
+    static std::vector<uint8_t> Bytes(DDImage& image)
+    {
+        std::vector<uint8_t> rows;
+        EXPECT_TRUE(image.LockSurface());
+        const DDSURFACEDESC& desc = image.mLockedSurfaceDesc;
+        for (uint32_t row = 0; row < desc.dwHeight; ++row)
+        {
+            const uint8_t* bytes = static_cast<const uint8_t*>(desc.lpSurface) + row * desc.lPitch;
+            rows.insert(rows.end(), bytes,
+                        bytes + desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8);
+        }
+        image.UnlockSurface();
+        return rows;
+    }
+
     // The raw surface word of a pixel.
     static uint32_t Word(DDImage& image, int32_t x, int32_t y)
     {
@@ -299,17 +315,7 @@ TEST_F(DDImageTransformedTest, UnturnedBlitsDrawAsTheGeneralPathDoes)
                     dest->BltF(source, x, y, src, clip, colour, mode);
                 else
                     dest->BltRotated(source, x, y, src, clip, colour, mode, 0.0, 20, 12);
-                std::vector<uint8_t> rows;
-                EXPECT_TRUE(dest->LockSurface());
-                for (uint32_t row = 0; row < desc.dwHeight; ++row)
-                {
-                    const uint8_t* bytes =
-                        static_cast<const uint8_t*>(desc.lpSurface) + row * desc.lPitch;
-                    rows.insert(rows.end(), bytes,
-                                bytes + desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8);
-                }
-                dest->UnlockSurface();
-                return rows;
+                return Bytes(*dest);
             };
             const std::vector<uint8_t> shortcut = drawn();
             SetRotateShortcuts(false);
@@ -354,18 +360,7 @@ TEST_F(DDImageTransformedTest, OnePictureDrawnManyTimesAtOneFractionDrawsAsTheGe
                            Rect(0, 0, 120, 90), colours[round % 5 == 4 ? 1 : 0],
                            DrawMode_Normal);
             }
-            std::vector<uint8_t> rows;
-            EXPECT_TRUE(dest->LockSurface());
-            const DDSURFACEDESC& desc = dest->mLockedSurfaceDesc;
-            for (uint32_t row = 0; row < desc.dwHeight; ++row)
-            {
-                const uint8_t* bytes =
-                    static_cast<const uint8_t*>(desc.lpSurface) + row * desc.lPitch;
-                rows.insert(rows.end(), bytes,
-                            bytes + desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8);
-            }
-            dest->UnlockSurface();
-            return rows;
+            return Bytes(*dest);
         };
         const std::vector<uint8_t> kept = drawAll();
         source->SetBits(pixels.data(), 40, 30);

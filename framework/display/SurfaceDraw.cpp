@@ -142,20 +142,20 @@ void Blt(const SurfaceTarget& target, const SurfaceChannels& channels, const Sur
                              kernel == SurfaceBlit_CopyKeyed;
     const bool walkSpans =
         leavesClear && source.mSpans && area.mWidth >= SurfaceRows::kSpanWalkWidth;
-    if (rect >= 0 && source.IsPalettized() && walkSpans)
+    if (rect >= 0 && walkSpans)
     {
-        SurfaceRows::PalettizedInSpans(static_cast<SurfaceRowKernel>(rect), target, source, x, y,
-                                       area, kernelColor);
+        if (source.IsPalettized())
+            SurfaceRows::PalettizedInSpans(static_cast<SurfaceRowKernel>(rect), target, source,
+                                           x, y, area, kernelColor);
+        else
+            SurfaceRows::InSpans(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
+                                 kernelColor);
         return;
     }
     if (rect >= 0 && !source.IsPalettized())
     {
-        if (walkSpans)
-            SurfaceRows::InSpans(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
-                                 kernelColor);
-        else
-            SurfaceRows::InPlace(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
-                                 kernelColor);
+        SurfaceRows::InPlace(static_cast<SurfaceRowKernel>(rect), target, source, x, y, area,
+                             kernelColor);
         return;
     }
     kernels->mBlit[kernel][source.IsPalettized() ? 1 : 0](target, channels, source, x, y, area,

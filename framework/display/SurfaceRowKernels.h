@@ -88,32 +88,36 @@ inline void InSpans(SurfaceRowKernel kernel, const SurfaceTarget& target,
         });
 }
 
-// Calls row(dest, words, count) over every row of the blit with the source
-// gathered, a stretch at a time, into a buffer in the order the destination
+// Calls row(dest, words, count) for count source words from base on, gathered a
+// stretch at a time into a buffer in the order the destination row from dest on
 // takes them: palettized words looked up, mirrored rows reversed.
+template <typename Pixel, bool Mirror, class Fetch, class RowOp>
+void GatherRun(Pixel* dest, const Fetch& fetch, int64_t base, int32_t count, RowOp& row)
+{
+    constexpr int32_t kStretch = 256;
+    uint32_t gathered[kStretch];
+    for (int32_t start = 0; start < count; start += kStretch)
+    {
+        const int32_t length = std::min(count - start, kStretch);
+        // Source pixel i lands on destination column count - 1 - i when mirrored.
+        const int32_t destStart = Mirror ? count - start - length : start;
+        for (int32_t k = 0; k < length; ++k)
+            gathered[k] = fetch(base + (Mirror ? start + length - 1 - k : start + k));
+        row(dest + destStart, gathered, length);
+    }
+}
+
+// GatherRun over every row of the blit.
 template <typename Pixel, class Fetch, bool Mirror, class RowOp>
 void Gathered(const SurfaceTarget& target, const SurfaceSource& source, int32_t x, int32_t y,
               const Rect& srcRect, RowOp row)
 {
-    constexpr int32_t kStretch = 256;
-    const int32_t width = srcRect.mWidth;
     const int64_t sourceBase = static_cast<int64_t>(srcRect.mY) * source.mWidth + srcRect.mX;
     const Fetch fetch(source);
     for (int32_t j = 0; j < srcRect.mHeight; ++j)
-    {
-        Pixel* dest = SurfacePixelAt<Pixel>(target, x, y + j);
-        const int64_t base = sourceBase + static_cast<int64_t>(j) * source.mWidth;
-        uint32_t gathered[kStretch];
-        for (int32_t start = 0; start < width; start += kStretch)
-        {
-            const int32_t count = width - start < kStretch ? width - start : kStretch;
-            // Source pixel i lands on destination column width - 1 - i when mirrored.
-            const int32_t destStart = Mirror ? width - start - count : start;
-            for (int32_t k = 0; k < count; ++k)
-                gathered[k] = fetch(base + (Mirror ? start + count - 1 - k : start + k));
-            row(dest + destStart, gathered, count);
-        }
-    }
+        GatherRun<Pixel, Mirror>(SurfacePixelAt<Pixel>(target, x, y + j), fetch,
+                                 sourceBase + static_cast<int64_t>(j) * source.mWidth,
+                                 srcRect.mWidth, row);
 }
 
 // The narrowest blit that walks its source's visible spans. Narrower ones take whole rows,
@@ -128,23 +132,16 @@ template <typename Pixel, class RowOp>
 void GatheredInSpans(const SurfaceTarget& target, const SurfaceSource& source, int32_t x,
                      int32_t y, const Rect& srcRect, RowOp row)
 {
-    constexpr int32_t kStretch = 256;
     const PaletteSourceWords fetch(source);
-    ForEachVisibleStretch(
-        source, srcRect,
-        [&](int32_t j, int32_t begin, int32_t end)
-        {
-            Pixel* dest = SurfacePixelAt<Pixel>(target, x, y + j) + (begin - srcRect.mX);
-            const int64_t base = static_cast<int64_t>(srcRect.mY + j) * source.mWidth;
-            uint32_t gathered[kStretch];
-            for (int32_t start = begin; start < end; start += kStretch)
-            {
-                const int32_t count = std::min(end - start, kStretch);
-                for (int32_t k = 0; k < count; ++k)
-                    gathered[k] = fetch(base + start + k);
-                row(dest + (start - begin), gathered, count);
-            }
-        });
+    ForEachVisibleStretch(source, srcRect,
+                          [&](int32_t j, int32_t begin, int32_t end)
+                          {
+                              GatherRun<Pixel, false>(
+                                  SurfacePixelAt<Pixel>(target, x, y + j) + (begin - srcRect.mX),
+                                  fetch,
+                                  static_cast<int64_t>(srcRect.mY + j) * source.mWidth + begin,
+                                  end - begin, row);
+                          });
 }
 
 // InSpans for a palettized source.

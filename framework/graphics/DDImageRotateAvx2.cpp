@@ -8,7 +8,6 @@
 
 #include <immintrin.h>
 
-
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -356,6 +355,12 @@ template <class Visit> inline void ForEachGroup(int32_t count, Visit visit)
         visit(count - 16, true);
 }
 
+// How many groups ForEachGroup visits.
+constexpr int32_t GroupsOf(int32_t count)
+{
+    return count / 16 + (count % 16 != 0);
+}
+
 template <class Format> inline void WriteGroup(uint16_t* out, R lastDest, bool end, const Mixed& m)
 {
     R* to = reinterpret_cast<R*>(out);
@@ -409,7 +414,7 @@ bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int
     key.mColor[1] = color.mWhite ? 255 : color.mChannel[1];
     key.mColor[2] = color.mWhite ? 255 : color.mChannel[2];
     key.mColor[3] = color.mWhite ? 255 : color.mAlpha;
-    const size_t groups = static_cast<size_t>(rows) * (count / 16 + (count % 16 != 0));
+    const size_t groups = static_cast<size_t>(rows) * static_cast<size_t>(GroupsOf(count));
     const KeptMixes::Block block = kept.Find(key, groups, sizeof(Mixed));
     if (!block.mMixes)
         return false;

@@ -1,4 +1,5 @@
 #include "framework/graphics/RotateShortcuts.h"
+#include "framework/graphics/SurfaceRows.h"
 #include "framework/rasterizer/TriangleFillTable.h"
 #include "tests/framework/display/DisplayFixture.h"
 
@@ -73,17 +74,14 @@ protected:
     // The surface's pixel bytes, row after row without the padding.
     static std::vector<uint8_t> Bytes(DDImage& image)
     {
-        std::vector<uint8_t> rows;
+        std::vector<uint8_t> bytes;
         EXPECT_TRUE(image.LockSurface());
-        const DDSURFACEDESC& desc = image.mLockedSurfaceDesc;
-        for (uint32_t row = 0; row < desc.dwHeight; ++row)
-        {
-            const uint8_t* bytes = static_cast<const uint8_t*>(desc.lpSurface) + row * desc.lPitch;
-            rows.insert(rows.end(), bytes,
-                        bytes + desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8);
-        }
+        SurfaceRows rows;
+        EXPECT_TRUE(SurfaceRows::Of(&image, rows));
+        bytes.resize(static_cast<size_t>(rows.mRowBytes) * static_cast<size_t>(rows.mHeight));
+        rows.Read(rows.Whole(), bytes.data(), static_cast<size_t>(rows.mRowBytes));
         image.UnlockSurface();
-        return rows;
+        return bytes;
     }
 
     // The raw surface word of a pixel.

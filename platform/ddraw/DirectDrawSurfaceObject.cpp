@@ -94,6 +94,15 @@ void DirectDrawSurfaceObject::Changed(const RECT* area)
         MessagePump::Instance().PresentNow();
 }
 
+void DirectDrawSurfaceObject::Changed(const ChangedRows& rows)
+{
+    if (!mPrimary)
+        return;
+    EmulatedScreen::Instance().MarkDirty(rows);
+    if (Video().IsVideoThread())
+        MessagePump::Instance().PresentNow();
+}
+
 HRESULT DirectDrawSurfaceObject::Blt(LPRECT destRect, IDirectDrawSurface* source, LPRECT sourceRect,
                                      DWORD flags, LPDDBLTFX effects)
 {
@@ -140,6 +149,21 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
         const RECT sourceWhole = {0, 0, from->Width(), from->Height()};
         const RECT read = sourceRect != nullptr ? *sourceRect : sourceWhole;
         const DDCOLORKEY key = source->mSourceKey;
+        // A frame put on the screen is mostly the one before: only what differs is written, and
+        // the present compares no more than that.
+        if (mPrimary && from != dest)
+        {
+            ChangedRows changes;
+            {
+                std::scoped_lock lock(dest->Mutex(), from->Mutex());
+                result = SurfaceBlitter::Copy(*dest, target, *from, read,
+                                              (flags & DDBLT_KEYSRC) ? &key : nullptr,
+                                              clipped ? &clip : nullptr, &changes);
+            }
+            if (SUCCEEDED(result))
+                Changed(changes);
+            return result;
+        }
         if (from == dest)
         {
             std::lock_guard<std::mutex> lock(dest->Mutex());

@@ -81,6 +81,7 @@ private:
     // Tells the screen that its picture changed (all of it, or the area);
     // presents at once on the video thread.
     void Changed(const RECT* area = nullptr);
+    void Changed(const ChangedRows& rows);
 
     std::atomic<ULONG> mReferences{1};
     std::mutex mStorageMutex;

@@ -1,10 +1,42 @@
 #include "platform/ddraw/SurfaceBlitter.h"
 
+#include "platform/window/ChangeScan.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace Platform
 {
+
+namespace
+{
+
+// Writes the stretches of a row that differ from what the destination holds, and notes the
+// span from the first to the last of them (pixel columns from left).
+void CopyChangedRow(const ChangeScan& scan, uint8_t* dest, const uint8_t* source, size_t length,
+                    int32_t bytes, int32_t y, int32_t left, ChangedRows& changes)
+{
+    size_t first = length;
+    size_t last = 0;
+    size_t from = 0;
+    while (from < length)
+    {
+        from = scan.mFindDiffer(source, dest, from, length);
+        if (from >= length)
+            break;
+        const size_t to = scan.mFindSame(source, dest, from, length);
+        std::memcpy(dest + from, source + from, to - from);
+        first = std::min(first, from);
+        last = to;
+        from = to;
+    }
+    if (last > first)
+        changes.Add(y, left + static_cast<int32_t>(first / static_cast<size_t>(bytes)),
+                    left + static_cast<int32_t>((last + static_cast<size_t>(bytes) - 1) /
+                                                static_cast<size_t>(bytes)));
+}
+
+} // namespace
 
 bool SurfaceBlitter::Visible(const PixelBuffer& dest, const RECT& destRect, const RECT* clip,
                              RECT* visible, HRESULT* failure)
@@ -33,7 +65,8 @@ bool SurfaceBlitter::Visible(const PixelBuffer& dest, const RECT& destRect, cons
 }
 
 HRESULT SurfaceBlitter::Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffer& source,
-                             const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip)
+                             const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip,
+                             ChangedRows* changes)
 {
     if (Empty(sourceRect) || !Inside(sourceRect, source.Width(), source.Height()))
         return DDERR_INVALIDRECT;
@@ -63,11 +96,25 @@ HRESULT SurfaceBlitter::Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffe
 
     const bool plain =
         sourceKey == nullptr && destWidth == sourceWidth && destHeight == sourceHeight;
+    if (changes != nullptr && (!plain || &dest == &source))
+        changes->Add(visible);
+    const ChangeScan* scan = changes != nullptr && plain && &dest != &source
+                                 ? &CurrentChangeScan()
+                                 : nullptr;
     for (int32_t y = visible.top; y < visible.bottom; ++y)
     {
         const int64_t sy = sourceRect.top + (y - destRect.top) * sourceHeight / destHeight;
         const uint8_t* sourceRow = sourceBase + static_cast<size_t>(sy) * snapshotPitch;
         uint8_t* destRow = dest.Row(y);
+        if (scan != nullptr)
+        {
+            const int64_t sx = sourceRect.left + (visible.left - destRect.left);
+            CopyChangedRow(*scan, destRow + static_cast<size_t>(visible.left) * bytes,
+                           sourceRow + static_cast<size_t>(sx) * bytes,
+                           static_cast<size_t>(visible.right - visible.left) * bytes, bytes, y,
+                           visible.left, *changes);
+            continue;
+        }
         if (plain)
         {
             const int64_t sx = sourceRect.left + (visible.left - destRect.left);

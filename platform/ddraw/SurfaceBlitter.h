@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ddraw/PixelBuffer.h"
+#include "platform/desktop/ChangedRows.h"
 
 namespace Platform
 {
@@ -11,8 +12,11 @@ namespace Platform
 class SurfaceBlitter
 {
 public:
+    // Given changes, a plain copy (same size, no key, another buffer) writes the destination
+    // only where it differs from the source; changes gets what may have changed.
     static HRESULT Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffer& source,
-                        const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip);
+                        const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip,
+                        ChangedRows* changes = nullptr);
     static HRESULT Fill(PixelBuffer& dest, const RECT& destRect, uint32_t value, const RECT* clip);
 
     static bool Empty(const RECT& rect)

@@ -174,8 +174,8 @@ void EmulatedScreen::ClearSource(ScreenSource* source)
 
 void EmulatedScreen::MarkDirty()
 {
-    // Larger than any screen.
-    MarkDirty(RECT{-(1 << 24), -(1 << 24), 1 << 24, 1 << 24});
+    std::lock_guard<std::mutex> lock(mDirtyMutex);
+    mDirtyRows.MarkAll();
 }
 
 void EmulatedScreen::MarkDirty(const RECT& area)
@@ -183,25 +183,34 @@ void EmulatedScreen::MarkDirty(const RECT& area)
     if (area.right <= area.left || area.bottom <= area.top)
         return;
     std::lock_guard<std::mutex> lock(mDirtyMutex);
-    if (!mDirty)
-    {
-        mDirtyArea = area;
-        mDirty = true;
-        return;
-    }
-    mDirtyArea.left = std::min(mDirtyArea.left, area.left);
-    mDirtyArea.top = std::min(mDirtyArea.top, area.top);
-    mDirtyArea.right = std::max(mDirtyArea.right, area.right);
-    mDirtyArea.bottom = std::max(mDirtyArea.bottom, area.bottom);
+    mDirtyRows.Add(area);
+}
+
+void EmulatedScreen::MarkDirty(const ChangedRows& rows)
+{
+    std::lock_guard<std::mutex> lock(mDirtyMutex);
+    mDirtyRows.Add(rows);
 }
 
 bool EmulatedScreen::TakeDirty(RECT* area)
 {
     std::lock_guard<std::mutex> lock(mDirtyMutex);
-    if (!mDirty)
+    if (mDirtyRows.Empty())
         return false;
-    *area = mDirtyArea;
-    mDirty = false;
+    *area = mDirtyRows.Bounds();
+    mDirtyRows.Clear();
+    return true;
+}
+
+bool EmulatedScreen::TakeDirty(RECT* area, ChangedRows* rows)
+{
+    rows->Clear();
+    std::lock_guard<std::mutex> lock(mDirtyMutex);
+    if (mDirtyRows.Empty())
+        return false;
+    *area = mDirtyRows.Bounds();
+    // The taken rows' memory comes back for the next changes.
+    std::swap(*rows, mDirtyRows);
     return true;
 }
 

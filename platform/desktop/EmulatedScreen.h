@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/ChangedRows.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/DisplayMode.h"
 #include "platform/desktop/PixelRows.h"
@@ -64,8 +65,11 @@ public:
     // The whole picture, or a part of it (screen coordinates), changed.
     void MarkDirty();
     void MarkDirty(const RECT& area);
-    // Whether the picture changed since the last call, and the part that did.
+    void MarkDirty(const ChangedRows& rows);
+    // Whether the picture changed since the last call, and the part that did: the rectangle
+    // around it, and row by row.
     bool TakeDirty(RECT* area);
+    bool TakeDirty(RECT* area, ChangedRows* rows);
 
 private:
     // Asks the video layer once for what the settings leave to the display; every operation
@@ -87,8 +91,7 @@ private:
     std::vector<uint32_t> mCopiedPart;
     // Guards the changed part, which writers of any thread add to.
     std::mutex mDirtyMutex;
-    bool mDirty = false;
-    RECT mDirtyArea = {0, 0, 0, 0};
+    ChangedRows mDirtyRows;
 };
 
 } // namespace Platform

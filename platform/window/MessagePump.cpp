@@ -213,7 +213,7 @@ void MessagePump::PresentNow()
     if (!Video().IsVideoThread())
         return;
     RECT changed = {0, 0, 0, 0};
-    const bool dirty = EmulatedScreen::Instance().TakeDirty(&changed);
+    const bool dirty = EmulatedScreen::Instance().TakeDirty(&changed, &mChangedRows);
     const bool requested = mPresentRequested.exchange(false);
     if (!dirty && !requested)
         return;
@@ -225,11 +225,13 @@ void MessagePump::PresentNow()
         WindowRecord record;
         if (WindowManager::Instance().Read(handle, &record) && record.visible &&
             !record.minimized && Video().HasNativeWindow(handle))
-            PresentWindow(record, changed, requested);
+            PresentWindow(record, changed, requested,
+                          requested || mChangedRows.All() ? nullptr : &mChangedRows);
     }
 }
 
-void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed, bool whole)
+void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed, bool whole,
+                                const ChangedRows* rows)
 {
     const RECT& client = record.client;
     const int32_t width = client.right - client.left;
@@ -243,7 +245,7 @@ void MessagePump::PresentWindow(const WindowRecord& record, const RECT& changed,
                        std::min(changed.bottom, client.bottom) - client.top};
     if (area.right <= area.left || area.bottom <= area.top)
         return;
-    const RECT shown = Video().Present(record.handle, client, area, whole);
+    const RECT shown = Video().Present(record.handle, client, area, whole, rows);
     if (shown.right > shown.left && shown.bottom > shown.top)
         PresentedFrames::Instance().NoteShown(record.handle, width, height, shown);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/ChangedRows.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputState.h"
 #include "platform/window/WindowRecord.h"
@@ -35,7 +36,9 @@ private:
     void Handle(const InputEvent& event);
     HWND DefaultTarget();
     // Whole: the window is shown all again, changed or not (it was uncovered or restored).
-    void PresentWindow(const WindowRecord& record, const RECT& changed, bool whole);
+    // Rows, when given, hold every pixel of the screen that changed.
+    void PresentWindow(const WindowRecord& record, const RECT& changed, bool whole,
+                       const ChangedRows* rows);
     void SyncAll();
 
     std::mutex mStateMutex;
@@ -43,6 +46,8 @@ private:
     POINT mCursor = {0, 0};
     bool mSignalsInstalled = false;
     std::atomic<bool> mPresentRequested{true};
+    // What changed since the last present, taken from the screen (video thread).
+    ChangedRows mChangedRows;
 };
 
 } // namespace Platform

@@ -356,7 +356,8 @@ void PictureCopier::NotePart(const RECT& part)
 }
 
 RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const PictureFit& fit,
-                                const PixelRows& output, const RECT& area, bool inOutput)
+                                const PixelRows& output, const RECT& area, bool inOutput,
+                                const ChangedRows* rows)
 {
     const RECT nothing = {0, 0, 0, 0};
     const RECT& shown = fit.shown;
@@ -400,8 +401,22 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
         uint32_t* out = reinterpret_cast<uint32_t*>(output.Row(outTop));
         LONG rowLeft = shown.right;
         LONG rowRight = shown.left;
-        const size_t end = static_cast<size_t>(right) * bytes;
-        size_t from = static_cast<size_t>(left) * bytes;
+        int32_t rowFirst = left;
+        int32_t rowEnd = right;
+        if (rows != nullptr)
+        {
+            int32_t changedLeft = 0;
+            int32_t changedRight = 0;
+            rows->Span(origin.y + row, &changedLeft, &changedRight);
+            const int64_t first = std::max<int64_t>(left, int64_t{changedLeft} - origin.x);
+            const int64_t last = std::min<int64_t>(right, int64_t{changedRight} - origin.x);
+            if (last <= first)
+                continue;
+            rowFirst = static_cast<int32_t>(first);
+            rowEnd = static_cast<int32_t>(last);
+        }
+        const size_t end = static_cast<size_t>(rowEnd) * bytes;
+        size_t from = static_cast<size_t>(rowFirst) * bytes;
         while (from < end)
         {
             from = scan.mFindDiffer(in, kept, from, end);
@@ -467,7 +482,8 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
 }
 
 RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit& fit,
-                         const PixelRows& output, const RECT& requested, bool whole)
+                         const PixelRows& output, const RECT& requested, bool whole,
+                         const ChangedRows* rows)
 {
     mParts.clear();
     const RECT area = {std::max<LONG>(requested.left, 0), std::max<LONG>(requested.top, 0),
@@ -499,7 +515,7 @@ RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
     // frame is compared with, and nothing needs keeping.
     const bool sameLayout = keeps && source888 && fit.IsIdentity() && output.alphaMask == 0;
     if (!whole && (sameLayout || (keeps && mKnown && now == mShown)))
-        return CopyChanges(source, origin, fit, output, area, sameLayout);
+        return CopyChanges(source, origin, fit, output, area, sameLayout, rows);
     Forget();
     mParts.push_back(area);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/ChangedRows.h"
 #include "platform/desktop/PixelRows.h"
 #include "platform/window/PictureFit.h"
 
@@ -31,9 +32,10 @@ public:
     // Over the picture's edges the part may reach a little beyond the area, where an output
     // pixel shows a picture pixel that a pixel of the area shows too. Asked for whole (what
     // the output showed was lost: another window lay over it), every pixel of the area is
-    // written, changed or not.
+    // written, changed or not. Rows, when given, hold every source pixel that can have changed
+    // since the last copy (source coordinates): the others are not compared.
     RECT Copy(const PixelRows& source, POINT origin, const PictureFit& fit, const PixelRows& output,
-              const RECT& area, bool whole = false);
+              const RECT& area, bool whole = false, const ChangedRows* rows = nullptr);
     // The pieces of the part the last copy wrote: a few rectangles that hold every pixel it
     // wrote, for a window shown piece by piece.
     const std::vector<RECT>& WrittenParts() const { return mParts; }
@@ -64,7 +66,8 @@ private:
     // Compares the part of the picture under area with the kept pixels, or with the output's
     // own when it holds them unconverted, and writes the output where they differ.
     RECT CopyChanges(const PixelRows& source, POINT origin, const PictureFit& fit,
-                     const PixelRows& output, const RECT& area, bool inOutput);
+                     const PixelRows& output, const RECT& area, bool inOutput,
+                     const ChangedRows* rows);
     void NotePart(const RECT& part);
 
     // Source column of every output column, -1 where none shows.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/ChangedRows.h"
 #include "platform/input/InputEvent.h"
 #include "platform/window/WindowRecord.h"
 
@@ -29,8 +30,10 @@ public:
     // Shows the part area (client coordinates) of the screen's picture under the client
     // rectangle (screen coordinates) in the window, or more when the window needs it; the
     // part of the client it showed. Whole: the window lost what it showed (uncovered,
-    // restored), so all of it is shown again, changed or not.
-    virtual RECT Present(HWND window, const RECT& client, const RECT& area, bool whole) = 0;
+    // restored), so all of it is shown again, changed or not. Rows, when given, say in screen
+    // coordinates which pixels of the area can have changed since the last present.
+    virtual RECT Present(HWND window, const RECT& client, const RECT& area, bool whole,
+                         const ChangedRows* rows) = 0;
     // The picture the window shows now, as width x height 0x00RRGGBB pixels of its client
     // area; false when it shows none.
     virtual bool ShownPicture(HWND window, int32_t width, int32_t height,

@@ -93,7 +93,8 @@ void SdlVideo::DestroyWindow(HWND window)
     mWindows.erase(window);
 }
 
-RECT SdlVideo::Present(HWND window, const RECT& client, const RECT& area, bool whole)
+RECT SdlVideo::Present(HWND window, const RECT& client, const RECT& area, bool whole,
+                       const ChangedRows* rows)
 {
     if (!IsVideoThread())
         return {0, 0, 0, 0};
@@ -101,7 +102,7 @@ RECT SdlVideo::Present(HWND window, const RECT& client, const RECT& area, bool w
     auto found = mWindows.find(window);
     if (found == mWindows.end())
         return {0, 0, 0, 0};
-    return found->second->Present(client, area, whole);
+    return found->second->Present(client, area, whole, rows);
 }
 
 bool SdlVideo::SentParts(HWND window, std::vector<RECT>& out)

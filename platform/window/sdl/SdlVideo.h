@@ -24,7 +24,8 @@ public:
 
     void SyncWindow(const WindowRecord& record) override;
     void DestroyWindow(HWND window) override;
-    RECT Present(HWND window, const RECT& client, const RECT& area, bool whole) override;
+    RECT Present(HWND window, const RECT& client, const RECT& area, bool whole,
+                 const ChangedRows* rows) override;
     bool ShownPicture(HWND window, int32_t width, int32_t height,
                       std::vector<uint32_t>& out) override;
     bool ShownOutput(HWND window, int32_t* width, int32_t* height,

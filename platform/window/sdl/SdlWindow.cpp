@@ -186,14 +186,15 @@ class WindowPainter : public PictureReader
 {
 public:
     WindowPainter(PictureCopier& copier, POINT origin, const PictureFit& fit,
-                  const PixelRows& output, const RECT& area, bool whole)
-        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area), mWhole(whole)
+                  const PixelRows& output, const RECT& area, bool whole, const ChangedRows* rows)
+        : mCopier(copier), mOrigin(origin), mFit(fit), mOutput(output), mArea(area), mWhole(whole),
+          mRows(rows)
     {
     }
 
     void Read(const PixelRows& picture) override
     {
-        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea, mWhole);
+        mCopier.Copy(picture, mOrigin, mFit, mOutput, mArea, mWhole, mRows);
     }
 
 private:
@@ -203,10 +204,12 @@ private:
     const PixelRows& mOutput;
     RECT mArea;
     bool mWhole;
+    const ChangedRows* mRows;
 };
 } // namespace
 
-RECT SdlWindow::Present(const RECT& client, const RECT& area, bool asked)
+RECT SdlWindow::Present(const RECT& client, const RECT& area, bool asked,
+                        const ChangedRows* rows)
 {
     const RECT nothing = {0, 0, 0, 0};
     mShownParts.clear();
@@ -233,10 +236,10 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area, bool asked)
         return nothing;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return nothing;
-    const PixelRows rows = RowsOf(surface);
+    const PixelRows pixels = RowsOf(surface);
     // The display lost what the window showed, or the memory is new or resized: all of it
     // is written and shown, changed or not.
-    WindowPainter painter(mCopier, origin, fit, rows, output, whole);
+    WindowPainter painter(mCopier, origin, fit, pixels, output, whole, whole ? nullptr : rows);
     // The copier reads only the part of the picture under the area it fills.
     const RECT read = whole ? RECT{0, 0, width, height} : area;
     const RECT region = {origin.x + read.left, origin.y + read.top, origin.x + read.right,
@@ -261,7 +264,7 @@ RECT SdlWindow::Present(const RECT& client, const RECT& area, bool asked)
         mCopier.Forget();
         for (int32_t y = output.top; y < output.bottom; ++y)
             std::memset(
-                rows.Row(y) + static_cast<size_t>(output.left) * surface->format->BytesPerPixel, 0,
+                pixels.Row(y) + static_cast<size_t>(output.left) * surface->format->BytesPerPixel, 0,
                 static_cast<size_t>(output.right - output.left) * surface->format->BytesPerPixel);
     }
     if (SDL_MUSTLOCK(surface))

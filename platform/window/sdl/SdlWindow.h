@@ -30,7 +30,7 @@ public:
     // client (screen coordinates), scaled to whatever size the window really
     // has; the whole window when asked (it lost what it showed), or when it
     // changed size or place, or got a new surface. The part of the client shown.
-    RECT Present(const RECT& client, const RECT& area, bool asked);
+    RECT Present(const RECT& client, const RECT& area, bool asked, const ChangedRows* rows);
     // The client-sized picture the window shows, read back through its scaling.
     bool ShownPicture(int32_t width, int32_t height, std::vector<uint32_t>& out) const;
     // Every pixel of the window's surface.

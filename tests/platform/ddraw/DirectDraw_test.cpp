@@ -601,14 +601,22 @@ TEST_P(DirectDraw, AnUncoveredWindowIsShownWholeThoughItsPictureIsUnchanged)
     settings.refreshRate = 1000; // flips need not wait
     SetDesktopSettings(settings);
     MSG message;
+    // Pictures the window was given so far.
+    const auto shownCount = [&]
+    {
+        PresentedFrame frame;
+        return PresentedFrameOf(mWindow, &frame) ? frame.count : 0;
+    };
+    uint64_t countBefore = 0;
     const auto expectSent = [&](const RECT& expected)
     {
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
         std::vector<RECT> parts;
         ASSERT_TRUE(Video().SentParts(mWindow, parts));
+        // Nothing sent: no present at all, or one that sent no part.
         if (expected.right == 0)
         {
-            EXPECT_TRUE(parts.empty()) << parts.size() << " parts";
+            EXPECT_TRUE(shownCount() == countBefore || parts.empty()) << parts.size() << " parts";
             return;
         }
         ASSERT_EQ(parts.size(), 1u);
@@ -633,6 +641,7 @@ TEST_P(DirectDraw, AnUncoveredWindowIsShownWholeThoughItsPictureIsUnchanged)
     RECT target = {110, 60, 118, 68};
     ASSERT_EQ(primary->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    countBefore = shownCount();
     ASSERT_EQ(primary->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     expectSent({0, 0, 0, 0});
     uncover(InputEventType::Exposed);
@@ -653,6 +662,7 @@ TEST_P(DirectDraw, AnUncoveredWindowIsShownWholeThoughItsPictureIsUnchanged)
     ASSERT_EQ(back->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     ASSERT_EQ(flipped->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    countBefore = shownCount();
     ASSERT_EQ(back->Blt(&target, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     ASSERT_EQ(flipped->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     expectSent({0, 0, 0, 0});

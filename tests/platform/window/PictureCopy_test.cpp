@@ -278,6 +278,8 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
         bool mPartOnly = false;
         bool mScribbled = false;
         bool mWhole = false;
+        // Told which source pixels changed, row by row.
+        bool mRows = false;
     };
     const Case cases[] = {
         {{}},
@@ -290,6 +292,10 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
         {{}, false, true},
         {{}, false, false, true},
         {{{3, 3}}, false, false, true},
+        {{}, false, false, false, true},
+        {{{0, 0}}, false, false, false, true},
+        {{{44, 6}, {17, 3}, {20, 3}}, false, false, false, true},
+        {{{31, 2}, {32, 2}, {40, 5}}, true, false, false, true},
     };
     for (const Layout& layout : layouts)
         for (const Output& size : outputs)
@@ -301,7 +307,8 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
                         << layout.mBits << "-bit " << std::hex << layout.mRed << std::dec
                         << " into " << size.mWidth << "x" << size.mHeight << " alpha " << alpha
                         << " changes " << c.mChanged.size() << (c.mPartOnly ? " part" : "")
-                        << (c.mScribbled ? " scribbled" : "") << (c.mWhole ? " whole" : ""));
+                        << (c.mScribbled ? " scribbled" : "") << (c.mWhole ? " whole" : "")
+                        << (c.mRows ? " rows" : ""));
                     Buffer source(50, 9, layout.mBits, layout.mRed, layout.mGreen, layout.mBlue);
                     uint32_t seed = 5;
                     for (int32_t y = 0; y < 9; ++y)
@@ -323,10 +330,12 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
                             before.push_back(shown.Get(x, y));
 
                     RECT changed = {45, 7, 0, 0};
+                    ChangedRows rows;
                     for (const POINT& at : c.mChanged)
                     {
                         const int32_t x = origin.x + at.x;
                         const int32_t y = origin.y + at.y;
+                        rows.Add(y, x, x + 1);
                         source.Set(x, y, source.Get(x, y) ^ 0x0421);
                         changed = {std::min(changed.left, at.x), std::min(changed.top, at.y),
                                    std::max<LONG>(changed.right, at.x + 1),
@@ -342,7 +351,8 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
                         copier.Forget();
                     const RECT area = c.mPartOnly ? fit.OutputArea(changed) : all;
                     const RECT written =
-                        copier.Copy(source.rows, origin, fit, shown.rows, area, c.mWhole);
+                        copier.Copy(source.rows, origin, fit, shown.rows, area, c.mWhole,
+                                    c.mRows ? &rows : nullptr);
                     Buffer fresh(size.mWidth, size.mHeight, 32, 0xff0000, 0xff00, 0xff, alpha);
                     PictureCopier().Copy(source.rows, origin, fit, fresh.rows, all);
                     // Bits outside the output's channels carry nothing.

@@ -90,6 +90,7 @@ HRESULT Direct3DDeviceObject::Clear(DWORD count, LPD3DRECT rects, DWORD flags, D
     if (mTarget->IsLockedNow())
         return DDERR_SURFACEBUSY;
     const std::shared_ptr<PixelBuffer> pixels = mTarget->Pixels();
+    mTarget->NoteWrittenOutside();
     TargetLayout layout;
     TargetLayoutOf(pixels->Format(), &layout);
     const uint32_t value = TargetValue(layout, color);
@@ -295,6 +296,7 @@ HRESULT Direct3DDeviceObject::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexF
     }
 
     const std::shared_ptr<PixelBuffer> target = mTarget->Pixels();
+    mTarget->NoteWrittenOutside();
     DrawTarget draw;
     draw.mBits = target->Bits();
     draw.mPitch = target->Pitch();

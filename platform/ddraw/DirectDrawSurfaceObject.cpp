@@ -40,7 +40,13 @@ DirectDrawSurfaceObject::~DirectDrawSurfaceObject()
     if (mDC != nullptr)
         DeleteSurfaceDC(mDC);
     if (mBackBuffer != nullptr)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mBackBuffer->mUnlikeFrontMutex);
+            mBackBuffer->mFront = nullptr;
+        }
         mBackBuffer->Release();
+    }
     if (mClipper != nullptr)
         mClipper->Release();
     if (mPalette != nullptr)
@@ -84,6 +90,7 @@ std::shared_ptr<PixelBuffer> DirectDrawSurfaceObject::Pixels()
 
 void DirectDrawSurfaceObject::Changed(const RECT* area)
 {
+    NoteUnlikeFront(area);
     if (!mPrimary)
         return;
     if (area != nullptr)
@@ -92,6 +99,51 @@ void DirectDrawSurfaceObject::Changed(const RECT* area)
         EmulatedScreen::Instance().MarkDirty();
     if (Video().IsVideoThread())
         MessagePump::Instance().PresentNow();
+}
+
+void DirectDrawSurfaceObject::NoteUnlikeFront(const RECT* area)
+{
+    std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
+    if (mFront == nullptr)
+        return;
+    if (area != nullptr)
+        mUnlikeFront.Add(*area);
+    else
+        mUnlikeFront.MarkAll();
+}
+
+void DirectDrawSurfaceObject::RenewUnlikeFront(const RECT& area, const ChangedRows& changes)
+{
+    std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
+    if (mUnlikeFront.All())
+    {
+        // Only a copy over the whole surface tells where all of it stands.
+        const std::shared_ptr<PixelBuffer> pixels = Pixels();
+        if (area.left > 0 || area.top > 0 || area.right < pixels->Width() ||
+            area.bottom < pixels->Height())
+            return;
+        mUnlikeFront.Clear();
+        mUnlikeFront.Add(changes);
+        return;
+    }
+    for (int32_t y = std::max<int32_t>(area.top, 0); y < area.bottom; ++y)
+    {
+        int32_t left = 0;
+        int32_t right = 0;
+        changes.Span(y, &left, &right);
+        mUnlikeFront.Renew(y, area.left, area.right, left, right);
+    }
+}
+
+std::shared_ptr<PixelBuffer> DirectDrawSurfaceObject::FrontPixels()
+{
+    std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
+    return mFront != nullptr ? mFront->Pixels() : nullptr;
+}
+
+void DirectDrawSurfaceObject::NoteWrittenOutside()
+{
+    NoteUnlikeFront(nullptr);
 }
 
 void DirectDrawSurfaceObject::Changed(const ChangedRows& rows)
@@ -162,6 +214,32 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
             }
             if (SUCCEEDED(result))
                 Changed(changes);
+            return result;
+        }
+        // Onto a back buffer the frame is compared with the page shown as it is copied: the
+        // flip then tells the screen where they differ.
+        std::shared_ptr<PixelBuffer> front = FrontPixels();
+        if (front != nullptr && front != dest && from != dest && front != from)
+        {
+            ChangedRows changes;
+            {
+                std::scoped_lock lock(dest->Mutex(), from->Mutex(), front->Mutex());
+                result = SurfaceBlitter::Copy(*dest, target, *from, read,
+                                              (flags & DDBLT_KEYSRC) ? &key : nullptr,
+                                              clipped ? &clip : nullptr, &changes, front.get());
+            }
+            if (SUCCEEDED(result))
+            {
+                // The part the copy wrote: the target inside the clip and the surface.
+                RECT covered = {std::max<LONG>(target.left, 0), std::max<LONG>(target.top, 0),
+                                std::min<LONG>(target.right, dest->Width()),
+                                std::min<LONG>(target.bottom, dest->Height())};
+                if (clipped)
+                    covered = {std::max(covered.left, clip.left), std::max(covered.top, clip.top),
+                               std::min(covered.right, clip.right),
+                               std::min(covered.bottom, clip.bottom)};
+                RenewUnlikeFront(covered, changes);
+            }
             return result;
         }
         if (from == dest)
@@ -235,7 +313,16 @@ HRESULT DirectDrawSurfaceObject::FlipWith(DWORD /*flags*/)
         std::swap(mPixels, mBackBuffer->mPixels);
         mFlipped = !mFlipped;
     }
-    Changed();
+    // The pages swap places: the one shown now differs from the other where it did before.
+    ChangedRows unlike;
+    {
+        std::lock_guard<std::mutex> lock(mBackBuffer->mUnlikeFrontMutex);
+        unlike.Add(mBackBuffer->mUnlikeFront);
+    }
+    if (unlike.All())
+        Changed();
+    else
+        Changed(unlike);
     return DD_OK;
 }
 
@@ -248,6 +335,12 @@ void DirectDrawSurfaceObject::FlipToFront()
 void DirectDrawSurfaceObject::AttachBackBuffer(DirectDrawSurfaceObject* backBuffer)
 {
     mBackBuffer = backBuffer;
+    if (backBuffer != nullptr)
+    {
+        std::lock_guard<std::mutex> lock(backBuffer->mUnlikeFrontMutex);
+        backBuffer->mFront = this;
+        backBuffer->mUnlikeFront.MarkAll();
+    }
 }
 
 HRESULT DirectDrawSurfaceObject::GetAttachedSurface(LPDDSCAPS caps, IDirectDrawSurface** surface)

@@ -66,6 +66,9 @@ public:
     IDirectDrawPalette* Palette() const { return mPalette; }
     bool IsLockedNow() const { return mLocked || mDC != nullptr; }
     std::shared_ptr<PixelBuffer> Pixels();
+    // Something wrote the pixels without a call of the surface's own (the 3D device): a back
+    // buffer no longer knows where it differs from the page shown.
+    void NoteWrittenOutside();
 
 private:
     HRESULT BltFrom(LPRECT destRect, DirectDrawSurfaceObject* source, LPRECT sourceRect,
@@ -82,6 +85,13 @@ private:
     // presents at once on the video thread.
     void Changed(const RECT* area = nullptr);
     void Changed(const ChangedRows& rows);
+    // A back buffer adds area (all of it when null) to where it may differ from the page shown.
+    void NoteUnlikeFront(const RECT* area);
+    // After a copy over area that compared what it wrote with the page shown: inside area the
+    // back buffer differs from the page where changes says.
+    void RenewUnlikeFront(const RECT& area, const ChangedRows& changes);
+    // Of a back buffer: the pixels of the page shown; null for other surfaces.
+    std::shared_ptr<PixelBuffer> FrontPixels();
 
     std::atomic<ULONG> mReferences{1};
     std::mutex mStorageMutex;
@@ -91,6 +101,11 @@ private:
     std::shared_ptr<DisplayState> mDisplay;
     const bool mPrimary;
     DirectDrawSurfaceObject* mBackBuffer = nullptr;
+    // Of a back buffer: the primary it flips with, and where its pixels may differ from the
+    // page the primary shows, so that a flip tells the screen what changed and no more.
+    DirectDrawSurfaceObject* mFront = nullptr;
+    std::mutex mUnlikeFrontMutex;
+    ChangedRows mUnlikeFront;
     bool mFlipped = false;
     // Until when the page flipped last is on the screen.
     std::chrono::steady_clock::time_point mPageShownUntil;

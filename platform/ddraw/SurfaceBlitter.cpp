@@ -11,21 +11,23 @@ namespace Platform
 namespace
 {
 
-// Writes the stretches of a row that differ from what the destination holds, and notes the
-// span from the first to the last of them (pixel columns from left).
-void CopyChangedRow(const ChangeScan& scan, uint8_t* dest, const uint8_t* source, size_t length,
-                    int32_t bytes, int32_t y, int32_t left, ChangedRows& changes)
+// Notes the span of a row from the first to the last stretch where source differs from
+// compared (pixel columns from left); with write, copies those stretches into compared.
+void NoteChangedRow(const ChangeScan& scan, uint8_t* compared, const uint8_t* source,
+                    size_t length, int32_t bytes, int32_t y, int32_t left, bool write,
+                    ChangedRows& changes)
 {
     size_t first = length;
     size_t last = 0;
     size_t from = 0;
     while (from < length)
     {
-        from = scan.mFindDiffer(source, dest, from, length);
+        from = scan.mFindDiffer(source, compared, from, length);
         if (from >= length)
             break;
-        const size_t to = scan.mFindSame(source, dest, from, length);
-        std::memcpy(dest + from, source + from, to - from);
+        const size_t to = scan.mFindSame(source, compared, from, length);
+        if (write)
+            std::memcpy(compared + from, source + from, to - from);
         first = std::min(first, from);
         last = to;
         from = to;
@@ -66,7 +68,7 @@ bool SurfaceBlitter::Visible(const PixelBuffer& dest, const RECT& destRect, cons
 
 HRESULT SurfaceBlitter::Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffer& source,
                              const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip,
-                             ChangedRows* changes)
+                             ChangedRows* changes, PixelBuffer* shown)
 {
     if (Empty(sourceRect) || !Inside(sourceRect, source.Width(), source.Height()))
         return DDERR_INVALIDRECT;
@@ -96,11 +98,16 @@ HRESULT SurfaceBlitter::Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffe
 
     const bool plain =
         sourceKey == nullptr && destWidth == sourceWidth && destHeight == sourceHeight;
-    if (changes != nullptr && (!plain || &dest == &source))
+    // What the copy is compared with: the destination, or the page shown in its place.
+    PixelBuffer& compared = shown != nullptr ? *shown : dest;
+    const bool comparable = plain && &dest != &source && &compared != &source &&
+                            compared.Width() == dest.Width() &&
+                            compared.Height() == dest.Height() &&
+                            compared.Pitch() == dest.Pitch() &&
+                            compared.Format().dwRGBBitCount == dest.Format().dwRGBBitCount;
+    if (changes != nullptr && !comparable)
         changes->Add(visible);
-    const ChangeScan* scan = changes != nullptr && plain && &dest != &source
-                                 ? &CurrentChangeScan()
-                                 : nullptr;
+    const ChangeScan* scan = changes != nullptr && comparable ? &CurrentChangeScan() : nullptr;
     for (int32_t y = visible.top; y < visible.bottom; ++y)
     {
         const int64_t sy = sourceRect.top + (y - destRect.top) * sourceHeight / destHeight;
@@ -109,10 +116,13 @@ HRESULT SurfaceBlitter::Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffe
         if (scan != nullptr)
         {
             const int64_t sx = sourceRect.left + (visible.left - destRect.left);
-            CopyChangedRow(*scan, destRow + static_cast<size_t>(visible.left) * bytes,
-                           sourceRow + static_cast<size_t>(sx) * bytes,
-                           static_cast<size_t>(visible.right - visible.left) * bytes, bytes, y,
-                           visible.left, *changes);
+            const size_t at = static_cast<size_t>(visible.left) * bytes;
+            const size_t length = static_cast<size_t>(visible.right - visible.left) * bytes;
+            const uint8_t* from = sourceRow + static_cast<size_t>(sx) * bytes;
+            NoteChangedRow(*scan, compared.Row(y) + at, from, length, bytes, y, visible.left,
+                           &compared == &dest, *changes);
+            if (&compared != &dest)
+                std::memcpy(destRow + at, from, length);
             continue;
         }
         if (plain)

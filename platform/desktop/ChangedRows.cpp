@@ -80,6 +80,28 @@ void ChangedRows::Add(const ChangedRows& other)
     }
 }
 
+void ChangedRows::Renew(int32_t y, int32_t coveredLeft, int32_t coveredRight, int32_t left,
+                        int32_t right)
+{
+    if (mAll || y < 0 || y >= kRowLimit)
+        return;
+    int32_t oldLeft = 0;
+    int32_t oldRight = 0;
+    Span(y, &oldLeft, &oldRight);
+    if (oldRight > oldLeft && (oldLeft < coveredLeft || oldRight > coveredRight))
+    {
+        Add(y, left, right);
+        return;
+    }
+    if (oldRight > oldLeft)
+    {
+        // Bounds stay as they are: they need only hold every span.
+        mLeft[static_cast<size_t>(y)] = INT32_MAX;
+        mRight[static_cast<size_t>(y)] = INT32_MIN;
+    }
+    Add(y, left, right);
+}
+
 void ChangedRows::Span(int32_t y, int32_t* left, int32_t* right) const
 {
     if (mAll)

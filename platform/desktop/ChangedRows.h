@@ -24,6 +24,9 @@ public:
     void Add(int32_t y, int32_t left, int32_t right);
     void Add(const RECT& area);
     void Add(const ChangedRows& other);
+    // Row y was written again between columns coveredLeft and coveredRight, and now differs
+    // from left to right there: the span shrinks to that when it lay inside the written part.
+    void Renew(int32_t y, int32_t coveredLeft, int32_t coveredRight, int32_t left, int32_t right);
 
     // The span of row y; left >= right where nothing changed.
     void Span(int32_t y, int32_t* left, int32_t* right) const;

@@ -167,9 +167,19 @@ protected:
     using Draw = std::function<void(DDImage* screen, int32_t step)>;
 
     MemoryImage mBack = OpaquePicture();
-    MemoryImage mSprite = Picture(30, 20, 0xff000000);
+    MemoryImage mSprite = Sprite();
     MemoryImage mOpaque = OpaquePicture();
     StillPicture mStill;
+
+    // Opaque, translucent and transparent pixels.
+    static MemoryImage Sprite()
+    {
+        MemoryImage sprite = Picture(30, 20, 0);
+        for (int64_t i = 0; i < sprite.GetPixelCount(); ++i)
+            sprite.GetBits()[i] |= (i % 3 == 0 ? 255u : static_cast<uint32_t>(i * 53) & 0xff) << 24;
+        sprite.NoteBitsChanged();
+        return sprite;
+    }
 
     void TakeBackground(DDImage* screen)
     {

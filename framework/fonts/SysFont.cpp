@@ -130,6 +130,8 @@ void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int32_t x, int32
     HDC context = nullptr;
     if (surface->GetDC(&context) == DD_OK && context != nullptr)
     {
+        // Where the system's text lands is not followed.
+        image->NoteUnknownWrite();
         OutputText(context, graphics, x, y, text, color, clipRect);
         surface->ReleaseDC(context);
         // The surface now holds the newer picture.

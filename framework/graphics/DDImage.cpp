@@ -28,6 +28,7 @@ void DDImage::ReleaseSurface()
         mSurface->Release();
     }
     mSurface = nullptr;
+    NoteUnknownWrite();
     mLockCount = 0;
     mSurfaceKernels = nullptr;
     mLockedTargetKnown = false;
@@ -36,6 +37,14 @@ void DDImage::ReleaseSurface()
 bool DDImage::IsDrawnBy3D() const
 {
     return mDDInterface->mIs3D && mSurface != nullptr && mSurface == mDDInterface->mDrawSurface;
+}
+
+void DDImage::NoteWrittenWhenPut(const Rect& area)
+{
+    if (IsDrawnBy3D())
+        NoteUnknownWrite();
+    else
+        mWritten.Add(area);
 }
 
 IDirectDrawSurface* DDImage::GetSurface()
@@ -186,6 +195,8 @@ void DDImage::FreeAllCaches()
 void DDImage::NoteBitsChanged()
 {
     MemoryImage::NoteBitsChanged();
+    // The memory pixels go to the surface whole.
+    NoteUnknownWrite();
     if (!mSurface)
         return;
     if (mAdopted)

@@ -3,6 +3,7 @@
 #include "framework/display/SurfaceChannels.h"
 #include "framework/display/SurfaceTarget.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/WrittenRows.h"
 #include "platform/ddraw/DirectDrawTypes.h"
 
 #include <cstdint>
@@ -50,6 +51,11 @@ public:
     SurfaceTarget mLockedTarget;
     SurfaceChannels mLockedChannels;
     bool mLockedTargetKnown = false;
+    // The kept picture last put whole onto the image (its number, 0 for none) and where the
+    // image may have been written since: the next put of that picture copies back only
+    // there. Whatever writes the surface's pixels notes where, or that it is not known.
+    uint64_t mPutPicture = 0;
+    WrittenRows mWritten;
 
     // Unlisted as a memory image can be.
     explicit DDImage(DDInterface* display, bool listed = true);
@@ -65,6 +71,14 @@ public:
     void FreeSurface();
     // Drops every memory form of the picture once the surface holds it.
     void FreeMemoryCopies();
+    // A draw about to be made may write the pixels inside area.
+    void NoteWritten(const Rect& area)
+    {
+        if (mPutPicture != 0)
+            NoteWrittenWhenPut(area);
+    }
+    // Pixels anywhere may have changed: the next put of a kept picture is whole.
+    void NoteUnknownWrite() { mPutPicture = 0; }
 
     bool FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
                      int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t unused) override;
@@ -119,6 +133,8 @@ public:
                                     const Color& color);
     virtual void BltMirrorOnSurfaceAdditive(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                                             const Color& color);
+    // Whoever writes through the locked pointer notes where (NoteWritten, NoteUnknownWrite):
+    // the image's own draws do, and the frame's lock around them writes nothing itself.
     virtual bool LockSurface();
     virtual bool UnlockSurface();
     // The same for reading and writing the rows whole, also of a surface the 3D device draws
@@ -128,6 +144,8 @@ public:
     virtual void SetSurface(IDirectDrawSurface* surface);
 
 private:
+    // What the 3D device draws is not followed.
+    void NoteWrittenWhenPut(const Rect& area);
     // The plain blit of the 3D screen image.
     void Blt3D(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                int32_t drawMode);

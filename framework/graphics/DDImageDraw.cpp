@@ -5,6 +5,8 @@
 #include "framework/graphics/LineGeometry.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
+#include <algorithm>
+
 namespace Vela
 {
 
@@ -20,6 +22,7 @@ bool DDImage::FillPolygon(const Point* points, int32_t count, const Rect& clip, 
     // Only the 3D renderer fills polygons.
     if (!IsDrawnBy3D())
         return false;
+    NoteUnknownWrite();
     mDDInterface->mD3DInterface->FillPolygon(points, count, &clip, color, drawMode, offsetX,
                                              offsetY);
     return true;
@@ -27,6 +30,7 @@ bool DDImage::FillPolygon(const Point* points, int32_t count, const Rect& clip, 
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int32_t drawMode)
 {
+    NoteWritten(rect);
     if (IsDrawnBy3D())
     {
         mDDInterface->mD3DInterface->FillRect(rect, color, drawMode);
@@ -47,6 +51,8 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int32_t drawMode)
 void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                        int32_t drawMode)
 {
+    NoteWritten(WrittenRows::Covering(std::min(startX, endX), std::min(startY, endY),
+                                      std::max(startX, endX), std::max(startY, endY)));
     if (IsDrawnBy3D())
     {
         mDDInterface->mD3DInterface->DrawLine(startX, startY, endX, endY, color, drawMode);
@@ -71,6 +77,7 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
 void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                   int32_t drawMode)
 {
+    NoteWritten(Rect(x, y, srcRect.mWidth, srcRect.mHeight));
     if (IsDrawnBy3D())
     {
         Blt3D(image, x, y, srcRect, color, drawMode);
@@ -94,6 +101,8 @@ void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const
 void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
                    const Color& color, int32_t drawMode)
 {
+    NoteWritten(WrittenRows::Covering(x, y, double{x} + srcRect.mWidth, double{y} + srcRect.mHeight)
+                    .Intersection(clip));
     if (IsDrawnBy3D())
     {
         MemoryImage* source = dynamic_cast<MemoryImage*>(image);
@@ -116,6 +125,7 @@ void DDImage::BltDualTexture(Image* image, int32_t x, int32_t y, const Rect& src
                              const Color& color, int32_t drawMode, Image* secondImage, float u1,
                              float v1, float u2, float v2, bool flag)
 {
+    NoteWritten(Rect(x, y, srcRect.mWidth, srcRect.mHeight));
     // Only the 3D renderer blends a second texture; in 2D the first is drawn.
     if (!IsDrawnBy3D())
     {

@@ -5,10 +5,64 @@
 #include "framework/display/SurfaceChannels.h"
 #include "framework/display/SurfaceTarget.h"
 #include "framework/graphics/ImageClipping.h"
+#include "framework/graphics/TransformMatrix3.h"
+#include "framework/graphics/TriVertex.h"
 #include "framework/rasterizer/TriangleFillTable.h"
+
+#include <algorithm>
 
 namespace Vela
 {
+
+namespace
+{
+
+// Where the corners of the source rectangle, centred on the origin, land (as the rasterizer
+// places them).
+Rect MatrixBltArea(float x, float y, const TransformMatrix3& matrix, const Rect& srcRect)
+{
+    const float w = static_cast<float>(srcRect.mWidth) / 2;
+    const float h = static_cast<float>(srcRect.mHeight) / 2;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const float cornerX : {-w, w})
+    {
+        for (const float cornerY : {-h, h})
+        {
+            const Vector3 moved = matrix * Vector3{cornerX, cornerY, 1.0f};
+            const double mappedX = double{moved.x} + x;
+            const double mappedY = double{moved.y} + y;
+            left = first ? mappedX : std::min(left, mappedX);
+            top = first ? mappedY : std::min(top, mappedY);
+            right = first ? mappedX : std::max(right, mappedX);
+            bottom = first ? mappedY : std::max(bottom, mappedY);
+            first = false;
+        }
+    }
+    return WrittenRows::Covering(left, top, right, bottom);
+}
+
+Rect TrianglesArea(const TriVertex (*vertices)[3], int32_t numTriangles, float tx, float ty)
+{
+    if (numTriangles <= 0)
+        return Rect();
+    double left = vertices[0][0].x, top = vertices[0][0].y;
+    double right = left, bottom = top;
+    for (int32_t i = 0; i < numTriangles; ++i)
+    {
+        for (const TriVertex& vertex : vertices[i])
+        {
+            // A NaN is kept, so that the area becomes every pixel.
+            left = vertex.x < left || vertex.x != vertex.x ? vertex.x : left;
+            right = vertex.x > right || vertex.x != vertex.x ? vertex.x : right;
+            top = vertex.y < top || vertex.y != vertex.y ? vertex.y : top;
+            bottom = vertex.y > bottom || vertex.y != vertex.y ? vertex.y : bottom;
+        }
+    }
+    return WrittenRows::Covering(left + tx, top + ty, right + tx, bottom + ty);
+}
+
+} // namespace
 
 template <class Draw> void DDImage::DrawTrianglesOnSurface(const Rect& clip, Draw draw)
 {
@@ -40,6 +94,8 @@ void DDImage::BltMatrix(Image* image, float x, float y, const TransformMatrix3& 
                         const Rect& clip, const Color& color, int32_t drawMode, const Rect& srcRect,
                         bool blend)
 {
+    if (mPutPicture != 0)
+        NoteWritten(MatrixBltArea(x, y, matrix, srcRect).Intersection(clip));
     if (IsDrawnBy3D())
     {
         if (MemoryImage* source = dynamic_cast<MemoryImage*>(image))
@@ -65,6 +121,8 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], in
                               const Rect& clip, const Color& color, int32_t drawMode, float tx,
                               float ty, bool blend)
 {
+    if (mPutPicture != 0)
+        NoteWritten(TrianglesArea(vertices, numTriangles, tx, ty).Intersection(clip));
     if (IsDrawnBy3D())
     {
         if (MemoryImage* source = dynamic_cast<MemoryImage*>(texture))

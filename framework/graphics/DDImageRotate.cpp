@@ -50,6 +50,16 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
 {
     if (mVideoOnly)
         return;
+    if (mPutPicture != 0)
+    {
+        FRect written;
+        NoteWritten(RotatedBltBounds(x, y, srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight),
+                                     angle, centerX, centerY, written)
+                        ? WrittenRows::Covering(written.mX, written.mY,
+                                                written.mX + written.mWidth,
+                                                written.mY + written.mHeight)
+                        : Rect());
+    }
     UpdateAlphaFlags();
     if (IsDrawnBy3D())
     {

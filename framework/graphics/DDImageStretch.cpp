@@ -57,6 +57,7 @@ void StretchWith(Write write, const SurfaceTarget& target, const Format& format,
 void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                          const Color& color, int32_t drawMode, bool fastStretch)
 {
+    NoteWritten(destRect.Intersection(clip));
     UpdateAlphaFlags();
     if (IsDrawnBy3D())
     {
@@ -212,6 +213,7 @@ void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& s
                                const Rect& clip, const Color& color, int32_t drawMode,
                                bool fastStretch)
 {
+    NoteWritten(destRect.Intersection(clip));
     UpdateAlphaFlags();
     if (IsDrawnBy3D())
     {
@@ -234,6 +236,7 @@ void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& s
 void DDImage::BltMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                         int32_t drawMode)
 {
+    NoteWritten(Rect(x, y, srcRect.mWidth, srcRect.mHeight));
     UpdateAlphaFlags();
     if (IsDrawnBy3D())
     {

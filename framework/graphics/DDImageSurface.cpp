@@ -133,6 +133,7 @@ bool DDImage::CreateSurface()
     desc.ddsCaps.dwCaps = mWantVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY;
     if (FAILED(mDDInterface->CreateSurface(&desc, &mSurface)) || !mSurface)
         return false;
+    NoteUnknownWrite();
     if (!LockSurface())
     {
         // An unfilled surface must not stand for the picture.
@@ -168,6 +169,7 @@ bool DDImage::CreateSurface()
 
 void DDImage::WritePixelsToSurface()
 {
+    NoteUnknownWrite();
     if (!mBits || mVideoOnly || !LockSurface())
         return;
     LockedRows rows(mLockedSurfaceDesc);
@@ -180,6 +182,8 @@ void DDImage::WritePixelsToSurface()
 
 uint32_t* DDImage::GetBits()
 {
+    // Whoever writes the pixels it returns is not followed.
+    NoteUnknownWrite();
     if (mBits)
         return mBits;
     if (!mSurface)

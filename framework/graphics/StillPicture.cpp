@@ -3,6 +3,11 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace Vela
 {
 
@@ -17,12 +22,60 @@ void StillPicture::AddImage(State& state, const MemoryImage* picture)
     }
 }
 
+bool StillPicture::sCheckPuts = false;
+bool StillPicture::sCountMismatches = false;
+int32_t StillPicture::sMismatches = 0;
+
+namespace
+{
+
+std::atomic<uint64_t> sLastNumber{0};
+
+} // namespace
+
+bool StillPicture::Checking()
+{
+    static const bool fromEnvironment = []
+    {
+        const char* value = std::getenv("VELA_CHECK_PUTS");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return sCheckPuts || fromEnvironment;
+}
+
 bool StillPicture::Put(DDImage* image)
 {
-    return Put(image, Rect(0, 0, 1 << 30, 1 << 30));
+    return PutRows(image, nullptr);
 }
 
 bool StillPicture::Put(DDImage* image, const Rect& area)
+{
+    return PutRows(image, &area);
+}
+
+const uint8_t* StillPicture::RowsAt(const SurfaceRows& rows, const Rect& part) const
+{
+    return mRows.data() + static_cast<size_t>(part.mX) * static_cast<size_t>(rows.BytesPerPixel()) +
+           static_cast<size_t>(part.mY) * static_cast<size_t>(rows.mRowBytes);
+}
+
+void StillPicture::ReportMismatch(const SurfaceRows& rows) const
+{
+    const size_t pitch = static_cast<size_t>(rows.mRowBytes);
+    int32_t row = 0;
+    while (row < rows.mHeight &&
+           rows.Same(Rect(0, row, rows.Width(), 1), RowsAt(rows, Rect(0, row, 0, 1)), pitch))
+        ++row;
+    ++sMismatches;
+    std::fprintf(stderr,
+                 "StillPicture: after a put of the written rows, row %d differs from the kept "
+                 "picture: a write to the image was not noted\n",
+                 static_cast<int>(row));
+    if (!sCountMismatches)
+        std::abort();
+}
+
+bool StillPicture::PutRows(DDImage* image, const Rect* area)
 {
     if (!mKept || !image || image->mVideoOnly || !image->LockRows())
         return false;
@@ -30,16 +83,52 @@ bool StillPicture::Put(DDImage* image, const Rect& area)
     const bool same = SurfaceRows::Of(image, rows) && rows.SameLayout(mLayout);
     if (same)
     {
-        const Rect part = rows.Inside(area);
-        if (part.mWidth > 0 && part.mHeight > 0)
-            rows.Write(part,
-                       mRows.data() + static_cast<size_t>(part.mX) * rows.BytesPerPixel() +
-                           static_cast<size_t>(part.mY) * rows.mRowBytes,
-                       static_cast<size_t>(rows.mRowBytes));
+        const size_t pitch = static_cast<size_t>(rows.mRowBytes);
+        WrittenRows& written = image->mWritten;
+        if (area)
+        {
+            const Rect part = rows.Inside(*area);
+            if (part.mWidth > 0 && part.mHeight > 0)
+                rows.Write(part, RowsAt(rows, part), pitch);
+            image->NoteWritten(part);
+        }
+        else if (image->mPutPicture == mNumber && !image->IsDrawnBy3D() &&
+                 written.Width() == rows.Width() && written.Height() == rows.mHeight)
+        {
+            written.ForEachSpan(
+                [&](int32_t y, int32_t left, int32_t right)
+                {
+                    const Rect part(left, y, right - left, 1);
+                    rows.Write(part, RowsAt(rows, part), pitch);
+                });
+            if (Checking() && !rows.Same(rows.Whole(), mRows.data(), pitch))
+            {
+                ReportMismatch(rows);
+                rows.Write(rows.Whole(), mRows.data(), pitch);
+            }
+        }
+        else
+        {
+            rows.Write(rows.Whole(), mRows.data(), pitch);
+        }
+        if (!area)
+            NoteShown(image, rows);
         image->FreeMemoryCopies();
     }
     image->UnlockRows();
     return same;
+}
+
+void StillPicture::NoteShown(DDImage* image, const SurfaceRows& rows) const
+{
+    // What the 3D device draws is not followed.
+    if (image->IsDrawnBy3D())
+    {
+        image->NoteUnknownWrite();
+        return;
+    }
+    image->mPutPicture = mNumber;
+    image->mWritten.Clear(rows.Width(), rows.mHeight);
 }
 
 void StillPicture::Take(DDImage* image, const State& state, const std::function<void()>& draw)
@@ -72,6 +161,8 @@ void StillPicture::Take(DDImage* image, const State& state, const std::function<
             covers = false;
             break;
         }
+        // Not followed: a put in the drawing is whole.
+        image->NoteUnknownWrite();
         rows.Fill(under);
         image->UnlockRows();
         draw();
@@ -87,11 +178,17 @@ void StillPicture::Take(DDImage* image, const State& state, const std::function<
     }
     // The frame shows the first drawing, made over what the image held.
     SurfaceRows now;
-    if (SurfaceRows::Of(image, now) && now.SameLayout(mLayout))
+    const bool shown = SurfaceRows::Of(image, now) && now.SameLayout(mLayout);
+    if (shown)
         now.Write(now.Whole(), mRows.data(), pitch);
+    mKept = covers;
+    if (covers)
+        mNumber = ++sLastNumber;
+    // The image shows the picture as a whole put leaves it.
+    if (covers && shown)
+        NoteShown(image, now);
     image->FreeMemoryCopies();
     image->UnlockRows();
-    mKept = covers;
     if (!covers)
         std::vector<uint8_t>().swap(mRows);
 }
@@ -100,6 +197,7 @@ void StillPicture::Forget()
 {
     mKept = false;
     mTried = false;
+    mNumber = 0;
     mState.clear();
     std::vector<uint8_t>().swap(mRows);
 }

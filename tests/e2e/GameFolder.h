@@ -123,6 +123,8 @@ inline void UseHeadlessRuns(const TempFolder& folder)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("VELA_HEADLESS", "1", 1);
+    // Every put of a kept picture's written rows is checked against the whole picture.
+    setenv("VELA_CHECK_PUTS", "1", 1);
     setenv("XDG_CONFIG_HOME", folder.Path("config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
     folder.MakeFolder("config");

@@ -1,0 +1,93 @@
+#include "framework/graphics/WrittenRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The record of written pixels keeps, per row, columns that cover every rectangle added,
+// inside the image only.
+namespace Vela::Test
+{
+namespace
+{
+
+// "y:left-right" for each row with written columns.
+std::string Spans(const WrittenRows& rows)
+{
+    std::string text;
+    rows.ForEachSpan(
+        [&](int32_t y, int32_t left, int32_t right)
+        {
+            text += (text.empty() ? "" : " ") + std::to_string(y) + ":" + std::to_string(left) +
+                    "-" + std::to_string(right);
+        });
+    return text;
+}
+
+TEST(WrittenRowsTest, RectanglesAreClippedAndMergedPerRow)
+{
+    struct Case
+    {
+        std::vector<Rect> mRects;
+        const char* mSpans;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{Rect(2, 1, 3, 2)}, "1:2-5 2:2-5"},
+        {{Rect(-3, -2, 5, 3)}, "0:0-2"},
+        {{Rect(8, 4, 10, 10)}, "4:8-10 5:8-10"},
+        {{Rect(1, 0, 2, 1), Rect(6, 0, 1, 2)}, "0:1-7 1:6-7"},
+        // Empty, negative and far away rectangles write nothing.
+        {{Rect(3, 3, 0, 2), Rect(3, 3, -2, 2), Rect(10, 0, 5, 5), Rect(0, 6, 5, 5)}, ""},
+        {{Rect(2147483000, 0, 2147483000, 1), Rect(-2147483000, 5, 2147483000, 1)}, ""},
+        {{Rect(-2147483000, 5, 2147483647, 1)}, "5:0-10"},
+    };
+    WrittenRows rows;
+    for (const Case& c : cases)
+    {
+        rows.Clear(10, 6);
+        for (const Rect& rect : c.mRects)
+            rows.Add(rect);
+        EXPECT_EQ(Spans(rows), c.mSpans);
+    }
+}
+
+TEST(WrittenRowsTest, WholeCoversEveryRowUntilCleared)
+{
+    WrittenRows rows;
+    rows.Clear(4, 3);
+    rows.Add(Rect(1, 1, 1, 1));
+    rows.MarkWhole();
+    rows.Add(Rect(0, 0, 1, 1));
+    EXPECT_TRUE(rows.IsWhole());
+    EXPECT_EQ(Spans(rows), "0:0-4 1:0-4 2:0-4");
+    rows.Clear(4, 3);
+    EXPECT_FALSE(rows.IsWhole());
+    EXPECT_EQ(Spans(rows), "");
+    // A clear forgets the rows written before it, also at another size.
+    rows.Add(Rect(0, 2, 2, 1));
+    rows.Clear(4, 3);
+    rows.Add(Rect(3, 0, 1, 1));
+    EXPECT_EQ(Spans(rows), "0:3-4");
+    rows.Add(Rect(0, 1, 1, 1));
+    rows.Clear(2, 5);
+    rows.Add(Rect(0, 4, 9, 1));
+    EXPECT_EQ(Spans(rows), "4:0-2");
+}
+
+TEST(WrittenRowsTest, RealCoordinatesAreCoveredWithAMargin)
+{
+    EXPECT_EQ(WrittenRows::Covering(1.5, 2.0, 3.25, 2.0), Rect(-1, 0, 7, 4));
+    EXPECT_EQ(WrittenRows::Covering(-1.5, -0.5, -1.5, 0.5), Rect(-4, -3, 5, 6));
+    // What is not a finite number covers everything.
+    const Rect everything = WrittenRows::Covering(NAN, 0, 1, 1);
+    EXPECT_EQ(WrittenRows::Covering(0, 0, INFINITY, 1), everything);
+    EXPECT_EQ(WrittenRows::Covering(0, 0, 1e12, 1), everything);
+    EXPECT_LE(everything.mX, -(1 << 20));
+    EXPECT_GE(everything.mWidth, 1 << 21);
+}
+
+} // namespace
+} // namespace Vela::Test

@@ -93,6 +93,9 @@ void DirectDrawSurfaceObject::Changed(const RECT* area)
     NoteUnlikeFront(area);
     if (!mPrimary)
         return;
+    // The page shown changed there: the back buffer may differ from it there now.
+    if (mBackBuffer != nullptr)
+        mBackBuffer->NoteUnlikeFront(area);
     if (area != nullptr)
         EmulatedScreen::Instance().MarkDirty(*area);
     else
@@ -150,6 +153,12 @@ void DirectDrawSurfaceObject::Changed(const ChangedRows& rows)
 {
     if (!mPrimary)
         return;
+    if (mBackBuffer != nullptr)
+    {
+        std::lock_guard<std::mutex> lock(mBackBuffer->mUnlikeFrontMutex);
+        if (mBackBuffer->mFront != nullptr)
+            mBackBuffer->mUnlikeFront.Add(rows);
+    }
     EmulatedScreen::Instance().MarkDirty(rows);
     if (Video().IsVideoThread())
         MessagePump::Instance().PresentNow();

@@ -557,6 +557,54 @@ TEST_P(DirectDraw, PresentsOfChangedPartsShowWhatWholeFramesWould)
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
         ExpectShowsPrimary(primary, {0, 0, 800, 600});
     }
+    // Pages written only in part (a copy of a part, a colour fill, a lock) keep elsewhere what
+    // was drawn on them two flips before; the page shown written between flips (as a cursor
+    // is) differs from the other there.
+    IDirectDrawSurface* spot = Offscreen(8, 8);
+    Fill(spot, [](int32_t, int32_t) { return 0xFFFFu; });
+    // Both pages alike first, so that only what a frame changes differs between them.
+    Paint(drawn, {{0, 0, 800, 600}}, 40);
+    for (int32_t flip = 0; flip < 2; ++flip)
+    {
+        ASSERT_EQ(back->Blt(nullptr, drawn, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+    for (int32_t frame = 0; frame < 8; ++frame)
+    {
+        SCOPED_TRACE(testing::Message() << "full screen, part " << frame);
+        Paint(drawn, {{frame * 70, frame * 20, frame * 70 + 30, frame * 20 + 30}},
+              50 + static_cast<uint32_t>(frame));
+        RECT part = {frame * 50, frame * 30, frame * 50 + 200, frame * 30 + 100};
+        switch (frame % 4)
+        {
+            case 0:
+                ASSERT_EQ(back->Blt(nullptr, drawn, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+                break;
+            case 1:
+                ASSERT_EQ(back->Blt(&part, drawn, &part, DDBLT_WAIT, nullptr), DD_OK);
+                break;
+            case 2:
+            {
+                DDBLTFX fill = {};
+                fill.dwSize = sizeof(fill);
+                fill.dwFillColor = 0x1234;
+                ASSERT_EQ(back->Blt(&part, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill),
+                          DD_OK);
+                break;
+            }
+            default:
+                Paint(back, {part}, 70 + static_cast<uint32_t>(frame));
+                break;
+        }
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        ExpectShowsPrimary(primary, {0, 0, 800, 600});
+        RECT cursor = {frame * 90 + 3, 500 - frame * 40, frame * 90 + 11, 508 - frame * 40};
+        ASSERT_EQ(primary->Blt(&cursor, spot, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        ExpectShowsPrimary(primary, {0, 0, 800, 600});
+    }
+    spot->Release();
     drawn->Release();
     back->Release();
     primary->Release();

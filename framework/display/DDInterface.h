@@ -106,6 +106,9 @@ public:
 
     // Text of the last DirectDraw failure.
     std::string mErrorString;
+    // The parts of the last windowed copy, kept between frames.
+    std::vector<Rect> mWrittenRects;
+    std::vector<RECT> mWrittenParts;
 
     explicit DDInterface(VelaAppBase* app);
     DDInterface(const DDInterface&) = delete;
@@ -150,6 +153,9 @@ private:
     void RebuildSaturationTables();
     // Windowed present that splits at the middle line to keep the beam from tearing it.
     HRESULT PresentWithoutTearing(RECT destRect, RECT srcRect);
+    // The windowed copy of the drawn frame onto the screen: only where the screen image was
+    // written since the last one, when that is known, else all of srcRect.
+    HRESULT CopyFrameToScreen(RECT destRect, RECT srcRect, bool whole);
     POINT ClientOrigin(bool screenCoords) const;
 };
 

@@ -2,7 +2,9 @@
 
 #include "framework/app/VelaAppBase.h"
 #include "framework/display/D3DInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
+#include "platform/ddraw/PartBlit.h"
 #include "platform/desktop/SystemMetricsApi.h"
 #include "platform/time/Clock.h"
 #include "platform/window/WindowApi.h"
@@ -82,12 +84,24 @@ bool DDInterface::Redraw(const Rect* rect)
         const bool cursorDrawn = mHasOldCursorArea;
         if (!mVideoOnlyDraw && waitForBlank)
             result = PresentWithoutTearing(destRect, srcRect);
+        else if (!mVideoOnlyDraw)
+            result = CopyFrameToScreen(destRect, srcRect, rect != nullptr);
         else
             result = mPrimarySurface->Blt(&destRect, frame, &srcRect, DDBLT_WAIT, nullptr);
         if (cursorDrawn)
         {
             RestoreCursorArea(frame, false);
             mHasOldCursorArea = true;
+        }
+        // The cursor's box was put back from its save: the next copy takes it along. A copy of
+        // a part leaves the rest to a later one.
+        if (mScreenImage != nullptr && !mVideoOnlyDraw && rect == nullptr && SUCCEEDED(result))
+        {
+            mScreenImage->mWrittenSinceShown.Clear(mScreenImage->mWidth, mScreenImage->mHeight);
+            if (cursorDrawn)
+                mScreenImage->mWrittenSinceShown.Add(
+                    Rect(mCursorDrawnX - mCursorWidth / 2, mCursorDrawnY - mCursorHeight / 2,
+                         mCursorWidth, mCursorHeight));
         }
     }
     else if (!mApp->mInSystemDialog && mApp->mPageFlippingAllowed)
@@ -107,6 +121,23 @@ bool DDInterface::Redraw(const Rect* rect)
     }
     mInRedraw = false;
     return !CheckDDError(result, tag);
+}
+
+HRESULT DDInterface::CopyFrameToScreen(RECT destRect, RECT srcRect, bool whole)
+{
+    DDImage* image = mScreenImage;
+    const bool known = !whole && image != nullptr && !mIs3D && image->mSurface == mDrawSurface &&
+                       !image->mWrittenSinceShown.IsWhole() &&
+                       image->mWrittenSinceShown.Width() == image->mWidth &&
+                       image->mWrittenSinceShown.Height() == image->mHeight;
+    if (!known)
+        return mPrimarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
+    image->mWrittenSinceShown.Rectangles(mWrittenRects);
+    mWrittenParts.clear();
+    for (const Rect& part : mWrittenRects)
+        mWrittenParts.push_back(
+            {part.mX, part.mY, part.mX + part.mWidth, part.mY + part.mHeight});
+    return Platform::BltParts(mPrimarySurface, destRect, mDrawSurface, srcRect, mWrittenParts);
 }
 
 HRESULT DDInterface::PresentWithoutTearing(RECT destRect, RECT srcRect)

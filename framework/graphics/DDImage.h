@@ -56,6 +56,10 @@ public:
     // there. Whatever writes the surface's pixels notes where, or that it is not known.
     uint64_t mPutPicture = 0;
     WrittenRows mWritten;
+    // Where the image may have been written since the display last copied it to the screen,
+    // followed once the display has cleared it to the image's size: the display then copies
+    // only that.
+    WrittenRows mWrittenSinceShown;
 
     // Unlisted as a memory image can be.
     explicit DDImage(DDInterface* display, bool listed = true);
@@ -76,9 +80,16 @@ public:
     {
         if (mPutPicture != 0)
             NoteWrittenWhenPut(area);
+        if (mWrittenSinceShown.Width() != 0)
+            mWrittenSinceShown.Add(area);
     }
-    // Pixels anywhere may have changed: the next put of a kept picture is whole.
-    void NoteUnknownWrite() { mPutPicture = 0; }
+    // Pixels anywhere may have changed: the next put of a kept picture is whole, and so is the
+    // next copy to the screen.
+    void NoteUnknownWrite()
+    {
+        mPutPicture = 0;
+        mWrittenSinceShown.MarkWhole();
+    }
 
     bool FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
                      int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t unused) override;
@@ -144,6 +155,9 @@ public:
     virtual void SetSurface(IDirectDrawSurface* surface);
 
 private:
+    // A normal blit writes only the visible pixels of its source: those of a large picture
+    // whose spans are known are noted row by row.
+    void NoteBlt(Image* image, int32_t x, int32_t y, const Rect& srcRect, int32_t drawMode);
     // What the 3D device draws is not followed.
     void NoteWrittenWhenPut(const Rect& area);
     // The plain blit of the 3D screen image.

@@ -3,6 +3,7 @@
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/LineGeometry.h"
+#include "framework/graphics/VisibleSpans.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <algorithm>
@@ -74,10 +75,43 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
     FreeMemoryCopies();
 }
 
+void DDImage::NoteBlt(Image* image, int32_t x, int32_t y, const Rect& srcRect, int32_t drawMode)
+{
+    if (mPutPicture == 0 && mWrittenSinceShown.Width() == 0)
+        return;
+    // Only pictures large enough for it to pay: a sprite is noted whole.
+    constexpr int64_t kNotedByRows = 128 * 128;
+    const auto* source = dynamic_cast<const MemoryImage*>(image);
+    // An additive blit may add from pixels that show nothing.
+    const VisibleSpans* spans = int64_t{srcRect.mWidth} * srcRect.mHeight >= kNotedByRows &&
+                                        source != nullptr && drawMode == 0 && !IsDrawnBy3D()
+                                    ? source->KeptVisibleSpans()
+                                    : nullptr;
+    if (spans == nullptr || srcRect.mX < 0 || srcRect.mY < 0 ||
+        srcRect.mX + srcRect.mWidth > source->mWidth ||
+        srcRect.mY + srcRect.mHeight > source->mHeight)
+    {
+        NoteWritten(Rect(x, y, srcRect.mWidth, srcRect.mHeight));
+        return;
+    }
+    const int32_t right = srcRect.mX + srcRect.mWidth;
+    for (int32_t row = srcRect.mY; row < srcRect.mY + srcRect.mHeight; ++row)
+    {
+        const int32_t* end = nullptr;
+        for (const int32_t* span = spans->RowFrom(row, srcRect.mX, &end);
+             span < end && span[0] < right; span += 2)
+        {
+            const int32_t begin = std::max(span[0], srcRect.mX);
+            const int32_t stop = std::min(span[1], right);
+            NoteWritten(Rect(x + begin - srcRect.mX, y + row - srcRect.mY, stop - begin, 1));
+        }
+    }
+}
+
 void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                   int32_t drawMode)
 {
-    NoteWritten(Rect(x, y, srcRect.mWidth, srcRect.mHeight));
+    NoteBlt(image, x, y, srcRect, drawMode);
     if (IsDrawnBy3D())
     {
         Blt3D(image, x, y, srcRect, color, drawMode);

@@ -72,6 +72,8 @@ public:
     virtual uint8_t* GetRLAlphaData();
     // The visible spans of each row; null for a palettized image or without memory.
     const VisibleSpans* GetVisibleSpans(NativeDisplay* display);
+    // The spans built already for the pixels as they are now; null when there are none.
+    const VisibleSpans* KeptVisibleSpans() const;
     virtual uint8_t* GetRLAdditiveData(NativeDisplay* display);
     virtual void PurgeBits();
     virtual void FreeSoftwareCaches();

@@ -132,6 +132,14 @@ uint8_t* MemoryImage::GetRLAlphaData()
     return mRLAlpha;
 }
 
+const VisibleSpans* MemoryImage::KeptVisibleSpans() const
+{
+    return mVisibleSpans && mVisibleSpansChange == mChangeCount &&
+                   mVisibleSpans->mRowStart.size() == static_cast<size_t>(mHeight) + 1
+               ? mVisibleSpans
+               : nullptr;
+}
+
 const VisibleSpans* MemoryImage::GetVisibleSpans(NativeDisplay* display)
 {
     if (mVisibleSpans && mVisibleSpansChange == mChangeCount &&

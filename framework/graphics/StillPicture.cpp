@@ -100,16 +100,20 @@ bool StillPicture::PutRows(DDImage* image, const Rect* area)
                 {
                     const Rect part(left, y, right - left, 1);
                     rows.Write(part, RowsAt(rows, part), pitch);
+                    if (image->mWrittenSinceShown.Width() != 0)
+                        image->mWrittenSinceShown.Add(part);
                 });
             if (Checking() && !rows.Same(rows.Whole(), mRows.data(), pitch))
             {
                 ReportMismatch(rows);
                 rows.Write(rows.Whole(), mRows.data(), pitch);
+                image->mWrittenSinceShown.MarkWhole();
             }
         }
         else
         {
             rows.Write(rows.Whole(), mRows.data(), pitch);
+            image->mWrittenSinceShown.MarkWhole();
         }
         if (!area)
             NoteShown(image, rows);

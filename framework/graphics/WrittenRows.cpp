@@ -10,13 +10,14 @@ void WrittenRows::Clear(int32_t width, int32_t height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    // Only the rows written since the last clear hold spans.
+    // Only the rows written since the last clear hold blocks.
     if (mWhole || height != mHeight)
-        mSpans.assign(static_cast<size_t>(height), Span{0, 0});
+        mBlocks.assign(static_cast<size_t>(height), 0);
     else if (mTop < mBottom)
-        std::fill(mSpans.begin() + mTop, mSpans.begin() + mBottom, Span{0, 0});
+        std::fill(mBlocks.begin() + mTop, mBlocks.begin() + mBottom, 0);
     mWidth = width;
     mHeight = height;
+    mBlockWidth = std::max(1, (width + 63) / 64);
     mTop = height;
     mBottom = 0;
     mWhole = false;
@@ -36,6 +37,42 @@ Rect WrittenRows::Covering(double left, double top, double right, double bottom)
                 static_cast<int32_t>(std::ceil(bottom)) + 2 - y);
 }
 
+void WrittenRows::Rectangles(std::vector<Rect>& out) const
+{
+    out.clear();
+    // The rectangles that reached the row before and this row, left to right: a run that
+    // matches one of the row before lengthens it.
+    std::vector<size_t> above;
+    std::vector<size_t> here;
+    size_t next = 0;
+    int32_t row = -2;
+    ForEachSpan(
+        [&](int32_t y, int32_t left, int32_t right)
+        {
+            if (y != row)
+            {
+                above.swap(here);
+                here.clear();
+                if (y != row + 1)
+                    above.clear();
+                next = 0;
+                row = y;
+            }
+            while (next < above.size() && out[above[next]].mX < left)
+                ++next;
+            if (next < above.size() && out[above[next]].mX == left &&
+                out[above[next]].mX + out[above[next]].mWidth == right)
+            {
+                ++out[above[next]].mHeight;
+                here.push_back(above[next]);
+                ++next;
+                return;
+            }
+            here.push_back(out.size());
+            out.emplace_back(left, y, right - left, 1);
+        });
+}
+
 void WrittenRows::Add(const Rect& rect)
 {
     if (mWhole)
@@ -47,16 +84,13 @@ void WrittenRows::Add(const Rect& rect)
     const int64_t bottom = std::min<int64_t>(int64_t{rect.mY} + rect.mHeight, mHeight);
     if (left >= right || top >= bottom)
         return;
-    const auto l = static_cast<int32_t>(left);
-    const auto r = static_cast<int32_t>(right);
+    const auto first = static_cast<int32_t>(left / mBlockWidth);
+    const auto last = static_cast<int32_t>((right - 1) / mBlockWidth);
+    // Blocks first to last: every block from first on, less those past last.
+    const uint64_t blocks =
+        (~uint64_t{0} << first) & (last >= 63 ? ~uint64_t{0} : ~(~uint64_t{0} << (last + 1)));
     for (auto y = static_cast<int32_t>(top); y < bottom; ++y)
-    {
-        Span& span = mSpans[static_cast<size_t>(y)];
-        if (span.mLeft >= span.mRight)
-            span = Span{l, r};
-        else
-            span = Span{std::min(span.mLeft, l), std::max(span.mRight, r)};
-    }
+        mBlocks[static_cast<size_t>(y)] |= blocks;
     mTop = std::min(mTop, static_cast<int32_t>(top));
     mBottom = std::max(mBottom, static_cast<int32_t>(bottom));
 }

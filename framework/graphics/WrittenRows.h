@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Rect.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,10 +10,11 @@
 namespace Vela
 {
 
-// Which pixels of an image may have been written since a moment: per row the columns
-// [left, right) that cover every write noted in that row, or the whole image when what was
-// written is not known. Draws note their bounding rectangles, hundreds a frame: adding one
-// touches only its rows.
+// Which pixels of an image may have been written since a moment: per row the blocks of
+// columns (a 64th of the width each, rounded up) that hold every write noted in that row, or
+// the whole image when what was written is not known. Draws note their bounding rectangles,
+// hundreds a frame: adding one touches only its rows. Blocks keep apart what is drawn far
+// apart in a row, as the two sides of a track.
 class WrittenRows
 {
 public:
@@ -28,8 +30,8 @@ public:
     int32_t Width() const { return mWidth; }
     int32_t Height() const { return mHeight; }
 
-    // Calls visit(y, left, right) for each row with written columns, top to bottom; the
-    // whole image is every row from 0 to its width.
+    // Calls visit(y, left, right) for each run of written columns, row by row from the top and
+    // left to right in a row; the whole image is every row from 0 to its width.
     template <class Visit> void ForEachSpan(Visit visit) const
     {
         if (mWhole)
@@ -40,23 +42,28 @@ public:
         }
         for (int32_t y = mTop; y < mBottom; ++y)
         {
-            const Span& span = mSpans[static_cast<size_t>(y)];
-            if (span.mLeft < span.mRight)
-                visit(y, span.mLeft, span.mRight);
+            uint64_t blocks = mBlocks[static_cast<size_t>(y)];
+            while (blocks != 0)
+            {
+                const int32_t first = __builtin_ctzll(blocks);
+                // The run of set blocks from first on.
+                const uint64_t run = blocks >> first;
+                const int32_t length = run == ~uint64_t{0} ? 64 : __builtin_ctzll(~run);
+                visit(y, first * mBlockWidth, std::min(mWidth, (first + length) * mBlockWidth));
+                blocks = length + first >= 64 ? 0 : blocks & (~uint64_t{0} << (first + length));
+            }
         }
     }
 
-private:
-    struct Span
-    {
-        int32_t mLeft;
-        int32_t mRight;
-    };
+    // The written columns as rectangles, each run joined with the same run on the rows below.
+    void Rectangles(std::vector<Rect>& out) const;
 
-    std::vector<Span> mSpans;
+private:
+    std::vector<uint64_t> mBlocks;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
-    // The rows that may hold spans.
+    int32_t mBlockWidth = 1;
+    // The rows that may hold written blocks.
     int32_t mTop = 0;
     int32_t mBottom = 0;
     bool mWhole = false;

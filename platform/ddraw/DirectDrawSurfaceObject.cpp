@@ -277,6 +277,55 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
     return result;
 }
 
+HRESULT DirectDrawSurfaceObject::BltParts(const RECT& destRect, DirectDrawSurfaceObject* source,
+                                          const RECT& sourceRect, const std::vector<RECT>& parts)
+{
+    if (source == nullptr)
+        return DDERR_INVALIDPARAMS;
+    if (mLost || source->mLost)
+        return DDERR_SURFACELOST;
+    if (IsLockedNow() || source->IsLockedNow())
+        return DDERR_SURFACEBUSY;
+    if (destRect.right - destRect.left != sourceRect.right - sourceRect.left ||
+        destRect.bottom - destRect.top != sourceRect.bottom - sourceRect.top)
+        return DDERR_INVALIDRECT;
+    std::shared_ptr<PixelBuffer> dest = Pixels();
+    std::shared_ptr<PixelBuffer> from = source->Pixels();
+    if (from == dest)
+        return DDERR_INVALIDPARAMS;
+    RECT clip;
+    const bool clipped = mClipper != nullptr && mClipper->ClipRect(&clip);
+    const LONG dx = destRect.left - sourceRect.left;
+    const LONG dy = destRect.top - sourceRect.top;
+    ChangedRows changes;
+    HRESULT result = DD_OK;
+    {
+        std::scoped_lock lock(dest->Mutex(), from->Mutex());
+        for (const RECT& part : parts)
+        {
+            const RECT read = {std::max(part.left, sourceRect.left),
+                               std::max(part.top, sourceRect.top),
+                               std::min(part.right, sourceRect.right),
+                               std::min(part.bottom, sourceRect.bottom)};
+            if (SurfaceBlitter::Empty(read))
+                continue;
+            const RECT target = {read.left + dx, read.top + dy, read.right + dx, read.bottom + dy};
+            result = SurfaceBlitter::Copy(*dest, target, *from, read, nullptr,
+                                          clipped ? &clip : nullptr, &changes);
+            if (FAILED(result))
+                break;
+        }
+    }
+    if (mPrimary)
+        Changed(changes);
+    else
+    {
+        const RECT bounds = changes.Bounds();
+        Changed(&bounds);
+    }
+    return result;
+}
+
 HRESULT DirectDrawSurfaceObject::Flip(IDirectDrawSurface* /*target*/, DWORD flags)
 {
     const HRESULT waited = WaitForShownPage(flags);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Platform
 {
@@ -52,6 +53,11 @@ public:
     HRESULT SetClipper(LPDIRECTDRAWCLIPPER clipper) override;
     HRESULT SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
     HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
+
+    // A plain blit (same size, no key) of only the parts (source coordinates) of sourceRect,
+    // with one change told for all: for a frame known to have changed only there.
+    HRESULT BltParts(const RECT& destRect, DirectDrawSurfaceObject* source, const RECT& sourceRect,
+                     const std::vector<RECT>& parts);
 
     void CopyRegion(const RECT& region, uint32_t* out) override;
     bool ReadPicture(PictureReader& reader) override;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The record of written pixels keeps, per row, columns that cover every rectangle added,
-// inside the image only.
+// The record of written pixels keeps, per row, blocks of columns that cover every rectangle
+// added, inside the image only.
 namespace Vela::Test
 {
 namespace
@@ -38,7 +38,8 @@ TEST(WrittenRowsTest, RectanglesAreClippedAndMergedPerRow)
         {{Rect(2, 1, 3, 2)}, "1:2-5 2:2-5"},
         {{Rect(-3, -2, 5, 3)}, "0:0-2"},
         {{Rect(8, 4, 10, 10)}, "4:8-10 5:8-10"},
-        {{Rect(1, 0, 2, 1), Rect(6, 0, 1, 2)}, "0:1-7 1:6-7"},
+        {{Rect(1, 0, 2, 1), Rect(6, 0, 1, 2)}, "0:1-3 0:6-7 1:6-7"},
+        {{Rect(1, 0, 2, 1), Rect(3, 0, 1, 1), Rect(9, 0, 1, 1)}, "0:1-4 0:9-10"},
         // Empty, negative and far away rectangles write nothing.
         {{Rect(3, 3, 0, 2), Rect(3, 3, -2, 2), Rect(10, 0, 5, 5), Rect(0, 6, 5, 5)}, ""},
         {{Rect(2147483000, 0, 2147483000, 1), Rect(-2147483000, 5, 2147483000, 1)}, ""},
@@ -75,6 +76,26 @@ TEST(WrittenRowsTest, WholeCoversEveryRowUntilCleared)
     rows.Clear(2, 5);
     rows.Add(Rect(0, 4, 9, 1));
     EXPECT_EQ(Spans(rows), "4:0-2");
+}
+
+TEST(WrittenRowsTest, RunsJoinWithTheSameRunsBelowIntoRectangles)
+{
+    WrittenRows rows;
+    rows.Clear(64, 20);
+    rows.Add(Rect(2, 1, 3, 4));
+    rows.Add(Rect(10, 2, 5, 2));
+    rows.Add(Rect(10, 6, 5, 1));
+    rows.Add(Rect(2, 8, 13, 2));
+    rows.Add(Rect(50, 8, 14, 1));
+    std::vector<Rect> rects;
+    rows.Rectangles(rects);
+    const std::vector<Rect> expected = {Rect(2, 1, 3, 4),  Rect(10, 2, 5, 2),  Rect(10, 6, 5, 1),
+                                        Rect(2, 8, 13, 2), Rect(50, 8, 14, 1)};
+    EXPECT_EQ(rects, expected);
+    // Every pixel of a whole image, in one rectangle.
+    rows.MarkWhole();
+    rows.Rectangles(rects);
+    EXPECT_EQ(rects, std::vector<Rect>{Rect(0, 0, 64, 20)});
 }
 
 TEST(WrittenRowsTest, RealCoordinatesAreCoveredWithAMargin)

@@ -142,9 +142,8 @@ const VisibleSpans* MemoryImage::KeptVisibleSpans() const
 
 const VisibleSpans* MemoryImage::GetVisibleSpans(NativeDisplay* display)
 {
-    if (mVisibleSpans && mVisibleSpansChange == mChangeCount &&
-        mVisibleSpans->mRowStart.size() == static_cast<size_t>(mHeight) + 1)
-        return mVisibleSpans;
+    if (const VisibleSpans* kept = KeptVisibleSpans())
+        return kept;
     delete mVisibleSpans;
     mVisibleSpans = nullptr;
     // The alpha on top of the cache's words is the pixels' own; a palettized picture's cache

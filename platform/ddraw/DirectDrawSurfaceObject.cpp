@@ -115,6 +115,13 @@ void DirectDrawSurfaceObject::NoteUnlikeFront(const RECT* area)
         mUnlikeFront.MarkAll();
 }
 
+void DirectDrawSurfaceObject::NoteUnlikeFront(const ChangedRows& rows)
+{
+    std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
+    if (mFront != nullptr)
+        mUnlikeFront.Add(rows);
+}
+
 void DirectDrawSurfaceObject::RenewUnlikeFront(const RECT& area, const ChangedRows& changes)
 {
     std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
@@ -154,11 +161,7 @@ void DirectDrawSurfaceObject::Changed(const ChangedRows& rows)
     if (!mPrimary)
         return;
     if (mBackBuffer != nullptr)
-    {
-        std::lock_guard<std::mutex> lock(mBackBuffer->mUnlikeFrontMutex);
-        if (mBackBuffer->mFront != nullptr)
-            mBackBuffer->mUnlikeFront.Add(rows);
-    }
+        mBackBuffer->NoteUnlikeFront(rows);
     EmulatedScreen::Instance().MarkDirty(rows);
     if (Video().IsVideoThread())
         MessagePump::Instance().PresentNow();
@@ -237,18 +240,12 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
                                               (flags & DDBLT_KEYSRC) ? &key : nullptr,
                                               clipped ? &clip : nullptr, &changes, front.get());
             }
-            if (SUCCEEDED(result))
-            {
-                // The part the copy wrote: the target inside the clip and the surface.
-                RECT covered = {std::max<LONG>(target.left, 0), std::max<LONG>(target.top, 0),
-                                std::min<LONG>(target.right, dest->Width()),
-                                std::min<LONG>(target.bottom, dest->Height())};
-                if (clipped)
-                    covered = {std::max(covered.left, clip.left), std::max(covered.top, clip.top),
-                               std::min(covered.right, clip.right),
-                               std::min(covered.bottom, clip.bottom)};
+            RECT covered;
+            HRESULT failure;
+            if (SUCCEEDED(result) &&
+                SurfaceBlitter::Visible(*dest, target, clipped ? &clip : nullptr, &covered,
+                                        &failure))
                 RenewUnlikeFront(covered, changes);
-            }
             return result;
         }
         if (from == dest)

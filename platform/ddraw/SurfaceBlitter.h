@@ -30,8 +30,8 @@ public:
     {
         return rect.left >= 0 && rect.top >= 0 && rect.right <= width && rect.bottom <= height;
     }
-
-private:
+    // The part of destRect a blit writes: inside the clip and the surface when clipped, else
+    // the whole rectangle, which must lie inside it (false with the failure otherwise).
     static bool Visible(const PixelBuffer& dest, const RECT& destRect, const RECT* clip,
                         RECT* visible, HRESULT* failure);
 };

@@ -4,6 +4,7 @@
 #include "framework/display/NativeDisplay.h"
 #include "framework/display/SurfaceChannels.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/WrittenRows.h"
 #include "platform/ddraw/DirectDrawTypes.h"
 
 #include <atomic>
@@ -109,6 +110,11 @@ public:
     // The parts of the last windowed copy, kept between frames.
     std::vector<Rect> mWrittenRects;
     std::vector<RECT> mWrittenParts;
+    // Full screen, where the back buffer and the page shown may not hold the screen image as
+    // it stood at the last present (its blocks); they swap places with every flip.
+    WrittenRows mBackPageUnlike;
+    WrittenRows mShownPageUnlike;
+    WrittenRows mPageCopy;
 
     explicit DDInterface(VelaAppBase* app);
     DDInterface(const DDInterface&) = delete;
@@ -156,6 +162,13 @@ private:
     // The windowed copy of the drawn frame onto the screen: only where the screen image was
     // written since the last one, when that is known, else all of srcRect.
     HRESULT CopyFrameToScreen(RECT destRect, RECT srcRect, bool whole);
+    // The full-screen copy onto the back buffer: only where it or the page shown may differ
+    // from the frame, when that is known, else all of srcRect.
+    HRESULT CopyFrameToBackBuffer(RECT destRect, RECT srcRect, bool whole);
+    // Nothing is known of what the pages hold.
+    void ForgetPages();
+    // The cursor's box, drawn on a page, no longer holds the frame.
+    void NoteCursorOnPage(WrittenRows& page, int32_t x, int32_t y) const;
     POINT ClientOrigin(bool screenCoords) const;
 };
 

@@ -77,6 +77,13 @@ void DDInterface::SetCursorPos(int32_t x, int32_t y)
     if (mInRedraw)
         return;
     CritSectGuard guard(mCritSect);
+    // Full screen, the page shown no longer holds the frame under either box.
+    if (!mIsWindowed)
+    {
+        if (mHasOldCursorArea)
+            NoteCursorOnPage(mShownPageUnlike, mCursorDrawnX, mCursorDrawnY);
+        NoteCursorOnPage(mShownPageUnlike, x, y);
+    }
     if (mHasOldCursorArea)
     {
         MoveCursor(mPrimarySurface, true, x, y);

@@ -88,6 +88,7 @@ int32_t DDInterface::Init(HWND window, bool isWindowed)
     CritSectGuard guard(mCritSect);
     mInitialized = false;
     Cleanup();
+    ForgetPages();
     // The present finds what changed with the fastest comparison of the blits' kernels.
     Platform::SetChangeScan(&FastPixelKernels().mChangeScan);
 

@@ -108,15 +108,24 @@ bool DDInterface::Redraw(const Rect* rect)
     {
         tag = "Redraw FullScreen Flip";
         if (!mVideoOnlyDraw)
-            mSecondarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
+            CopyFrameToBackBuffer(destRect, srcRect, rect != nullptr);
+        else
+            ForgetPages();
         mCursorDrawnX = mCursorX.load();
         mCursorDrawnY = mCursorY.load();
         DrawCursor(mSecondarySurface, true);
+        if (mHasOldCursorArea)
+            NoteCursorOnPage(mBackPageUnlike, mCursorDrawnX, mCursorDrawnY);
         result = mPrimarySurface->Flip(nullptr, DDFLIP_WAIT);
+        if (SUCCEEDED(result))
+            std::swap(mBackPageUnlike, mShownPageUnlike);
+        else
+            ForgetPages();
     }
     else
     {
         tag = "Redraw FullScreen Blt";
+        ForgetPages();
         result = mPrimarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
     }
     mInRedraw = false;
@@ -138,6 +147,67 @@ HRESULT DDInterface::CopyFrameToScreen(RECT destRect, RECT srcRect, bool whole)
         mWrittenParts.push_back(
             {part.mX, part.mY, part.mX + part.mWidth, part.mY + part.mHeight});
     return Platform::BltParts(mPrimarySurface, destRect, mDrawSurface, srcRect, mWrittenParts);
+}
+
+HRESULT DDInterface::CopyFrameToBackBuffer(RECT destRect, RECT srcRect, bool whole)
+{
+    DDImage* image = mScreenImage;
+    // The 3D device draws on the pages behind the image's back.
+    if (whole || image == nullptr || mIs3D || image->mSurface != mDrawSurface)
+    {
+        ForgetPages();
+        // Nothing is to be followed until the pages are known again.
+        if (image != nullptr)
+            image->mWrittenSinceShown.MarkWhole();
+        return mSecondarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
+    }
+    WrittenRows& written = image->mWrittenSinceShown;
+    if (mBackPageUnlike.Width() != image->mWidth || mBackPageUnlike.Height() != image->mHeight)
+        ForgetPages();
+    if (written.Width() != image->mWidth || written.Height() != image->mHeight)
+        written.MarkWhole();
+    // Outside these the two pages and the frame are all alike.
+    mPageCopy = mBackPageUnlike;
+    mPageCopy.Add(mShownPageUnlike);
+    mPageCopy.Add(written);
+    HRESULT result;
+    if (mPageCopy.IsWhole())
+        result = mSecondarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
+    else
+    {
+        mPageCopy.Rectangles(mWrittenRects);
+        mWrittenParts.clear();
+        for (const Rect& part : mWrittenRects)
+            mWrittenParts.push_back(
+                {part.mX, part.mY, part.mX + part.mWidth, part.mY + part.mHeight});
+        result = Platform::BltParts(mSecondarySurface, destRect, mDrawSurface, srcRect,
+                                    mWrittenParts);
+    }
+    if (FAILED(result))
+    {
+        ForgetPages();
+        return result;
+    }
+    mBackPageUnlike.Clear(image->mWidth, image->mHeight);
+    mShownPageUnlike.Add(written);
+    written.Clear(image->mWidth, image->mHeight);
+    return result;
+}
+
+void DDInterface::ForgetPages()
+{
+    const int32_t width = mScreenImage != nullptr ? mScreenImage->mWidth : 0;
+    const int32_t height = mScreenImage != nullptr ? mScreenImage->mHeight : 0;
+    for (WrittenRows* page : {&mBackPageUnlike, &mShownPageUnlike})
+    {
+        page->Clear(width, height);
+        page->MarkWhole();
+    }
+}
+
+void DDInterface::NoteCursorOnPage(WrittenRows& page, int32_t x, int32_t y) const
+{
+    page.Add(Rect(x - mCursorWidth / 2, y - mCursorHeight / 2, mCursorWidth, mCursorHeight));
 }
 
 HRESULT DDInterface::PresentWithoutTearing(RECT destRect, RECT srcRect)

@@ -100,9 +100,9 @@ bool StillPicture::PutRows(DDImage* image, const Rect* area)
                 {
                     const Rect part(left, y, right - left, 1);
                     rows.Write(part, RowsAt(rows, part), pitch);
-                    if (image->mWrittenSinceShown.Width() != 0)
-                        image->mWrittenSinceShown.Add(part);
                 });
+            if (image->mWrittenSinceShown.Width() != 0)
+                image->mWrittenSinceShown.Add(written);
             if (Checking() && !rows.Same(rows.Whole(), mRows.data(), pitch))
             {
                 ReportMismatch(rows);

@@ -73,6 +73,24 @@ void WrittenRows::Rectangles(std::vector<Rect>& out) const
         });
 }
 
+void WrittenRows::Add(const WrittenRows& other)
+{
+    if (mWhole)
+        return;
+    if (other.mWhole || other.mWidth != mWidth || other.mHeight != mHeight)
+    {
+        mWhole = true;
+        return;
+    }
+    for (int32_t y = other.mTop; y < other.mBottom; ++y)
+        mBlocks[static_cast<size_t>(y)] |= other.mBlocks[static_cast<size_t>(y)];
+    if (other.mTop < other.mBottom)
+    {
+        mTop = std::min(mTop, other.mTop);
+        mBottom = std::max(mBottom, other.mBottom);
+    }
+}
+
 void WrittenRows::Add(const Rect& rect)
 {
     if (mWhole)

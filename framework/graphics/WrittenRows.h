@@ -22,6 +22,8 @@ public:
     void Clear(int32_t width, int32_t height);
     // The pixels inside rect may have changed; what lies outside the image is dropped.
     void Add(const Rect& rect);
+    // Everything other holds too; a record of another size makes this one whole.
+    void Add(const WrittenRows& other);
     void MarkWhole() { mWhole = true; }
     // The pixels a drawing that reaches between these real coordinates may write, with two
     // to spare for filtering and rounding; every pixel when one is not a finite number.

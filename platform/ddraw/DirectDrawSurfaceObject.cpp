@@ -294,10 +294,15 @@ HRESULT DirectDrawSurfaceObject::BltParts(const RECT& destRect, DirectDrawSurfac
     const bool clipped = mClipper != nullptr && mClipper->ClipRect(&clip);
     const LONG dx = destRect.left - sourceRect.left;
     const LONG dy = destRect.top - sourceRect.top;
+    // A back buffer is compared with the page shown instead; the two are alike outside the
+    // parts, so what differs inside them is all that differs.
+    std::shared_ptr<PixelBuffer> front = mPrimary ? nullptr : FrontPixels();
+    if (front == dest || front == from)
+        front = nullptr;
     ChangedRows changes;
     HRESULT result = DD_OK;
+    const auto copyParts = [&](PixelBuffer* shown)
     {
-        std::scoped_lock lock(dest->Mutex(), from->Mutex());
         for (const RECT& part : parts)
         {
             const RECT read = {std::max(part.left, sourceRect.left),
@@ -308,10 +313,28 @@ HRESULT DirectDrawSurfaceObject::BltParts(const RECT& destRect, DirectDrawSurfac
                 continue;
             const RECT target = {read.left + dx, read.top + dy, read.right + dx, read.bottom + dy};
             result = SurfaceBlitter::Copy(*dest, target, *from, read, nullptr,
-                                          clipped ? &clip : nullptr, &changes);
+                                          clipped ? &clip : nullptr, &changes, shown);
             if (FAILED(result))
                 break;
         }
+    };
+    if (front != nullptr)
+    {
+        {
+            std::scoped_lock lock(dest->Mutex(), from->Mutex(), front->Mutex());
+            copyParts(front.get());
+        }
+        std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
+        mUnlikeFront.Clear();
+        if (SUCCEEDED(result))
+            mUnlikeFront.Add(changes);
+        else
+            mUnlikeFront.MarkAll();
+        return result;
+    }
+    {
+        std::scoped_lock lock(dest->Mutex(), from->Mutex());
+        copyParts(nullptr);
     }
     if (mPrimary)
         Changed(changes);

@@ -55,7 +55,8 @@ public:
     HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
 
     // A plain blit (same size, no key) of only the parts (source coordinates) of sourceRect,
-    // with one change told for all: for a frame known to have changed only there.
+    // with one change told for all: for a frame known to have changed only there. A back
+    // buffer must be alike with the page shown outside the parts.
     HRESULT BltParts(const RECT& destRect, DirectDrawSurfaceObject* source, const RECT& sourceRect,
                      const std::vector<RECT>& parts);
 

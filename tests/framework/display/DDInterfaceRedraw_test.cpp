@@ -107,62 +107,71 @@ TEST_F(DDInterfaceRedrawTest, ARectangleUpdatesOnlyThatPart)
                 << x << "," << y;
 }
 
-// A window is given only what the screen image was written with since the last frame it was
-// given: each frame still shows exactly what was drawn, wherever it was drawn, also after a
-// frame given in part and after a write the image could not follow.
-TEST_F(DDInterfaceRedrawTest, WindowedFramesShowEverythingDrawnSinceTheFrameBefore)
+// A window, or full screen the back buffer, is given only what may differ from the frame: each
+// frame still shows exactly what was drawn, wherever it was drawn, also after a frame given in
+// part and after a write the image could not follow.
+TEST_F(DDInterfaceRedrawTest, FramesShowEverythingDrawnSinceTheFramesBefore)
 {
-    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
-    DrawBands();
-    ASSERT_TRUE(mDisplay->Redraw());
-    std::vector<uint32_t> model;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x)
-            model.push_back(Band(y));
-    DDImage* image = mDisplay->GetScreenImage();
-    const auto fill = [&](const Rect& rect, uint32_t rgb)
+    for (bool windowed : {true, false})
     {
-        Graphics g(image);
-        g.SetColor(Color(static_cast<int32_t>(rgb >> 16), static_cast<int32_t>(rgb >> 8 & 0xff),
-                         static_cast<int32_t>(rgb & 0xff)));
-        g.FillRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight);
-        for (int32_t y = std::max(rect.mY, 0); y < std::min(rect.mY + rect.mHeight, kHeight); ++y)
-            for (int32_t x = std::max(rect.mX, 0); x < std::min(rect.mX + rect.mWidth, kWidth);
-                 ++x)
-                model[static_cast<size_t>(y * kWidth + x)] = rgb & 0xF8F8F8;
-    };
-    const auto expectShown = [&](int32_t frame)
-    {
-        const std::vector<uint32_t> screen = ScreenOfWindow();
+        ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
+        DrawBands();
+        ASSERT_TRUE(mDisplay->Redraw());
+        std::vector<uint32_t> model;
         for (int32_t y = 0; y < kHeight; ++y)
             for (int32_t x = 0; x < kWidth; ++x)
-                ASSERT_EQ(screen[static_cast<size_t>(y * kWidth + x)] & 0xF8F8F8,
-                          model[static_cast<size_t>(y * kWidth + x)])
-                    << "frame " << frame << " at " << x << "," << y;
-    };
-    for (int32_t frame = 0; frame < 6; ++frame)
-    {
-        // Two spots far apart on the same rows, and one reaching out of the image.
-        fill(Rect(3 + frame * 5, 4 + frame * 3, 6, 5), 0x00FF00);
-        fill(Rect(kWidth - 12 - frame * 2, 6 + frame * 3, 7, 4), 0xFF00FF);
-        fill(Rect(kWidth - 4, kHeight - 3 - frame, 9, 9), 0x0000FF);
-        if (frame == 2)
+                model.push_back(Band(y));
+        DDImage* image = mDisplay->GetScreenImage();
+        const auto fill = [&](const Rect& rect, uint32_t rgb)
         {
-            // Given in part: the rest is given with the next frame.
-            const Rect part(0, 0, 8, 8);
-            ASSERT_TRUE(mDisplay->Redraw(&part));
-            continue;
-        }
-        if (frame == 4)
+            Graphics g(image);
+            g.SetColor(Color(static_cast<int32_t>(rgb >> 16),
+                             static_cast<int32_t>(rgb >> 8 & 0xff),
+                             static_cast<int32_t>(rgb & 0xff)));
+            g.FillRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight);
+            for (int32_t y = std::max(rect.mY, 0); y < std::min(rect.mY + rect.mHeight, kHeight);
+                 ++y)
+                for (int32_t x = std::max(rect.mX, 0);
+                     x < std::min(rect.mX + rect.mWidth, kWidth); ++x)
+                    model[static_cast<size_t>(y * kWidth + x)] = rgb & 0xF8F8F8;
+        };
+        const auto expectShown = [&](int32_t frame)
         {
-            // Written behind the drawing's back, and told so.
-            ASSERT_TRUE(image->LockSurface());
-            image->UnlockSurface();
-            fill(Rect(0, 0, kWidth, 2), 0xFFFFFF);
-            image->NoteUnknownWrite();
+            const std::vector<uint32_t> screen = ScreenOfWindow();
+            for (int32_t y = 0; y < kHeight; ++y)
+                for (int32_t x = 0; x < kWidth; ++x)
+                    ASSERT_EQ(screen[static_cast<size_t>(y * kWidth + x)] & 0xF8F8F8,
+                              model[static_cast<size_t>(y * kWidth + x)])
+                        << (windowed ? "windowed" : "full screen") << ", frame " << frame
+                        << " at " << x << "," << y;
+        };
+        for (int32_t frame = 0; frame < 8; ++frame)
+        {
+            // Two spots far apart on the same rows, and one reaching out of the image. A
+            // spot drawn once is still missing from the page flipped away from.
+            fill(Rect(3 + frame * 5, 4 + frame * 3, 6, 5), 0x00FF00);
+            fill(Rect(kWidth - 12 - frame * 2, 6 + frame * 3, 7, 4), 0xFF00FF);
+            fill(Rect(kWidth - 4, kHeight - 3 - frame, 9, 9), 0x0000FF);
+            if (frame == 5)
+                fill(Rect(kWidth / 2, kHeight / 2, 3, 3), 0xFFFF00);
+            if (frame == 2)
+            {
+                // Given in part: the rest is given with the next frame.
+                const Rect part(0, 0, 8, 8);
+                ASSERT_TRUE(mDisplay->Redraw(&part));
+                continue;
+            }
+            if (frame == 4)
+            {
+                // Written behind the drawing's back, and told so.
+                ASSERT_TRUE(image->LockSurface());
+                image->UnlockSurface();
+                fill(Rect(0, 0, kWidth, 2), 0xFFFFFF);
+                image->NoteUnknownWrite();
+            }
+            ASSERT_TRUE(mDisplay->Redraw());
+            expectShown(frame);
         }
-        ASSERT_TRUE(mDisplay->Redraw());
-        expectShown(frame);
     }
 }
 

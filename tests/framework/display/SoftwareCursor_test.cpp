@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <vector>
 
@@ -77,16 +78,42 @@ protected:
         return expected;
     }
 
-    // Columns left of firstColumn are off the screen and not compared.
-    void ExpectCursorAt(int32_t x, int32_t y, int32_t firstColumn = 0)
+    // Columns left of firstColumn are off the screen and not compared; only the bits of the
+    // mask are.
+    void ExpectCursorAt(int32_t x, int32_t y, int32_t firstColumn = 0, uint32_t mask = ~0u)
     {
         const std::vector<uint32_t> screen = ScreenOfWindow();
         const std::vector<uint32_t> expected = Expected(x, y);
         for (int32_t j = 0; j < kHeight; ++j)
             for (int32_t i = firstColumn; i < kWidth; ++i)
-                ASSERT_EQ(screen[static_cast<size_t>(j * kWidth + i)],
-                          expected[static_cast<size_t>(j * kWidth + i)])
+                ASSERT_EQ(screen[static_cast<size_t>(j * kWidth + i)] & mask,
+                          expected[static_cast<size_t>(j * kWidth + i)] & mask)
                     << "cursor at " << x << "," << y << ", pixel " << i << "," << j;
+    }
+
+    // The page shown itself, not only the screen's copy of it: a stale page shows again once
+    // the window is painted whole. The desktop is 32-bit.
+    void ExpectPageShowsCursorAt(int32_t x, int32_t y, uint32_t mask)
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        ASSERT_EQ(mDisplay->mPrimarySurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY,
+                                                   nullptr),
+                  DD_OK);
+        const std::vector<uint32_t> expected = Expected(x, y);
+        const auto* bits = static_cast<const uint8_t*>(desc.lpSurface);
+        for (int32_t j = 0; j < kHeight; ++j)
+        {
+            const auto* row = reinterpret_cast<const uint32_t*>(bits + j * desc.lPitch);
+            for (int32_t i = 0; i < kWidth; ++i)
+                if ((row[i] & mask) != (expected[static_cast<size_t>(j * kWidth + i)] & mask))
+                {
+                    mDisplay->mPrimarySurface->Unlock(nullptr);
+                    FAIL() << "page shown, cursor at " << x << "," << y << ", pixel " << i << ","
+                           << j;
+                }
+        }
+        mDisplay->mPrimarySurface->Unlock(nullptr);
     }
 };
 
@@ -195,6 +222,53 @@ TEST_F(SoftwareCursorTest, TakingTheCursorOffRestoresTheFrame)
     mDisplay->RestoreCursorArea(mDisplay->mPrimarySurface, true);
     EXPECT_FALSE(mDisplay->mHasOldCursorArea);
     EXPECT_EQ(ScreenOfWindow(), mFrame);
+}
+
+// Full screen each page is brought up to date only where it may differ: the cursor drawn on a
+// page before its flip and moved on it while shown, and the spots drawn since, are all gone
+// when that page comes back.
+TEST_F(SoftwareCursorTest, FullScreenPagesKeepNoOldCursorOrFrame)
+{
+    MakeCursor();
+    ASSERT_EQ(InitDisplay(false), DDInterface::RESULT_OK);
+    mDisplay->SetCursorImage(&mCursor);
+    mFrame.assign(static_cast<size_t>(kWidth * kHeight), 0x0000FF);
+    const auto fill = [&](const Rect& rect, uint32_t rgb)
+    {
+        Graphics g(mDisplay->GetScreenImage());
+        g.SetColor(Color(static_cast<int32_t>(rgb >> 16), static_cast<int32_t>(rgb >> 8 & 0xff),
+                         static_cast<int32_t>(rgb & 0xff)));
+        g.FillRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight);
+        const Rect on = rect.Intersection(Rect(0, 0, kWidth, kHeight));
+        for (int32_t y = on.mY; y < on.mY + on.mHeight; ++y)
+            for (int32_t x = on.mX; x < on.mX + on.mWidth; ++x)
+                mFrame[static_cast<size_t>(y * kWidth + x)] = rgb;
+    };
+    fill(Rect(0, 0, kWidth, kHeight), 0x0000FF);
+    for (int32_t frame = 0; frame < 12; ++frame)
+    {
+        fill(Rect(frame * 17 % kWidth, frame * 11 % kHeight, 9, 7),
+             frame % 2 == 0 ? 0xFF00FF : 0x00FFFF);
+        // The present draws the cursor where it is; the cursor thread then moves it on the
+        // page shown, not at all, once or twice before the next frame.
+        const int32_t x = 25 + frame % 3 * 40;
+        const int32_t y = 30 + frame % 2 * 10;
+        mDisplay->mCursorX = x;
+        mDisplay->mCursorY = y;
+        ASSERT_TRUE(mDisplay->Redraw());
+        // Filled colours come out a step below full.
+        ExpectCursorAt(x, y, 0, 0xF0F0F0);
+        ExpectPageShowsCursorAt(x, y, 0xF0F0F0);
+        for (int32_t move = 0; move < frame % 4 % 3; ++move)
+        {
+            // Far from where the presents draw it.
+            const int32_t movedX = 128 + move * 9 - frame % 2 * 100;
+            const int32_t movedY = 95 - move * 7;
+            mDisplay->SetCursorPos(movedX, movedY);
+            ExpectCursorAt(movedX, movedY, 0, 0xF0F0F0);
+            ExpectPageShowsCursorAt(movedX, movedY, 0xF0F0F0);
+        }
+    }
 }
 
 TEST_F(SoftwareCursorTest, WorksOnSixteenBitDesktops)

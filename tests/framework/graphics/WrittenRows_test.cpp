@@ -78,6 +78,37 @@ TEST(WrittenRowsTest, WholeCoversEveryRowUntilCleared)
     EXPECT_EQ(Spans(rows), "4:0-2");
 }
 
+TEST(WrittenRowsTest, AnotherRecordAddsItsRowsOrMakesItWhole)
+{
+    WrittenRows rows;
+    rows.Clear(6, 5);
+    rows.Add(Rect(0, 1, 2, 1));
+    WrittenRows other;
+    other.Clear(6, 5);
+    other.Add(Rect(4, 1, 1, 1));
+    other.Add(Rect(1, 3, 1, 2));
+    rows.Add(other);
+    EXPECT_EQ(Spans(rows), "1:0-2 1:4-5 3:1-2 4:1-2");
+    // Rows above the first added stay found.
+    WrittenRows above;
+    above.Clear(6, 5);
+    above.Add(Rect(5, 0, 1, 1));
+    rows.Add(above);
+    EXPECT_EQ(Spans(rows), "0:5-6 1:0-2 1:4-5 3:1-2 4:1-2");
+    // Whole, or of another size: nothing of it can be placed.
+    for (const bool whole : {true, false})
+    {
+        WrittenRows into;
+        into.Clear(6, 5);
+        WrittenRows added;
+        added.Clear(whole ? 6 : 7, 5);
+        if (whole)
+            added.MarkWhole();
+        into.Add(added);
+        EXPECT_TRUE(into.IsWhole()) << whole;
+    }
+}
+
 TEST(WrittenRowsTest, RunsJoinWithTheSameRunsBelowIntoRectangles)
 {
     WrittenRows rows;

@@ -14,6 +14,7 @@ namespace
 {
 
 constexpr DWORD kCursorThreadStep = 10;
+constexpr DWORD kCursorIdleWait = 50;
 constexpr DWORD kLoadingWaitStep = 20;
 
 } // namespace
@@ -47,15 +48,26 @@ void VelaAppBase::CursorLoop()
             continue;
         }
         POINT wanted = {mLastDemoMouseX, mLastDemoMouseY};
-        if (!mPlayingDemoBuffer)
+        POINT onScreen = {0, 0};
+        const bool followsPointer = !mPlayingDemoBuffer;
+        if (followsPointer)
         {
-            GetCursorPos(&wanted);
+            GetCursorPos(&onScreen);
+            wanted = onScreen;
             ScreenToClient(mHWnd, &wanted);
         }
         POINT compared = moved;
         if (mDrawCount > 0)
             compared = {mDDInterface->mCursorDrawnX, mDDInterface->mCursorDrawnY};
-        if (wanted.x != compared.x || wanted.y != compared.y)
+        const bool settled = wanted.x == compared.x && wanted.y == compared.y;
+        // Nothing to do until the pointer moves: the thread sleeps till then, looking again
+        // now and then for a window moved under it or the end.
+        if (settled && followsPointer)
+        {
+            WaitForCursorMove(onScreen, kCursorIdleWait);
+            continue;
+        }
+        if (!settled)
         {
             // Moved at once unless a present that draws it anyway is due soon.
             const DWORD sinceNextDraw = timeGetTime() - mNextDrawTick;

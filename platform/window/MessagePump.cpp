@@ -276,15 +276,28 @@ POINT MessagePump::CursorPos()
 
 void MessagePump::SetCursorPos(POINT point)
 {
-    std::lock_guard<std::mutex> lock(mStateMutex);
-    mCursor = point;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mCursor = point;
+    }
+    mCursorMoved.notify_all();
+}
+
+bool MessagePump::WaitForCursorMove(POINT seen, std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(mStateMutex);
+    return mCursorMoved.wait_for(lock, limit, [&]
+                                 { return mCursor.x != seen.x || mCursor.y != seen.y; });
 }
 
 void MessagePump::ResetInput()
 {
-    std::lock_guard<std::mutex> lock(mStateMutex);
-    mState = InputState();
-    mCursor = {0, 0};
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mState = InputState();
+        mCursor = {0, 0};
+    }
+    mCursorMoved.notify_all();
 }
 
 } // namespace Platform

@@ -6,6 +6,8 @@
 #include "platform/window/WindowRecord.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace Platform
@@ -28,6 +30,8 @@ public:
     int16_t KeyState(int32_t virtualKey);
     POINT CursorPos();
     void SetCursorPos(POINT point);
+    // Waits until the pointer is elsewhere than seen, or the time is up; true when it moved.
+    bool WaitForCursorMove(POINT seen, std::chrono::milliseconds limit);
     void ResetInput();
 
 private:
@@ -44,6 +48,7 @@ private:
     std::mutex mStateMutex;
     InputState mState;
     POINT mCursor = {0, 0};
+    std::condition_variable mCursorMoved;
     bool mSignalsInstalled = false;
     std::atomic<bool> mPresentRequested{true};
     // What changed since the last present, taken from the screen (video thread).

@@ -343,6 +343,13 @@ BOOL GetCursorPos(LPPOINT point)
     return TRUE;
 }
 
+BOOL WaitForCursorMove(const POINT& seen, DWORD milliseconds)
+{
+    return MessagePump::Instance().WaitForCursorMove(seen, std::chrono::milliseconds(milliseconds))
+               ? TRUE
+               : FALSE;
+}
+
 HWND WindowFromPoint(POINT point)
 {
     HWND candidate = nullptr;

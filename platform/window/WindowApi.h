@@ -39,6 +39,9 @@ BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);
 BOOL GetCursorPos(LPPOINT point);
+// Ours: waits until the pointer is elsewhere on the screen than seen, or the time is up; TRUE
+// when it moved. Lets a thread that follows the pointer sleep while it is still.
+BOOL WaitForCursorMove(const POINT& seen, DWORD milliseconds);
 HWND WindowFromPoint(POINT point);
 
 HWND SetCapture(HWND window);

@@ -256,6 +256,32 @@ TEST_F(Messages, InjectedInputArrivesAsMessages)
     EXPECT_EQ(cursor.y, 52 + 34);
 }
 
+// A thread that follows the pointer sleeps while it is still and wakes as soon as it moves.
+TEST_F(Messages, AWaitForThePointerEndsWhenItMovesOrTheTimeIsUp)
+{
+    POINT seen;
+    GetCursorPos(&seen);
+    EXPECT_FALSE(WaitForCursorMove(seen, 20));
+    // Long enough that only the move can end it.
+    bool moved = false;
+    std::thread waiter([&] { moved = WaitForCursorMove(seen, 60000) != FALSE; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    InputEvent event;
+    event.window = mWindow;
+    event.type = InputEventType::MouseMove;
+    event.x = 5;
+    event.y = 6;
+    InjectInput(event);
+    Drain();
+    waiter.join();
+    EXPECT_TRUE(moved);
+    POINT now;
+    GetCursorPos(&now);
+    EXPECT_TRUE(now.x != seen.x || now.y != seen.y);
+    // A pointer already elsewhere ends it at once.
+    EXPECT_TRUE(WaitForCursorMove(seen, 60000));
+}
+
 TEST_F(Messages, FullScreenScalesThePictureAndTheMouseToTheDisplay)
 {
     RECT display = {0, 0, 0, 0};

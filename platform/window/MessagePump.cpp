@@ -278,6 +278,9 @@ void MessagePump::SetCursorPos(POINT point)
 {
     {
         std::lock_guard<std::mutex> lock(mStateMutex);
+        // Set at every pump: only a move wakes the waiters.
+        if (mCursor.x == point.x && mCursor.y == point.y)
+            return;
         mCursor = point;
     }
     mCursorMoved.notify_all();

@@ -107,7 +107,7 @@ public:
 
     // Text of the last DirectDraw failure.
     std::string mErrorString;
-    // The parts of the last windowed copy, kept between frames.
+    // The parts of the last copy in parts, kept between frames.
     std::vector<Rect> mWrittenRects;
     std::vector<RECT> mWrittenParts;
     // Full screen, where the back buffer and the page shown may not hold the screen image as
@@ -165,6 +165,8 @@ private:
     // The full-screen copy onto the back buffer: only where it or the page shown may differ
     // from the frame, when that is known, else all of srcRect.
     HRESULT CopyFrameToBackBuffer(RECT destRect, RECT srcRect, bool whole);
+    // The written blocks as the rectangles a part copy takes.
+    const std::vector<RECT>& PartsOf(const WrittenRows& written);
     // Nothing is known of what the pages hold.
     void ForgetPages();
     // The cursor's box, drawn on a page, no longer holds the frame.

@@ -141,12 +141,18 @@ HRESULT DDInterface::CopyFrameToScreen(RECT destRect, RECT srcRect, bool whole)
                        image->mWrittenSinceShown.Height() == image->mHeight;
     if (!known)
         return mPrimarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
-    image->mWrittenSinceShown.Rectangles(mWrittenRects);
+    return Platform::BltParts(mPrimarySurface, destRect, mDrawSurface, srcRect,
+                              PartsOf(image->mWrittenSinceShown));
+}
+
+const std::vector<RECT>& DDInterface::PartsOf(const WrittenRows& written)
+{
+    written.Rectangles(mWrittenRects);
     mWrittenParts.clear();
     for (const Rect& part : mWrittenRects)
         mWrittenParts.push_back(
             {part.mX, part.mY, part.mX + part.mWidth, part.mY + part.mHeight});
-    return Platform::BltParts(mPrimarySurface, destRect, mDrawSurface, srcRect, mWrittenParts);
+    return mWrittenParts;
 }
 
 HRESULT DDInterface::CopyFrameToBackBuffer(RECT destRect, RECT srcRect, bool whole)
@@ -174,15 +180,8 @@ HRESULT DDInterface::CopyFrameToBackBuffer(RECT destRect, RECT srcRect, bool who
     if (mPageCopy.IsWhole())
         result = mSecondarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
     else
-    {
-        mPageCopy.Rectangles(mWrittenRects);
-        mWrittenParts.clear();
-        for (const Rect& part : mWrittenRects)
-            mWrittenParts.push_back(
-                {part.mX, part.mY, part.mX + part.mWidth, part.mY + part.mHeight});
         result = Platform::BltParts(mSecondarySurface, destRect, mDrawSurface, srcRect,
-                                    mWrittenParts);
-    }
+                                    PartsOf(mPageCopy));
     if (FAILED(result))
     {
         ForgetPages();

@@ -165,6 +165,9 @@ private:
     // The full-screen copy onto the back buffer: only where it or the page shown may differ
     // from the frame, when that is known, else all of srcRect.
     HRESULT CopyFrameToBackBuffer(RECT destRect, RECT srcRect, bool whole);
+    // The screen image, when what is written on it is followed for this present: not in 3D,
+    // not over another surface, not for a present of a part (whole is the caller's flag).
+    DDImage* FollowedImage(bool whole) const;
     // The written blocks as the rectangles a part copy takes.
     const std::vector<RECT>& PartsOf(const WrittenRows& written);
     // Nothing is known of what the pages hold.

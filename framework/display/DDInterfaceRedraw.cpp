@@ -132,11 +132,18 @@ bool DDInterface::Redraw(const Rect* rect)
     return !CheckDDError(result, tag);
 }
 
-HRESULT DDInterface::CopyFrameToScreen(RECT destRect, RECT srcRect, bool whole)
+DDImage* DDInterface::FollowedImage(bool whole) const
 {
     DDImage* image = mScreenImage;
-    const bool known = !whole && image != nullptr && !mIs3D && image->mSurface == mDrawSurface &&
-                       !image->mWrittenSinceShown.IsWhole() &&
+    // The 3D device draws behind the image's back.
+    return whole || image == nullptr || mIs3D || image->mSurface != mDrawSurface ? nullptr
+                                                                                 : image;
+}
+
+HRESULT DDInterface::CopyFrameToScreen(RECT destRect, RECT srcRect, bool whole)
+{
+    DDImage* image = FollowedImage(whole);
+    const bool known = image != nullptr && !image->mWrittenSinceShown.IsWhole() &&
                        image->mWrittenSinceShown.Width() == image->mWidth &&
                        image->mWrittenSinceShown.Height() == image->mHeight;
     if (!known)
@@ -157,14 +164,13 @@ const std::vector<RECT>& DDInterface::PartsOf(const WrittenRows& written)
 
 HRESULT DDInterface::CopyFrameToBackBuffer(RECT destRect, RECT srcRect, bool whole)
 {
-    DDImage* image = mScreenImage;
-    // The 3D device draws on the pages behind the image's back.
-    if (whole || image == nullptr || mIs3D || image->mSurface != mDrawSurface)
+    DDImage* image = FollowedImage(whole);
+    if (image == nullptr)
     {
         ForgetPages();
         // Nothing is to be followed until the pages are known again.
-        if (image != nullptr)
-            image->mWrittenSinceShown.MarkWhole();
+        if (mScreenImage != nullptr)
+            mScreenImage->mWrittenSinceShown.MarkWhole();
         return mSecondarySurface->Blt(&destRect, mDrawSurface, &srcRect, DDBLT_WAIT, nullptr);
     }
     WrittenRows& written = image->mWrittenSinceShown;

@@ -4,6 +4,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
+#include <cstring>
 #include <vector>
 
 // The software cursor moves over the presented frame without leaving trails:
@@ -79,41 +80,39 @@ protected:
     }
 
     // Columns left of firstColumn are off the screen and not compared; only the bits of the
-    // mask are.
-    void ExpectCursorAt(int32_t x, int32_t y, int32_t firstColumn = 0, uint32_t mask = ~0u)
+    // mask are. The page shown is read instead of the screen when asked.
+    void ExpectCursorAt(int32_t x, int32_t y, int32_t firstColumn = 0, uint32_t mask = ~0u,
+                        bool onPage = false)
     {
-        const std::vector<uint32_t> screen = ScreenOfWindow();
+        const char* where = onPage ? "page shown" : "screen";
+        const std::vector<uint32_t> shown = onPage ? PageShown() : ScreenOfWindow();
         const std::vector<uint32_t> expected = Expected(x, y);
         for (int32_t j = 0; j < kHeight; ++j)
             for (int32_t i = firstColumn; i < kWidth; ++i)
-                ASSERT_EQ(screen[static_cast<size_t>(j * kWidth + i)] & mask,
+                ASSERT_EQ(shown[static_cast<size_t>(j * kWidth + i)] & mask,
                           expected[static_cast<size_t>(j * kWidth + i)] & mask)
-                    << "cursor at " << x << "," << y << ", pixel " << i << "," << j;
+                    << where << ", cursor at " << x << "," << y << ", pixel " << i << "," << j;
     }
 
     // The page shown itself, not only the screen's copy of it: a stale page shows again once
     // the window is painted whole. The desktop is 32-bit.
-    void ExpectPageShowsCursorAt(int32_t x, int32_t y, uint32_t mask)
+    std::vector<uint32_t> PageShown()
     {
         DDSURFACEDESC desc = {};
         desc.dwSize = sizeof(desc);
-        ASSERT_EQ(mDisplay->mPrimarySurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY,
-                                                   nullptr),
-                  DD_OK);
-        const std::vector<uint32_t> expected = Expected(x, y);
+        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth * kHeight));
+        if (mDisplay->mPrimarySurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY,
+                                            nullptr) != DD_OK)
+        {
+            ADD_FAILURE() << "the page shown cannot be locked";
+            return pixels;
+        }
         const auto* bits = static_cast<const uint8_t*>(desc.lpSurface);
         for (int32_t j = 0; j < kHeight; ++j)
-        {
-            const auto* row = reinterpret_cast<const uint32_t*>(bits + j * desc.lPitch);
-            for (int32_t i = 0; i < kWidth; ++i)
-                if ((row[i] & mask) != (expected[static_cast<size_t>(j * kWidth + i)] & mask))
-                {
-                    mDisplay->mPrimarySurface->Unlock(nullptr);
-                    FAIL() << "page shown, cursor at " << x << "," << y << ", pixel " << i << ","
-                           << j;
-                }
-        }
+            std::memcpy(&pixels[static_cast<size_t>(j * kWidth)], bits + j * desc.lPitch,
+                        static_cast<size_t>(kWidth) * sizeof(uint32_t));
         mDisplay->mPrimarySurface->Unlock(nullptr);
+        return pixels;
     }
 };
 
@@ -258,7 +257,7 @@ TEST_F(SoftwareCursorTest, FullScreenPagesKeepNoOldCursorOrFrame)
         ASSERT_TRUE(mDisplay->Redraw());
         // Filled colours come out a step below full.
         ExpectCursorAt(x, y, 0, 0xF0F0F0);
-        ExpectPageShowsCursorAt(x, y, 0xF0F0F0);
+        ExpectCursorAt(x, y, 0, 0xF0F0F0, true);
         for (int32_t move = 0; move < frame % 4 % 3; ++move)
         {
             // Far from where the presents draw it.
@@ -266,7 +265,7 @@ TEST_F(SoftwareCursorTest, FullScreenPagesKeepNoOldCursorOrFrame)
             const int32_t movedY = 95 - move * 7;
             mDisplay->SetCursorPos(movedX, movedY);
             ExpectCursorAt(movedX, movedY, 0, 0xF0F0F0);
-            ExpectPageShowsCursorAt(movedX, movedY, 0xF0F0F0);
+            ExpectCursorAt(movedX, movedY, 0, 0xF0F0F0, true);
         }
     }
 }

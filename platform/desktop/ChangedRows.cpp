@@ -71,13 +71,43 @@ void ChangedRows::Add(const ChangedRows& other)
         MarkAll();
         return;
     }
-    for (int32_t y = other.mBounds.top; y < other.mBounds.bottom; ++y)
+    if (mAll || other.Empty())
+        return;
+    // Row by row in one pass, as Add of each span would, without its checks: the other's spans
+    // already lie inside the screen's rows and right of its left edge.
+    const int32_t top = other.mBounds.top;
+    const int32_t bottom = other.mBounds.bottom;
+    if (mLeft.size() < static_cast<size_t>(bottom))
     {
-        int32_t left = 0;
-        int32_t right = 0;
-        other.Span(y, &left, &right);
-        Add(y, left, right);
+        mLeft.resize(static_cast<size_t>(bottom), INT32_MAX);
+        mRight.resize(static_cast<size_t>(bottom), INT32_MIN);
     }
+    RECT added = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t y = top; y < bottom; ++y)
+    {
+        const size_t row = static_cast<size_t>(y);
+        const int32_t left = other.mLeft[row];
+        const int32_t right = other.mRight[row];
+        if (right <= left)
+            continue;
+        mLeft[row] = std::min(mLeft[row], left);
+        mRight[row] = std::max(mRight[row], right);
+        added.left = std::min<LONG>(added.left, left);
+        added.right = std::max<LONG>(added.right, right);
+        added.top = std::min<LONG>(added.top, y);
+        added.bottom = y + 1;
+    }
+    if (added.right <= added.left)
+        return;
+    if (mBounds.right <= mBounds.left)
+    {
+        mBounds = added;
+        return;
+    }
+    mBounds.left = std::min(mBounds.left, added.left);
+    mBounds.right = std::max(mBounds.right, added.right);
+    mBounds.top = std::min(mBounds.top, added.top);
+    mBounds.bottom = std::max(mBounds.bottom, added.bottom);
 }
 
 void ChangedRows::Renew(int32_t y, int32_t coveredLeft, int32_t coveredRight, int32_t left,

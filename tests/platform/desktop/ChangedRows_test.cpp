@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 namespace Platform
 {
@@ -69,6 +70,54 @@ TEST(ChangedRows, RowsGrowToHoldWhatIsAddedAndClearWhole)
     more.Clear();
     EXPECT_FALSE(more.All());
     EXPECT_TRUE(more.Empty());
+}
+
+// Adding another record in one pass leaves what adding its spans one by one would: the same
+// spans and bounds, rows emptied by a renewal inside its bounds left out.
+TEST(ChangedRows, AnotherRecordAddsAsItsSpansWould)
+{
+    std::mt19937 random(7);
+    for (int32_t round = 0; round < 50; ++round)
+    {
+        ChangedRows mine;
+        ChangedRows other;
+        for (int32_t i = 0; i < 6; ++i)
+        {
+            const int32_t y = static_cast<int32_t>(random() % 40);
+            const int32_t left = static_cast<int32_t>(random() % 60);
+            const int32_t width = static_cast<int32_t>(random() % 20);
+            ((random() & 1) != 0 ? mine : other).Add(y, left, left + width);
+        }
+        if (round % 3 == 0)
+            other.Renew(static_cast<int32_t>(random() % 40), 0, 100, 5, 5);
+        ChangedRows bySpan = mine;
+        const RECT otherBounds = other.Bounds();
+        for (int32_t y = otherBounds.top; y < otherBounds.bottom; ++y)
+        {
+            int32_t left = 0;
+            int32_t right = 0;
+            other.Span(y, &left, &right);
+            bySpan.Add(y, left, right);
+        }
+        mine.Add(other);
+        for (int32_t y = 0; y < 45; ++y)
+        {
+            int32_t left = 0;
+            int32_t right = 0;
+            bySpan.Span(y, &left, &right);
+            ExpectSpan(mine, y, left, right);
+        }
+        EXPECT_EQ(mine.Empty(), bySpan.Empty());
+        if (!bySpan.Empty())
+        {
+            const RECT expected = bySpan.Bounds();
+            const RECT bounds = mine.Bounds();
+            EXPECT_EQ(bounds.left, expected.left);
+            EXPECT_EQ(bounds.top, expected.top);
+            EXPECT_EQ(bounds.right, expected.right);
+            EXPECT_EQ(bounds.bottom, expected.bottom);
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "framework/graphics/DDImageRotateKernels.h"
 #include "framework/graphics/DDImageSurfaceFormat.h"
 #include "framework/graphics/ImageClipping.h"
+#include "framework/graphics/VisibleSpans.h"
 
 #include <algorithm>
 
@@ -17,6 +18,37 @@ namespace
 {
 
 using SurfaceRotate::Write;
+
+// The smallest part of the source rectangle (relative to it) that holds every texel with an
+// alpha above 0; false when the spans are not at hand. Empty when none shows.
+bool ShownPart(MemoryImage& source, NativeDisplay* display, const Rect& srcRect, Rect* shown)
+{
+    const VisibleSpans* spans = source.GetVisibleSpans(display);
+    if (!spans)
+        return false;
+    const int32_t right = srcRect.mX + srcRect.mWidth;
+    int32_t left = right;
+    int32_t last = srcRect.mX;
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t y = srcRect.mY; y < srcRect.mY + srcRect.mHeight; ++y)
+    {
+        const int32_t* end = nullptr;
+        const int32_t* span = spans->RowFrom(y, srcRect.mX, &end);
+        if (span == end || span[0] >= right)
+            continue;
+        left = std::min(left, std::max(span[0], srcRect.mX));
+        while (span + 2 < end && span[2] < right)
+            span += 2;
+        last = std::max(last, std::min(span[1], right));
+        if (top < 0)
+            top = y;
+        bottom = y + 1;
+    }
+    *shown = top < 0 ? Rect()
+                     : Rect(left - srcRect.mX, top - srcRect.mY, last - left, bottom - top);
+    return true;
+}
 
 template <class Format, class Texels>
 void RotateWith(Write write, const SurfaceTarget& target, const Format& format,
@@ -103,7 +135,10 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
         ImageClipping::InsideImage(clip, mWidth, mHeight).Intersection(SurfaceArea(target));
     if (RotatedBltBounds(x, y, srcRect, area, angle, centerX, centerY, box))
     {
-        const RotatedSpans spans(box, x, y, srcRect, angle, centerX, centerY);
+        RotatedSpans spans(box, x, y, srcRect, angle, centerX, centerY);
+        Rect shown;
+        if (!spans.Unturned() && ShownPart(*source, mDDInterface, srcRect, &shown))
+            spans.SetShown(shown);
         const SurfaceColor kernelColor(color);
         // Every mode other than normal adds.
         const Write write = drawMode != DrawMode_Normal ? Write::Additive

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/display/FixedPixelFormat.h"
 #include "framework/display/SurfaceColor.h"
 #include "framework/display/SurfacePixels.h"
 #include "framework/display/SurfaceTarget.h"
@@ -73,6 +74,17 @@ void Span(typename Format::Pixel* dest, const Format& format, const Texels& texe
         });
 }
 
+// Whether a layout's channels hold every bit of its pixel: a normal write of nothing then gives
+// the pixel back as it was, spare bits and all.
+template <class Format> struct ChannelsFillPixel : std::false_type
+{
+};
+template <typename Pixel, uint32_t R, uint32_t G, uint32_t B>
+struct ChannelsFillPixel<FixedPixelFormat<Pixel, R, G, B>>
+    : std::bool_constant<(R | G | B) == (sizeof(Pixel) == 4 ? 0xffffffffu : 0xffffu)>
+{
+};
+
 template <Write W, class Format, class Texels>
 void Rows(const SurfaceTarget& target, const Format& format, const Texels& texels, int64_t base,
           int64_t stride, const RotatedSpans& spans, const SurfaceColor& color)
@@ -134,6 +146,9 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
         Span<W>(dest + done, format, texels, base, stride, span.mU + done * du, span.mV + done * dv,
                 du, dv, span.mCount - done, color);
     };
+    // Pixels that read only transparent texels are left alone where leaving them changes
+    // nothing.
+    const bool trim = shortcuts && W != Write::Additive && ChannelsFillPixel<Format>::value;
     spans.ForEachBlock(
         [&](const RotatedSpan& block)
         {
@@ -166,7 +181,8 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
             span.mRows = 1;
             for (int32_t r = 0; r < block.mRows; ++r, ++span.mY, span.mV += 0x10000)
                 row(span, unturned, coverage);
-        });
+        },
+        trim);
 }
 
 } // namespace Vela::SurfaceRotate

@@ -48,12 +48,23 @@ public:
     {
     }
 
+    // The part of the source rectangle that holds every texel with an alpha above 0 (texel
+    // columns and rows, relative to it). A pixel whose footprint lies wholly outside reads only
+    // transparent texels, which a normal write leaves the pixel's channels as they were.
+    void SetShown(const Rect& shown)
+    {
+        mShown = shown;
+        mHasShown = true;
+    }
+
     int32_t Du() const { return mDu; }
     int32_t Dv() const { return mDv; }
     // Walked as a translation: every row samples at the same u.
     bool Unturned() const { return mUnturned; }
 
-    template <class Visit> void ForEach(Visit visit) const
+    // With trim (and a shown part set), the turned rows leave out, at either end, the pixels
+    // that read only texels outside the shown part; every pixel they keep samples where it did.
+    template <class Visit> void ForEach(Visit visit, bool trim = false) const
     {
         const int32_t startX = static_cast<int32_t>(mBox.mX);
         const int32_t startY = static_cast<int32_t>(mBox.mY);
@@ -85,6 +96,17 @@ public:
                 --end;
             if (start > end)
                 continue;
+            if (trim && mHasShown)
+            {
+                // A footprint's texel columns i and i + 1 meet the shown columns when i lies
+                // from one before the first to the last; the same for rows.
+                Keep(uStart, mDu, int64_t{mShown.mX} - 1,
+                     int64_t{mShown.mX} + mShown.mWidth - 1, start, end);
+                Keep(vStart, mDv, int64_t{mShown.mY} - 1,
+                     int64_t{mShown.mY} + mShown.mHeight - 1, start, end);
+                if (start > end)
+                    continue;
+            }
             visit(RotatedSpan{static_cast<int32_t>(startX + start), startY + i,
                               static_cast<int32_t>(end - start + 1),
                               static_cast<int32_t>(uStart + start * mDu),
@@ -94,11 +116,11 @@ public:
 
     // The same rows, those of an unturned blit that follow each other a texel apart joined
     // into blocks.
-    template <class Visit> void ForEachBlock(Visit visit) const
+    template <class Visit> void ForEachBlock(Visit visit, bool trim = false) const
     {
         if (!mUnturned)
         {
-            ForEach(visit);
+            ForEach(visit, trim);
             return;
         }
         ForEachUnturned<true>(static_cast<int32_t>(mBox.mX), static_cast<int32_t>(mBox.mY),
@@ -118,6 +140,8 @@ private:
     int32_t mDu;
     int32_t mDv;
     bool mUnturned;
+    Rect mShown;
+    bool mHasShown = false;
 
     // The same rows when cosine and sine are exactly 1 and 0: the turned terms of the sums
     // below are then exactly 0 (or the row is skipped either way), so u and the cut across
@@ -174,6 +198,33 @@ private:
         if (Blocks && block.mRows > 0)
             visit(block);
     }
+
+    // Narrows start..end to the pixels t whose texel index along one axis,
+    // (first + t * step) >> 16, lies from low to high: one interval, as the index moves
+    // monotonically with t. Exact, in 64 bits.
+    static void Keep(int64_t first, int64_t step, int64_t low, int64_t high, int64_t& start,
+                     int64_t& end)
+    {
+        const int64_t lowest = low * 0x10000;
+        const int64_t highest = (high + 1) * 0x10000 - 1;
+        if (step > 0)
+        {
+            start = std::max(start, CeilDiv(lowest - first, step));
+            end = std::min(end, FloorDiv(highest - first, step));
+        }
+        else if (step < 0)
+        {
+            start = std::max(start, CeilDiv(first - highest, -step));
+            end = std::min(end, FloorDiv(first - lowest, -step));
+        }
+        else if (first < lowest || first > highest)
+        {
+            end = start - 1;
+        }
+    }
+    // Quotients rounded down and up, for a divisor above 0.
+    static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    static int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
 
     // Float values outside this range are not converted to 16.16 integers.
     static bool ToFixed(float value, int32_t& out)

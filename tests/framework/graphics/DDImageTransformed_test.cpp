@@ -324,6 +324,80 @@ TEST_F(DDImageTransformedTest, UnturnedBlitsDrawAsTheGeneralPathDoes)
     }
 }
 
+// A turned picture with transparent margins, in a strip of pictures: the pixels that read only
+// the margins are left out of its rows, and every pixel still gets the general path's word, in
+// every layout (spare bits set), plain and palettized, white, coloured and added, at angles
+// where the rows cut the margins from every side.
+TEST_F(DDImageTransformedTest, TurnedPicturesWithEmptyMarginsDrawAsTheGeneralPathDoes)
+{
+    std::mt19937 random(43);
+    constexpr int32_t kWidth = 30;
+    constexpr int32_t kHeight = 72;
+    // Few enough words to palettize: colour bits in the margins, any alpha inside.
+    std::vector<uint32_t> margins;
+    std::vector<uint32_t> insides;
+    for (int32_t i = 0; i < 60; ++i)
+    {
+        const uint32_t colour = static_cast<uint32_t>(random()) & 0xffffff;
+        margins.push_back(colour);
+        insides.push_back(colour | (i % 3 == 0 ? 0xff000000u : (random() % 256) << 24));
+    }
+    std::vector<uint32_t> pixels(kWidth * kHeight);
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+        {
+            // Cels 24 rows high, each showing a different part.
+            const int32_t row = y % 24;
+            const int32_t cel = y / 24;
+            const bool inside = x >= 6 + cel * 3 && x < 19 + cel && row >= 4 + cel && row < 17;
+            const std::vector<uint32_t>& words = inside ? insides : margins;
+            pixels[static_cast<size_t>(y * kWidth + x)] = words[random() % words.size()];
+        }
+    const Color colours[] = {Color::White, Color(30, 160, 250, 170), Color(200, 0, 90, 255)};
+    std::uniform_real_distribution<float> position(-6, 20);
+    std::uniform_real_distribution<double> turn(-kPi, kPi);
+    for (const Desktop& desktop : kDesktops)
+    {
+        SCOPED_TRACE(Name(desktop));
+        Start(desktop);
+        auto plain = Source(pixels, kWidth);
+        auto palettized = PalettizedSource(pixels, kWidth);
+        for (int32_t round = 0; round < 60; ++round)
+        {
+            const float x = position(random);
+            const float y = position(random);
+            const double angle = round % 10 == 0 ? kPi / 2 : turn(random);
+            const Rect src(0, 24 * static_cast<int32_t>(round % 3), kWidth, 24);
+            MemoryImage* source = round % 4 == 3 ? palettized.get() : plain.get();
+            const Color& colour = colours[round % 3];
+            const int32_t mode = round % 7 == 6 ? DrawMode_Additive : DrawMode_Normal;
+            auto drawn = [&]
+            {
+                auto dest = OnSurface(0xff000000, 48, 40);
+                EXPECT_TRUE(dest->LockSurface());
+                const DDSURFACEDESC& desc = dest->mLockedSurfaceDesc;
+                std::mt19937 fill(static_cast<uint32_t>(round));
+                for (uint32_t row = 0; row < desc.dwHeight; ++row)
+                {
+                    uint8_t* bytes = static_cast<uint8_t*>(desc.lpSurface) + row * desc.lPitch;
+                    for (uint32_t k = 0; k < desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
+                         ++k)
+                        bytes[k] = static_cast<uint8_t>(fill());
+                }
+                dest->UnlockSurface();
+                dest->BltRotated(source, x, y, src, Rect(0, 0, 48, 40), colour, mode, angle, 15,
+                                 12);
+                return Bytes(*dest);
+            };
+            const std::vector<uint8_t> shortcut = drawn();
+            SetRotateShortcuts(false);
+            const std::vector<uint8_t> general = drawn();
+            SetRotateShortcuts(true);
+            ASSERT_EQ(shortcut, general) << "round " << round;
+        }
+    }
+}
+
 // A grid draws one picture many times a frame at one fraction of a pixel, and what its texels
 // mix to is kept between those draws: every draw still equals the general path's, with the
 // picture's pixels changed in place between draws, in other colours and at other fractions.

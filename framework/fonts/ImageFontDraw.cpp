@@ -4,9 +4,14 @@
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/GlyphPool.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/KeptDraws.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/StillPicture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Vela
 {
@@ -105,21 +110,72 @@ void ImageFont::DrawStringEx(Graphics* graphics, int32_t x, int32_t y, const std
         *width = ClampToInt(pen - x);
 
     Color oldColor = graphics->GetColor();
-    for (int bucket = 0; bucket < GlyphPool::kBuckets; ++bucket)
+    auto drawGlyphs = [&]
+    {
+        for (int bucket = 0; bucket < GlyphPool::kBuckets; ++bucket)
+        {
+            for (GlyphCommand* command = pool.mFirst[bucket]; command != nullptr;
+                 command = command->mNext)
+            {
+                if (command->mImage == nullptr)
+                    continue;
+                int32_t oldMode = graphics->GetDrawMode();
+                if (command->mDrawMode != -1)
+                    graphics->SetDrawMode(command->mDrawMode);
+                graphics->SetColor(command->mColor);
+                graphics->DrawImage(command->mImage, command->mX, command->mY,
+                                    command->mSrcRect);
+                graphics->SetDrawMode(oldMode);
+            }
+        }
+    };
+    // The same text over the same pixels (a score on its panel) leaves the same pixels: the
+    // glyphs, in the order they are drawn, are all a draw reads apart from the context.
+    KeptDraws::Key key;
+    int64_t left = INT64_MAX;
+    int64_t top = INT64_MAX;
+    int64_t right = INT64_MIN;
+    int64_t bottom = INT64_MIN;
+    bool keepable = true;
+    for (int bucket = 0; bucket < GlyphPool::kBuckets && keepable; ++bucket)
     {
         for (GlyphCommand* command = pool.mFirst[bucket]; command != nullptr;
              command = command->mNext)
         {
-            if (command->mImage == nullptr)
+            const auto* image = dynamic_cast<const MemoryImage*>(command->mImage);
+            if (command->mImage != nullptr && image == nullptr)
+            {
+                keepable = false;
+                break;
+            }
+            if (image == nullptr)
                 continue;
-            int32_t oldMode = graphics->GetDrawMode();
-            if (command->mDrawMode != -1)
-                graphics->SetDrawMode(command->mDrawMode);
-            graphics->SetColor(command->mColor);
-            graphics->DrawImage(command->mImage, command->mX, command->mY, command->mSrcRect);
-            graphics->SetDrawMode(oldMode);
+            StillPicture::AddImage(key, image);
+            for (int64_t value :
+                 {int64_t{command->mX}, int64_t{command->mY}, int64_t{command->mSrcRect.mX},
+                  int64_t{command->mSrcRect.mY}, int64_t{command->mSrcRect.mWidth},
+                  int64_t{command->mSrcRect.mHeight}, int64_t{command->mDrawMode},
+                  int64_t{command->mColor.mRed}, int64_t{command->mColor.mGreen},
+                  int64_t{command->mColor.mBlue}, int64_t{command->mColor.mAlpha}})
+                key.push_back(value);
+            left = std::min<int64_t>(left, command->mX);
+            top = std::min<int64_t>(top, command->mY);
+            right = std::max(right, int64_t{command->mX} + command->mSrcRect.mWidth);
+            bottom = std::max(bottom, int64_t{command->mY} + command->mSrcRect.mHeight);
         }
     }
+    // Text far off any screen is drawn as it is.
+    constexpr int64_t kReach = int64_t{1} << 24;
+    keepable = keepable && right > left && bottom > top && left > -kReach && top > -kReach &&
+               right < kReach && bottom < kReach;
+    if (keepable)
+        graphics->DrawKept(std::move(key),
+                           Rect(static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                static_cast<int32_t>(right - left),
+                                static_cast<int32_t>(bottom - top)),
+                           drawGlyphs);
+    else
+        drawGlyphs();
     graphics->SetColor(oldColor);
     graphics->SetColorizeImages(oldColorize);
 }

@@ -1,5 +1,8 @@
 #include "framework/graphics/BlitGeometry.h"
 
+#include "framework/graphics/TransformMatrix3.h"
+#include "framework/graphics/WrittenRows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,6 +69,29 @@ bool ClipStretchRectsMirror(const Rect& srcRect, const Rect& clip, const Rect& d
                             Rect& clipped, FRect& window)
 {
     return ClipStretch(srcRect, clip, destRect, true, clipped, window);
+}
+
+Rect MatrixBltArea(float x, float y, const TransformMatrix3& matrix, const Rect& srcRect)
+{
+    const float w = static_cast<float>(srcRect.mWidth) / 2;
+    const float h = static_cast<float>(srcRect.mHeight) / 2;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const float cornerX : {-w, w})
+    {
+        for (const float cornerY : {-h, h})
+        {
+            const Vector3 moved = matrix * Vector3{cornerX, cornerY, 1.0f};
+            const double mappedX = double{moved.x} + x;
+            const double mappedY = double{moved.y} + y;
+            left = first ? mappedX : std::min(left, mappedX);
+            top = first ? mappedY : std::min(top, mappedY);
+            right = first ? mappedX : std::max(right, mappedX);
+            bottom = first ? mappedY : std::max(bottom, mappedY);
+            first = false;
+        }
+    }
+    return WrittenRows::Covering(left, top, right, bottom);
 }
 
 } // namespace Vela

@@ -6,6 +6,8 @@
 namespace Vela
 {
 
+class TransformMatrix3;
+
 // The destination area of a rotated blit of srcRect placed at (x, y) and turned
 // by angle about (centerX, centerY) (relative to the source rectangle), cut to
 // the clip rectangle; false when nothing of it is left.
@@ -21,5 +23,9 @@ bool ClipStretchRects(const Rect& srcRect, const Rect& clip, const Rect& destRec
                       FRect& window);
 bool ClipStretchRectsMirror(const Rect& srcRect, const Rect& clip, const Rect& destRect,
                             Rect& clipped, FRect& window);
+
+// Where the corners of the source rectangle of a matrix blit, centred on the origin, land (as
+// the rasterizer places them): the pixels the blit can write.
+Rect MatrixBltArea(float x, float y, const TransformMatrix3& matrix, const Rect& srcRect);
 
 } // namespace Vela

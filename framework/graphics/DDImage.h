@@ -69,6 +69,8 @@ public:
 
     // The display runs in 3D and this image is over its draw surface.
     bool IsDrawnBy3D() const;
+    // Whether draws land in the surface rows that LockRows reads and writes.
+    bool DrawsOnRows();
     // The surface, made on demand; null when none can be made.
     IDirectDrawSurface* GetSurface();
     bool CreateSurface();

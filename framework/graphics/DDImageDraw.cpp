@@ -17,6 +17,11 @@ bool DDImage::CanDrawOnSurface()
     return !mHasAlpha && !mHasTrans && !mDDInterface->mIs3D;
 }
 
+bool DDImage::DrawsOnRows()
+{
+    return !mVideoOnly && !IsDrawnBy3D() && CanDrawOnSurface();
+}
+
 bool DDImage::FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
                           int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t)
 {

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace Vela
 {
@@ -45,6 +47,15 @@ public:
     bool GetColorizeImages() const { return mColorizeImages; }
     void SetFastStretch(bool fastStretch) { mFastStretch = fastStretch; }
     void SetLinearBlend(bool linearBlend) { mLinearBlend = linearBlend; }
+
+    // Runs draw, whose draws all land inside area (before translation) and read nothing but
+    // key, this context's state and the pixels they land on. When the same draw met the same
+    // pixels before on this image, what it left is put back instead, in one copy.
+    void DrawKept(std::vector<int64_t> key, const Rect& area, const std::function<void()>& draw);
+    // The same for a draw described by what it draws: it is run first on a copy of this context
+    // that draws nothing and takes down each draw (DrawRecorder). Either way this context's
+    // state afterwards is what the draw left.
+    void DrawKept(const std::function<void(Graphics&)>& draw);
 
     void Translate(int32_t x, int32_t y);
     // Only ever narrows the clip; restoring a saved state widens it again.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Vela
 {
@@ -66,11 +67,16 @@ void StillPicture::ReportMismatch(const SurfaceRows& rows) const
     while (row < rows.mHeight &&
            rows.Same(Rect(0, row, rows.Width(), 1), RowsAt(rows, Rect(0, row, 0, 1)), pitch))
         ++row;
+    const std::string what = "StillPicture: after a put of the written rows, row " +
+                             std::to_string(row) +
+                             " differs from the kept picture: a write to the image was not noted";
+    Mismatch(what.c_str());
+}
+
+void StillPicture::Mismatch(const char* what)
+{
     ++sMismatches;
-    std::fprintf(stderr,
-                 "StillPicture: after a put of the written rows, row %d differs from the kept "
-                 "picture: a write to the image was not noted\n",
-                 static_cast<int>(row));
+    std::fprintf(stderr, "%s\n", what);
     if (!sCountMismatches)
         std::abort();
 }

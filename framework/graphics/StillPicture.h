@@ -27,10 +27,15 @@ public:
 
     // Every put of only the written rows then compares the whole image with the picture: a
     // difference means a write that was not noted. It is told on stderr and counted, and it
-    // ends the program unless sCountMismatches. VELA_CHECK_PUTS=1 turns it on.
+    // ends the program unless sCountMismatches. VELA_CHECK_PUTS=1 turns it on. Kept draws
+    // (KeptDraws) are checked and told the same way.
     static bool sCheckPuts;
     static bool sCountMismatches;
     static int32_t sMismatches;
+    static bool Checking();
+    // Tells a put that differs from what it stands for, counts it, and ends the program
+    // unless sCountMismatches.
+    static void Mismatch(const char* what);
 
     // Adds what a drawing reads of a picture: which one, its size and its changes.
     static void AddImage(State& state, const MemoryImage* picture);
@@ -52,7 +57,6 @@ public:
     void Forget();
 
 private:
-    static bool Checking();
     // Puts the picture inside area, or the whole picture where the image was written since
     // its last put (the whole picture when that is not known) for no area.
     bool PutRows(DDImage* image, const Rect* area);

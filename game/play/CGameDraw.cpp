@@ -111,7 +111,8 @@ void CGame::Draw(Graphics* g)
         const CCoinPoint& coin = variant.mCoinPoints[static_cast<size_t>(GoldPointIndex)];
         g->DrawImageCel(GameImages.mCoin, coin.mX + s - 18, coin.mY - 18, GoldFrame);
     }
-    mGun.Draw(g);
+    // The gun stands still most of the time, over pixels that do not change.
+    g->DrawKept([this](Graphics& kept) { mGun.Draw(&kept); });
     for (const CBird& bird : mFlyingBirds)
         bird.Draw(g);
     PlayFlyingBirds.Draw(g, s);

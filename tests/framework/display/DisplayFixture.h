@@ -114,6 +114,22 @@ protected:
         return Platform::ScreenPixels({origin.x, origin.y, origin.x + kWidth, origin.y + kHeight});
     }
 
+    // The pixel bytes of an image's surface, row after row without the padding.
+    static std::vector<uint8_t> Rows(DDImage* image)
+    {
+        EXPECT_TRUE(image->LockSurface());
+        const DDSURFACEDESC& desc = image->mLockedSurfaceDesc;
+        const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        std::vector<uint8_t> rows;
+        for (uint32_t y = 0; y < desc.dwHeight; ++y)
+        {
+            const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+            rows.insert(rows.end(), row, row + rowBytes);
+        }
+        image->UnlockSurface();
+        return rows;
+    }
+
     static LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         return DefWindowProcA(window, message, wParam, lParam);

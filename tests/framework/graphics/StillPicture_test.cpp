@@ -33,20 +33,6 @@ protected:
         DisplayFixture::TearDown();
     }
 
-    std::vector<uint8_t> Rows(DDImage* screen)
-    {
-        EXPECT_TRUE(screen->LockSurface());
-        const DDSURFACEDESC& desc = screen->mLockedSurfaceDesc;
-        const size_t rowBytes = desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
-        std::vector<uint8_t> rows;
-        for (uint32_t y = 0; y < desc.dwHeight; ++y)
-        {
-            const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
-            rows.insert(rows.end(), row, row + rowBytes);
-        }
-        screen->UnlockSurface();
-        return rows;
-    }
 
     // Something the drawings below do not depend on when they cover the image; written
     // through a lock, and noted as a writer must unless it is to be missed.

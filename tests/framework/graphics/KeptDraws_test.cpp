@@ -1,0 +1,252 @@
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/KeptDraws.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/StillPicture.h"
+#include "framework/graphics/Transform.h"
+#include "framework/rasterizer/TriangleFillTable.h"
+#include "tests/framework/display/DisplayFixture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+// A draw that comes again over the same pixels is put back from what it left, and drawn anew
+// whenever its key or the pixels it lands on differ.
+namespace Vela::Test
+{
+namespace
+{
+
+class KeptDrawsTest : public DisplayFixture
+{
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        KeptDraws::OfThisThread().Forget();
+        StillPicture::sMismatches = 0;
+        StillPicture::sCountMismatches = true;
+    }
+    void TearDown() override
+    {
+        StillPicture::sCheckPuts = false;
+        StillPicture::sCountMismatches = false;
+        KeptDraws::OfThisThread().Forget();
+        DisplayFixture::TearDown();
+    }
+
+
+    // Opaque pixels everywhere, varied by seed.
+    static MemoryImage Background(uint32_t seed)
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+        for (uint32_t& p : pixels)
+            p = (seed = seed * 1664525u + 1013904223u) | 0xff000000u;
+        MemoryImage image(nullptr);
+        image.SetBits(pixels.data(), kWidth, kHeight);
+        return image;
+    }
+
+    // Opaque, translucent and transparent pixels.
+    static MemoryImage Sprite()
+    {
+        std::vector<uint32_t> pixels(30 * 20);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint32_t>(i * 2654435761u) >> 8 |
+                        (i % 3 == 0 ? 0xff000000u : static_cast<uint32_t>(i * 53) << 24);
+        MemoryImage image(nullptr);
+        image.SetBits(pixels.data(), 30, 20);
+        return image;
+    }
+};
+
+// Frame after frame a kept background is put back and a sprite drawn over it through the kept
+// draws, as the background, the sprite's colour and the context's translation change and come
+// back. Every frame equals the same frame drawn straight, and the draw runs only when its key is
+// new, or the pixels differ from those it met last with that key: a put not noted as written
+// would not be put back with the background, and the next frame would meet other pixels.
+TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
+{
+    struct Frame
+    {
+        int32_t back;
+        int32_t alpha;
+        int32_t shift;
+        bool drawn;
+    };
+    const Frame frames[] = {{0, 255, 0, true},  {0, 255, 0, false}, {0, 255, 0, false},
+                            {1, 255, 0, true},  {1, 255, 0, false}, {1, 120, 0, true},
+                            {1, 255, 0, false}, {1, 255, 3, true},  {0, 255, 0, true}};
+    for (int32_t bits : {16, 32})
+    {
+        UseDesktop({bits, false});
+        ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+        DDImage* screen = mDisplay->GetScreenImage();
+        MemoryImage sprite = Sprite();
+        MemoryImage backs[] = {Background(1), Background(2)};
+        auto background = [&](const Frame& frame)
+        {
+            Graphics g(screen);
+            g.DrawImage(&backs[frame.back], 0, 0);
+        };
+        auto draw = [&](Graphics& g, const Frame& frame)
+        {
+            g.Translate(frame.shift, 0);
+            g.SetColorizeImages(true);
+            g.SetColor(Color(255, 255, 255, frame.alpha));
+            g.DrawImage(&sprite, 40, 30);
+            g.DrawImage(&sprite, 60, 45);
+        };
+        std::vector<std::vector<uint8_t>> expected;
+        for (const Frame& frame : frames)
+        {
+            background(frame);
+            Graphics g(screen);
+            draw(g, frame);
+            expected.push_back(Rows(screen));
+        }
+
+        KeptDraws::OfThisThread().Forget();
+        StillPicture still;
+        for (size_t i = 0; i < std::size(frames); ++i)
+        {
+            const Frame& frame = frames[i];
+            if (i == 0 || frames[i - 1].back != frame.back)
+                still.Take(screen, {frame.back}, [&] { background(frame); });
+            else
+                ASSERT_TRUE(still.Put(screen));
+            int32_t runs = 0;
+            Graphics g(screen);
+            Graphics shifted(screen);
+            shifted.Translate(frame.shift, 0);
+            shifted.DrawKept({frame.alpha}, Rect(40, 30, 50, 35),
+                             [&]
+                             {
+                                 ++runs;
+                                 draw(g, frame);
+                             });
+            EXPECT_EQ(runs, frame.drawn ? 1 : 0) << bits << " bits, frame " << i;
+            EXPECT_EQ(Rows(screen), expected[i]) << bits << " bits, frame " << i;
+        }
+    }
+}
+
+// In the puts' check every kept draw is made again: a key that misses something the draw reads
+// (here its colour) and a draw outside the area it was kept in are each told, and the frame
+// still shows the draw.
+TEST_F(KeptDrawsTest, TheCheckTellsAKeyThatMissesSomethingAndAWriteOutsideTheArea)
+{
+    StillPicture::sCheckPuts = true;
+    UseDesktop({16, false});
+    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+    DDImage* screen = mDisplay->GetScreenImage();
+    MemoryImage sprite = Sprite();
+    MemoryImage back = Background(3);
+    struct Case
+    {
+        int32_t alpha;
+        Rect area;
+        int32_t mismatches;
+    };
+    const Case cases[] = {{255, Rect(40, 30, 30, 20), 0},
+                          {255, Rect(40, 30, 30, 20), 0},
+                          {90, Rect(40, 30, 30, 20), 1},
+                          {90, Rect(40, 30, 20, 20), 2}};
+    for (const Case& c : cases)
+    {
+        auto draw = [&]
+        {
+            Graphics g(screen);
+            g.SetColorizeImages(true);
+            g.SetColor(Color(255, 255, 255, c.alpha));
+            g.DrawImage(&sprite, 40, 30);
+        };
+        {
+            Graphics g(screen);
+            g.DrawImage(&back, 0, 0);
+        }
+        draw();
+        const std::vector<uint8_t> expected = Rows(screen);
+        {
+            Graphics g(screen);
+            g.DrawImage(&back, 0, 0);
+            g.DrawKept({1}, c.area, draw);
+        }
+        EXPECT_EQ(Rows(screen), expected);
+        EXPECT_EQ(StillPicture::sMismatches, c.mismatches);
+    }
+}
+
+// A draw kept by what it draws: each kind of draw it may make, taken down first on a context
+// that draws nothing. Frame after frame over a still background it equals the same draw made
+// straight and leaves the context in the same state; it is made only when its values are new
+// (a change and its way back are both kept); a draw it cannot take down is always made.
+TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
+{
+    for (int32_t bits : {16, 32})
+    {
+        UseDesktop({bits, false});
+        ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+        InitTriangleFillers();
+        DDImage* screen = mDisplay->GetScreenImage();
+        MemoryImage sprite = Sprite();
+        MemoryImage back = Background(4);
+        Image foreign;
+        foreign.mWidth = 4;
+        foreign.mHeight = 4;
+        Transform turn;
+        turn.Scale(1.5f, 0.75f);
+        turn.RotateRad(0.4f);
+        // Which value the frame changes, if any; each frame is also drawn straight.
+        const int32_t changes[] = {-1, -1, 0, 0, 1, 2, 3, 4, 5, 6, -1, 7, 7};
+        for (size_t i = 0; i < std::size(changes); ++i)
+        {
+            const int32_t change = changes[i];
+            auto draw = [&](Graphics& g)
+            {
+                g.SetColorizeImages(true);
+                g.SetColor(Color(255, 255, 255, change == 0 ? 128 : 255));
+                g.DrawImage(&sprite, 10, change == 1 ? 6 : 5);
+                g.DrawImageF(&sprite, change == 2 ? 40.75f : 40.5f, 12.25f);
+                g.DrawImageRotated(&sprite, 70, 20, change == 3 ? 0.3 : 0.2, 15, 10);
+                g.DrawImageTransform(&sprite, turn, change == 4 ? 110.0f : 111.0f, 60.0f);
+                g.DrawImageMirror(&sprite, 20, 70, true);
+                g.SetColor(Color(200, 40, change == 5 ? 90 : 30));
+                g.FillRect(5, 100, 30, 8);
+                g.DrawLine(40, 100, change == 6 ? 90 : 80, 115);
+                // A source that is no memory image is not taken down.
+                if (change == 7)
+                    g.DrawImage(&foreign, 100, 100);
+                g.SetColor(Color(1, 2, 3));
+            };
+            {
+                Graphics g(screen);
+                g.DrawImage(&back, 0, 0);
+                draw(g);
+            }
+            const std::vector<uint8_t> expected = Rows(screen);
+            {
+                Graphics g(screen);
+                g.DrawImage(&back, 0, 0);
+            }
+            int32_t made = 0;
+            Graphics g(screen);
+            g.DrawKept(
+                [&](Graphics& kept)
+                {
+                    made += kept.mDestImage == screen;
+                    draw(kept);
+                });
+            const bool again =
+                change != 7 && std::find(changes, changes + i, change) != changes + i;
+            EXPECT_EQ(made, again ? 0 : 1) << bits << " bits, frame " << i;
+            EXPECT_EQ(Rows(screen), expected) << bits << " bits, frame " << i;
+            EXPECT_EQ(g.GetColor().ToInt(), Color(1, 2, 3).ToInt());
+            EXPECT_TRUE(g.GetColorizeImages());
+        }
+    }
+}
+
+} // namespace
+} // namespace Vela::Test

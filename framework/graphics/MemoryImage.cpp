@@ -7,6 +7,7 @@
 #include "framework/graphics/VisibleSpans.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -27,6 +28,12 @@ template <typename T> T* CopyArray(const T* source, int64_t count)
 }
 
 } // namespace
+
+uint64_t MemoryImage::NextSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 MemoryImage::MemoryImage() : MemoryImage(gVelaApp) {}
 

@@ -28,6 +28,9 @@ public:
 
     uint32_t* mBits = nullptr;
     int32_t mChangeCount = 0;
+    // Tells this image from every other made in the run, whatever address it is given: what is
+    // kept of a drawing names its pictures by it (StillPicture::AddImage).
+    const uint64_t mSerial = NextSerial();
     TextureData* mTextureData = nullptr;
     uint32_t mTextureHints = 0;
     uint32_t* mColorTable = nullptr;
@@ -57,6 +60,8 @@ public:
     bool mWitnessesKnown = false;
 
     // Registers with the global application, when there is one.
+    static uint64_t NextSerial();
+
     MemoryImage();
     explicit MemoryImage(VelaAppBase* app);
     // Unlisted, the image is not among the application's images, which a display change

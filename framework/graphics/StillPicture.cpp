@@ -17,6 +17,7 @@ void StillPicture::AddImage(State& state, const MemoryImage* picture)
     state.push_back(reinterpret_cast<intptr_t>(picture));
     if (picture)
     {
+        state.push_back(static_cast<int64_t>(picture->mSerial));
         state.push_back(picture->mWidth);
         state.push_back(picture->mHeight);
         state.push_back(picture->mChangeCount);

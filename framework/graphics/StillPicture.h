@@ -37,7 +37,8 @@ public:
     // unless sCountMismatches.
     static void Mismatch(const char* what);
 
-    // Adds what a drawing reads of a picture: which one, its size and its changes.
+    // Adds what a drawing reads of a picture: which one (its address and serial, so that a
+    // picture made where another was is told apart), its size and its changes.
     static void AddImage(State& state, const MemoryImage* picture);
 
     // The kept picture was drawn in this state.

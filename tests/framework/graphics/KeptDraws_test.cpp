@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <vector>
 
 // A draw that comes again over the same pixels is put back from what it left, and drawn anew
@@ -245,6 +246,34 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
             EXPECT_EQ(g.GetColor().ToInt(), Color(1, 2, 3).ToInt());
             EXPECT_TRUE(g.GetColorizeImages());
         }
+    }
+}
+
+// A picture made where another was, of its size and with as many changes, is another picture:
+// a draw from it is made again.
+TEST_F(KeptDrawsTest, APictureMadeWhereAnotherWasIsDrawnAnew)
+{
+    UseDesktop({16, false});
+    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+    DDImage* screen = mDisplay->GetScreenImage();
+    MemoryImage back = Background(5);
+    alignas(MemoryImage) unsigned char place[sizeof(MemoryImage)];
+    for (uint32_t seed : {6u, 7u})
+    {
+        auto* picture = new (place) MemoryImage(Background(seed));
+        {
+            Graphics g(screen);
+            g.DrawImage(&back, 0, 0);
+            g.DrawImage(picture, 0, 0, Rect(0, 0, 20, 10));
+        }
+        const std::vector<uint8_t> expected = Rows(screen);
+        {
+            Graphics g(screen);
+            g.DrawImage(&back, 0, 0);
+            g.DrawKept([&](Graphics& kept) { kept.DrawImage(picture, 0, 0, Rect(0, 0, 20, 10)); });
+        }
+        EXPECT_EQ(Rows(screen), expected) << "picture " << seed;
+        picture->~MemoryImage();
     }
 }
 

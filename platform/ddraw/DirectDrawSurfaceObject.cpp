@@ -122,29 +122,6 @@ void DirectDrawSurfaceObject::NoteUnlikeFront(const ChangedRows& rows)
         mUnlikeFront.Add(rows);
 }
 
-void DirectDrawSurfaceObject::RenewUnlikeFront(const RECT& area, const ChangedRows& changes)
-{
-    std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
-    if (mUnlikeFront.All())
-    {
-        // Only a copy over the whole surface tells where all of it stands.
-        const std::shared_ptr<PixelBuffer> pixels = Pixels();
-        if (area.left > 0 || area.top > 0 || area.right < pixels->Width() ||
-            area.bottom < pixels->Height())
-            return;
-        mUnlikeFront.Clear();
-        mUnlikeFront.Add(changes);
-        return;
-    }
-    for (int32_t y = std::max<int32_t>(area.top, 0); y < area.bottom; ++y)
-    {
-        int32_t left = 0;
-        int32_t right = 0;
-        changes.Span(y, &left, &right);
-        mUnlikeFront.Renew(y, area.left, area.right, left, right);
-    }
-}
-
 std::shared_ptr<PixelBuffer> DirectDrawSurfaceObject::FrontPixels()
 {
     std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
@@ -213,9 +190,11 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
         const RECT sourceWhole = {0, 0, from->Width(), from->Height()};
         const RECT read = sourceRect != nullptr ? *sourceRect : sourceWhole;
         const DDCOLORKEY key = source->mSourceKey;
-        // A frame put on the screen is mostly the one before: only what differs is written, and
-        // the present compares no more than that.
-        if (mPrimary && from != dest)
+        // Onto the screen, or onto a back buffer (which the flip then tells the screen about),
+        // the part written is noted: the present compares it with what it showed.
+        std::shared_ptr<PixelBuffer> front = FrontPixels();
+        const bool onBack = front != nullptr && front != dest && front != from;
+        if ((mPrimary || onBack) && from != dest)
         {
             ChangedRows changes;
             {
@@ -224,28 +203,12 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
                                               (flags & DDBLT_KEYSRC) ? &key : nullptr,
                                               clipped ? &clip : nullptr, &changes);
             }
-            if (SUCCEEDED(result))
+            if (FAILED(result))
+                return result;
+            if (mPrimary)
                 Changed(changes);
-            return result;
-        }
-        // Onto a back buffer the frame is compared with the page shown as it is copied: the
-        // flip then tells the screen where they differ.
-        std::shared_ptr<PixelBuffer> front = FrontPixels();
-        if (front != nullptr && front != dest && from != dest && front != from)
-        {
-            ChangedRows changes;
-            {
-                std::scoped_lock lock(dest->Mutex(), from->Mutex(), front->Mutex());
-                result = SurfaceBlitter::Copy(*dest, target, *from, read,
-                                              (flags & DDBLT_KEYSRC) ? &key : nullptr,
-                                              clipped ? &clip : nullptr, &changes, front.get());
-            }
-            RECT covered;
-            HRESULT failure;
-            if (SUCCEEDED(result) &&
-                SurfaceBlitter::Visible(*dest, target, clipped ? &clip : nullptr, &covered,
-                                        &failure))
-                RenewUnlikeFront(covered, changes);
+            else
+                NoteUnlikeFront(changes);
             return result;
         }
         if (from == dest)
@@ -294,15 +257,10 @@ HRESULT DirectDrawSurfaceObject::BltParts(const RECT& destRect, DirectDrawSurfac
     const bool clipped = mClipper != nullptr && mClipper->ClipRect(&clip);
     const LONG dx = destRect.left - sourceRect.left;
     const LONG dy = destRect.top - sourceRect.top;
-    // A back buffer is compared with the page shown instead; the two are alike outside the
-    // parts, so what differs inside them is all that differs.
-    std::shared_ptr<PixelBuffer> front = mPrimary ? nullptr : FrontPixels();
-    if (front == dest || front == from)
-        front = nullptr;
     ChangedRows changes;
     HRESULT result = DD_OK;
-    const auto copyParts = [&](PixelBuffer* shown)
     {
+        std::scoped_lock lock(dest->Mutex(), from->Mutex());
         for (const RECT& part : parts)
         {
             const RECT read = {std::max(part.left, sourceRect.left),
@@ -313,17 +271,16 @@ HRESULT DirectDrawSurfaceObject::BltParts(const RECT& destRect, DirectDrawSurfac
                 continue;
             const RECT target = {read.left + dx, read.top + dy, read.right + dx, read.bottom + dy};
             result = SurfaceBlitter::Copy(*dest, target, *from, read, nullptr,
-                                          clipped ? &clip : nullptr, &changes, shown);
+                                          clipped ? &clip : nullptr, &changes);
             if (FAILED(result))
                 break;
         }
-    };
-    if (front != nullptr)
+    }
+    // A back buffer and the page shown are alike outside the parts, so the parts hold all
+    // that differs between them.
+    std::shared_ptr<PixelBuffer> front = mPrimary ? nullptr : FrontPixels();
+    if (front != nullptr && front != dest && front != from)
     {
-        {
-            std::scoped_lock lock(dest->Mutex(), from->Mutex(), front->Mutex());
-            copyParts(front.get());
-        }
         std::lock_guard<std::mutex> lock(mUnlikeFrontMutex);
         mUnlikeFront.Clear();
         if (SUCCEEDED(result))
@@ -331,10 +288,6 @@ HRESULT DirectDrawSurfaceObject::BltParts(const RECT& destRect, DirectDrawSurfac
         else
             mUnlikeFront.MarkAll();
         return result;
-    }
-    {
-        std::scoped_lock lock(dest->Mutex(), from->Mutex());
-        copyParts(nullptr);
     }
     if (mPrimary)
         Changed(changes);

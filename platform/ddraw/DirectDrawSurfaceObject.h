@@ -95,9 +95,6 @@ private:
     // A back buffer adds area (all of it when null) to where it may differ from the page shown.
     void NoteUnlikeFront(const RECT* area);
     void NoteUnlikeFront(const ChangedRows& rows);
-    // After a copy over area that compared what it wrote with the page shown: inside area the
-    // back buffer differs from the page where changes says.
-    void RenewUnlikeFront(const RECT& area, const ChangedRows& changes);
     // Of a back buffer: the pixels of the page shown; null for other surfaces.
     std::shared_ptr<PixelBuffer> FrontPixels();
 

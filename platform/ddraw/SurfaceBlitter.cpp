@@ -1,44 +1,10 @@
 #include "platform/ddraw/SurfaceBlitter.h"
 
-#include "platform/window/ChangeScan.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace Platform
 {
-
-namespace
-{
-
-// Notes the span of a row from the first to the last stretch where source differs from
-// compared (pixel columns from left); with write, copies those stretches into compared.
-void NoteChangedRow(const ChangeScan& scan, uint8_t* compared, const uint8_t* source,
-                    size_t length, int32_t bytes, int32_t y, int32_t left, bool write,
-                    ChangedRows& changes)
-{
-    size_t first = length;
-    size_t last = 0;
-    size_t from = 0;
-    while (from < length)
-    {
-        from = scan.mFindDiffer(source, compared, from, length);
-        if (from >= length)
-            break;
-        const size_t to = scan.mFindSame(source, compared, from, length);
-        if (write)
-            std::memcpy(compared + from, source + from, to - from);
-        first = std::min(first, from);
-        last = to;
-        from = to;
-    }
-    if (last > first)
-        changes.Add(y, left + static_cast<int32_t>(first / static_cast<size_t>(bytes)),
-                    left + static_cast<int32_t>((last + static_cast<size_t>(bytes) - 1) /
-                                                static_cast<size_t>(bytes)));
-}
-
-} // namespace
 
 bool SurfaceBlitter::Visible(const PixelBuffer& dest, const RECT& destRect, const RECT* clip,
                              RECT* visible, HRESULT* failure)
@@ -68,7 +34,7 @@ bool SurfaceBlitter::Visible(const PixelBuffer& dest, const RECT& destRect, cons
 
 HRESULT SurfaceBlitter::Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffer& source,
                              const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip,
-                             ChangedRows* changes, PixelBuffer* shown)
+                             ChangedRows* changes)
 {
     if (Empty(sourceRect) || !Inside(sourceRect, source.Width(), source.Height()))
         return DDERR_INVALIDRECT;
@@ -98,33 +64,13 @@ HRESULT SurfaceBlitter::Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffe
 
     const bool plain =
         sourceKey == nullptr && destWidth == sourceWidth && destHeight == sourceHeight;
-    // What the copy is compared with: the destination, or the page shown in its place.
-    PixelBuffer& compared = shown != nullptr ? *shown : dest;
-    const bool comparable = plain && &dest != &source && &compared != &source &&
-                            compared.Width() == dest.Width() &&
-                            compared.Height() == dest.Height() &&
-                            compared.Pitch() == dest.Pitch() &&
-                            compared.Format().dwRGBBitCount == dest.Format().dwRGBBitCount;
-    if (changes != nullptr && !comparable)
+    if (changes != nullptr)
         changes->Add(visible);
-    const ChangeScan* scan = changes != nullptr && comparable ? &CurrentChangeScan() : nullptr;
     for (int32_t y = visible.top; y < visible.bottom; ++y)
     {
         const int64_t sy = sourceRect.top + (y - destRect.top) * sourceHeight / destHeight;
         const uint8_t* sourceRow = sourceBase + static_cast<size_t>(sy) * snapshotPitch;
         uint8_t* destRow = dest.Row(y);
-        if (scan != nullptr)
-        {
-            const int64_t sx = sourceRect.left + (visible.left - destRect.left);
-            const size_t at = static_cast<size_t>(visible.left) * bytes;
-            const size_t length = static_cast<size_t>(visible.right - visible.left) * bytes;
-            const uint8_t* from = sourceRow + static_cast<size_t>(sx) * bytes;
-            NoteChangedRow(*scan, compared.Row(y) + at, from, length, bytes, y, visible.left,
-                           &compared == &dest, *changes);
-            if (&compared != &dest)
-                std::memcpy(destRow + at, from, length);
-            continue;
-        }
         if (plain)
         {
             const int64_t sx = sourceRect.left + (visible.left - destRect.left);

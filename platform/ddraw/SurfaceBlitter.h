@@ -12,14 +12,11 @@ namespace Platform
 class SurfaceBlitter
 {
 public:
-    // Given changes, a plain copy (same size, no key, another buffer) writes the destination
-    // only where it differs from the source; changes gets what may have changed. Given shown
-    // as well (a buffer in the destination's size and layout: the page shown in its place),
-    // every pixel is written, and changes gets where the copy differs from shown; a copy that
-    // is not plain notes all it covers.
+    // Changes, when given, get the part of the destination written. Which of its pixels
+    // really changed is found once, where the screen's picture is presented.
     static HRESULT Copy(PixelBuffer& dest, const RECT& destRect, PixelBuffer& source,
                         const RECT& sourceRect, const DDCOLORKEY* sourceKey, const RECT* clip,
-                        ChangedRows* changes = nullptr, PixelBuffer* shown = nullptr);
+                        ChangedRows* changes = nullptr);
     static HRESULT Fill(PixelBuffer& dest, const RECT& destRect, uint32_t value, const RECT* clip);
 
     static bool Empty(const RECT& rect)

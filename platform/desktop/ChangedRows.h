@@ -2,6 +2,7 @@
 
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,9 +10,10 @@ namespace Platform
 {
 
 // What changed on the screen, row by row: one span of columns a row, [left, right), which
-// holds every changed pixel of the row. Rows above the top of the screen and columns left of
-// it never change. Finer than one rectangle: a frame whose top and bottom changed leaves the
-// rows between alone.
+// holds every changed pixel of the row, and inside it the blocks of kBlockWidth columns that
+// hold them, so that changes far apart in a row leave the columns between alone. Rows above
+// the top of the screen and columns left of it never change. Finer than one rectangle: a frame
+// whose top and bottom changed leaves the rows between alone.
 class ChangedRows
 {
 public:
@@ -24,18 +26,51 @@ public:
     void Add(int32_t y, int32_t left, int32_t right);
     void Add(const RECT& area);
     void Add(const ChangedRows& other);
-    // Row y was written again between columns coveredLeft and coveredRight, and now differs
-    // from left to right there: the span shrinks to that when it lay inside the written part.
-    void Renew(int32_t y, int32_t coveredLeft, int32_t coveredRight, int32_t left, int32_t right);
 
     // The span of row y; left >= right where nothing changed.
     void Span(int32_t y, int32_t* left, int32_t* right) const;
+    // Calls visit(left, right) for each run of changed blocks of row y, left to right, cut to
+    // the row's span: together they hold every changed pixel of the row.
+    template <class Visit> void ForEachRun(int32_t y, Visit visit) const
+    {
+        int32_t left = 0;
+        int32_t right = 0;
+        Span(y, &left, &right);
+        if (right <= left)
+            return;
+        if (mAll)
+        {
+            visit(left, right);
+            return;
+        }
+        uint64_t blocks = mBlocks[static_cast<size_t>(y)];
+        while (blocks != 0)
+        {
+            const int32_t first = __builtin_ctzll(blocks);
+            const uint64_t run = blocks >> first;
+            const int32_t length = run == ~uint64_t{0} ? 64 - first : __builtin_ctzll(~run);
+            const int32_t end = first + length;
+            visit(std::max(left, first * kBlockWidth),
+                  end >= kBlocks ? right : std::min(right, end * kBlockWidth));
+            blocks = end >= kBlocks ? 0 : blocks & (~uint64_t{0} << end);
+        }
+    }
     // The rectangle that holds every span; huge for All.
     RECT Bounds() const;
 
+    // Columns of a block; the last block holds every column from its start on.
+    static constexpr int32_t kBlockWidth = 32;
+    static constexpr int32_t kBlocks = 64;
+
 private:
+    static uint64_t BlocksOf(int32_t left, int32_t right);
+    void GrowBounds(const RECT& added);
+    // Room for rows [0, rows).
+    void Reach(size_t rows);
+
     std::vector<int32_t> mLeft;
     std::vector<int32_t> mRight;
+    std::vector<uint64_t> mBlocks;
     RECT mBounds = {0, 0, 0, 0};
     bool mAll = false;
 };

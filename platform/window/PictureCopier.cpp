@@ -401,75 +401,79 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
         uint32_t* out = reinterpret_cast<uint32_t*>(output.Row(outTop));
         LONG rowLeft = shown.right;
         LONG rowRight = shown.left;
-        int32_t rowFirst = left;
-        int32_t rowEnd = right;
-        if (rows != nullptr)
+        // Compares picture columns [rowFirst, rowEnd) and writes what differs.
+        const auto copyRange = [&](int32_t rowFirst, int32_t rowEnd)
         {
-            int32_t changedLeft = 0;
-            int32_t changedRight = 0;
-            rows->Span(origin.y + row, &changedLeft, &changedRight);
-            const int64_t first = std::max<int64_t>(left, int64_t{changedLeft} - origin.x);
-            const int64_t last = std::min<int64_t>(right, int64_t{changedRight} - origin.x);
-            if (last <= first)
-                continue;
-            rowFirst = static_cast<int32_t>(first);
-            rowEnd = static_cast<int32_t>(last);
-        }
-        const size_t end = static_cast<size_t>(rowEnd) * bytes;
-        size_t from = static_cast<size_t>(rowFirst) * bytes;
-        while (from < end)
-        {
-            from = scan.mFindDiffer(in, kept, from, end);
-            if (from >= end)
-                break;
-            const size_t to = scan.mFindSame(in, kept, from, end);
-            if (!inOutput)
-                std::memcpy(kept + from, in + from, to - from);
-            const int32_t first = static_cast<int32_t>(from) / bytes;
-            const int32_t last = static_cast<int32_t>(to) / bytes;
-            from = to;
-            const int32_t x0 = mFirstColumn[static_cast<size_t>(first)];
-            const int32_t x1 = mFirstColumn[static_cast<size_t>(last)];
-            if (x0 >= x1)
-                continue;
-            if (bytes == 2 && identity)
+            const size_t end = static_cast<size_t>(rowEnd) * bytes;
+            size_t from = static_cast<size_t>(rowFirst) * bytes;
+            while (from < end)
             {
-                if (is565)
-                    WidenRow<true>(in + first * 2, out + x0, x1 - x0, alpha);
-                else
-                    WidenRow<false>(in + first * 2, out + x0, x1 - x0, alpha);
-            }
-            else if (bytes == 2)
-            {
-                uint32_t* wide = mWideRow.data();
-                if (is565)
-                    WidenRow<true>(in + first * 2, wide + origin.x + first, last - first, 0);
-                else
-                    WidenRow<false>(in + first * 2, wide + origin.x + first, last - first, 0);
-                scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
-            }
-            else
-            {
-                const uint32_t* pixels = reinterpret_cast<const uint32_t*>(in);
-                if (identity)
+                from = scan.mFindDiffer(in, kept, from, end);
+                if (from >= end)
+                    break;
+                const size_t to = scan.mFindSame(in, kept, from, end);
+                if (!inOutput)
+                    std::memcpy(kept + from, in + from, to - from);
+                const int32_t first = static_cast<int32_t>(from) / bytes;
+                const int32_t last = static_cast<int32_t>(to) / bytes;
+                from = to;
+                const int32_t x0 = mFirstColumn[static_cast<size_t>(first)];
+                const int32_t x1 = mFirstColumn[static_cast<size_t>(last)];
+                if (x0 >= x1)
+                    continue;
+                if (bytes == 2 && identity)
                 {
-                    for (int32_t x = x0; x < x1; ++x)
-                        out[x] = pixels[x] | alpha;
+                    if (is565)
+                        WidenRow<true>(in + first * 2, out + x0, x1 - x0, alpha);
+                    else
+                        WidenRow<false>(in + first * 2, out + x0, x1 - x0, alpha);
+                }
+                else if (bytes == 2)
+                {
+                    uint32_t* wide = mWideRow.data();
+                    if (is565)
+                        WidenRow<true>(in + first * 2, wide + origin.x + first, last - first, 0);
+                    else
+                        WidenRow<false>(in + first * 2, wide + origin.x + first, last - first, 0);
+                    scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
                 }
                 else
                 {
-                    scan.mStretchRow(out,
-                                     reinterpret_cast<const uint32_t*>(source.Row(origin.y + row)),
-                                     stretch, x0, x1, alpha);
+                    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(in);
+                    if (identity)
+                    {
+                        for (int32_t x = x0; x < x1; ++x)
+                            out[x] = pixels[x] | alpha;
+                    }
+                    else
+                    {
+                        scan.mStretchRow(
+                            out, reinterpret_cast<const uint32_t*>(source.Row(origin.y + row)),
+                            stretch, x0, x1, alpha);
+                    }
                 }
+                // A picture shown larger shows the row again below.
+                for (int32_t y = outTop + 1; y < outBottom; ++y)
+                    std::memcpy(output.Row(y) + static_cast<size_t>(x0) * 4, out + x0,
+                                static_cast<size_t>(x1 - x0) * 4);
+                rowLeft = std::min<LONG>(rowLeft, x0);
+                rowRight = x1;
             }
-            // A picture shown larger shows the row again below.
-            for (int32_t y = outTop + 1; y < outBottom; ++y)
-                std::memcpy(output.Row(y) + static_cast<size_t>(x0) * 4, out + x0,
-                            static_cast<size_t>(x1 - x0) * 4);
-            rowLeft = std::min<LONG>(rowLeft, x0);
-            rowRight = x1;
-        }
+        };
+        if (rows == nullptr)
+            copyRange(left, right);
+        else
+            rows->ForEachRun(origin.y + row,
+                             [&](int32_t changedLeft, int32_t changedRight)
+                             {
+                                 const int64_t first =
+                                     std::max<int64_t>(left, int64_t{changedLeft} - origin.x);
+                                 const int64_t last =
+                                     std::min<int64_t>(right, int64_t{changedRight} - origin.x);
+                                 if (last > first)
+                                     copyRange(static_cast<int32_t>(first),
+                                               static_cast<int32_t>(last));
+                             });
         if (rowRight <= rowLeft)
             continue;
         NotePart({rowLeft, outTop, rowRight, outBottom});

@@ -20,63 +20,53 @@ PixelBuffer MakeBuffer(int32_t width, int32_t height, int32_t bits)
     return PixelBuffer(width, height, format, 0);
 }
 
-// A copy onto what showed the frame before writes what the frame holds, and notes for each row
-// a span that holds every pixel that changed there; rows that did not change are not noted.
-TEST(SurfaceBlitter, ACopyThatNotesChangesWritesTheFrameAndNotesWhereItChanged)
+// A plain copy writes what the frame holds and notes the part of the destination it wrote,
+// clipped or not; which pixels really changed is for the present to find.
+TEST(SurfaceBlitter, APlainCopyWritesTheFrameAndNotesThePartWritten)
 {
     struct Case
     {
-        std::vector<POINT> mChanged; // in the source
+        const RECT* mClip;
+        RECT mNoted;
     };
-    const Case cases[] = {
-        {{}},
-        {{{0, 0}}},
-        {{{99, 3}}},
-        {{{7, 1}, {8, 1}, {90, 1}}},
-        {{{15, 2}, {16, 2}, {31, 5}, {32, 5}}},
-        {{{0, 6}, {99, 6}, {50, 0}}},
-    };
+    const RECT clip = {20, 4, 200, 200};
+    const Case cases[] = {{nullptr, {11, 2, 111, 9}}, {&clip, {20, 4, 111, 9}}};
     for (const int32_t bits : {16, 32})
         for (const Case& c : cases)
         {
-            SCOPED_TRACE(testing::Message() << bits << "-bit, " << c.mChanged.size() << " changes");
+            SCOPED_TRACE(testing::Message() << bits << "-bit, clipped " << (c.mClip != nullptr));
             PixelBuffer source = MakeBuffer(100, 7, bits);
             PixelBuffer dest = MakeBuffer(120, 10, bits);
             uint32_t seed = 3;
             for (int32_t y = 0; y < 7; ++y)
                 for (int32_t x = 0; x < 100; ++x)
                     source.Set(x, y, (seed = seed * 1664525u + 1013904223u) >> 9);
-            const RECT from = {0, 0, 100, 7};
-            const RECT to = {11, 2, 111, 9};
-            ASSERT_EQ(SurfaceBlitter::Copy(dest, to, source, from, nullptr, nullptr), DD_OK);
-            for (const POINT& at : c.mChanged)
-                source.Set(at.x, at.y, source.Get(at.x, at.y) ^ 0x8421);
-
             ChangedRows changes;
-            ASSERT_EQ(SurfaceBlitter::Copy(dest, to, source, from, nullptr, nullptr, &changes),
+            ASSERT_EQ(SurfaceBlitter::Copy(dest, RECT{11, 2, 111, 9}, source, RECT{0, 0, 100, 7},
+                                           nullptr, c.mClip, &changes),
                       DD_OK);
-            for (int32_t y = 0; y < 7; ++y)
+            for (int32_t y = 0; y < 10; ++y)
             {
                 int32_t left = 0;
                 int32_t right = 0;
-                changes.Span(y + 2, &left, &right);
-                bool rowChanged = false;
-                for (int32_t x = 0; x < 100; ++x)
+                changes.Span(y, &left, &right);
+                const bool noted = y >= c.mNoted.top && y < c.mNoted.bottom;
+                if (noted)
                 {
-                    ASSERT_EQ(dest.Get(x + 11, y + 2), source.Get(x, y)) << x << "," << y;
-                    bool changed = false;
-                    for (const POINT& at : c.mChanged)
-                        changed = changed || (at.x == x && at.y == y);
-                    rowChanged = rowChanged || changed;
-                    if (changed)
-                        EXPECT_TRUE(x + 11 >= left && x + 11 < right) << x << "," << y;
+                    EXPECT_EQ(left, c.mNoted.left) << "row " << y;
+                    EXPECT_EQ(right, c.mNoted.right) << "row " << y;
                 }
-                if (!rowChanged)
-                    EXPECT_GE(left, right) << "row " << y;
                 else
-                    EXPECT_TRUE(left >= 11 && right <= 111) << "row " << y;
+                {
+                    EXPECT_GE(left, right) << "row " << y;
+                }
+                for (int32_t x = 0; x < 120; ++x)
+                {
+                    const bool written = noted && x >= c.mNoted.left && x < c.mNoted.right;
+                    ASSERT_EQ(dest.Get(x, y), written ? source.Get(x - 11, y - 2) : 0u)
+                        << x << "," << y;
+                }
             }
-            EXPECT_EQ(changes.Empty(), c.mChanged.empty());
         }
 }
 

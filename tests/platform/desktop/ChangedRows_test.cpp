@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <random>
+#include <vector>
 
 namespace Platform
 {
@@ -73,7 +74,7 @@ TEST(ChangedRows, RowsGrowToHoldWhatIsAddedAndClearWhole)
 }
 
 // Adding another record in one pass leaves what adding its spans one by one would: the same
-// spans and bounds, rows emptied by a renewal inside its bounds left out.
+// spans and bounds, rows inside its bounds that hold nothing left out.
 TEST(ChangedRows, AnotherRecordAddsAsItsSpansWould)
 {
     std::mt19937 random(7);
@@ -88,8 +89,6 @@ TEST(ChangedRows, AnotherRecordAddsAsItsSpansWould)
             const int32_t width = static_cast<int32_t>(random() % 20);
             ((random() & 1) != 0 ? mine : other).Add(y, left, left + width);
         }
-        if (round % 3 == 0)
-            other.Renew(static_cast<int32_t>(random() % 40), 0, 100, 5, 5);
         ChangedRows bySpan = mine;
         const RECT otherBounds = other.Bounds();
         for (int32_t y = otherBounds.top; y < otherBounds.bottom; ++y)
@@ -118,6 +117,53 @@ TEST(ChangedRows, AnotherRecordAddsAsItsSpansWould)
             EXPECT_EQ(bounds.bottom, expected.bottom);
         }
     }
+}
+
+// Changes far apart in a row leave the blocks between them out of the row's runs; the runs
+// hold every changed column, added directly or from another record, and end at the span's ends.
+TEST(ChangedRows, RunsOfARowHoldItsChangesAndLeaveTheBlocksBetweenOut)
+{
+    constexpr int32_t w = ChangedRows::kBlockWidth;
+    struct Case
+    {
+        std::vector<std::pair<int32_t, int32_t>> mAdded;
+        std::vector<std::pair<int32_t, int32_t>> mRuns;
+    };
+    const Case cases[] = {
+        {{{5, 9}}, {{5, 9}}},
+        {{{5, 9}, {w * 10 + 1, w * 10 + 3}}, {{5, w}, {w * 10, w * 10 + 3}}},
+        {{{w - 1, w + 1}, {w * 3, w * 3 + 1}}, {{w - 1, w * 2}, {w * 3, w * 3 + 1}}},
+        // The last block holds every column from its start on.
+        {{{0, 1}, {w * 70, w * 70 + 5}, {w * 90, w * 90 + 2}}, {{0, w}, {w * 63, w * 90 + 2}}},
+    };
+    for (const bool viaOther : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.mAdded.size() << " added, via other " << viaOther);
+            ChangedRows rows;
+            ChangedRows other;
+            rows.Add(6, 0, 1);
+            for (const auto& [left, right] : c.mAdded)
+                (viaOther ? other : rows).Add(RECT{left, 4, right, 6});
+            rows.Add(other);
+            std::vector<std::pair<int32_t, int32_t>> runs;
+            rows.ForEachRun(5,
+                            [&](int32_t left, int32_t right) { runs.emplace_back(left, right); });
+            EXPECT_EQ(runs, c.mRuns);
+        }
+    ChangedRows all;
+    all.MarkAll();
+    int32_t calls = 0;
+    all.ForEachRun(3,
+                   [&](int32_t left, int32_t right)
+                   {
+                       ++calls;
+                       EXPECT_EQ(left, 0);
+                       EXPECT_EQ(right, INT32_MAX);
+                   });
+    EXPECT_EQ(calls, 1);
+    ChangedRows none;
+    none.ForEachRun(3, [&](int32_t, int32_t) { ADD_FAILURE() << "an empty row has no run"; });
 }
 
 } // namespace

@@ -390,5 +390,39 @@ TEST(PictureCopier, APresentOverAnEarlierFrameShowsWhatAFreshOneWould)
                 }
 }
 
+// Told of changes far apart in a row, the copier compares and writes every run that holds
+// them, scaled or not, and shows what a fresh copy would.
+TEST(PictureCopier, ChangesFarApartInARowAreAllWritten)
+{
+    constexpr int32_t w = ChangedRows::kBlockWidth;
+    const int32_t width = w * 8;
+    for (const int32_t outputWidth : {width, width * 5 / 4})
+    {
+        SCOPED_TRACE(testing::Message() << "output " << outputWidth);
+        Buffer source(width, 3, 16, 0xF800, 0x7E0, 0x1F);
+        uint32_t seed = 9;
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                source.Set(x, y, (seed = seed * 1664525u + 1013904223u) >> 7);
+        const PictureFit fit = PictureFit::Of(width, 3, outputWidth, 3);
+        const RECT all = {0, 0, outputWidth, 3};
+        Buffer shown(outputWidth, 3, 32, 0xff0000, 0xff00, 0xff);
+        PictureCopier copier;
+        copier.Copy(source.rows, {0, 0}, fit, shown.rows, all);
+        ChangedRows rows;
+        for (const int32_t x : {3, w * 4 + 5, width - 1})
+        {
+            source.Set(x, 1, source.Get(x, 1) ^ 0x0421);
+            rows.Add(1, x, x + 1);
+        }
+        copier.Copy(source.rows, {0, 0}, fit, shown.rows, all, false, &rows);
+        Buffer fresh(outputWidth, 3, 32, 0xff0000, 0xff00, 0xff);
+        PictureCopier().Copy(source.rows, {0, 0}, fit, fresh.rows, all);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < outputWidth; ++x)
+                ASSERT_EQ(shown.Get(x, y), fresh.Get(x, y)) << x << "," << y;
+    }
+}
+
 } // namespace
 } // namespace Platform

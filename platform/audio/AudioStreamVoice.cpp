@@ -1,6 +1,7 @@
 #include "platform/audio/AudioStreamVoice.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Platform
 {
@@ -14,11 +15,16 @@ constexpr uint32_t kDecodeFrames = 2048;
 // A looping source that goes round more often in one mix holds next to nothing it can
 // decode; it ends rather than spend the audio side on seeking.
 constexpr uint32_t kMostRoundsPerMix = 64;
+// Where the source is after a seek that failed.
+constexpr uint64_t kSourceLost = ~uint64_t{0};
 
 } // namespace
 
-AudioStreamVoice::AudioStreamVoice(std::unique_ptr<AudioStreamSource> source)
-    : mSource(std::move(source)), mFormat(mSource->Format()), mFrameCount(mSource->FrameCount())
+AudioStreamVoice::AudioStreamVoice(std::unique_ptr<AudioStreamSource> source,
+                                   uint64_t mostKeptSamples)
+    : mSource(std::move(source)), mFormat(mSource->Format()), mFrameCount(mSource->FrameCount()),
+      mKeepable(mFrameCount != 0 && mFormat.channels != 0 &&
+                mFrameCount <= mostKeptSamples / mFormat.channels)
 {
     mDecoded.resize(static_cast<size_t>(kDecodeFrames) * mFormat.channels);
 }
@@ -38,10 +44,12 @@ void AudioStreamVoice::SetFrequency(uint32_t frequency)
 
 void AudioStreamVoice::Play(bool looping)
 {
+    std::vector<int16_t> room = looping ? MakeRoom() : std::vector<int16_t>();
     std::lock_guard<std::mutex> lock(mLock);
     mSettings.playing = true;
     mSettings.looping = looping;
     ++mSettings.playSerial;
+    OfferRoom(room);
 }
 
 void AudioStreamVoice::Stop()
@@ -52,8 +60,33 @@ void AudioStreamVoice::Stop()
 
 void AudioStreamVoice::SetLooping(bool looping)
 {
+    std::vector<int16_t> room = looping ? MakeRoom() : std::vector<int16_t>();
     std::lock_guard<std::mutex> lock(mLock);
     mSettings.looping = looping;
+    OfferRoom(room);
+}
+
+std::vector<int16_t> AudioStreamVoice::MakeRoom()
+{
+    std::vector<int16_t> room;
+    if (!mKeepable || mRoomMade.exchange(true))
+        return room;
+    try
+    {
+        room.reserve(static_cast<size_t>(mFrameCount) * mFormat.channels);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Plays from the source alone.
+    }
+    return room;
+}
+
+void AudioStreamVoice::OfferRoom(std::vector<int16_t>& room)
+{
+    // Made once, so nothing offered earlier is dropped.
+    if (room.capacity() != 0)
+        mRoom = std::move(room);
 }
 
 void AudioStreamVoice::SetPosition(uint64_t frame)
@@ -87,48 +120,89 @@ void AudioStreamVoice::Exchange()
     }
     if (mSettings.seekPending)
     {
-        SeekSource(mSettings.seekFrame);
+        SeekTo(mSettings.seekFrame);
         mSettings.seekPending = false;
+    }
+    if (mRoom.capacity() != 0)
+    {
+        // Takes the buffer without freeing anything: mKept had none.
+        mKept.swap(mRoom);
+        mKeeping = true;
     }
     mSeen = mSettings;
 }
 
-void AudioStreamVoice::SeekSource(uint64_t frame)
+void AudioStreamVoice::SeekTo(uint64_t frame)
 {
-    // A source that cannot seek there reads as ended.
-    mSourceFrame = mSource->Seek(frame) ? frame : mFrameCount;
-    mDecodedFrames = 0;
-    mDecodedUsed = 0;
+    mFrame = frame;
+    mPieceFrames = 0;
+    mPieceUsed = 0;
     mPrimed = false;
     mFraction = 0;
     mPublishedFrame.store(frame, std::memory_order_relaxed);
 }
 
+uint32_t AudioStreamVoice::NextPiece()
+{
+    const uint32_t channels = mFormat.channels;
+    const uint64_t kept = mKeeping ? mKept.size() / channels : 0;
+    mPieceUsed = 0;
+    mPieceFrames = 0;
+    if (mFrame < kept)
+    {
+        mPiece = mKept.data() + static_cast<size_t>(mFrame) * channels;
+        mPieceFrames = static_cast<uint32_t>(std::min<uint64_t>(kDecodeFrames, kept - mFrame));
+        return mPieceFrames;
+    }
+    if (mFrame >= mFrameCount)
+        return 0;
+    if (mSourceFrame != mFrame)
+    {
+        // A source that cannot seek there reads as ended.
+        if (!mSource->Seek(mFrame))
+        {
+            mSourceFrame = kSourceLost;
+            return 0;
+        }
+        mSourceFrame = mFrame;
+    }
+    if (mKeeping && mFrame == kept)
+    {
+        // Decoded straight onto the end of what is kept; it stays within the room made.
+        const size_t start = mKept.size();
+        const uint32_t frames =
+            static_cast<uint32_t>(std::min<uint64_t>(kDecodeFrames, mFrameCount - mFrame));
+        mKept.resize(start + size_t{frames} * channels);
+        mPieceFrames = mSource->Read(mKept.data() + start, frames);
+        mKept.resize(start + size_t{mPieceFrames} * channels);
+        mPiece = mKept.data() + start;
+    }
+    else
+    {
+        mPieceFrames = mSource->Read(mDecoded.data(), kDecodeFrames);
+        mPiece = mDecoded.data();
+    }
+    mSourceFrame += mPieceFrames;
+    return mPieceFrames;
+}
+
 bool AudioStreamVoice::Pull(Frame& frame)
 {
-    if (mDecodedUsed == mDecodedFrames)
+    if (mPieceUsed == mPieceFrames && NextPiece() == 0)
     {
-        mDecodedUsed = 0;
-        mDecodedFrames =
-            mSourceFrame < mFrameCount ? mSource->Read(mDecoded.data(), kDecodeFrames) : 0;
-        if (mDecodedFrames == 0)
-        {
-            // Round to the first frame; a source with nothing at its start ends instead.
-            if (!mSeen.looping || mSourceFrame == 0 || ++mRounds > kMostRoundsPerMix ||
-                !mSource->Seek(0))
-                return false;
-            mSourceFrame = 0;
-            mDecodedFrames = mSource->Read(mDecoded.data(), kDecodeFrames);
-            if (mDecodedFrames == 0)
-                return false;
-        }
+        // Round to the first frame; a source with nothing at its start ends instead.
+        if (!mSeen.looping || mFrame == 0 || ++mRounds > kMostRoundsPerMix)
+            return false;
+        mFrame = 0;
+        if (NextPiece() == 0)
+            return false;
     }
-    const int16_t* samples = mDecoded.data() + static_cast<size_t>(mDecodedUsed) * mFormat.channels;
+    const int16_t* samples = mPiece + static_cast<size_t>(mPieceUsed) * mFormat.channels;
     frame.left = samples[0];
     frame.right = mFormat.channels == 2 ? samples[1] : samples[0];
-    frame.index = mSourceFrame;
-    ++mDecodedUsed;
-    ++mSourceFrame;
+    frame.index = mFrame;
+    ++mPieceUsed;
+    ++mFrame;
     return true;
 }
 
@@ -147,7 +221,7 @@ void AudioStreamVoice::MixInto(float* accumulator, uint32_t frames, uint32_t out
     {
         // A one-shot voice rewinds when it ends.
         mSeen.playing = false;
-        SeekSource(0);
+        SeekTo(0);
         mEndToReport = true;
         mEndedSerial = mSeen.playSerial;
         if (mLock.try_lock())

@@ -12,16 +12,24 @@ namespace Platform
 {
 
 // A voice fed by a source that decodes as it plays: the audio side reads the source a
-// piece at a time, so the whole sound is never held decoded. It plays once or loops
-// without a gap (the frame after the last is the first). Any thread sets it; the audio
-// side takes the settings when it can take the voice's lock without waiting, as sample
-// voices do, and it alone touches the source once the voice exists. The source goes with
-// the voice, on the thread that lets go of the voice last, never the audio side (the
-// mixer hands removed inputs back to the other side).
+// piece at a time. It plays once or loops without a gap (the frame after the last is the
+// first). A looping voice over a sound of up to a limit keeps what it decodes from the
+// first frame on, so that once the whole sound is kept, later rounds and seeks read memory
+// and never the source; a one-shot voice, or a longer sound, holds only the piece being
+// played. Any thread sets it; the audio side takes the settings when it can take the
+// voice's lock without waiting, as sample voices do, and it alone touches the source once
+// the voice exists. The memory to keep the sound in is made on the thread that first makes
+// the voice loop, never the audio side. The source and that memory go with the voice, on
+// the thread that lets go of the voice last, never the audio side (the mixer hands removed
+// inputs back to the other side).
 class AudioStreamVoice : public AudioInput
 {
 public:
-    explicit AudioStreamVoice(std::unique_ptr<AudioStreamSource> source);
+    // Samples (all channels) of the longest sound kept: 3 minutes of 44.1 kHz stereo, ~32 MB.
+    static constexpr uint64_t kMostKeptSamples = uint64_t{3 * 60 * 44100} * 2;
+
+    explicit AudioStreamVoice(std::unique_ptr<AudioStreamSource> source,
+                              uint64_t mostKeptSamples = kMostKeptSamples);
 
     // The source's format (16 bits) and length, fixed when the voice is made.
     const AudioFormat& Format() const { return mFormat; }
@@ -69,9 +77,18 @@ private:
 
     // Audio side, under mLock: hands back an end and takes the settings.
     void Exchange();
-    // Audio side: the source to a frame, with nothing decoded ahead.
-    void SeekSource(uint64_t frame);
-    // Audio side: the next frame of the source, going round to the first when looping;
+    // Any thread: room for the whole sound the first time the voice is made to loop, if it
+    // is kept at all; empty otherwise.
+    std::vector<int16_t> MakeRoom();
+    // Under mLock: hands room made to the audio side.
+    void OfferRoom(std::vector<int16_t>& room);
+    // Audio side: the next frame to play, with nothing decoded ahead; the source is sought
+    // when it is next read.
+    void SeekTo(uint64_t frame);
+    // Audio side: the frames from mFrame on, from what is kept or else from the source;
+    // 0 at the end of what the source gives.
+    uint32_t NextPiece();
+    // Audio side: the next frame of the sound, going round to the first when looping;
     // false at the end.
     bool Pull(Frame& frame);
     // Audio side: mixes until the frames are done or a one-shot voice ends; false at the end.
@@ -80,15 +97,24 @@ private:
     const std::unique_ptr<AudioStreamSource> mSource;
     const AudioFormat mFormat;
     const uint64_t mFrameCount;
+    const bool mKeepable; // short enough to keep
+    std::atomic<bool> mRoomMade{false};
 
     std::mutex mLock;
-    Settings mSettings; // guarded by mLock
+    Settings mSettings;         // guarded by mLock
+    std::vector<int16_t> mRoom; // guarded by mLock, until the audio side takes it
 
     // Audio side only.
     Settings mSeen;
     std::vector<int16_t> mDecoded;
-    uint32_t mDecodedFrames = 0;
-    uint32_t mDecodedUsed = 0;
+    // Frames [0, size / channels) as the source gave them, within the room made for the
+    // whole sound: growing it never allocates.
+    std::vector<int16_t> mKept;
+    bool mKeeping = false;
+    const int16_t* mPiece = nullptr; // in mDecoded or mKept
+    uint32_t mPieceFrames = 0;
+    uint32_t mPieceUsed = 0;
+    uint64_t mFrame = 0;       // index of the next frame handed out
     uint64_t mSourceFrame = 0; // index of the next frame the source gives
     bool mPrimed = false;      // mCurrent and mNext hold frames
     bool mNextIsReal = false;  // false past the end of a one-shot voice

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 using namespace Platform;
 using Vela::Test::Bytes;
@@ -58,9 +60,85 @@ std::vector<int16_t> Ramp(size_t frames)
     return values;
 }
 
+// Counts what a voice asks of the source it wraps. It may give out only the first frames
+// of the count it declares, as a broken file does.
+class CountingSource : public AudioStreamSource
+{
+public:
+    struct Calls
+    {
+        uint32_t reads = 0;
+        uint32_t seeks = 0;
+        uint64_t framesRead = 0;
+    };
+
+    CountingSource(std::unique_ptr<AudioStreamSource> inner, Calls& calls,
+                   uint64_t framesGiven = std::numeric_limits<uint64_t>::max())
+        : mInner(std::move(inner)), mCalls(calls), mFramesGiven(framesGiven)
+    {
+        mFormat = mInner->Format();
+        mFrameCount = mInner->FrameCount();
+    }
+
+    uint32_t Read(int16_t* out, uint32_t frames) override
+    {
+        ++mCalls.reads;
+        frames = static_cast<uint32_t>(
+            std::min<uint64_t>(frames, mFramesGiven - std::min(mFrame, mFramesGiven)));
+        const uint32_t read = mInner->Read(out, frames);
+        mCalls.framesRead += read;
+        mFrame += read;
+        return read;
+    }
+    bool Seek(uint64_t frame) override
+    {
+        ++mCalls.seeks;
+        mFrame = frame;
+        return mInner->Seek(frame);
+    }
+
+private:
+    std::unique_ptr<AudioStreamSource> mInner;
+    Calls& mCalls;
+    const uint64_t mFramesGiven;
+    uint64_t mFrame = 0;
+};
+
+// A voice's own output, mixed in the mixer's pieces but not through it.
+std::vector<float> Mix(AudioStreamVoice& voice, uint32_t frames)
+{
+    std::vector<float> out(size_t{frames} * 2);
+    for (uint32_t done = 0; done < frames; done += 1024)
+        voice.MixInto(out.data() + size_t{done} * 2, std::min(1024u, frames - done),
+                      AudioMixer::kOutputRate);
+    return out;
+}
+
+std::vector<float> LeftOf(const std::vector<float>& stereo)
+{
+    std::vector<float> left;
+    for (size_t i = 0; i < stereo.size(); i += 2)
+        left.push_back(stereo[i]);
+    return left;
+}
+
 class AudioStreamVoiceTest : public testing::Test
 {
 protected:
+    // A voice outside the mixer over a counted source; the test keeps the bytes.
+    std::unique_ptr<AudioStreamVoice>
+    Counted(const Bytes& bytes, CountingSource::Calls& calls,
+            uint64_t mostKeptSamples = AudioStreamVoice::kMostKeptSamples,
+            uint64_t framesGiven = std::numeric_limits<uint64_t>::max())
+    {
+        mFiles.push_back(std::make_unique<Bytes>(bytes));
+        auto source = Open(*mFiles.back());
+        EXPECT_NE(source, nullptr);
+        return std::make_unique<AudioStreamVoice>(
+            std::make_unique<CountingSource>(std::move(source), calls, framesGiven),
+            mostKeptSamples);
+    }
+
     // The voice reads a copy of the bytes that the test keeps.
     std::shared_ptr<AudioStreamVoice> Voice(const Bytes& bytes)
     {
@@ -310,4 +388,163 @@ TEST_F(AudioStreamVoiceTest, AnOggFileLoopsSeamlessly)
     const std::vector<int16_t> out = Render(static_cast<uint32_t>(frames + 3000));
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_EQ(out[i], whole[i % whole.size()]) << "frame " << i / 2;
+}
+
+TEST_F(AudioStreamVoiceTest, ALoopingVoiceReadsTheSourceInItsFirstRoundOnly)
+{
+    const std::vector<int16_t> ramp = Ramp(5000);
+    CountingSource::Calls calls;
+    auto voice = Counted(Vela::Test::Wave(1, 44100, 16, Vela::Test::Samples16(ramp)), calls);
+    voice->Play(true);
+    const std::vector<float> first = LeftOf(Mix(*voice, 5000));
+    ASSERT_TRUE(std::equal(ramp.begin(), ramp.end(), first.begin()));
+    EXPECT_EQ(calls.framesRead, 5000u);
+    const CountingSource::Calls firstRound = calls;
+
+    const std::vector<float> later = LeftOf(Mix(*voice, 2 * 5000 + 321));
+    for (size_t i = 0; i < later.size(); ++i)
+        ASSERT_EQ(later[i], first[i % first.size()]) << i;
+    voice->SetPosition(1234);
+    const std::vector<float> sought = LeftOf(Mix(*voice, 500));
+    EXPECT_TRUE(std::equal(sought.begin(), sought.end(), ramp.begin() + 1234));
+    voice->SetLooping(false);
+    Mix(*voice, 5000);
+    EXPECT_FALSE(voice->IsPlaying()) << "what is kept ends a one-shot voice too";
+    EXPECT_EQ(calls.reads, firstRound.reads);
+    EXPECT_EQ(calls.seeks, firstRound.seeks);
+    EXPECT_EQ(calls.framesRead, firstRound.framesRead);
+}
+
+TEST_F(AudioStreamVoiceTest, ASeekBackBeforeTheFirstRoundEndsReadsWhatIsKept)
+{
+    const std::vector<int16_t> ramp = Ramp(9000);
+    CountingSource::Calls calls;
+    auto voice = Counted(Vela::Test::Wave(1, 44100, 16, Vela::Test::Samples16(ramp)), calls);
+    voice->Play(true);
+    Mix(*voice, 3000);
+    const uint64_t framesRead = calls.framesRead;
+    voice->SetPosition(1000);
+    const std::vector<float> again = LeftOf(Mix(*voice, 1500));
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), ramp.begin() + 1000));
+    EXPECT_EQ(calls.framesRead, framesRead);
+    const std::vector<float> on = LeftOf(Mix(*voice, 9000));
+    for (size_t i = 0; i < on.size(); ++i)
+        ASSERT_EQ(on[i], ramp[(2500 + i) % ramp.size()]) << i;
+    EXPECT_EQ(calls.framesRead, 9000u) << "each frame decoded once";
+}
+
+TEST_F(AudioStreamVoiceTest, OnlyLoopingSoundsUpToTheLimitAreKept)
+{
+    const std::vector<int16_t> ramp = Ramp(5000);
+    std::vector<int16_t> stereo;
+    for (int16_t value : ramp)
+    {
+        stereo.push_back(value);
+        stereo.push_back(static_cast<int16_t>(-value));
+    }
+    const struct
+    {
+        const char* name;
+        uint16_t channels;
+        uint64_t mostKeptSamples;
+        bool looping;
+        bool kept;
+    } cases[] = {
+        {"mono at the limit", 1, 5000, true, true},
+        {"mono past the limit", 1, 4999, true, false},
+        {"stereo at the limit", 2, 10000, true, true},
+        {"stereo past the limit", 2, 9999, true, false},
+        {"one-shot", 1, AudioStreamVoice::kMostKeptSamples, false, false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CountingSource::Calls calls;
+        auto voice =
+            Counted(Vela::Test::Wave(test.channels, 44100, 16,
+                                     Vela::Test::Samples16(test.channels == 1 ? ramp : stereo)),
+                    calls, test.mostKeptSamples);
+        std::vector<float> left;
+        for (int round = 0; round < 3; ++round)
+        {
+            // A one-shot voice ends and rewinds each round.
+            if (round == 0 || !test.looping)
+                voice->Play(test.looping);
+            const std::vector<float> out = LeftOf(Mix(*voice, 5000));
+            left.insert(left.end(), out.begin(), out.end());
+        }
+        for (size_t i = 0; i < left.size(); ++i)
+            ASSERT_EQ(left[i], ramp[i % ramp.size()]) << i;
+        if (test.kept)
+            EXPECT_EQ(calls.framesRead, 5000u);
+        else
+            EXPECT_GE(calls.framesRead, 15000u);
+    }
+}
+
+TEST_F(AudioStreamVoiceTest, AKeptSoundPlaysAsTheSourceAloneDoes)
+{
+    const Bytes wave = Vela::Test::Wave(1, 44100, 16, Vela::Test::Samples16(Ramp(5000)));
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        uint64_t framesGiven;
+    } cases[] = {
+        {"WAVE", wave, std::numeric_limits<uint64_t>::max()},
+        {"WAVE that gives out early", wave, 3000},
+        {"Ogg", ReadFile(gOggFolder + "/tone_stereo_44100.ogg"),
+         std::numeric_limits<uint64_t>::max()},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CountingSource::Calls keptCalls;
+        CountingSource::Calls sourceCalls;
+        auto kept =
+            Counted(test.bytes, keptCalls, AudioStreamVoice::kMostKeptSamples, test.framesGiven);
+        auto alone = Counted(test.bytes, sourceCalls, 0, test.framesGiven);
+        const uint32_t n = static_cast<uint32_t>(kept->FrameCount());
+        const uint32_t rate = kept->Format().sampleRate;
+        AudioStreamVoice* const voices[] = {kept.get(), alone.get()};
+        const auto expectSame = [&](uint32_t frames, const char* step)
+        {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(Mix(*kept, frames), Mix(*alone, frames));
+            EXPECT_EQ(kept->Position(), alone->Position());
+            EXPECT_EQ(kept->IsPlaying(), alone->IsPlaying());
+        };
+
+        for (AudioStreamVoice* voice : voices)
+        {
+            voice->SetPosition(n / 2);
+            voice->Play(true);
+        }
+        expectSame(n * 3 / 4, "from the middle round to the start");
+        for (AudioStreamVoice* voice : voices)
+            voice->SetPosition(n * 3 / 5);
+        expectSame(n / 10, "past what is kept");
+        for (AudioStreamVoice* voice : voices)
+        {
+            voice->SetPosition(n / 8);
+            voice->SetFrequency(rate * 2 / 3);
+        }
+        expectSame(n, "slower, into what is kept and on past it");
+        for (AudioStreamVoice* voice : voices)
+            voice->SetFrequency(0);
+        expectSame(2 * n + 7, "whole rounds");
+        for (AudioStreamVoice* voice : voices)
+            voice->SetLooping(false);
+        expectSame(n + 100, "to the end once");
+        for (AudioStreamVoice* voice : voices)
+            voice->Play(false);
+        expectSame(n / 4, "once again");
+        for (AudioStreamVoice* voice : voices)
+        {
+            voice->SetPosition(n - 3);
+            voice->Play(true);
+        }
+        expectSame(50, "round the end");
+        EXPECT_LT(keptCalls.framesRead, sourceCalls.framesRead);
+    }
 }

@@ -8,6 +8,10 @@ namespace Vela
 namespace
 {
 
+// The KeptMixes::Repeating living on this thread, counted from 1; 0 for none.
+thread_local uint64_t tScope = 0;
+thread_local uint64_t tScopes = 0;
+
 size_t Width(const KeptMixes::Key& key)
 {
     return static_cast<size_t>(key.mCount) + 1;
@@ -21,6 +25,16 @@ bool KeptMixes::Key::operator==(const Key& other) const
            mRows == other.mRows &&
            std::memcmp(mCoverage, other.mCoverage, sizeof(mCoverage)) == 0 &&
            std::memcmp(mColor, other.mColor, sizeof(mColor)) == 0;
+}
+
+KeptMixes::Repeating::Repeating() : mScopeBefore(tScope)
+{
+    tScope = ++tScopes;
+}
+
+KeptMixes::Repeating::~Repeating()
+{
+    tScope = mScopeBefore;
 }
 
 KeptMixes::KeptMixes() = default;
@@ -44,20 +58,25 @@ KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
     for (Entry& entry : mEntries)
     {
         if (entry.mValid && entry.mKey == key && entry.mShown.size() == groups &&
-            entry.mMixes.size() == groups * bytes && SameTexels(entry, key))
+            entry.mMixes.size() == groups * bytes &&
+            ((tScope != 0 && entry.mAlikeIn == tScope) || SameTexels(entry, key)))
         {
             entry.mUsed = mClock;
+            entry.mAlikeIn = tScope;
             return {entry.mMixes.data(), entry.mShown.data(), false};
         }
     }
-    bool seen = false;
-    for (const Key& before : mSeen)
-        seen = seen || before == key;
-    if (!seen)
+    if (tScope == 0)
     {
-        mSeen[mNextSeen] = key;
-        mNextSeen = (mNextSeen + 1) % kSeen;
-        return Block{};
+        bool seen = false;
+        for (const Key& before : mSeen)
+            seen = seen || before == key;
+        if (!seen)
+        {
+            mSeen[mNextSeen] = key;
+            mNextSeen = (mNextSeen + 1) % kSeen;
+            return Block{};
+        }
     }
     Entry* oldest = &mEntries[0];
     for (Entry& entry : mEntries)
@@ -72,6 +91,7 @@ KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
     }
     oldest->mKey = key;
     oldest->mValid = true;
+    oldest->mAlikeIn = tScope;
     oldest->mUsed = mClock;
     oldest->mTexels.resize(Width(key) * (static_cast<size_t>(key.mRows) + 1));
     for (int32_t r = 0; r <= key.mRows; ++r)

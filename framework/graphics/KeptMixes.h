@@ -44,6 +44,22 @@ public:
     // Larger blocks are mixed as they are drawn: they seldom come twice.
     static constexpr int64_t kMostPixels = 96 * 96;
 
+    // While one lives, the draws of this thread come many times a frame at one fraction (a
+    // grid's pictures): their blocks are kept from the first, not the second, so that each
+    // new fraction is mixed once. The pictures they read stand still meanwhile: a block's
+    // texels, found alike once in a scope, are not compared again in it.
+    class Repeating
+    {
+    public:
+        Repeating();
+        ~Repeating();
+        Repeating(const Repeating&) = delete;
+        Repeating& operator=(const Repeating&) = delete;
+
+    private:
+        uint64_t mScopeBefore;
+    };
+
     KeptMixes();
     ~KeptMixes();
 
@@ -60,6 +76,8 @@ private:
         std::vector<uint8_t> mMixes;
         std::vector<uint8_t> mShown;
         uint64_t mUsed = 0;
+        // The Repeating scope its texels were last found alike in; 0 for none.
+        uint64_t mAlikeIn = 0;
         bool mValid = false;
     };
 

@@ -3,6 +3,7 @@
 #include "framework/fonts/Font.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/KeptMixes.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform.h"
 #include "game/play/BirdImages.h"
@@ -308,6 +309,8 @@ void CGame::DrawArcadeBoard(Graphics* g)
             }
         }
     }
+    // The grid's birds share their fractions of a pixel, a colour at a time.
+    const KeptMixes::Repeating repeating;
     for (const std::vector<CBird>& row : mGridRows)
     {
         for (const CBird& bird : row)

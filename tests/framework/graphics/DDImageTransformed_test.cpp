@@ -1,3 +1,4 @@
+#include "framework/graphics/KeptMixes.h"
 #include "framework/graphics/RotateShortcuts.h"
 #include "framework/graphics/SurfaceRows.h"
 #include "framework/rasterizer/TriangleFillTable.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -400,48 +402,60 @@ TEST_F(DDImageTransformedTest, TurnedPicturesWithEmptyMarginsDrawAsTheGeneralPat
 
 // A grid draws one picture many times a frame at one fraction of a pixel, and what its texels
 // mix to is kept between those draws: every draw still equals the general path's, with the
-// picture's pixels changed in place between draws, in other colours and at other fractions.
+// picture's pixels changed in place between draws, in other colours and at other fractions,
+// over a part of the picture opaque enough to hide what lies under it, and with the draws of
+// each round marked as repeating (kept from their first, compared once a round).
 TEST_F(DDImageTransformedTest, OnePictureDrawnManyTimesAtOneFractionDrawsAsTheGeneralPathDoes)
 {
     std::mt19937 random(31);
     std::vector<uint32_t> pixels(40 * 30);
-    for (uint32_t& p : pixels)
-        p = static_cast<uint32_t>(random()) | (random() % 3 == 0 ? 0xff000000u : 0);
-    const Color colours[] = {Color::White, Color(30, 160, 250, 170)};
-    for (const Desktop& desktop : kDesktops)
+    for (size_t i = 0; i < pixels.size(); ++i)
     {
-        SCOPED_TRACE(Name(desktop));
-        Start(desktop);
-        auto source = Source(pixels, 40);
-        auto drawAll = [&]
-        {
-            auto dest = OnSurface(0xff405060, 120, 90);
-            for (int32_t round = 0; round < 12; ++round)
-            {
-                // Changed in place: the same memory holds other texels.
-                if (round == 6 || round == 9)
-                {
-                    uint32_t* bits = source->GetBits();
-                    for (int32_t i = 0; i < 40 * 30; i += 7)
-                        bits[i] ^= 0x80ff00ffu;
-                    source->NoteBitsChanged();
-                }
-                const float fraction = round < 10 ? 0.25f : 0.625f;
-                dest->BltF(source.get(), static_cast<float>(round % 4) * 25.0f + fraction,
-                           static_cast<float>(round / 4) * 28.0f + 0.5f, Rect(2, 1, 36, 27),
-                           Rect(0, 0, 120, 90), colours[round % 5 == 4 ? 1 : 0],
-                           DrawMode_Normal);
-            }
-            return Bytes(*dest);
-        };
-        const std::vector<uint8_t> kept = drawAll();
-        source->SetBits(pixels.data(), 40, 30);
-        SetRotateShortcuts(false);
-        const std::vector<uint8_t> general = drawAll();
-        SetRotateShortcuts(true);
-        source->SetBits(pixels.data(), 40, 30);
-        ASSERT_EQ(kept, general);
+        const bool opaque = i % 40 >= 3 && i % 40 < 37 && i / 40 >= 8 && i / 40 < 20;
+        pixels[i] = static_cast<uint32_t>(random()) |
+                    (opaque || random() % 3 == 0 ? 0xff000000u : 0);
     }
+    const Color colours[] = {Color::White, Color(30, 160, 250, 170)};
+    for (const bool repeating : {false, true})
+        for (const Desktop& desktop : kDesktops)
+        {
+            SCOPED_TRACE(testing::Message() << Name(desktop) << (repeating ? ", repeating" : ""));
+            Start(desktop);
+            auto source = Source(pixels, 40);
+            auto drawAll = [&]
+            {
+                auto dest = OnSurface(0xff405060, 120, 90);
+                for (int32_t round = 0; round < 12; ++round)
+                {
+                    // Changed in place: the same memory holds other texels.
+                    if (round == 6 || round == 9)
+                    {
+                        uint32_t* bits = source->GetBits();
+                        for (int32_t i = 0; i < 40 * 30; i += 7)
+                            bits[i] ^= 0x80ff00ffu;
+                        source->NoteBitsChanged();
+                    }
+                    std::optional<KeptMixes::Repeating> scope;
+                    if (repeating)
+                        scope.emplace();
+                    const float fraction = round < 10 ? 0.25f : 0.625f;
+                    for (int32_t copy = 0; copy < (repeating ? 2 : 1); ++copy)
+                        dest->BltF(source.get(),
+                                   static_cast<float>(round % 4) * 25.0f + fraction + copy * 3,
+                                   static_cast<float>(round / 4) * 28.0f + 0.5f,
+                                   Rect(2, 1, 36, 27), Rect(0, 0, 120, 90),
+                                   colours[round % 5 == 4 ? 1 : 0], DrawMode_Normal);
+                }
+                return Bytes(*dest);
+            };
+            const std::vector<uint8_t> kept = drawAll();
+            source->SetBits(pixels.data(), 40, 30);
+            SetRotateShortcuts(false);
+            const std::vector<uint8_t> general = drawAll();
+            SetRotateShortcuts(true);
+            source->SetBits(pixels.data(), 40, 30);
+            ASSERT_EQ(kept, general);
+        }
 }
 
 TEST_F(DDImageTransformedTest, AQuarterTurnSkipsTheRowsOutsideTheSource)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/Rect.h"
+#include "platform/desktop/BlockRuns.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -44,16 +45,12 @@ public:
         }
         for (int32_t y = mTop; y < mBottom; ++y)
         {
-            uint64_t blocks = mBlocks[static_cast<size_t>(y)];
-            while (blocks != 0)
-            {
-                const int32_t first = __builtin_ctzll(blocks);
-                // The run of set blocks from first on.
-                const uint64_t run = blocks >> first;
-                const int32_t length = run == ~uint64_t{0} ? 64 : __builtin_ctzll(~run);
-                visit(y, first * mBlockWidth, std::min(mWidth, (first + length) * mBlockWidth));
-                blocks = length + first >= 64 ? 0 : blocks & (~uint64_t{0} << (first + length));
-            }
+            Platform::ForEachBlockRun(mBlocks[static_cast<size_t>(y)],
+                                      [&](int32_t first, int32_t end)
+                                      {
+                                          visit(y, first * mBlockWidth,
+                                                std::min(mWidth, end * mBlockWidth));
+                                      });
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/desktop/BlockRuns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,17 +44,12 @@ public:
             visit(left, right);
             return;
         }
-        uint64_t blocks = mBlocks[static_cast<size_t>(y)];
-        while (blocks != 0)
-        {
-            const int32_t first = __builtin_ctzll(blocks);
-            const uint64_t run = blocks >> first;
-            const int32_t length = run == ~uint64_t{0} ? 64 - first : __builtin_ctzll(~run);
-            const int32_t end = first + length;
-            visit(std::max(left, first * kBlockWidth),
-                  end >= kBlocks ? right : std::min(right, end * kBlockWidth));
-            blocks = end >= kBlocks ? 0 : blocks & (~uint64_t{0} << end);
-        }
+        ForEachBlockRun(mBlocks[static_cast<size_t>(y)],
+                        [&](int32_t first, int32_t end)
+                        {
+                            visit(std::max(left, first * kBlockWidth),
+                                  end >= kBlocks ? right : std::min(right, end * kBlockWidth));
+                        });
     }
     // The rectangle that holds every span; huge for All.
     RECT Bounds() const;

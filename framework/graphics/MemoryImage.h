@@ -59,9 +59,10 @@ public:
     int64_t mPartialWitness = -1;
     bool mWitnessesKnown = false;
 
-    // Registers with the global application, when there is one.
+    // The serial of the next image made (mSerial).
     static uint64_t NextSerial();
 
+    // Registers with the global application, when there is one.
     MemoryImage();
     explicit MemoryImage(VelaAppBase* app);
     // Unlisted, the image is not among the application's images, which a display change

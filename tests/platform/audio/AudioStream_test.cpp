@@ -60,6 +60,18 @@ std::vector<int16_t> Ramp(size_t frames)
     return values;
 }
 
+// The ramp on the left, its negative on the right, interleaved.
+std::vector<int16_t> Stereo(const std::vector<int16_t>& ramp)
+{
+    std::vector<int16_t> stereo;
+    for (int16_t value : ramp)
+    {
+        stereo.push_back(value);
+        stereo.push_back(static_cast<int16_t>(-value));
+    }
+    return stereo;
+}
+
 // Counts what a voice asks of the source it wraps. It may give out only the first frames
 // of the count it declares, as a broken file does.
 class CountingSource : public AudioStreamSource
@@ -350,12 +362,7 @@ TEST_F(AudioStreamVoiceTest, OtherRatesAreInterpolatedAcrossTheLoop)
 TEST_F(AudioStreamVoiceTest, GainsStopsAndPositions)
 {
     const std::vector<int16_t> ramp = Ramp(3000);
-    std::vector<int16_t> stereo;
-    for (int16_t value : ramp)
-    {
-        stereo.push_back(value);
-        stereo.push_back(static_cast<int16_t>(-value));
-    }
+    const std::vector<int16_t> stereo = Stereo(ramp);
     auto voice = Voice(Vela::Test::Wave(2, 44100, 16, Vela::Test::Samples16(stereo)));
     voice->SetGains(0.5f, 0.25f);
     voice->SetPosition(1000);
@@ -436,12 +443,7 @@ TEST_F(AudioStreamVoiceTest, ASeekBackBeforeTheFirstRoundEndsReadsWhatIsKept)
 TEST_F(AudioStreamVoiceTest, OnlyLoopingSoundsUpToTheLimitAreKept)
 {
     const std::vector<int16_t> ramp = Ramp(5000);
-    std::vector<int16_t> stereo;
-    for (int16_t value : ramp)
-    {
-        stereo.push_back(value);
-        stereo.push_back(static_cast<int16_t>(-value));
-    }
+    const std::vector<int16_t> stereo = Stereo(ramp);
     const struct
     {
         const char* name;

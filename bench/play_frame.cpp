@@ -109,6 +109,9 @@ BenchApp* StartedApp()
         started->mOnlyAllowOneCopyToRun = false;
         started->Init();
         started->Load();
+        // The menus' decorations draw from the generator the level's birds come from: seeded
+        // from the clock, they would take a different share of it before every run's level.
+        SeedRand(kBenchSeed);
         // A windowed software display over the 32-bit desktop.
         started->SwitchScreenMode(true, false, true);
         ProfileList.mPath[0] = '\0';

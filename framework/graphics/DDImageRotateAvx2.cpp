@@ -165,6 +165,45 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
     return count;
 }
 
+// The groups of N pixels of a row of count pixels (N at least): whole groups from the left,
+// then, when the row is ragged, the last N pixels again, blended over the destination as it
+// was before the groups before it wrote there. visit(k, end) for each.
+template <int32_t N, class Visit> inline void ForEachGroup(int32_t count, Visit visit)
+{
+    int32_t k = 0;
+    for (; k + N <= count; k += N)
+        visit(k, false);
+    if (count % N != 0)
+        visit(count - N, true);
+}
+
+// How many groups ForEachGroup visits.
+template <int32_t N> constexpr int32_t GroupsOf(int32_t count)
+{
+    return count / N + (count % N != 0);
+}
+
+// What a block's mixes are kept under.
+inline KeptMixes::Key MixesKey(const uint32_t* texels, int64_t stride,
+                               const RotatedCoverage& coverage, int32_t count, int32_t rows,
+                               const SpanColor& color)
+{
+    KeptMixes::Key key{};
+    key.mTexels = texels;
+    key.mStride = stride;
+    key.mCoverage[0] = coverage.m00;
+    key.mCoverage[1] = coverage.m10;
+    key.mCoverage[2] = coverage.m01;
+    key.mCoverage[3] = coverage.m11;
+    key.mCount = count;
+    key.mRows = rows;
+    key.mColor[0] = color.mWhite ? 255 : color.mChannel[0];
+    key.mColor[1] = color.mWhite ? 255 : color.mChannel[1];
+    key.mColor[2] = color.mWhite ? 255 : color.mChannel[2];
+    key.mColor[3] = color.mWhite ? 255 : color.mAlpha;
+    return key;
+}
+
 // Sixteen pixels of a 16-bit layout in 16-bit lanes: every product of the 32-bit kernels
 // fits 16 bits (weights 254 at most, sums of weighted channels 255 x 255 at most), or is
 // taken as the high half of one, so the same values come out. Lanes hold the pixels in the
@@ -235,8 +274,7 @@ template <class Format, int C> inline R Source(R sum, const SpanColor& color)
         return _mm256_srli_epi16(sum, 16 - kBits);
     const R scale = Splat16(color.mChannel[C] + 1);
     if constexpr (C == 2)
-        return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sum, 8), scale),
-                                 16 - kBits);
+        return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sum, 8), scale), 16 - kBits);
     else
         return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, scale), 8 - kBits);
 }
@@ -274,8 +312,7 @@ inline Mixed Mix(const Texels16 (&t)[4], const R (&coverage)[4], const SpanColor
     {
         weight[i] = _mm256_mulhi_epu16(coverage[i], t[i].mAlpha);
         if (!color.mWhite)
-            weight[i] =
-                _mm256_srli_epi16(_mm256_mullo_epi16(weight[i], Splat16(color.mAlpha)), 8);
+            weight[i] = _mm256_srli_epi16(_mm256_mullo_epi16(weight[i], Splat16(color.mAlpha)), 8);
     }
     R red = _mm256_setzero_si256();
     R green = _mm256_setzero_si256();
@@ -343,24 +380,6 @@ inline void SplatCoverage(const RotatedCoverage& coverage, R (&cover)[4])
     cover[3] = Splat16(coverage.m11);
 }
 
-// The groups of a row of count pixels (16 at least): whole groups from the left, then, when
-// the row is ragged, the last sixteen pixels again, blended over the destination as it was
-// before the groups before it wrote there. visit(k, end) for each.
-template <class Visit> inline void ForEachGroup(int32_t count, Visit visit)
-{
-    int32_t k = 0;
-    for (; k + 16 <= count; k += 16)
-        visit(k, false);
-    if (count % 16 != 0)
-        visit(count - 16, true);
-}
-
-// How many groups ForEachGroup visits.
-constexpr int32_t GroupsOf(int32_t count)
-{
-    return count / 16 + (count % 16 != 0);
-}
-
 template <class Format> inline void WriteGroup(uint16_t* out, R lastDest, bool end, const Mixed& m)
 {
     R* to = reinterpret_cast<R*>(out);
@@ -381,13 +400,13 @@ int32_t TranslationSpan(void* dest, const uint32_t* texels, int64_t stride,
     SplatCoverage(coverage, cover);
     const int32_t last = count - 16;
     const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(out + last));
-    ForEachGroup(count,
-                 [&](int32_t k, bool end)
-                 {
-                     Mixed mixed;
-                     if (MixGroup<Format>(texels, stride, k, cover, color, mixed))
-                         WriteGroup<Format>(out + k, lastDest, end, mixed);
-                 });
+    ForEachGroup<16>(count,
+                     [&](int32_t k, bool end)
+                     {
+                         Mixed mixed;
+                         if (MixGroup<Format>(texels, stride, k, cover, color, mixed))
+                             WriteGroup<Format>(out + k, lastDest, end, mixed);
+                     });
     return count;
 }
 
@@ -401,21 +420,9 @@ bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int
     if (count < 16)
         return false;
     thread_local KeptMixes kept;
-    KeptMixes::Key key{};
-    key.mTexels = texels;
-    key.mStride = stride;
-    key.mCoverage[0] = coverage.m00;
-    key.mCoverage[1] = coverage.m10;
-    key.mCoverage[2] = coverage.m01;
-    key.mCoverage[3] = coverage.m11;
-    key.mCount = count;
-    key.mRows = rows;
-    key.mColor[0] = color.mWhite ? 255 : color.mChannel[0];
-    key.mColor[1] = color.mWhite ? 255 : color.mChannel[1];
-    key.mColor[2] = color.mWhite ? 255 : color.mChannel[2];
-    key.mColor[3] = color.mWhite ? 255 : color.mAlpha;
-    const size_t groups = static_cast<size_t>(rows) * static_cast<size_t>(GroupsOf(count));
-    const KeptMixes::Block block = kept.Find(key, groups, sizeof(Mixed));
+    const size_t groups = static_cast<size_t>(rows) * static_cast<size_t>(GroupsOf<16>(count));
+    const KeptMixes::Block block =
+        kept.Find(MixesKey(texels, stride, coverage, count, rows, color), groups, sizeof(Mixed));
     if (!block.mMixes)
         return false;
     if (block.mFresh)
@@ -425,15 +432,15 @@ bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int
         uint8_t* mixes = block.mMixes;
         uint8_t* shown = block.mShown;
         for (int32_t r = 0; r < rows; ++r)
-            ForEachGroup(count,
-                         [&](int32_t k, bool)
-                         {
-                             Mixed mixed{};
-                             *shown++ = MixGroup<Format>(texels + r * stride, stride, k, cover,
-                                                         color, mixed);
-                             Store(mixes, mixed);
-                             mixes += sizeof(Mixed);
-                         });
+            ForEachGroup<16>(count,
+                             [&](int32_t k, bool)
+                             {
+                                 Mixed mixed{};
+                                 *shown++ = MixGroup<Format>(texels + r * stride, stride, k, cover,
+                                                             color, mixed);
+                                 Store(mixes, mixed);
+                                 mixes += sizeof(Mixed);
+                             });
     }
     const uint8_t* mixes = block.mMixes;
     const uint8_t* shown = block.mShown;
@@ -441,18 +448,174 @@ bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int
     for (int32_t r = 0; r < rows; ++r, row += destPitch)
     {
         const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(row + count - 16));
-        ForEachGroup(count,
-                     [&](int32_t k, bool end)
-                     {
-                         if (*shown++)
-                             WriteGroup<Format>(row + k, lastDest, end, Loaded(mixes));
-                         mixes += sizeof(Mixed);
-                     });
+        ForEachGroup<16>(count,
+                         [&](int32_t k, bool end)
+                         {
+                             if (*shown++)
+                                 WriteGroup<Format>(row + k, lastDest, end, Loaded(mixes));
+                             mixes += sizeof(Mixed);
+                         });
     }
     return true;
 }
 
 } // namespace Lanes16
+
+// Eight pixels of the 32-bit layout, mixed as the pixel kernel table's translation mixes them
+// (each texel's weight in both 16-bit halves of its lane, red and blue summed together), so
+// that a kept block writes what that kernel writes.
+namespace Words
+{
+
+using Lanes16::Load8;
+
+// What eight footprints give before they meet the destination.
+struct Mixed
+{
+    R mRedBlue;
+    R mGreen;
+    R mKeep;
+};
+
+inline R Splat16(uint32_t v)
+{
+    return _mm256_set1_epi16(static_cast<int16_t>(v));
+}
+
+inline R GreenAlpha(R p)
+{
+    return _mm256_srli_epi16(p, 8);
+}
+
+inline R RedBlue(R p)
+{
+    return _mm256_and_si256(p, Splat(0x00ff00ff));
+}
+
+inline bool AllAlphaZero(R p)
+{
+    return _mm256_testz_si256(p, Splat(0xff000000));
+}
+
+// The footprints of pixels k to k + 7 of a row (texels at the row's first footprint); false
+// when none holds a visible texel.
+inline bool MixGroup(const uint32_t* texels, int64_t stride, int32_t k, const R (&cover)[4],
+                     const SpanColor& color, Mixed& mixed)
+{
+    const uint32_t* below = texels + stride;
+    const R p[4] = {Load8(texels + k), Load8(texels + k + 1), Load8(below + k),
+                    Load8(below + k + 1)};
+    const bool shown =
+        !AllAlphaZero(_mm256_or_si256(_mm256_or_si256(p[0], p[1]), _mm256_or_si256(p[2], p[3])));
+    R redBlue = _mm256_setzero_si256();
+    R green = _mm256_setzero_si256();
+    R total = _mm256_setzero_si256();
+    for (int i = 0; i < 4; ++i)
+    {
+        const R greenAlpha = GreenAlpha(p[i]);
+        const R high = _mm256_mulhi_epu16(cover[i], greenAlpha);
+        R w2 = _mm256_or_si256(high, _mm256_srli_epi32(high, 16));
+        if (!color.mWhite)
+            w2 = _mm256_srli_epi16(_mm256_mullo_epi16(w2, Splat16(color.mAlpha)), 8);
+        redBlue = _mm256_add_epi16(redBlue, _mm256_mullo_epi16(w2, RedBlue(p[i])));
+        green = _mm256_add_epi16(green, _mm256_mullo_epi16(w2, greenAlpha));
+        total = _mm256_add_epi16(total, w2);
+    }
+    mixed.mKeep = _mm256_sub_epi16(Splat16(256), total);
+    if (color.mWhite)
+    {
+        mixed.mRedBlue = _mm256_srli_epi16(redBlue, 8);
+        mixed.mGreen = _mm256_and_si256(green, Splat(0xff00));
+    }
+    else
+    {
+        // Red (sum x (red + 1)) >> 16, blue ((sum >> 8) x (blue + 1)) >> 8, green as red and
+        // moved up a byte.
+        mixed.mRedBlue =
+            _mm256_or_si256(_mm256_mulhi_epu16(redBlue, Splat((color.mChannel[0] + 1) << 16)),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(redBlue, 8),
+                                                                 Splat(color.mChannel[2] + 1)),
+                                              8));
+        mixed.mGreen =
+            _mm256_slli_epi32(_mm256_mulhi_epu16(green, Splat(color.mChannel[1] + 1)), 8);
+    }
+    return shown;
+}
+
+inline void Store(uint8_t* to, const Mixed& mixed)
+{
+    _mm256_storeu_si256(reinterpret_cast<R*>(to), mixed.mRedBlue);
+    _mm256_storeu_si256(reinterpret_cast<R*>(to) + 1, mixed.mGreen);
+    _mm256_storeu_si256(reinterpret_cast<R*>(to) + 2, mixed.mKeep);
+}
+
+// The kept mix of a group over d. A group without a visible texel over pixels without a top
+// byte would give them back, and is left.
+inline void WriteGroup(uint32_t* out, R lastDest, bool end, bool shown, const uint8_t* from)
+{
+    R* to = reinterpret_cast<R*>(out);
+    const R d = end ? lastDest : _mm256_loadu_si256(to);
+    if (!shown && AllAlphaZero(d))
+        return;
+    const R* mixed = reinterpret_cast<const R*>(from);
+    const R keep = _mm256_loadu_si256(mixed + 2);
+    const R keptRedBlue = _mm256_srli_epi16(_mm256_mullo_epi16(RedBlue(d), keep), 8);
+    const R keptGreen = _mm256_and_si256(_mm256_mullo_epi16(GreenAlpha(d), keep), Splat(0xff00));
+    _mm256_storeu_si256(
+        to, _mm256_or_si256(_mm256_add_epi16(_mm256_loadu_si256(mixed), keptRedBlue),
+                            _mm256_add_epi32(_mm256_loadu_si256(mixed + 1), keptGreen)));
+}
+
+// Rows rows of a translation onto the 32-bit layout through kept mixes, as the 16-bit
+// TranslationBlock, inside a Repeating scope only: the table's kernel mixes as it writes, and a
+// block met twice outside one is seldom met again. False when the block is left to that kernel.
+bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int64_t stride,
+                      const RotatedCoverage& coverage, int32_t count, int32_t rows,
+                      const SpanColor& color)
+{
+    if (count < 8 || !KeptMixes::Repeats())
+        return false;
+    thread_local KeptMixes kept;
+    const size_t groups = static_cast<size_t>(rows) * static_cast<size_t>(GroupsOf<8>(count));
+    const KeptMixes::Block block =
+        kept.Find(MixesKey(texels, stride, coverage, count, rows, color), groups, sizeof(Mixed));
+    if (!block.mMixes)
+        return false;
+    if (block.mFresh)
+    {
+        // The coverage of each texel in the high half of every lane.
+        const R cover[4] = {Splat(coverage.m00 << 16), Splat(coverage.m10 << 16),
+                            Splat(coverage.m01 << 16), Splat(coverage.m11 << 16)};
+        uint8_t* mixes = block.mMixes;
+        uint8_t* shown = block.mShown;
+        for (int32_t r = 0; r < rows; ++r)
+            ForEachGroup<8>(count,
+                            [&](int32_t k, bool)
+                            {
+                                Mixed mixed{};
+                                *shown++ =
+                                    MixGroup(texels + r * stride, stride, k, cover, color, mixed);
+                                Store(mixes, mixed);
+                                mixes += sizeof(Mixed);
+                            });
+    }
+    const uint8_t* mixes = block.mMixes;
+    const uint8_t* shown = block.mShown;
+    uint32_t* row = static_cast<uint32_t*>(dest);
+    for (int32_t r = 0; r < rows; ++r, row += destPitch)
+    {
+        const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(row + count - 8));
+        ForEachGroup<8>(count,
+                        [&](int32_t k, bool end)
+                        {
+                            WriteGroup(row + k, lastDest, end, *shown++, mixes);
+                            mixes += sizeof(Mixed);
+                        });
+    }
+    return true;
+}
+
+} // namespace Words
 
 template <class Format>
 int32_t GeneralSpan(void* dest, const uint32_t* texels, int64_t stride, int32_t u, int32_t v,
@@ -547,7 +710,8 @@ const Kernels* FastKernels()
             // The 32-bit layout's unturned spans are the pixel kernel table's.
             {nullptr, &TranslationSpan16<Rgb565>, &TranslationSpan16<Rgb555>},
             {&GeneralSpan<Rgb888>, &GeneralSpan<Rgb565>, &GeneralSpan<Rgb555>},
-            {nullptr, &Lanes16::TranslationBlock<Rgb565>, &Lanes16::TranslationBlock<Rgb555>}};
+            {&Words::TranslationBlock, &Lanes16::TranslationBlock<Rgb565>,
+             &Lanes16::TranslationBlock<Rgb555>}};
         return &kernels;
     }();
     return chosen;

@@ -154,6 +154,13 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
         {
             if constexpr (kVector && std::is_same_v<Format, SurfaceRotateSimd::Rgb888>)
             {
+                if (translation && simd && simd->mTranslationBlock[kSimdFormat] &&
+                    simd->mTranslationBlock[kSimdFormat](
+                        SurfacePixelAt<Pixel>(target, block.mX, block.mY),
+                        target.mPitch / static_cast<int32_t>(sizeof(Pixel)), first(texels, block),
+                        stride, RotatedCoverage::At(block.mU, block.mV), block.mCount, block.mRows,
+                        spanColor))
+                    return;
                 if (translation)
                 {
                     translation(SurfacePixelAt<Pixel>(target, block.mX, block.mY),
@@ -172,9 +179,8 @@ void Rows(const SurfaceTarget& target, const Format& format, const Texels& texel
                     target.mPitch % sizeof(Pixel) == 0 &&
                     simd->mTranslationBlock[kSimdFormat](
                         SurfacePixelAt<Pixel>(target, block.mX, block.mY),
-                        target.mPitch / static_cast<int32_t>(sizeof(Pixel)),
-                        first(texels, block), stride, coverage, block.mCount, block.mRows,
-                        spanColor))
+                        target.mPitch / static_cast<int32_t>(sizeof(Pixel)), first(texels, block),
+                        stride, coverage, block.mCount, block.mRows, spanColor))
                     return;
             }
             RotatedSpan span = block;

@@ -37,6 +37,11 @@ KeptMixes::Repeating::~Repeating()
     tScope = mScopeBefore;
 }
 
+bool KeptMixes::Repeats()
+{
+    return tScope != 0;
+}
+
 KeptMixes::KeptMixes() = default;
 KeptMixes::~KeptMixes() = default;
 

@@ -60,6 +60,9 @@ public:
         uint64_t mScopeBefore;
     };
 
+    // Whether a Repeating scope lives on this thread.
+    static bool Repeats();
+
     KeptMixes();
     ~KeptMixes();
 

@@ -73,6 +73,21 @@ protected:
         return image;
     }
 
+    // Every byte of the surface's pixels from the seed, the bits outside the channels too.
+    static void FillWithNoise(DDImage& image, uint32_t seed)
+    {
+        EXPECT_TRUE(image.LockSurface());
+        const DDSURFACEDESC& desc = image.mLockedSurfaceDesc;
+        std::mt19937 fill(seed);
+        for (uint32_t row = 0; row < desc.dwHeight; ++row)
+        {
+            uint8_t* bytes = static_cast<uint8_t*>(desc.lpSurface) + row * desc.lPitch;
+            for (uint32_t k = 0; k < desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8; ++k)
+                bytes[k] = static_cast<uint8_t>(fill());
+        }
+        image.UnlockSurface();
+    }
+
     // The surface's pixel bytes, row after row without the padding.
     static std::vector<uint8_t> Bytes(DDImage& image)
     {
@@ -376,17 +391,7 @@ TEST_F(DDImageTransformedTest, TurnedPicturesWithEmptyMarginsDrawAsTheGeneralPat
             auto drawn = [&]
             {
                 auto dest = OnSurface(0xff000000, 48, 40);
-                EXPECT_TRUE(dest->LockSurface());
-                const DDSURFACEDESC& desc = dest->mLockedSurfaceDesc;
-                std::mt19937 fill(static_cast<uint32_t>(round));
-                for (uint32_t row = 0; row < desc.dwHeight; ++row)
-                {
-                    uint8_t* bytes = static_cast<uint8_t*>(desc.lpSurface) + row * desc.lPitch;
-                    for (uint32_t k = 0; k < desc.dwWidth * desc.ddpfPixelFormat.dwRGBBitCount / 8;
-                         ++k)
-                        bytes[k] = static_cast<uint8_t>(fill());
-                }
-                dest->UnlockSurface();
+                FillWithNoise(*dest, static_cast<uint32_t>(round));
                 dest->BltRotated(source, x, y, src, Rect(0, 0, 48, 40), colour, mode, angle, 15,
                                  12);
                 return Bytes(*dest);
@@ -403,8 +408,10 @@ TEST_F(DDImageTransformedTest, TurnedPicturesWithEmptyMarginsDrawAsTheGeneralPat
 // A grid draws one picture many times a frame at one fraction of a pixel, and what its texels
 // mix to is kept between those draws: every draw still equals the general path's, with the
 // picture's pixels changed in place between draws, in other colours and at other fractions,
-// over a part of the picture opaque enough to hide what lies under it, and with the draws of
-// each round marked as repeating (kept from their first, compared once a round).
+// over a part of the picture opaque enough to hide what lies under it and one that shows
+// nothing, over pixels with bits
+// outside their channels, and with the draws of each round marked as repeating (kept from
+// their first, compared once a round).
 TEST_F(DDImageTransformedTest, OnePictureDrawnManyTimesAtOneFractionDrawsAsTheGeneralPathDoes)
 {
     std::mt19937 random(31);
@@ -412,8 +419,10 @@ TEST_F(DDImageTransformedTest, OnePictureDrawnManyTimesAtOneFractionDrawsAsTheGe
     for (size_t i = 0; i < pixels.size(); ++i)
     {
         const bool opaque = i % 40 >= 3 && i % 40 < 37 && i / 40 >= 8 && i / 40 < 20;
-        pixels[i] = static_cast<uint32_t>(random()) |
-                    (opaque || random() % 3 == 0 ? 0xff000000u : 0);
+        const bool clear = i / 40 >= 22;
+        pixels[i] = clear ? static_cast<uint32_t>(random()) & 0xffffff
+                          : static_cast<uint32_t>(random()) |
+                                (opaque || random() % 3 == 0 ? 0xff000000u : 0);
     }
     const Color colours[] = {Color::White, Color(30, 160, 250, 170)};
     for (const bool repeating : {false, true})
@@ -425,6 +434,7 @@ TEST_F(DDImageTransformedTest, OnePictureDrawnManyTimesAtOneFractionDrawsAsTheGe
             auto drawAll = [&]
             {
                 auto dest = OnSurface(0xff405060, 120, 90);
+                FillWithNoise(*dest, 5);
                 for (int32_t round = 0; round < 12; ++round)
                 {
                     // Changed in place: the same memory holds other texels.
@@ -442,9 +452,9 @@ TEST_F(DDImageTransformedTest, OnePictureDrawnManyTimesAtOneFractionDrawsAsTheGe
                     for (int32_t copy = 0; copy < (repeating ? 2 : 1); ++copy)
                         dest->BltF(source.get(),
                                    static_cast<float>(round % 4) * 25.0f + fraction + copy * 3,
-                                   static_cast<float>(round / 4) * 28.0f + 0.5f,
-                                   Rect(2, 1, 36, 27), Rect(0, 0, 120, 90),
-                                   colours[round % 5 == 4 ? 1 : 0], DrawMode_Normal);
+                                   static_cast<float>(round / 4) * 28.0f + 0.5f, Rect(2, 1, 36, 27),
+                                   Rect(0, 0, 120, 90), colours[round % 5 == 4 ? 1 : 0],
+                                   DrawMode_Normal);
                 }
                 return Bytes(*dest);
             };

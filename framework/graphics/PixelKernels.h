@@ -236,7 +236,8 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothMix = Kernels::SmoothMixRow;
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
     kernels.mChangeScan = {&Kernels::template FindGroupRow<true>,
-                           &Kernels::template FindGroupRow<false>, &Kernels::StretchRow};
+                           &Kernels::template FindGroupRow<false>, &Kernels::StretchRow,
+                           &Kernels::WidenRow565};
     SetSurface16Kernels<Kernels, Surface16_565>(kernels);
     SetSurface16Kernels<Kernels, Surface16_555>(kernels);
     kernels.mName = Kernels::kName;

@@ -105,6 +105,15 @@ struct Avx2Isa
     }
     static R UnpackLo8(R a, R b) { return _mm256_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm256_unpackhi_epi8(a, b); }
+    // The 16-bit lanes of a and b interleaved in their order: a0 b0 a1 b1 ... into first (the
+    // first half of each) and second.
+    static void Interleave16(R a, R b, R& first, R& second)
+    {
+        const R low = _mm256_unpacklo_epi16(a, b);
+        const R high = _mm256_unpackhi_epi16(a, b);
+        first = _mm256_permute2x128_si256(low, high, 0x20);
+        second = _mm256_permute2x128_si256(low, high, 0x31);
+    }
     static R UnpackLo16(R a, R b) { return _mm256_unpacklo_epi16(a, b); }
     static R UnpackHi16(R a, R b) { return _mm256_unpackhi_epi16(a, b); }
     static R UnpackLo64(R a, R b) { return _mm256_unpacklo_epi64(a, b); }

@@ -307,6 +307,10 @@ struct ScalarKernels
     {
         Platform::ScalarChangeScan().mStretchRow(out, row, map, from, to, alpha);
     }
+    static void WidenRow565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t alpha)
+    {
+        Platform::ScalarChangeScan().mWidenRow565(row, out, count, alpha);
+    }
 };
 
 } // namespace

@@ -106,6 +106,13 @@ struct Sse2Isa
     static R PackSmall16(R a, R b) { return _mm_packs_epi32(a, b); }
     static R UnpackLo8(R a, R b) { return _mm_unpacklo_epi8(a, b); }
     static R UnpackHi8(R a, R b) { return _mm_unpackhi_epi8(a, b); }
+    // The 16-bit lanes of a and b interleaved in their order: a0 b0 a1 b1 ... into first (the
+    // first half of each) and second.
+    static void Interleave16(R a, R b, R& first, R& second)
+    {
+        first = _mm_unpacklo_epi16(a, b);
+        second = _mm_unpackhi_epi16(a, b);
+    }
     static R UnpackLo16(R a, R b) { return _mm_unpacklo_epi16(a, b); }
     static R UnpackHi16(R a, R b) { return _mm_unpackhi_epi16(a, b); }
     static R UnpackLo64(R a, R b) { return _mm_unpacklo_epi64(a, b); }

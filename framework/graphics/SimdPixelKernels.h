@@ -336,8 +336,7 @@ public:
     // Where every add of a register is 0 (no colour, or no alpha when it
     // weighs) the destination is left untouched.
 
-    static void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count,
-                            const KernelColor&)
+    static void AddWhiteRow(uint32_t* dest, const uint32_t* src, int32_t count, const KernelColor&)
     {
         const R channels = Splat(0x00ffffff);
         ForEachRegister(dest, src, count,
@@ -662,10 +661,10 @@ public:
                                            : Isa::UnpackHi8(leftTexels, rightTexels);
                 const R twice = half == 0 ? Isa::UnpackLo32(weights, weights)
                                           : Isa::UnpackHi32(weights, weights);
-                quarters[2 * half] = Isa::MulAddPairs16(Isa::UnpackLo8(paired, zero),
-                                                        Isa::UnpackLo64(twice, twice));
-                quarters[2 * half + 1] = Isa::MulAddPairs16(Isa::UnpackHi8(paired, zero),
-                                                            Isa::UnpackHi64(twice, twice));
+                quarters[2 * half] =
+                    Isa::MulAddPairs16(Isa::UnpackLo8(paired, zero), Isa::UnpackLo64(twice, twice));
+                quarters[2 * half + 1] =
+                    Isa::MulAddPairs16(Isa::UnpackHi8(paired, zero), Isa::UnpackHi64(twice, twice));
             }
             Isa::LanesInOrder(quarters);
             for (int k = 0; k < 4; ++k)
@@ -1106,15 +1105,41 @@ public:
         }
     }
 
+    // The present's widening of 5-6-5 pixels, two registers of them a time in 16-bit lanes:
+    // each channel's bits moved to the top of its byte with its top bits repeated below, then
+    // blue-green and red-alpha halves interleaved.
+    static void WidenRow565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t alpha)
+    {
+        const R alphaLow = Isa::Splat16(static_cast<uint16_t>(alpha & 0xffff));
+        const R alphaHigh = Isa::Splat16(static_cast<uint16_t>(alpha >> 16));
+        const R top5 = Isa::Splat16(0xF8);
+        int32_t i = 0;
+        for (; i + 2 * kPixels <= count; i += 2 * kPixels)
+        {
+            const R p = LoadBytes(row + static_cast<size_t>(i) * 2);
+            const R red =
+                Isa::Or(Isa::And(Isa::template Srl16<8>(p), top5), Isa::template Srl16<13>(p));
+            const R green = Isa::Or(Isa::And(Isa::template Srl16<3>(p), Isa::Splat16(0xFC)),
+                                    Isa::And(Isa::template Srl16<9>(p), Isa::Splat16(3)));
+            const R blue = Isa::Or(Isa::And(Isa::template Sll16<3>(p), top5),
+                                   Isa::And(Isa::template Srl16<2>(p), Isa::Splat16(7)));
+            R first;
+            R second;
+            Isa::Interleave16(Isa::Or(Isa::Or(blue, Isa::template Sll16<8>(green)), alphaLow),
+                              Isa::Or(red, alphaHigh), first, second);
+            Isa::Store(out + i, first);
+            Isa::Store(out + i + kPixels, second);
+        }
+        Platform::ScalarChangeScan().mWidenRow565(row + static_cast<size_t>(i) * 2, out + i,
+                                                  count - i, alpha);
+    }
+
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
 
 private:
     // A member, not a lambda: GCC compiles a lambda's body for the baseline target, where an
     // AVX register cannot be returned as this file's target returns it.
-    static R LoadBytes(const uint8_t* p)
-    {
-        return Isa::Load(reinterpret_cast<const uint32_t*>(p));
-    }
+    static R LoadBytes(const uint8_t* p) { return Isa::Load(reinterpret_cast<const uint32_t*>(p)); }
     static R LoadColumns(const int32_t* p)
     {
         return Isa::Load(reinterpret_cast<const uint32_t*>(p));

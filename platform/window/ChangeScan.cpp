@@ -1,5 +1,7 @@
 #include "platform/window/ChangeScan.h"
 
+#include "platform/desktop/PixelWidening.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -29,7 +31,17 @@ void ScalarStretch(uint32_t* out, const uint32_t* row, const StretchMap& map, in
         out[x] = row[columns[x]] | alpha;
 }
 
-const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>, &ScalarStretch};
+void ScalarWiden565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t alpha)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        uint16_t p;
+        std::memcpy(&p, row + static_cast<size_t>(i) * 2, sizeof(p));
+        out[i] = PixelWidening::Rgb565(p) | alpha;
+    }
+}
+
+const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>, &ScalarStretch, &ScalarWiden565};
 std::atomic<const ChangeScan*> gCurrent{&kScalar};
 
 } // namespace

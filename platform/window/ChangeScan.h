@@ -41,14 +41,19 @@ struct StretchMap
 using StretchRowFn = void (*)(uint32_t* out, const uint32_t* row, const StretchMap& map,
                               int32_t from, int32_t to, uint32_t alpha);
 
-// The comparisons a present finds changed pixels with, and the row stretch it writes a scaled
-// picture's changed pixels with. Every set gives the results of the scalar one; the drawing
-// layer chooses the fastest its processor runs from its kernel table.
+// Writes out[i] = Rgb565(row[i]) | alpha for i below count, each 16-bit 5-6-5 pixel of row
+// (at any address) widened as PixelWidening::Rgb565 widens it.
+using WidenRow565Fn = void (*)(const uint8_t* row, uint32_t* out, int32_t count, uint32_t alpha);
+
+// The comparisons a present finds changed pixels with, and the row stretch and widening it
+// writes a scaled or 16-bit picture's changed pixels with. Every set gives the results of the
+// scalar one; the drawing layer chooses the fastest its processor runs from its kernel table.
 struct ChangeScan
 {
     GroupScanFn mFindDiffer = nullptr;
     GroupScanFn mFindSame = nullptr;
     StretchRowFn mStretchRow = nullptr;
+    WidenRow565Fn mWidenRow565 = nullptr;
 };
 
 // The scalar set, byte comparisons of whole groups and a pixel at a time.

@@ -97,8 +97,7 @@ template <bool Is565> struct Widen8
 
 // A whole row of 16-bit pixels widened, with alpha added (the rows never overlap).
 template <bool Is565>
-void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t count,
-              uint32_t alpha)
+void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t count, uint32_t alpha)
 {
     int32_t x = 0;
 #if defined(__SSE2__)
@@ -277,7 +276,6 @@ void CopyWith(const PixelRows& source, POINT origin, const PictureFit& fit, cons
         CopyArea(source, origin, fit, output, area, columns, read, WriteAny(output), wideRow);
 }
 
-
 } // namespace
 
 void PictureCopier::MapColumns(const PixelRows& source, POINT origin, const PictureFit& fit)
@@ -424,7 +422,7 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
                 if (bytes == 2 && identity)
                 {
                     if (is565)
-                        WidenRow<true>(in + first * 2, out + x0, x1 - x0, alpha);
+                        scan.mWidenRow565(in + first * 2, out + x0, x1 - x0, alpha);
                     else
                         WidenRow<false>(in + first * 2, out + x0, x1 - x0, alpha);
                 }
@@ -432,7 +430,7 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
                 {
                     uint32_t* wide = mWideRow.data();
                     if (is565)
-                        WidenRow<true>(in + first * 2, wide + origin.x + first, last - first, 0);
+                        scan.mWidenRow565(in + first * 2, wide + origin.x + first, last - first, 0);
                     else
                         WidenRow<false>(in + first * 2, wide + origin.x + first, last - first, 0);
                     scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
@@ -463,17 +461,15 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
         if (rows == nullptr)
             copyRange(left, right);
         else
-            rows->ForEachRun(origin.y + row,
-                             [&](int32_t changedLeft, int32_t changedRight)
-                             {
-                                 const int64_t first =
-                                     std::max<int64_t>(left, int64_t{changedLeft} - origin.x);
-                                 const int64_t last =
-                                     std::min<int64_t>(right, int64_t{changedRight} - origin.x);
-                                 if (last > first)
-                                     copyRange(static_cast<int32_t>(first),
-                                               static_cast<int32_t>(last));
-                             });
+            rows->ForEachRun(
+                origin.y + row,
+                [&](int32_t changedLeft, int32_t changedRight)
+                {
+                    const int64_t first = std::max<int64_t>(left, int64_t{changedLeft} - origin.x);
+                    const int64_t last = std::min<int64_t>(right, int64_t{changedRight} - origin.x);
+                    if (last > first)
+                        copyRange(static_cast<int32_t>(first), static_cast<int32_t>(last));
+                });
         if (rowRight <= rowLeft)
             continue;
         NotePart({rowLeft, outTop, rowRight, outBottom});
@@ -570,8 +566,7 @@ RECT PictureCopier::Copy(const PixelRows& source, POINT origin, const PictureFit
         mKept.resize(rowBytes * static_cast<size_t>(fit.pictureHeight));
         for (int32_t y = 0; y < fit.pictureHeight; ++y)
             std::memcpy(mKept.data() + static_cast<size_t>(y) * rowBytes,
-                        source.Row(origin.y + y) + static_cast<size_t>(origin.x) * bytes,
-                        rowBytes);
+                        source.Row(origin.y + y) + static_cast<size_t>(origin.x) * bytes, rowBytes);
         mShown = now;
         mKnown = true;
     }

@@ -1,5 +1,6 @@
 #include "framework/graphics/PixelKernels.h"
 #include "platform/desktop/PixelRows.h"
+#include "platform/desktop/PixelWidening.h"
 #include "platform/window/ChangeScan.h"
 #include "platform/window/PictureCopier.h"
 #include "platform/window/PictureFit.h"
@@ -642,6 +643,36 @@ TEST(PixelKernels, StretchRowsWriteTheNearestPixelsOfTheRunAlone)
                             ASSERT_EQ(out[size_t(x)], expected) << "pixel " << x;
                         }
                     }
+        }
+    }
+}
+
+// Every 5-6-5 value widens as the screen's readers widen it, in runs of every length up to a
+// few registers, from odd addresses, without a write past the run.
+TEST(PixelKernels, WidenedRowsRepeatEachChannelsTopBits)
+{
+    std::vector<uint8_t> bytes(2 * 65536 + 1);
+    for (uint32_t v = 0; v < 65536; ++v)
+    {
+        bytes[1 + 2 * v] = static_cast<uint8_t>(v);
+        bytes[2 + 2 * v] = static_cast<uint8_t>(v >> 8);
+    }
+    const uint32_t alpha = 0xFF000000;
+    for (auto [name, scan] : ChangeScans())
+    {
+        SCOPED_TRACE(name);
+        std::vector<uint32_t> out(65536 + 1, 0x12345678);
+        scan->mWidenRow565(bytes.data() + 1, out.data(), 65536, alpha);
+        for (uint32_t v = 0; v < 65536; ++v)
+            ASSERT_EQ(out[v], Platform::PixelWidening::Rgb565(v) | alpha) << v;
+        ASSERT_EQ(out[65536], 0x12345678u);
+        for (int32_t count = 0; count <= 40; ++count)
+        {
+            std::vector<uint32_t> run(static_cast<size_t>(count) + 1, 0x12345678);
+            scan->mWidenRow565(bytes.data() + 1 + 2 * 1000, run.data(), count, 0);
+            for (int32_t i = 0; i < count; ++i)
+                ASSERT_EQ(run[size_t(i)], Platform::PixelWidening::Rgb565(1000u + i)) << count;
+            ASSERT_EQ(run[size_t(count)], 0x12345678u) << count;
         }
     }
 }

@@ -468,6 +468,7 @@ namespace Words
 {
 
 using Lanes16::Load8;
+using Lanes16::Splat16;
 
 // What eight footprints give before they meet the destination.
 struct Mixed
@@ -476,11 +477,6 @@ struct Mixed
     R mGreen;
     R mKeep;
 };
-
-inline R Splat16(uint32_t v)
-{
-    return _mm256_set1_epi16(static_cast<int16_t>(v));
-}
 
 inline R GreenAlpha(R p)
 {

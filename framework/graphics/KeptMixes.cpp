@@ -49,7 +49,7 @@ bool KeptMixes::SameTexels(const Entry& entry, const Key& key)
 {
     const size_t bytes = Width(key) * sizeof(uint32_t);
     for (int32_t r = 0; r <= key.mRows; ++r)
-        if (std::memcmp(entry.mTexels.data() + static_cast<size_t>(r) * Width(key),
+        if (std::memcmp(entry.mTexels.Data() + static_cast<size_t>(r) * Width(key),
                         key.mTexels + r * key.mStride, bytes) != 0)
             return false;
     return true;
@@ -62,13 +62,13 @@ KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
     ++mClock;
     for (Entry& entry : mEntries)
     {
-        if (entry.mValid && entry.mKey == key && entry.mShown.size() == groups &&
-            entry.mMixes.size() == groups * bytes &&
+        if (entry.mValid && entry.mKey == key && entry.mShown.Size() == groups &&
+            entry.mMixes.Size() == groups * bytes &&
             ((tScope != 0 && entry.mAlikeIn == tScope) || SameTexels(entry, key)))
         {
             entry.mUsed = mClock;
             entry.mAlikeIn = tScope;
-            return {entry.mMixes.data(), entry.mShown.data(), false};
+            return {entry.mMixes.Data(), entry.mShown.Data(), false};
         }
     }
     if (tScope == 0)
@@ -98,14 +98,12 @@ KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
     oldest->mValid = true;
     oldest->mAlikeIn = tScope;
     oldest->mUsed = mClock;
-    oldest->mTexels.resize(Width(key) * (static_cast<size_t>(key.mRows) + 1));
+    uint32_t* texels = oldest->mTexels.Take(Width(key) * (static_cast<size_t>(key.mRows) + 1));
     for (int32_t r = 0; r <= key.mRows; ++r)
-        std::memcpy(oldest->mTexels.data() + static_cast<size_t>(r) * Width(key),
-                    key.mTexels + r * key.mStride, Width(key) * sizeof(uint32_t));
+        std::memcpy(texels + static_cast<size_t>(r) * Width(key), key.mTexels + r * key.mStride,
+                    Width(key) * sizeof(uint32_t));
     // The caller fills every byte.
-    oldest->mMixes.resize(groups * bytes);
-    oldest->mShown.resize(groups);
-    return {oldest->mMixes.data(), oldest->mShown.data(), true};
+    return {oldest->mMixes.Take(groups * bytes), oldest->mShown.Take(groups), true};
 }
 
 } // namespace Vela

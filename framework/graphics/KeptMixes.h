@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Vela
 {
@@ -71,13 +71,37 @@ public:
     Block Find(const Key& key, size_t groups, size_t bytes);
 
 private:
+    // Room for a block's records that grows without clearing: whoever asks for it fills it
+    // whole, and entries pass from block to block of other sizes many times a frame.
+    template <class T> class Room
+    {
+    public:
+        T* Take(size_t count)
+        {
+            if (count > mCapacity)
+            {
+                mData.reset(new T[count]);
+                mCapacity = count;
+            }
+            mSize = count;
+            return mData.get();
+        }
+        T* Data() const { return mData.get(); }
+        size_t Size() const { return mSize; }
+
+    private:
+        std::unique_ptr<T[]> mData;
+        size_t mSize = 0;
+        size_t mCapacity = 0;
+    };
+
     struct Entry
     {
         Key mKey{};
         // Rows + 1 texel rows of count + 1 texels: all the block reads.
-        std::vector<uint32_t> mTexels;
-        std::vector<uint8_t> mMixes;
-        std::vector<uint8_t> mShown;
+        Room<uint32_t> mTexels;
+        Room<uint8_t> mMixes;
+        Room<uint8_t> mShown;
         uint64_t mUsed = 0;
         // The Repeating scope its texels were last found alike in; 0 for none.
         uint64_t mAlikeIn = 0;

@@ -3,6 +3,9 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/StillPicture.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace Vela
 {
 
@@ -105,12 +108,19 @@ void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
         draw();
         return;
     }
-    const size_t pitch = static_cast<size_t>(part.mWidth) * static_cast<size_t>(rows.BytesPerPixel());
-    mMet.resize(pitch * static_cast<size_t>(part.mHeight));
+    const size_t pitch =
+        static_cast<size_t>(part.mWidth) * static_cast<size_t>(rows.BytesPerPixel());
+    // The room only grows: draws of other sizes follow each other every frame, and what grew
+    // would be cleared before it is read over.
+    const size_t bytes = pitch * static_cast<size_t>(part.mHeight);
+    if (mMet.size() < bytes)
+        mMet.resize(bytes);
     rows.Read(part, mMet.data(), pitch);
     ++mClock;
     Entry* entry = Find(image, part, key, rows);
-    if (entry != nullptr && entry->mBefore == mMet && StillPicture::Checking())
+    const bool met = entry != nullptr && entry->mBefore.size() == bytes &&
+                     std::memcmp(entry->mBefore.data(), mMet.data(), bytes) == 0;
+    if (met && StillPicture::Checking())
     {
         // Checked: drawn as usual, and what it left compared with what would have been put.
         entry->mUsed = mClock;
@@ -126,7 +136,7 @@ void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
         image->UnlockRows();
         return;
     }
-    if (entry != nullptr && entry->mBefore == mMet)
+    if (met)
     {
         rows.Write(part, entry->mAfter.data(), pitch);
         entry->mUsed = mClock;
@@ -150,8 +160,8 @@ void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
         kept.mArea = part;
         kept.mLayout = after;
         kept.mUsed = mClock;
-        kept.mBefore.swap(mMet);
-        kept.mAfter.resize(kept.mBefore.size());
+        kept.mBefore.assign(mMet.begin(), mMet.begin() + static_cast<std::ptrdiff_t>(bytes));
+        kept.mAfter.resize(bytes);
         after.Read(part, kept.mAfter.data(), pitch);
     }
     image->UnlockRows();

@@ -37,7 +37,6 @@ protected:
         DisplayFixture::TearDown();
     }
 
-
     // Opaque pixels everywhere, varied by seed.
     static MemoryImage Background(uint32_t seed)
     {
@@ -64,9 +63,10 @@ protected:
 
 // Frame after frame a kept background is put back and a sprite drawn over it through the kept
 // draws, as the background, the sprite's colour and the context's translation change and come
-// back. Every frame equals the same frame drawn straight, and the draw runs only when its key is
-// new, or the pixels differ from those it met last with that key: a put not noted as written
-// would not be put back with the background, and the next frame would meet other pixels.
+// back; a smaller kept draw elsewhere comes first in every frame. Every frame equals the same
+// frame drawn straight, and each draw runs only when its key is new, or the pixels differ from
+// those it met last with that key: a put not noted as written would not be put back with the
+// background, and the next frame would meet other pixels.
 TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
 {
     struct Frame
@@ -75,10 +75,12 @@ TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
         int32_t alpha;
         int32_t shift;
         bool drawn;
+        bool smallDrawn;
     };
-    const Frame frames[] = {{0, 255, 0, true},  {0, 255, 0, false}, {0, 255, 0, false},
-                            {1, 255, 0, true},  {1, 255, 0, false}, {1, 120, 0, true},
-                            {1, 255, 0, false}, {1, 255, 3, true},  {0, 255, 0, true}};
+    const Frame frames[] = {
+        {0, 255, 0, true, true},   {0, 255, 0, false, false}, {0, 255, 0, false, false},
+        {1, 255, 0, true, true},   {1, 255, 0, false, false}, {1, 120, 0, true, true},
+        {1, 255, 0, false, false}, {1, 255, 3, true, false},  {0, 255, 0, true, true}};
     for (int32_t bits : {16, 32})
     {
         UseDesktop({bits, false});
@@ -90,6 +92,12 @@ TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
         {
             Graphics g(screen);
             g.DrawImage(&backs[frame.back], 0, 0);
+        };
+        auto drawSmall = [&](Graphics& g, const Frame& frame)
+        {
+            g.SetColorizeImages(true);
+            g.SetColor(Color(255, 255, 255, frame.alpha));
+            g.DrawImage(&sprite, 5, 5);
         };
         auto draw = [&](Graphics& g, const Frame& frame)
         {
@@ -103,6 +111,8 @@ TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
         for (const Frame& frame : frames)
         {
             background(frame);
+            Graphics small(screen);
+            drawSmall(small, frame);
             Graphics g(screen);
             draw(g, frame);
             expected.push_back(Rows(screen));
@@ -117,6 +127,15 @@ TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
                 still.Take(screen, {frame.back}, [&] { background(frame); });
             else
                 ASSERT_TRUE(still.Put(screen));
+            int32_t smallRuns = 0;
+            Graphics small(screen);
+            small.DrawKept({frame.alpha}, Rect(5, 5, 30, 20),
+                           [&]
+                           {
+                               ++smallRuns;
+                               drawSmall(small, frame);
+                           });
+            EXPECT_EQ(smallRuns, frame.smallDrawn ? 1 : 0) << bits << " bits, frame " << i;
             int32_t runs = 0;
             Graphics g(screen);
             Graphics shifted(screen);

@@ -86,12 +86,12 @@ void DDImage::NoteBlt(Image* image, int32_t x, int32_t y, const Rect& srcRect, i
         return;
     // Only pictures large enough for it to pay: a sprite is noted whole.
     constexpr int64_t kNotedByRows = 128 * 128;
-    const auto* source = dynamic_cast<const MemoryImage*>(image);
-    // An additive blit may add from pixels that show nothing.
-    const VisibleSpans* spans = int64_t{srcRect.mWidth} * srcRect.mHeight >= kNotedByRows &&
-                                        source != nullptr && drawMode == 0 && !IsDrawnBy3D()
-                                    ? source->KeptVisibleSpans()
-                                    : nullptr;
+    // An additive blit may add from pixels that show nothing. The cast is dear beside the
+    // note of a sprite, so only large pictures pay for it.
+    const bool large = int64_t{srcRect.mWidth} * srcRect.mHeight >= kNotedByRows;
+    const auto* source = large ? dynamic_cast<const MemoryImage*>(image) : nullptr;
+    const VisibleSpans* spans =
+        source != nullptr && drawMode == 0 && !IsDrawnBy3D() ? source->KeptVisibleSpans() : nullptr;
     if (spans == nullptr || srcRect.mX < 0 || srcRect.mY < 0 ||
         srcRect.mX + srcRect.mWidth > source->mWidth ||
         srcRect.mY + srcRect.mHeight > source->mHeight)

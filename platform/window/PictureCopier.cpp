@@ -43,18 +43,10 @@ struct Read565
     }
 };
 
-// One 16-bit pixel as Read565 or Read555 reads it, with alpha added.
-template <bool Is565> inline uint32_t Widen(const uint8_t* in, int32_t x, uint32_t alpha)
-{
-    uint16_t p;
-    std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
-    return (Is565 ? PixelWidening::Rgb565(p) : PixelWidening::Rgb555(p)) | alpha;
-}
-
 #if defined(__SSE2__)
-// Eight 16-bit pixels widened as Widen does, in 16-bit lanes: each channel's top bits moved to
+// Eight 5-5-5 pixels widened as Rgb555 does, in 16-bit lanes: each channel's top bits moved to
 // the top of its byte and repeated below, then blue-green and red-alpha halves interleaved.
-template <bool Is565> struct Widen8
+struct Widen8
 {
     __m128i mAlphaLow;
     __m128i mAlphaHigh;
@@ -70,21 +62,10 @@ template <bool Is565> struct Widen8
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         const __m128i top5 = _mm_set1_epi16(0xF8);
         const __m128i low3 = _mm_set1_epi16(7);
-        __m128i r;
-        __m128i g;
-        if constexpr (Is565)
-        {
-            r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
-            g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
-                             _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(3)));
-        }
-        else
-        {
-            r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 7), top5),
-                             _mm_and_si128(_mm_srli_epi16(p, 12), low3));
-            g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 2), top5),
-                             _mm_and_si128(_mm_srli_epi16(p, 7), low3));
-        }
+        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 7), top5),
+                                       _mm_and_si128(_mm_srli_epi16(p, 12), low3));
+        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 2), top5),
+                                       _mm_and_si128(_mm_srli_epi16(p, 7), low3));
         const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5),
                                        _mm_and_si128(_mm_srli_epi16(p, 2), low3));
         const __m128i low = _mm_or_si128(_mm_or_si128(b, _mm_slli_epi16(g, 8)), mAlphaLow);
@@ -95,13 +76,13 @@ template <bool Is565> struct Widen8
 };
 #endif
 
-// A whole row of 16-bit pixels widened, with alpha added (the rows never overlap).
-template <bool Is565>
-void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t count, uint32_t alpha)
+// A whole row of 5-5-5 pixels widened, with alpha added (the rows never overlap).
+void WidenRow555(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t count,
+                 uint32_t alpha)
 {
     int32_t x = 0;
 #if defined(__SSE2__)
-    const Widen8<Is565> widen(alpha);
+    const Widen8 widen(alpha);
     for (; x + 8 <= count; x += 8)
     {
         __m128i first;
@@ -112,7 +93,21 @@ void WidenRow(const uint8_t* __restrict in, uint32_t* __restrict out, int32_t co
     }
 #endif
     for (; x < count; ++x)
-        out[x] = Widen<Is565>(in, x, alpha);
+    {
+        uint16_t p;
+        std::memcpy(&p, in + static_cast<size_t>(x) * 2, 2);
+        out[x] = PixelWidening::Rgb555(p) | alpha;
+    }
+}
+
+// A row of 16-bit pixels widened, with alpha added: 5-6-5 ones by the scan's kernel.
+void WidenRow(const ChangeScan& scan, bool is565, const uint8_t* in, uint32_t* out, int32_t count,
+              uint32_t alpha)
+{
+    if (is565)
+        scan.mWidenRow565(in, out, count, alpha);
+    else
+        WidenRow555(in, out, count, alpha);
 }
 
 struct Read555
@@ -199,6 +194,7 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
     const bool words = kWords && (kWideRows || WordAligned(source)) && WordAligned(output);
     if (kWideRows && words)
         wideRow.resize(static_cast<size_t>(std::max(source.width, 0)));
+    const ChangeScan& scan = CurrentChangeScan();
     const size_t bytes = static_cast<size_t>(output.bitsPerPixel / 8);
     const size_t rowStart = static_cast<size_t>(area.left) * bytes;
     const size_t rowBytes = static_cast<size_t>(area.right - area.left) * bytes;
@@ -237,11 +233,11 @@ void CopyArea(const PixelRows& source, POINT origin, const PictureFit& fit, cons
                         origin.x + area.right <= source.width)
                     {
                         // Unscaled and inside the source: widened straight into the output.
-                        WidenRow<k565>(in + static_cast<size_t>(origin.x + area.left) * 2,
-                                       to + area.left, area.right - area.left, write.alpha);
+                        WidenRow(scan, k565, in + static_cast<size_t>(origin.x + area.left) * 2,
+                                 to + area.left, area.right - area.left, write.alpha);
                         continue;
                     }
-                    WidenRow<k565>(in, wideRow.data(), source.width, 0);
+                    WidenRow(scan, k565, in, wideRow.data(), source.width, 0);
                     from = wideRow.data();
                 }
                 // Columns outside the picture are at the ends of the map.
@@ -421,18 +417,12 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
                     continue;
                 if (bytes == 2 && identity)
                 {
-                    if (is565)
-                        scan.mWidenRow565(in + first * 2, out + x0, x1 - x0, alpha);
-                    else
-                        WidenRow<false>(in + first * 2, out + x0, x1 - x0, alpha);
+                    WidenRow(scan, is565, in + first * 2, out + x0, x1 - x0, alpha);
                 }
                 else if (bytes == 2)
                 {
                     uint32_t* wide = mWideRow.data();
-                    if (is565)
-                        scan.mWidenRow565(in + first * 2, wide + origin.x + first, last - first, 0);
-                    else
-                        WidenRow<false>(in + first * 2, wide + origin.x + first, last - first, 0);
+                    WidenRow(scan, is565, in + first * 2, wide + origin.x + first, last - first, 0);
                     scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
                 }
                 else

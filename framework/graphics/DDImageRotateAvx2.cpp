@@ -204,6 +204,52 @@ inline KeptMixes::Key MixesKey(const uint32_t* texels, int64_t stride,
     return key;
 }
 
+// Rows rows of count pixels (each next row destPitch pixels and one texel row further) drawn
+// through a kernel's kept mixes, N pixels a group: a fresh block is mixed first, mix(texels of
+// the row, k, mixed) telling whether a texel of the group shows, and stored (each kernel's
+// Store); then every group is written, write(pixel, lastDest, end, shown,
+// its mixes), the ragged end over the row as it was before (lastDest). False when the block is to
+// be drawn without kept mixes.
+template <int32_t N, class Mixed, class Pixel, class Mix, class Write>
+bool DrawKeptBlock(KeptMixes& kept, Pixel* dest, int64_t destPitch, const uint32_t* texels,
+                   int64_t stride, const RotatedCoverage& coverage, int32_t count, int32_t rows,
+                   const SpanColor& color, Mix mix, Write write)
+{
+    const size_t groups = static_cast<size_t>(rows) * static_cast<size_t>(GroupsOf<N>(count));
+    const KeptMixes::Block block =
+        kept.Find(MixesKey(texels, stride, coverage, count, rows, color), groups, sizeof(Mixed));
+    if (!block.mMixes)
+        return false;
+    if (block.mFresh)
+    {
+        uint8_t* mixes = block.mMixes;
+        uint8_t* shown = block.mShown;
+        for (int32_t r = 0; r < rows; ++r)
+            ForEachGroup<N>(count,
+                            [&](int32_t k, bool)
+                            {
+                                Mixed mixed{};
+                                *shown++ = mix(texels + r * stride, k, mixed);
+                                Store(mixes, mixed);
+                                mixes += sizeof(Mixed);
+                            });
+    }
+    const uint8_t* mixes = block.mMixes;
+    const uint8_t* shown = block.mShown;
+    Pixel* row = dest;
+    for (int32_t r = 0; r < rows; ++r, row += destPitch)
+    {
+        const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(row + count - N));
+        ForEachGroup<N>(count,
+                        [&](int32_t k, bool end)
+                        {
+                            write(row + k, lastDest, end, *shown++ != 0, mixes);
+                            mixes += sizeof(Mixed);
+                        });
+    }
+    return true;
+}
+
 // Sixteen pixels of a 16-bit layout in 16-bit lanes: every product of the 32-bit kernels
 // fits 16 bits (weights 254 at most, sums of weighted channels 255 x 255 at most), or is
 // taken as the high half of one, so the same values come out. Lanes hold the pixels in the
@@ -420,43 +466,17 @@ bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int
     if (count < 16)
         return false;
     thread_local KeptMixes kept;
-    const size_t groups = static_cast<size_t>(rows) * static_cast<size_t>(GroupsOf<16>(count));
-    const KeptMixes::Block block =
-        kept.Find(MixesKey(texels, stride, coverage, count, rows, color), groups, sizeof(Mixed));
-    if (!block.mMixes)
-        return false;
-    if (block.mFresh)
-    {
-        R cover[4];
-        SplatCoverage(coverage, cover);
-        uint8_t* mixes = block.mMixes;
-        uint8_t* shown = block.mShown;
-        for (int32_t r = 0; r < rows; ++r)
-            ForEachGroup<16>(count,
-                             [&](int32_t k, bool)
-                             {
-                                 Mixed mixed{};
-                                 *shown++ = MixGroup<Format>(texels + r * stride, stride, k, cover,
-                                                             color, mixed);
-                                 Store(mixes, mixed);
-                                 mixes += sizeof(Mixed);
-                             });
-    }
-    const uint8_t* mixes = block.mMixes;
-    const uint8_t* shown = block.mShown;
-    uint16_t* row = static_cast<uint16_t*>(dest);
-    for (int32_t r = 0; r < rows; ++r, row += destPitch)
-    {
-        const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(row + count - 16));
-        ForEachGroup<16>(count,
-                         [&](int32_t k, bool end)
-                         {
-                             if (*shown++)
-                                 WriteGroup<Format>(row + k, lastDest, end, Loaded(mixes));
-                             mixes += sizeof(Mixed);
-                         });
-    }
-    return true;
+    R cover[4];
+    SplatCoverage(coverage, cover);
+    return DrawKeptBlock<16, Mixed>(
+        kept, static_cast<uint16_t*>(dest), destPitch, texels, stride, coverage, count, rows, color,
+        [&](const uint32_t* rowTexels, int32_t k, Mixed& mixed)
+        { return MixGroup<Format>(rowTexels, stride, k, cover, color, mixed); },
+        [](uint16_t* out, R lastDest, bool end, bool shown, const uint8_t* mixes)
+        {
+            if (shown)
+                WriteGroup<Format>(out, lastDest, end, Loaded(mixes));
+        });
 }
 
 } // namespace Lanes16
@@ -572,43 +592,15 @@ bool TranslationBlock(void* dest, int64_t destPitch, const uint32_t* texels, int
     if (count < 8 || !KeptMixes::Repeats())
         return false;
     thread_local KeptMixes kept;
-    const size_t groups = static_cast<size_t>(rows) * static_cast<size_t>(GroupsOf<8>(count));
-    const KeptMixes::Block block =
-        kept.Find(MixesKey(texels, stride, coverage, count, rows, color), groups, sizeof(Mixed));
-    if (!block.mMixes)
-        return false;
-    if (block.mFresh)
-    {
-        // The coverage of each texel in the high half of every lane.
-        const R cover[4] = {Splat(coverage.m00 << 16), Splat(coverage.m10 << 16),
-                            Splat(coverage.m01 << 16), Splat(coverage.m11 << 16)};
-        uint8_t* mixes = block.mMixes;
-        uint8_t* shown = block.mShown;
-        for (int32_t r = 0; r < rows; ++r)
-            ForEachGroup<8>(count,
-                            [&](int32_t k, bool)
-                            {
-                                Mixed mixed{};
-                                *shown++ =
-                                    MixGroup(texels + r * stride, stride, k, cover, color, mixed);
-                                Store(mixes, mixed);
-                                mixes += sizeof(Mixed);
-                            });
-    }
-    const uint8_t* mixes = block.mMixes;
-    const uint8_t* shown = block.mShown;
-    uint32_t* row = static_cast<uint32_t*>(dest);
-    for (int32_t r = 0; r < rows; ++r, row += destPitch)
-    {
-        const R lastDest = _mm256_loadu_si256(reinterpret_cast<const R*>(row + count - 8));
-        ForEachGroup<8>(count,
-                        [&](int32_t k, bool end)
-                        {
-                            WriteGroup(row + k, lastDest, end, *shown++, mixes);
-                            mixes += sizeof(Mixed);
-                        });
-    }
-    return true;
+    // The coverage of each texel in the high half of every lane.
+    const R cover[4] = {Splat(coverage.m00 << 16), Splat(coverage.m10 << 16),
+                        Splat(coverage.m01 << 16), Splat(coverage.m11 << 16)};
+    return DrawKeptBlock<8, Mixed>(
+        kept, static_cast<uint32_t*>(dest), destPitch, texels, stride, coverage, count, rows, color,
+        [&](const uint32_t* rowTexels, int32_t k, Mixed& mixed)
+        { return MixGroup(rowTexels, stride, k, cover, color, mixed); },
+        [](uint32_t* out, R lastDest, bool end, bool shown, const uint8_t* mixes)
+        { WriteGroup(out, lastDest, end, shown, mixes); });
 }
 
 } // namespace Words

@@ -110,6 +110,7 @@ void DrawRecorder::FillRect(const Rect& rect, const Color& color, int32_t drawMo
 void DrawRecorder::DrawRect(const Rect& rect, const Color& color, int32_t drawMode)
 {
     Add(kDrawRect), AddRect(rect), AddColor(color, drawMode);
+    mRowsApart = false;
     Widen(Rect(rect.mX, rect.mY, rect.mWidth + 1, rect.mHeight + 1));
 }
 
@@ -124,6 +125,7 @@ void DrawRecorder::DrawLine(double startX, double startY, double endX, double en
 {
     Add(kDrawLine), AddDouble(startX), AddDouble(startY), AddDouble(endX), AddDouble(endY);
     AddColor(color, drawMode);
+    mRowsApart = false;
     Widen(WrittenRows::Covering(std::min(startX, endX), std::min(startY, endY),
                                 std::max(startX, endX), std::max(startY, endY)));
 }
@@ -168,6 +170,7 @@ void DrawRecorder::AddStretch(int64_t call, Image* image, const Rect& destRect,
 {
     Add(call), AddSource(image), AddRect(destRect), AddRect(srcRect), AddRect(clip);
     AddColor(color, drawMode), Add(fastStretch);
+    mRowsApart = false;
     Widen(destRect.Intersection(clip));
 }
 
@@ -187,6 +190,7 @@ void DrawRecorder::BltMatrix(Image* image, float x, float y, const TransformMatr
         for (const float value : row)
             AddFloat(value);
     AddRect(clip), AddColor(color, drawMode), AddRect(srcRect), Add(blend);
+    mRowsApart = false;
     Widen(MatrixBltArea(x, y, matrix, srcRect).Intersection(clip));
 }
 

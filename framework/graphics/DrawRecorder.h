@@ -22,6 +22,10 @@ public:
     // Empty when nothing was drawn.
     Rect Area() const;
     bool Usable() const { return mUsable; }
+    // Whether every draw taken down gives each row from that row's pixels alone, and the same
+    // rows when the clip leaves it fewer: an outline, a line, a stretch or the triangles of a
+    // matrix clipped may step otherwise from where the clip begins.
+    bool DrawsRowsApart() const { return mRowsApart; }
 
     bool FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
                      int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t unused) override;
@@ -74,6 +78,7 @@ private:
     int64_t mRight;
     int64_t mBottom;
     bool mUsable = true;
+    bool mRowsApart = true;
 };
 
 } // namespace Vela

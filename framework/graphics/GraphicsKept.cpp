@@ -78,12 +78,23 @@ void Graphics::DrawKept(const std::function<void(Graphics&)>& draw)
         return;
     }
     bool drawn = false;
-    KeptDraws::OfThisThread().Draw(image, area, recorder.Key(),
-                                   [&]
-                                   {
-                                       drawn = true;
-                                       draw(*this);
-                                   });
+    const auto whole = [&]
+    {
+        drawn = true;
+        draw(*this);
+    };
+    // The band is drawn on a copy clipped to its rows; the state it leaves is the record's.
+    const auto band = [&](const Rect& rows)
+    {
+        Graphics clipped(*this);
+        clipped.mClipRect = mClipRect.Intersection(
+            Rect(mClipRect.mX, rows.mY, mClipRect.mWidth, rows.mHeight));
+        draw(clipped);
+    };
+    if (recorder.DrawsRowsApart())
+        KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole, band);
+    else
+        KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole);
     if (!drawn)
     {
         Image* dest = mDestImage;

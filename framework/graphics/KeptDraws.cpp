@@ -90,8 +90,86 @@ void KeptDraws::Run(DDImage* image, const Rect& part, const std::function<void()
     image->UnlockRows();
 }
 
+void KeptDraws::ChangedRows(const Entry& entry, const uint8_t* met, size_t pitch, int32_t rows,
+                            int32_t& first, int32_t& last)
+{
+    auto same = [&](int32_t y)
+    {
+        const size_t at = static_cast<size_t>(y) * pitch;
+        return std::memcmp(entry.mBefore.data() + at, met + at, pitch) == 0;
+    };
+    first = 0;
+    while (first < rows && same(first))
+        ++first;
+    last = rows;
+    while (last > first && same(last - 1))
+        --last;
+}
+
+void KeptDraws::DrawBand(DDImage* image, const SurfaceRows& rows, const Rect& part,
+                         const Rect& band, Entry& entry, const std::function<void()>& draw,
+                         const std::function<void(const Rect& band)>& drawRows)
+{
+    const size_t pitch =
+        static_cast<size_t>(part.mWidth) * static_cast<size_t>(rows.BytesPerPixel());
+    const size_t bytes = pitch * static_cast<size_t>(part.mHeight);
+    const int32_t first = band.mY - part.mY;
+    const int32_t last = first + band.mHeight;
+    const Rect above(part.mX, part.mY, part.mWidth, first);
+    const Rect below(part.mX, band.mY + band.mHeight, part.mWidth, part.mHeight - last);
+    // The rows outside the band met what they met before, and get what they got.
+    if (above.mHeight > 0)
+        rows.Write(above, entry.mAfter.data(), pitch);
+    if (below.mHeight > 0)
+        rows.Write(below, entry.mAfter.data() + static_cast<size_t>(last) * pitch, pitch);
+    image->NoteWritten(part);
+    image->FreeMemoryCopies();
+    image->UnlockRows();
+    Run(image, band, [&] { drawRows(band); });
+    if (!image->LockRows())
+    {
+        entry.mValid = false;
+        return;
+    }
+    SurfaceRows after;
+    if (!SurfaceRows::Of(image, after) || !after.SameLayout(rows))
+    {
+        entry.mValid = false;
+        image->UnlockRows();
+        return;
+    }
+    if (StillPicture::Checking())
+    {
+        // Checked: the whole draw made again over what the part met gives the same rows.
+        std::vector<uint8_t> put(bytes);
+        after.Read(part, put.data(), pitch);
+        after.Write(part, mMet.data(), pitch);
+        image->UnlockRows();
+        Run(image, part, draw);
+        if (!image->LockRows())
+        {
+            entry.mValid = false;
+            return;
+        }
+        if (!SurfaceRows::Of(image, after) || !after.SameLayout(rows))
+        {
+            entry.mValid = false;
+            image->UnlockRows();
+            return;
+        }
+        if (!after.Same(part, put.data(), pitch))
+            StillPicture::Mismatch("KeptDraws: a draw made again in the rows whose pixels "
+                                   "changed differs from the whole draw");
+    }
+    entry.mUsed = mClock;
+    std::memcpy(entry.mBefore.data(), mMet.data(), bytes);
+    after.Read(part, entry.mAfter.data(), pitch);
+    image->UnlockRows();
+}
+
 void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
-                     const std::function<void()>& draw)
+                     const std::function<void()>& draw,
+                     const std::function<void(const Rect& band)>& drawRows)
 {
     if (image == nullptr || !image->DrawsOnRows() || area.mWidth <= 0 || area.mHeight <= 0 ||
         int64_t{area.mWidth} * area.mHeight > kMostPixels || !image->LockRows())
@@ -120,6 +198,20 @@ void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
     Entry* entry = Find(image, part, key, rows);
     const bool met = entry != nullptr && entry->mBefore.size() == bytes &&
                      std::memcmp(entry->mBefore.data(), mMet.data(), bytes) == 0;
+    if (!met && drawRows && entry != nullptr && entry->mBefore.size() == bytes &&
+        entry->mAfter.size() == bytes)
+    {
+        int32_t first = 0;
+        int32_t last = 0;
+        ChangedRows(*entry, mMet.data(), pitch, part.mHeight, first, last);
+        // A wider band costs about what the whole draw does.
+        if ((last - first) * 2 <= part.mHeight)
+        {
+            DrawBand(image, rows, part, Rect(part.mX, part.mY + first, part.mWidth, last - first),
+                     *entry, draw, drawRows);
+            return;
+        }
+    }
     if (met && StillPicture::Checking())
     {
         // Checked: drawn as usual, and what it left compared with what would have been put.

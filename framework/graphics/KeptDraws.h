@@ -29,8 +29,12 @@ public:
     static KeptDraws& OfThisThread();
 
     // Runs draw on image, or puts back what it left when the key met the same pixels inside
-    // area before. The image notes area as written either way.
-    void Draw(DDImage* image, const Rect& area, const Key& key, const std::function<void()>& draw);
+    // area before. The image notes area as written either way. With drawRows, a draw that
+    // gives each row from that row's pixels alone, and the same rows when drawRows(band) draws
+    // only those of band: where the pixels met differ in a band of rows only, the rest is put
+    // back and the band drawn (a grid sinking over the top of a gun).
+    void Draw(DDImage* image, const Rect& area, const Key& key, const std::function<void()>& draw,
+              const std::function<void(const Rect& band)>& drawRows = {});
     void Forget();
 
 private:
@@ -51,6 +55,14 @@ private:
     // Runs draw; in the puts' check (StillPicture::Checking) also tells a write outside part.
     void Run(DDImage* image, const Rect& part, const std::function<void()>& draw);
     Entry* Find(const DDImage* image, const Rect& area, const Key& key, const SurfaceRows& rows);
+    // The rows [first, last) of part where entry met other pixels than mMet holds.
+    static void ChangedRows(const Entry& entry, const uint8_t* met, size_t pitch, int32_t rows,
+                            int32_t& first, int32_t& last);
+    // Puts back entry's rows of part outside band, draws band, and keeps what it left. The
+    // image is locked on entry and unlocked on return.
+    void DrawBand(DDImage* image, const SurfaceRows& rows, const Rect& part, const Rect& band,
+                  Entry& entry, const std::function<void()>& draw,
+                  const std::function<void(const Rect& band)>& drawRows);
     Entry& Oldest();
 
     Entry mEntries[kEntries];

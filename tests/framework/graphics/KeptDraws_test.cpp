@@ -268,6 +268,96 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
     }
 }
 
+// A draw kept by what it draws over pixels that changed in a band of its rows only (a grid
+// sinking over the top of a gun): the rest is put back and the band drawn again, clipped to
+// its rows; a wider band, or a draw with a line or a matrix in it, is drawn whole. Each frame equals the
+// same draw made straight, in the puts' check too, where the check finds nothing to tell.
+TEST_F(KeptDrawsTest, ADrawOverRowsThatChangedIsMadeAgainInThoseRowsOnly)
+{
+    struct Frame
+    {
+        // Rows of the background taken from another picture, by its seed.
+        int32_t top;
+        int32_t rows;
+        uint32_t seed;
+        // With a line and a scaled turn, which are drawn whole.
+        bool whole;
+        // The rows the draw was made in; 0 for none, kHeight for the whole.
+        int32_t drawn;
+    };
+    const Frame frames[] = {{0, 0, 0, false, kHeight},   {20, 6, 1, false, 6},
+                            {20, 6, 1, false, 0},        {20, 6, 2, false, 6},
+                            {0, 0, 0, false, 6},         {88, 3, 5, false, 3},
+                            {15, 70, 3, false, kHeight}, {15, 70, 3, false, 0},
+                            {30, 4, 6, true, kHeight},   {31, 4, 6, true, kHeight}};
+    for (const bool check : {false, true})
+        for (int32_t bits : {16, 32})
+        {
+            StillPicture::sCheckPuts = check;
+            StillPicture::sMismatches = 0;
+            UseDesktop({bits, false});
+            ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+            InitTriangleFillers();
+            DDImage* screen = mDisplay->GetScreenImage();
+            KeptDraws::OfThisThread().Forget();
+            MemoryImage sprite = Sprite();
+            MemoryImage back = Background(8);
+            Transform turn;
+            turn.RotateRad(0.7f);
+            Transform scaled = turn;
+            scaled.Scale(1.25f, 0.8f);
+            for (size_t i = 0; i < std::size(frames); ++i)
+            {
+                const Frame& frame = frames[i];
+                MemoryImage changed = Background(20 + frame.seed);
+                auto background = [&]
+                {
+                    Graphics g(screen);
+                    g.DrawImage(&back, 0, 0);
+                    g.DrawImage(&changed, 0, frame.top, Rect(0, frame.top, kWidth, frame.rows));
+                };
+                auto draw = [&](Graphics& g)
+                {
+                    g.DrawImage(&sprite, 30, 20);
+                    g.DrawImageF(&sprite, 60.5f, 30.25f);
+                    g.DrawImageRotated(&sprite, 100, 40, 0.3, 15, 10);
+                    g.DrawImageTransform(&sprite, turn, 60.0f, 75.0f);
+                    g.DrawImageMirror(&sprite, 20, 70, true);
+                    g.SetColor(Color(200, 40, 90, 140));
+                    g.FillRect(5, 60, 30, 30);
+                    g.SetDrawMode(1);
+                    g.DrawImage(&sprite, 110, 70);
+                    g.SetDrawMode(0);
+                    if (frame.whole)
+                    {
+                        g.DrawLine(40, 25, 120, 90);
+                        g.DrawImageTransform(&sprite, scaled, 90.0f, 60.0f);
+                    }
+                };
+                background();
+                {
+                    Graphics g(screen);
+                    draw(g);
+                }
+                const std::vector<uint8_t> expected = Rows(screen);
+                background();
+                int32_t drawn = 0;
+                Graphics g(screen);
+                g.DrawKept(
+                    [&](Graphics& kept)
+                    {
+                        if (kept.mDestImage == screen)
+                            drawn += kept.mClipRect.mHeight;
+                        draw(kept);
+                    });
+                if (!check)
+                    EXPECT_EQ(drawn, frame.drawn) << bits << " bits, frame " << i;
+                EXPECT_EQ(Rows(screen), expected) << bits << " bits, frame " << i;
+            }
+            EXPECT_EQ(StillPicture::sMismatches, 0) << bits << " bits";
+        }
+}
+
 // A picture made where another was, of its size and with as many changes, is another picture:
 // a draw from it is made again.
 TEST_F(KeptDrawsTest, APictureMadeWhereAnotherWasIsDrawnAnew)

@@ -19,7 +19,9 @@
 // presented into the window; full screen (the 16-bit picture flipped and scaled to the
 // 1024x768 display) beside windowed (32 bits, unscaled), shooting as a player does. The "3D"
 // variant runs the adventure level full screen with the options' "3D acceleration" ticked:
-// the frame drawn by the software 3D device.
+// the frame drawn by the software 3D device. The "Waiting" variants play arcade as a player
+// who does not shoot: the grid first sinks and grows, untimed, until its bottom row comes
+// down to the gun, and then every frame redraws the whole field and more.
 
 #include "framework/app/MersenneTwister.h"
 #include "framework/display/DDInterface.h"
@@ -64,6 +66,8 @@ constexpr int32_t kPopups = 12;
 constexpr size_t kEmitters = 8;
 // The generator's seed at the start of every benchmark, for the same frames in every run.
 constexpr uint32_t kBenchSeed = 20240611;
+// Where a grid bird's place reaches the top of the gun (and the deadline).
+constexpr float kGridAtGunY = 476.0f;
 
 // Before SDL starts: no window on screen, no sound device.
 const bool kHeadless = []
@@ -393,6 +397,25 @@ bool OpenLevel(BenchApp* app, int32_t mode)
     return true;
 }
 
+// The grid's bottom row has come down to the gun.
+bool GridAtGun(const CGame& game)
+{
+    for (const std::vector<CBird>& row : game.mGridRows)
+        for (const CBird& bird : row)
+            if (bird.state == CBird::kOnBoard && bird.y > kGridAtGunY)
+                return true;
+    return false;
+}
+
+// The arcade level from its start, left unshot until its grid comes down to the gun.
+void SinkUnshot(BenchApp* app)
+{
+    CGame& game = *app->mGame;
+    RestartPastTitle(game, CGame::kArcade);
+    for (int32_t i = 0; i < 20000 && !GridAtGun(game) && !game.mLosing; ++i)
+        app->UpdateApp();
+}
+
 // The level from its start again before its end comes near.
 void RestartNearEnd(BenchApp* app, int32_t mode)
 {
@@ -406,11 +429,11 @@ void RestartNearEnd(BenchApp* app, int32_t mode)
 // One frame of the game in play, shooting as a player does; the processor time it took, of which
 // the present's is added to *presentSeconds. Not inlined: a profiler can count what runs in here
 // alone.
-[[gnu::noinline]] double GameFrameOnce(BenchApp* app, double* presentSeconds)
+[[gnu::noinline]] double GameFrameOnce(BenchApp* app, double* presentSeconds, bool shoot)
 {
     CGame& game = *app->mGame;
     // A shot whenever the last one has landed.
-    if (game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0)
+    if (shoot && game.mFlyingBirds.empty() && game.mGun.reloadLeft == 0)
     {
         game.MouseMove(520, 200);
         game.mGun.Fire();
@@ -431,7 +454,8 @@ void RestartNearEnd(BenchApp* app, int32_t mode)
 // 16-bit picture is flipped and scaled to the 1024x768 display; windowed, the 32-bit picture
 // goes to a window of its size. The time is the processor time of the thread (a full-screen
 // flip waits for the display's refresh); present_us is the part the present took.
-void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen, bool threeD = false)
+void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen, bool threeD = false,
+               bool waiting = false)
 {
     BenchApp* app = StartedApp();
     UseScreen(app, fullScreen, threeD);
@@ -451,18 +475,26 @@ void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen, bool thre
         Option3D = option3D;
         return;
     }
+    // Waiting, the level starts again, untimed, once it is lost.
+    const auto restart = [&]
+    {
+        if (!waiting)
+            RestartNearEnd(app, mode);
+        else if (app->mGame->mLosing || app->mGame->mFinished || !GridAtGun(*app->mGame))
+            SinkUnshot(app);
+    };
     double presentSeconds = 0;
     // The first frames take what stands still for the next ones.
     for (int32_t i = 0; i < 4; ++i)
     {
-        RestartNearEnd(app, mode);
-        GameFrameOnce(app, &presentSeconds);
+        restart();
+        GameFrameOnce(app, &presentSeconds, !waiting);
     }
     presentSeconds = 0;
     for (auto _ : state)
     {
-        RestartNearEnd(app, mode);
-        state.SetIterationTime(GameFrameOnce(app, &presentSeconds));
+        restart();
+        state.SetIterationTime(GameFrameOnce(app, &presentSeconds, !waiting));
     }
     state.counters["present_us"] = presentSeconds * 1e6 / static_cast<double>(state.iterations());
     state.counters["rss_mb"] = ResidentMegabytes();
@@ -485,6 +517,14 @@ void BM_GameFrameArcadeFullScreen(benchmark::State& state)
 void BM_GameFrameArcadeWindowed(benchmark::State& state)
 {
     GameFrame(state, CGame::kArcade, false);
+}
+void BM_GameFrameArcadeWaitingFullScreen(benchmark::State& state)
+{
+    GameFrame(state, CGame::kArcade, true, false, true);
+}
+void BM_GameFrameArcadeWaitingWindowed(benchmark::State& state)
+{
+    GameFrame(state, CGame::kArcade, false, false, true);
 }
 void BM_GameFrameActionFullScreen(benchmark::State& state)
 {
@@ -581,6 +621,8 @@ BENCHMARK(BM_GameFrameAdventureFullScreen)->Apply(GameFrames);
 BENCHMARK(BM_GameFrameAdventureWindowed)->Apply(GameFrames);
 BENCHMARK(BM_GameFrameArcadeFullScreen)->Apply(GameFrames);
 BENCHMARK(BM_GameFrameArcadeWindowed)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameArcadeWaitingFullScreen)->Apply(GameFrames);
+BENCHMARK(BM_GameFrameArcadeWaitingWindowed)->Apply(GameFrames);
 BENCHMARK(BM_GameFrameActionFullScreen)->Apply(GameFrames);
 BENCHMARK(BM_GameFrameActionWindowed)->Apply(GameFrames);
 BENCHMARK(BM_GameFrameAdventure3DFullScreen)->Apply(GameFrames);

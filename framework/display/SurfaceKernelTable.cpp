@@ -109,8 +109,8 @@ SurfaceKernelTable MakeRowTable()
     return table;
 }
 
-// The 16-bit layouts draw translucent fills and normal blits through the row
-// kernels of the processor; the rest keep the templates.
+// The 16-bit layouts draw translucent fills, normal and additive blits through the
+// row kernels of the processor; the rest keep the templates.
 template <class Format, Surface16Layout Layout> SurfaceKernelTable MakeRowTable16(const char* name)
 {
     using namespace SurfaceRows;
@@ -127,6 +127,15 @@ template <class Format, Surface16Layout Layout> SurfaceKernelTable MakeRowTable1
         &Blit16<Layout, kOver, Palette, true>);
     set(SurfaceBlit_MirrorRunsColored, &Blit16<Layout, kColored, Direct, true>,
         &Blit16<Layout, kColored, Palette, true>);
+    constexpr Surface16Kernel kAdd = Surface16_Add;
+    constexpr Surface16Kernel kAddColored = Surface16_AddColored;
+    set(SurfaceBlit_Add, &Blit16<Layout, kAdd, Direct>, &Blit16<Layout, kAdd, Palette>);
+    set(SurfaceBlit_AddColored, &Blit16<Layout, kAddColored, Direct>,
+        &Blit16<Layout, kAddColored, Palette>);
+    set(SurfaceBlit_MirrorAdd, &Blit16<Layout, kAdd, Direct, true>,
+        &Blit16<Layout, kAdd, Palette, true>);
+    set(SurfaceBlit_MirrorAddColored, &Blit16<Layout, kAddColored, Direct, true>,
+        &Blit16<Layout, kAddColored, Palette, true>);
     return table;
 }
 

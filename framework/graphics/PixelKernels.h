@@ -105,6 +105,10 @@ enum Surface16Kernel
     // Coloured: alpha 255 under an opaque colour gives S x weight >> 8 per
     // channel, others (D x (256 - A x alpha / 255) + S x weight) >> 8.
     Surface16_OverColored,
+    // Additive: a word whose low 24 bits are 0 leaves the destination; others give each channel
+    // D + S, or D + (S x weight >> 8) coloured, saturated at the channel's largest value.
+    Surface16_Add,
+    Surface16_AddColored,
     Surface16_Count
 };
 // The green bits of a 16-bit layout.
@@ -196,6 +200,9 @@ template <class Kernels, Surface16Layout Layout> void SetSurface16Kernels(PixelK
     kernels.mSurface16[Layout][Surface16_Over] = &Kernels::template Surface16OverRow<kGreenBits>;
     kernels.mSurface16[Layout][Surface16_OverColored] =
         &Kernels::template Surface16OverColoredRow<kGreenBits>;
+    kernels.mSurface16[Layout][Surface16_Add] = &Kernels::template Surface16AddRow<kGreenBits, false>;
+    kernels.mSurface16[Layout][Surface16_AddColored] =
+        &Kernels::template Surface16AddRow<kGreenBits, true>;
     kernels.mSurface16Fill[Layout] = &Kernels::template Surface16FillBlendRow<kGreenBits>;
 }
 

@@ -48,6 +48,7 @@ struct Avx2Isa
     static R Sub32(R a, R b) { return _mm256_sub_epi32(a, b); }
     static R CmpEq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
     static R CmpEq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
+    static R Min16(R a, R b) { return _mm256_min_epi16(a, b); }
     static R AddSatU16(R a, R b) { return _mm256_adds_epu16(a, b); }
     static R AddSatU8(R a, R b) { return _mm256_adds_epu8(a, b); }
     static R SubSatU8(R a, R b) { return _mm256_subs_epu8(a, b); }

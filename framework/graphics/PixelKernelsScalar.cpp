@@ -3,6 +3,7 @@
 #include "framework/graphics/DDImageRotateKernels.h"
 #include "framework/graphics/PixelMath.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Vela
@@ -274,6 +275,32 @@ struct ScalarKernels
             {
                 const uint32_t m = Mask16<GreenBits>(c);
                 result += (((d & m) * keep + (p & m) * weight[c]) >> 8) & m;
+            }
+            dest[i] = static_cast<uint16_t>(result);
+        }
+    }
+
+    template <int GreenBits, bool Colored>
+    static void Surface16AddRow(uint16_t* dest, const uint32_t* src, int32_t count,
+                                const KernelColor& color)
+    {
+        const uint32_t weight[3] = {static_cast<uint32_t>(color.mAddRed),
+                                    static_cast<uint32_t>(color.mAddGreen),
+                                    static_cast<uint32_t>(color.mAddBlue)};
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint32_t p = src[i];
+            if ((p & 0xffffff) == 0)
+                continue;
+            const uint32_t d = dest[i];
+            uint32_t result = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t m = Mask16<GreenBits>(c);
+                const int shift = c == 0 ? 5 + GreenBits : c == 1 ? 5 : 0;
+                const uint32_t added =
+                    Colored ? (((p & m) >> shift) * weight[c]) >> 8 : (p & m) >> shift;
+                result |= std::min(added + ((d & m) >> shift), m >> shift) << shift;
             }
             dest[i] = static_cast<uint16_t>(result);
         }

@@ -43,6 +43,7 @@ struct Sse2Isa
     static R Sub32(R a, R b) { return _mm_sub_epi32(a, b); }
     static R CmpEq32(R a, R b) { return _mm_cmpeq_epi32(a, b); }
     static R CmpEq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
+    static R Min16(R a, R b) { return _mm_min_epi16(a, b); }
     static R AddSatU16(R a, R b) { return _mm_adds_epu16(a, b); }
     static R AddSatU8(R a, R b) { return _mm_adds_epu8(a, b); }
     static R SubSatU8(R a, R b) { return _mm_subs_epu8(a, b); }

@@ -1045,6 +1045,41 @@ public:
             });
     }
 
+    // Products at most 63 x 255, sums at most 2 x 63: each channel saturates by a minimum.
+    template <int GreenBits, bool Colored>
+    static void Surface16AddRow(uint16_t* dest, const uint32_t* src, int32_t count,
+                                const KernelColor& color)
+    {
+        const R weightRed = Isa::Splat16(static_cast<uint16_t>(color.mAddRed));
+        const R weightGreen = Isa::Splat16(static_cast<uint16_t>(color.mAddGreen));
+        const R weightBlue = Isa::Splat16(static_cast<uint16_t>(color.mAddBlue));
+        const R five = Isa::Splat16(0x1f);
+        const R greenMax = Isa::Splat16((1 << GreenBits) - 1);
+        ForEach16(dest, src, count,
+                  [&](uint16_t* dp, const uint32_t* sp)
+                  {
+                      const R p = SourcePixels16(sp);
+                      // Words whose low 24 bits are 0 add nothing and leave the pixel.
+                      const R byte = Splat(0xff);
+                      const R third = Isa::PackSmall16(
+                          Isa::And(Isa::template Srl32<16>(Isa::Load(sp)), byte),
+                          Isa::And(Isa::template Srl32<16>(Isa::Load(sp + kPixels)), byte));
+                      const R clear = Isa::CmpEq16(Isa::Or(p, third), Isa::Zero());
+                      if (Isa::AllSet(clear))
+                          return;
+                      const R d = Load16(dp);
+                      const Channels16<GreenBits> t = Split16<GreenBits>(d);
+                      const Channels16<GreenBits> s = Split16<GreenBits>(p);
+                      const auto add = [&](R v, R weight)
+                      { return Colored ? Isa::template Srl16<8>(Isa::MulLo16(v, weight)) : v; };
+                      const R red = Isa::Min16(Isa::Add16(t.red, add(s.red, weightRed)), five);
+                      const R green =
+                          Isa::Min16(Isa::Add16(t.green, add(s.green, weightGreen)), greenMax);
+                      const R blue = Isa::Min16(Isa::Add16(t.blue, add(s.blue, weightBlue)), five);
+                      Store16(dp, Select(clear, d, Join16<GreenBits>(red, green, blue)));
+                  });
+    }
+
     static constexpr const char* kName = Isa::kName;
 
     // The present's comparison, a register or two per group; the short group at the end is

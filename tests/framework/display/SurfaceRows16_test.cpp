@@ -1,4 +1,6 @@
 #include "framework/display/FixedPixelFormat.h"
+#include "framework/display/SaturationTable.h"
+#include "framework/display/SurfaceAddKernels.h"
 #include "framework/display/SurfaceBlitKernels.h"
 #include "framework/display/SurfaceFillKernels.h"
 #include "framework/display/SurfaceRowKernels.h"
@@ -26,9 +28,11 @@ enum Kernel16
     Kernel16_Fill,
     Kernel16_Over,
     Kernel16_OverColored,
+    Kernel16_Add,
+    Kernel16_AddColored,
 };
 
-const char* const kKernelNames[] = {"fill", "over", "over coloured"};
+const char* const kKernelNames[] = {"fill", "over", "over coloured", "add", "add coloured"};
 
 std::vector<std::pair<const char*, const PixelKernelTable*>> AllTables()
 {
@@ -53,7 +57,12 @@ void TemplateRow(Kernel16 kernel, uint16_t* dest, const uint32_t* words, int32_t
     target.mWidth = count;
     target.mHeight = 1;
     target.mBitCount = 16;
-    const SurfaceChannels channels;
+    // The display's saturation tables, which the additive templates look sums up in.
+    static const std::vector<int32_t> five = MakeSaturationTable(5);
+    static const std::vector<int32_t> six = MakeSaturationTable(6);
+    SurfaceChannels channels;
+    for (int c = 0; c < 3; ++c)
+        channels.mTable[c] = Format::Bits(c) == 6 ? six.data() : five.data();
     const std::vector<uint8_t> runs(static_cast<size_t>(count), 1);
     SurfaceSource source;
     source.mWords = words;
@@ -66,9 +75,15 @@ void TemplateRow(Kernel16 kernel, uint16_t* dest, const uint32_t* words, int32_t
     else if (kernel == Kernel16_Over)
         SurfaceBlit::Runs<Format, DirectSourceWords, false>(target, channels, source, 0, 0, rect,
                                                             color);
-    else
+    else if (kernel == Kernel16_OverColored)
         SurfaceBlit::RunsColored<Format, DirectSourceWords, false>(target, channels, source, 0, 0,
                                                                    rect, color);
+    else if (kernel == Kernel16_Add)
+        SurfaceAdd::White<Format, DirectSourceWords, false>(target, channels, source, 0, 0, rect,
+                                                            color);
+    else
+        SurfaceAdd::Colored<Format, DirectSourceWords, false>(target, channels, source, 0, 0, rect,
+                                                              color);
 }
 
 void KernelRow(const PixelKernelTable& table, Surface16Layout layout, Kernel16 kernel,
@@ -82,8 +97,9 @@ void KernelRow(const PixelKernelTable& table, Surface16Layout layout, Kernel16 k
         table.mSurface16Fill[layout](dest, count, value, 256 - color.mAlpha);
         return;
     }
-    table.mSurface16[layout][kernel == Kernel16_Over ? Surface16_Over : Surface16_OverColored](
-        dest, words, count, SurfaceRows::RowColor(color));
+    const Surface16Kernel kernels[] = {Surface16_Over, Surface16_Over, Surface16_OverColored,
+                                       Surface16_Add, Surface16_AddColored};
+    table.mSurface16[layout][kernels[kernel]](dest, words, count, SurfaceRows::RowColor(color));
 }
 
 // Draws one row both ways and compares.
@@ -114,14 +130,16 @@ TEST(Surface16Rows, EveryKernelSetDrawsLikeTheLayoutTemplates)
     std::mt19937 random(42);
     for (auto [name, table] : AllTables())
         for (Surface16Layout layout : {Surface16_565, Surface16_555})
-            for (Kernel16 kernel : {Kernel16_Fill, Kernel16_Over, Kernel16_OverColored})
+            for (Kernel16 kernel : {Kernel16_Fill, Kernel16_Over, Kernel16_OverColored,
+                                    Kernel16_Add, Kernel16_AddColored})
             {
                 SCOPED_TRACE(name);
                 SCOPED_TRACE(layout == Surface16_565 ? "5-6-5" : "5-5-5");
                 SCOPED_TRACE(kKernelNames[kernel]);
                 // Ragged lengths around the register widths, each several times;
                 // words with bits set beside the pixel that must not count, and
-                // pixels beyond the premultiplied range, whose sums carry.
+                // pixels beyond the premultiplied range, whose sums carry; the additive
+                // templates leave a pixel alone only when the low 24 bits are 0.
                 for (int32_t round = 0; round < 160; ++round)
                 {
                     const int32_t count = 1 + round % 40;
@@ -130,7 +148,12 @@ TEST(Surface16Rows, EveryKernelSetDrawsLikeTheLayoutTemplates)
                     for (uint16_t& d : dest)
                         d = static_cast<uint16_t>(random());
                     for (uint32_t& w : words)
+                    {
                         w = SomeAlpha(random) << 24 | (random() & 0xffffff);
+                        // Now and then no pixel, beside bits or alone: nothing to add.
+                        if (random() % 6 == 0)
+                            w &= random() % 2 ? 0xffff0000u : 0xff000000u;
+                    }
                     const uint32_t packed = random();
                     const SurfaceColor color(Color(static_cast<int32_t>(packed & 0xff),
                                                    static_cast<int32_t>((packed >> 8) & 0xff),

@@ -200,7 +200,8 @@ template <class Kernels, Surface16Layout Layout> void SetSurface16Kernels(PixelK
     kernels.mSurface16[Layout][Surface16_Over] = &Kernels::template Surface16OverRow<kGreenBits>;
     kernels.mSurface16[Layout][Surface16_OverColored] =
         &Kernels::template Surface16OverColoredRow<kGreenBits>;
-    kernels.mSurface16[Layout][Surface16_Add] = &Kernels::template Surface16AddRow<kGreenBits, false>;
+    kernels.mSurface16[Layout][Surface16_Add] =
+        &Kernels::template Surface16AddRow<kGreenBits, false>;
     kernels.mSurface16[Layout][Surface16_AddColored] =
         &Kernels::template Surface16AddRow<kGreenBits, true>;
     kernels.mSurface16Fill[Layout] = &Kernels::template Surface16FillBlendRow<kGreenBits>;

@@ -270,8 +270,9 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
 
 // A draw kept by what it draws over pixels that changed in a band of its rows only (a grid
 // sinking over the top of a gun): the rest is put back and the band drawn again, clipped to
-// its rows; a wider band, or a draw with a line or a matrix in it, is drawn whole. Each frame equals the
-// same draw made straight, in the puts' check too, where the check finds nothing to tell.
+// its rows; a wider band, or a draw with a line or a matrix in it, is drawn whole. Each frame
+// equals the same draw made straight, in the puts' check too, where the check finds nothing to
+// tell.
 TEST_F(KeptDrawsTest, ADrawOverRowsThatChangedIsMadeAgainInThoseRowsOnly)
 {
     struct Frame

@@ -109,33 +109,28 @@ SurfaceKernelTable MakeRowTable()
     return table;
 }
 
+// A blit of a 16-bit layout drawn by one of its row kernels, from both kinds of source.
+template <Surface16Layout Layout, Surface16Kernel Row, bool Mirror = false>
+void SetBlit16(SurfaceKernelTable& table, SurfaceBlitKernel kernel)
+{
+    SetBlit(table, kernel, &SurfaceRows::Blit16<Layout, Row, Direct, Mirror>,
+            &SurfaceRows::Blit16<Layout, Row, Palette, Mirror>);
+}
+
 // The 16-bit layouts draw translucent fills, normal and additive blits through the
 // row kernels of the processor; the rest keep the templates.
 template <class Format, Surface16Layout Layout> SurfaceKernelTable MakeRowTable16(const char* name)
 {
-    using namespace SurfaceRows;
     SurfaceKernelTable table = MakeTable<Format>(name);
-    table.mFill[SurfaceShape_Blend] = &FillBlend<Format, Layout>;
-    auto set = [&](SurfaceBlitKernel kernel, SurfaceBlitFn direct, SurfaceBlitFn palette)
-    { SetBlit(table, kernel, direct, palette); };
-    constexpr Surface16Kernel kOver = Surface16_Over;
-    constexpr Surface16Kernel kColored = Surface16_OverColored;
-    set(SurfaceBlit_Runs, &Blit16<Layout, kOver, Direct>, &Blit16<Layout, kOver, Palette>);
-    set(SurfaceBlit_RunsColored, &Blit16<Layout, kColored, Direct>,
-        &Blit16<Layout, kColored, Palette>);
-    set(SurfaceBlit_MirrorRuns, &Blit16<Layout, kOver, Direct, true>,
-        &Blit16<Layout, kOver, Palette, true>);
-    set(SurfaceBlit_MirrorRunsColored, &Blit16<Layout, kColored, Direct, true>,
-        &Blit16<Layout, kColored, Palette, true>);
-    constexpr Surface16Kernel kAdd = Surface16_Add;
-    constexpr Surface16Kernel kAddColored = Surface16_AddColored;
-    set(SurfaceBlit_Add, &Blit16<Layout, kAdd, Direct>, &Blit16<Layout, kAdd, Palette>);
-    set(SurfaceBlit_AddColored, &Blit16<Layout, kAddColored, Direct>,
-        &Blit16<Layout, kAddColored, Palette>);
-    set(SurfaceBlit_MirrorAdd, &Blit16<Layout, kAdd, Direct, true>,
-        &Blit16<Layout, kAdd, Palette, true>);
-    set(SurfaceBlit_MirrorAddColored, &Blit16<Layout, kAddColored, Direct, true>,
-        &Blit16<Layout, kAddColored, Palette, true>);
+    table.mFill[SurfaceShape_Blend] = &SurfaceRows::FillBlend<Format, Layout>;
+    SetBlit16<Layout, Surface16_Over>(table, SurfaceBlit_Runs);
+    SetBlit16<Layout, Surface16_OverColored>(table, SurfaceBlit_RunsColored);
+    SetBlit16<Layout, Surface16_Over, true>(table, SurfaceBlit_MirrorRuns);
+    SetBlit16<Layout, Surface16_OverColored, true>(table, SurfaceBlit_MirrorRunsColored);
+    SetBlit16<Layout, Surface16_Add>(table, SurfaceBlit_Add);
+    SetBlit16<Layout, Surface16_AddColored>(table, SurfaceBlit_AddColored);
+    SetBlit16<Layout, Surface16_Add, true>(table, SurfaceBlit_MirrorAdd);
+    SetBlit16<Layout, Surface16_AddColored, true>(table, SurfaceBlit_MirrorAddColored);
     return table;
 }
 

@@ -66,7 +66,8 @@ constexpr int32_t kPopups = 12;
 constexpr size_t kEmitters = 8;
 // The generator's seed at the start of every benchmark, for the same frames in every run.
 constexpr uint32_t kBenchSeed = 20240611;
-// Where a grid bird's place reaches the top of the gun (and the deadline).
+// Where the grid's bottom row comes near the deadline, and where it reaches the top of the gun.
+constexpr float kGridNearDeadlineY = 440.0f;
 constexpr float kGridAtGunY = 476.0f;
 
 // Before SDL starts: no window on screen, no sound device.
@@ -175,15 +176,16 @@ bool ChainsFarAlong(const CGame& game, float share)
     return false;
 }
 
-// The grid's bottom row has come near the deadline.
-bool GridNearDeadline(const CGame& game)
+// The grid's bottom row has come below y: near the deadline (kGridNearDeadlineY), or down to
+// the gun (kGridAtGunY).
+bool GridBelow(const CGame& game, float y)
 {
     if (game.mGridRows.empty())
         return false;
     for (const CBird& bird : game.mGridRows.front())
     {
         if (bird.state == CBird::kOnBoard)
-            return bird.y > 440.0f;
+            return bird.y > y;
     }
     return false;
 }
@@ -308,8 +310,9 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full, bool screen16 =
     for (auto _ : state)
     {
         state.PauseTiming();
-        const bool nearEnd = mode == CGame::kArcade ? GridNearDeadline(*game) || game->mFinished
-                                                    : ChainsFarAlong(*game, 0.8f);
+        const bool nearEnd = mode == CGame::kArcade
+                                 ? GridBelow(*game, kGridNearDeadlineY) || game->mFinished
+                                 : ChainsFarAlong(*game, 0.8f);
         if (game->mLosing || nearEnd)
             Restart(*game, mode, rollIn);
         KeepBusy(*game);
@@ -397,22 +400,12 @@ bool OpenLevel(BenchApp* app, int32_t mode)
     return true;
 }
 
-// The grid's bottom row has come down to the gun.
-bool GridAtGun(const CGame& game)
-{
-    for (const std::vector<CBird>& row : game.mGridRows)
-        for (const CBird& bird : row)
-            if (bird.state == CBird::kOnBoard && bird.y > kGridAtGunY)
-                return true;
-    return false;
-}
-
 // The arcade level from its start, left unshot until its grid comes down to the gun.
 void SinkUnshot(BenchApp* app)
 {
     CGame& game = *app->mGame;
     RestartPastTitle(game, CGame::kArcade);
-    for (int32_t i = 0; i < 20000 && !GridAtGun(game) && !game.mLosing; ++i)
+    for (int32_t i = 0; i < 20000 && !GridBelow(game, kGridAtGunY) && !game.mLosing; ++i)
         app->UpdateApp();
 }
 
@@ -420,15 +413,16 @@ void SinkUnshot(BenchApp* app)
 void RestartNearEnd(BenchApp* app, int32_t mode)
 {
     CGame& game = *app->mGame;
-    const bool nearEnd = mode == CGame::kArcade ? GridNearDeadline(game) || game.mFinished
-                                                : ChainsFarAlong(game, 0.8f);
+    const bool nearEnd = mode == CGame::kArcade
+                             ? GridBelow(game, kGridNearDeadlineY) || game.mFinished
+                             : ChainsFarAlong(game, 0.8f);
     if (game.mLosing || nearEnd)
         RestartPastTitle(game, mode);
 }
 
-// One frame of the game in play, shooting as a player does; the processor time it took, of which
-// the present's is added to *presentSeconds. Not inlined: a profiler can count what runs in here
-// alone.
+// One frame of the game in play, shooting as a player does when shoot; the processor time it took,
+// of which the present's is added to *presentSeconds. Not inlined: a profiler can count what runs
+// in here alone.
 [[gnu::noinline]] double GameFrameOnce(BenchApp* app, double* presentSeconds, bool shoot)
 {
     CGame& game = *app->mGame;
@@ -480,7 +474,8 @@ void GameFrame(benchmark::State& state, int32_t mode, bool fullScreen, bool thre
     {
         if (!waiting)
             RestartNearEnd(app, mode);
-        else if (app->mGame->mLosing || app->mGame->mFinished || !GridAtGun(*app->mGame))
+        else if (app->mGame->mLosing || app->mGame->mFinished ||
+                 !GridBelow(*app->mGame, kGridAtGunY))
             SinkUnshot(app);
     };
     double presentSeconds = 0;

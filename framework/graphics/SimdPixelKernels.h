@@ -1082,8 +1082,35 @@ public:
 
     static constexpr const char* kName = Isa::kName;
 
-    // The present's comparison, a register or two per group; the short group at the end is
-    // left to the scalar one.
+    // Whether bytes from to to of a and b, fewer than a group, are alike: read in words that
+    // overlap rather than pass the end. The present compares many short runs (a row's changed
+    // blocks are a few pixels wide), whose ends went to a library call each.
+    static bool SameShortBytes(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    {
+        const auto word = [](const uint8_t* p, auto value)
+        {
+            std::memcpy(&value, p, sizeof(value));
+            return value;
+        };
+        const size_t count = to - from;
+        if (count >= 8)
+        {
+            for (size_t i = from; i + 8 < to; i += 8)
+                if (word(a + i, uint64_t{}) != word(b + i, uint64_t{}))
+                    return false;
+            return word(a + to - 8, uint64_t{}) == word(b + to - 8, uint64_t{});
+        }
+        if (count >= 4)
+            return word(a + from, uint32_t{}) == word(b + from, uint32_t{}) &&
+                   word(a + to - 4, uint32_t{}) == word(b + to - 4, uint32_t{});
+        for (size_t i = from; i < to; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+    // The present's comparison, a register or two per group, and the short group at the end
+    // in words.
     template <bool Differ>
     static size_t FindGroupRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {
@@ -1098,8 +1125,9 @@ public:
             if (Isa::AllSet(same) != Differ)
                 return i;
         }
-        const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
-        return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, i, to);
+        if (i < to && SameShortBytes(a, b, i, to) != Differ)
+            return i;
+        return to;
     }
 
     // The present's row stretch: the groups of output pixels the map plans permute a register

@@ -196,7 +196,10 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
         const bool onBack = front != nullptr && front != dest && front != from;
         if ((mPrimary || onBack) && from != dest)
         {
-            ChangedRows changes;
+            // Kept per thread and cleared, as the two below: a frame's blits would otherwise
+            // allocate a record of every row each time. Nothing these calls reach comes back here.
+            thread_local ChangedRows changes;
+            changes.Clear();
             {
                 std::scoped_lock lock(dest->Mutex(), from->Mutex());
                 result = SurfaceBlitter::Copy(*dest, target, *from, read,
@@ -257,7 +260,8 @@ HRESULT DirectDrawSurfaceObject::BltParts(const RECT& destRect, DirectDrawSurfac
     const bool clipped = mClipper != nullptr && mClipper->ClipRect(&clip);
     const LONG dx = destRect.left - sourceRect.left;
     const LONG dy = destRect.top - sourceRect.top;
-    ChangedRows changes;
+    thread_local ChangedRows changes;
+    changes.Clear();
     HRESULT result = DD_OK;
     {
         std::scoped_lock lock(dest->Mutex(), from->Mutex());
@@ -345,7 +349,8 @@ HRESULT DirectDrawSurfaceObject::FlipWith(DWORD /*flags*/)
         mFlipped = !mFlipped;
     }
     // The pages swap places: the one shown now differs from the other where it did before.
-    ChangedRows unlike;
+    thread_local ChangedRows unlike;
+    unlike.Clear();
     {
         std::lock_guard<std::mutex> lock(mBackBuffer->mUnlikeFrontMutex);
         unlike.Add(mBackBuffer->mUnlikeFront);

@@ -444,7 +444,8 @@ BOOL PlatformSetWindowIcon(HWND window, int32_t width, int32_t height, const uin
         window,
         [&](WindowRecord& record)
         {
-            record.iconPixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
+            record.iconPixels = std::make_shared<const std::vector<uint32_t>>(
+                pixels, pixels + static_cast<size_t>(width) * height);
             record.iconWidth = width;
             record.iconHeight = height;
             ++record.iconSerial;

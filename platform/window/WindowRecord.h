@@ -3,6 +3,7 @@
 #include "platform/window/WindowTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct WindowRecord
     bool mouseInside = false;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
-    std::vector<uint32_t> iconPixels; // 0xAARRGGBB, the big icon
+    // 0xAARRGGBB, the big icon; shared, so that the many reads of a record a frame copy no
+    // pixels.
+    std::shared_ptr<const std::vector<uint32_t>> iconPixels;
     int32_t iconWidth = 0;
     int32_t iconHeight = 0;
     uint64_t iconSerial = 0; // raised whenever the icon changes

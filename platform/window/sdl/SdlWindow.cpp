@@ -152,10 +152,11 @@ void SdlWindow::Sync(const WindowRecord& record)
 void SdlWindow::ApplyIcon(const WindowRecord& record)
 {
     mIconSerial = record.iconSerial;
-    if (record.iconPixels.empty() || record.iconWidth <= 0 || record.iconHeight <= 0)
+    if (!record.iconPixels || record.iconPixels->empty() || record.iconWidth <= 0 ||
+        record.iconHeight <= 0)
         return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(record.iconPixels.data()), record.iconWidth, record.iconHeight, 32,
+        const_cast<uint32_t*>(record.iconPixels->data()), record.iconWidth, record.iconHeight, 32,
         record.iconWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
         return;

@@ -28,6 +28,9 @@
 #   PEER_WINDOW    seconds of each window (default 30)
 #   PEER_WINDOWS   windows per case (default 3)
 #   PEER_CASES     the cases to run, separated by spaces (default all, in the order above)
+#   PEER_ROUNDS    times the cases are run, one round after another (default 1); with more
+#                  than one, the mean of each case over the rounds follows: one run of a
+#                  program on a virtual machine can stray from the next by a fifth
 # Needs Xvfb, xdotool, xdpyinfo, ImageMagick and frozen-bubble (Debian packages xvfb,
 # xdotool, x11-utils, imagemagick, frozen-bubble), which it installs when missing, as
 # scripts/play does; frozen-bubble is needed by this script only.
@@ -42,6 +45,7 @@ size=${PEER_SIZE:-1024x768}
 settle=${PEER_SETTLE:-20}
 window_seconds=${PEER_WINDOW:-30}
 windows=${PEER_WINDOWS:-3}
+rounds=${PEER_ROUNDS:-1}
 all_cases="menu adventure adventure-windowed arcade arcade-windowed action action-windowed
 adventure-3d frozen-bubble"
 cases=${PEER_CASES:-$all_cases}
@@ -201,8 +205,6 @@ start_peer() {
     aimer_pid=$!
 }
 
-printf '%-20s %6s %-24s %8s %8s %7s\n' case load "cpu % of a core, each window" "mean %" \
-    "rss MB" "X %"
 for name in $cases; do
     case " $all_cases " in
         *[[:space:]]"$name"[[:space:]]*) ;;
@@ -211,6 +213,15 @@ for name in $cases; do
             exit 1
             ;;
     esac
+done
+if ! [[ "$rounds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "peer_cost: PEER_ROUNDS must be a whole number above 0" >&2
+    exit 1
+fi
+
+# One case: its program alone under its own X server, measured over the windows.
+run_case() {
+    local name=$1
     load=$(cut -d' ' -f1 /proc/loadavg)
     start_xvfb
     if [ "$name" = frozen-bubble ]; then start_peer; else start_birds "$name"; fi
@@ -240,6 +251,28 @@ for name in $cases; do
         'BEGIN { printf "%.1f", 100 * t / hz / s }')
     printf '%-20s %6s %-24s %8s %8s %7s\n' "$name" "$load" "${shares[*]}" "$mean" "$rss" \
         "$x_share"
+    round_means[$name]="${round_means[$name]:-} $mean"
     stop_case
+}
+
+# Each case's share in every round, for the means at the end.
+declare -A round_means
+printf '%-20s %6s %-24s %8s %8s %7s\n' case load "cpu % of a core, each window" "mean %" \
+    "rss MB" "X %"
+for round in $(seq "$rounds"); do
+    if [ "$rounds" -gt 1 ]; then
+        echo "round $round of $rounds"
+    fi
+    for name in $cases; do
+        run_case "$name"
+    done
 done
+if [ "$rounds" -gt 1 ]; then
+    printf '\n%-20s %-32s %8s\n' case "mean % of each round" "mean %"
+    for name in $cases; do
+        overall=$(echo "${round_means[$name]}" |
+            awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.1f", s / NF }')
+        printf '%-20s %-32s %8s\n' "$name" "${round_means[$name]# }" "$overall"
+    done
+fi
 echo "screenshots: $out"

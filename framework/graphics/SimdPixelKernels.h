@@ -1082,9 +1082,9 @@ public:
 
     static constexpr const char* kName = Isa::kName;
 
-    // Whether bytes from to to of a and b, fewer than a group, are alike: read in words that
-    // overlap rather than pass the end. The present compares many short runs (a row's changed
-    // blocks are a few pixels wide), whose ends went to a library call each.
+    // Whether a and b hold the same bytes in [from, to), fewer than a group: read in words
+    // that overlap rather than pass the end. The present compares many short runs (a row's
+    // changed blocks are a few pixels wide), whose ends went to a library call each.
     static bool SameShortBytes(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {
         const auto word = [](const uint8_t* p, auto value)

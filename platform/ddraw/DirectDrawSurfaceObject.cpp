@@ -197,7 +197,8 @@ HRESULT DirectDrawSurfaceObject::BltFrom(LPRECT destRect, DirectDrawSurfaceObjec
         if ((mPrimary || onBack) && from != dest)
         {
             // Kept per thread and cleared, as the two below: a frame's blits would otherwise
-            // allocate a record of every row each time. Nothing these calls reach comes back here.
+            // allocate a record of every row each time. Each is used up before a present, the
+            // one thing these calls reach that could draw again.
             thread_local ChangedRows changes;
             changes.Clear();
             {

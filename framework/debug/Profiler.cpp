@@ -59,11 +59,14 @@ void Profiler::Stop()
 {
     ProfilerState& state = State();
     const uint64_t stopStamp = ReadTimeStampCounter();
+    // The folding here comes after the stop stamp: only what was folded before it lies inside
+    // the run. Taken off as well, it made a short run's total fall below zero.
+    const uint64_t overhead = state.mOverhead;
     ProcessEvents();
     state.mRunning = false;
     const double speed = static_cast<double>(GetCpuSpeed());
     state.mTotalTime =
-        static_cast<double>(static_cast<int64_t>(stopStamp - state.mOverhead - state.mStartStamp)) *
+        static_cast<double>(static_cast<int64_t>(stopStamp - overhead - state.mStartStamp)) *
         1000.0 / speed;
     for (auto& [name, section] : state.mSections)
     {

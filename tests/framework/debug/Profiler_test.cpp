@@ -55,6 +55,30 @@ TEST(Profiler, WithoutEventsTheReportIsTheTotalTimeAlone)
     EXPECT_GE(Profiler::GetTotalTime(), 0.0);
 }
 
+// The events queued in a short run are folded at the stop, after its stamp: that time is no
+// part of the run, and taking it off the total made the total negative. Folding many names
+// takes longer than queueing them into a queue grown by a run before.
+TEST(Profiler, TheFoldingAtTheStopIsNotTakenOffTheTotal)
+{
+    static char names[256][8];
+    for (int32_t i = 0; i < 256; ++i)
+        std::snprintf(names[i], sizeof(names[i]), "S%03d", i);
+    for (int32_t run = 0; run < 2; ++run)
+    {
+        Profiler::Start(false);
+        const uint64_t stamp = ReadTimeStampCounter();
+        for (int32_t i = 0; i < 200000; ++i)
+        {
+            Profiler::QueueEvent(names[i % 256], stamp, true);
+            Profiler::QueueEvent(names[i % 256], stamp, false);
+        }
+        Profiler::Stop();
+        EXPECT_GE(Profiler::GetTotalTime(), 0.0) << "run " << run;
+    }
+    ASSERT_NE(Profiler::FindSection("S000"), nullptr);
+    EXPECT_EQ(Profiler::FindSection("S000")->mCalls, 782);
+}
+
 TEST(Profiler, FoldsNestedSectionsByOutermostPairAndIgnoresLetterCase)
 {
     Profiler::Start(false);

@@ -190,6 +190,16 @@ bool GridBelow(const CGame& game, float y)
     return false;
 }
 
+// The level is lost or nearly over: its grid near the deadline or done with, or its chains far
+// along. The benchmarks start it again then, to keep playing its middle.
+bool EndComesNear(const CGame& game, int32_t mode)
+{
+    const bool nearEnd = mode == CGame::kArcade
+                             ? GridBelow(game, kGridNearDeadlineY) || game.mFinished
+                             : ChainsFarAlong(game, 0.8f);
+    return game.mLosing || nearEnd;
+}
+
 // The level from its start, with the chains rolled in for the given number of updates.
 void Restart(CGame& game, int32_t mode, int32_t rollIn)
 {
@@ -310,10 +320,7 @@ void PlayFrame(benchmark::State& state, int32_t mode, bool full, bool screen16 =
     for (auto _ : state)
     {
         state.PauseTiming();
-        const bool nearEnd = mode == CGame::kArcade
-                                 ? GridBelow(*game, kGridNearDeadlineY) || game->mFinished
-                                 : ChainsFarAlong(*game, 0.8f);
-        if (game->mLosing || nearEnd)
+        if (EndComesNear(*game, mode))
             Restart(*game, mode, rollIn);
         KeepBusy(*game);
         state.ResumeTiming();
@@ -413,10 +420,7 @@ void SinkUnshot(BenchApp* app)
 void RestartNearEnd(BenchApp* app, int32_t mode)
 {
     CGame& game = *app->mGame;
-    const bool nearEnd = mode == CGame::kArcade
-                             ? GridBelow(game, kGridNearDeadlineY) || game.mFinished
-                             : ChainsFarAlong(game, 0.8f);
-    if (game.mLosing || nearEnd)
+    if (EndComesNear(game, mode))
         RestartPastTitle(game, mode);
 }
 

@@ -110,6 +110,19 @@ void WidenRow(const ChangeScan& scan, bool is565, const uint8_t* in, uint32_t* o
         WidenRow555(in, out, count, alpha);
 }
 
+// A row of 32-bit pixels, with alpha added. Out of line: inlined, it pushed the copy of changed
+// runs, which calls it, out of line.
+[[gnu::noinline]] void CopyRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t alpha)
+{
+    if (alpha == 0)
+    {
+        std::memcpy(out, in, static_cast<size_t>(count) * 4);
+        return;
+    }
+    for (int32_t x = 0; x < count; ++x)
+        out[x] = in[x] | alpha;
+}
+
 struct Read555
 {
     uint32_t operator()(const uint8_t* row, int32_t x) const
@@ -430,8 +443,7 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
                     const uint32_t* pixels = reinterpret_cast<const uint32_t*>(in);
                     if (identity)
                     {
-                        for (int32_t x = x0; x < x1; ++x)
-                            out[x] = pixels[x] | alpha;
+                        CopyRow(pixels + x0, out + x0, x1 - x0, alpha);
                     }
                     else
                     {

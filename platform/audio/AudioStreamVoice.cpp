@@ -44,7 +44,7 @@ void AudioStreamVoice::SetFrequency(uint32_t frequency)
 
 void AudioStreamVoice::Play(bool looping)
 {
-    std::vector<int16_t> room = looping ? MakeRoom() : std::vector<int16_t>();
+    Samples room = looping ? MakeRoom() : Samples();
     std::lock_guard<std::mutex> lock(mLock);
     mSettings.playing = true;
     mSettings.looping = looping;
@@ -60,15 +60,15 @@ void AudioStreamVoice::Stop()
 
 void AudioStreamVoice::SetLooping(bool looping)
 {
-    std::vector<int16_t> room = looping ? MakeRoom() : std::vector<int16_t>();
+    Samples room = looping ? MakeRoom() : Samples();
     std::lock_guard<std::mutex> lock(mLock);
     mSettings.looping = looping;
     OfferRoom(room);
 }
 
-std::vector<int16_t> AudioStreamVoice::MakeRoom()
+AudioStreamVoice::Samples AudioStreamVoice::MakeRoom()
 {
-    std::vector<int16_t> room;
+    Samples room;
     if (!mKeepable || mRoomMade.exchange(true))
         return room;
     try
@@ -82,7 +82,7 @@ std::vector<int16_t> AudioStreamVoice::MakeRoom()
     return room;
 }
 
-void AudioStreamVoice::OfferRoom(std::vector<int16_t>& room)
+void AudioStreamVoice::OfferRoom(Samples& room)
 {
     // Made once, so nothing offered earlier is dropped.
     if (room.capacity() != 0)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Platform
@@ -25,6 +26,24 @@ namespace Platform
 class AudioStreamVoice : public AudioInput
 {
 public:
+    // Samples left as they are when the vector grows: the decoder fills them at once, and
+    // zeroing a whole sound as it is kept cost the audio side a pass over it.
+    template <class T> struct UnsetAllocator : std::allocator<T>
+    {
+        template <class U> struct rebind
+        {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+        template <class U, class... A> void construct(U* at, A&&... values)
+        {
+            ::new (static_cast<void*>(at)) U(std::forward<A>(values)...);
+        }
+    };
+    using Samples = std::vector<int16_t, UnsetAllocator<int16_t>>;
+
     // Samples (all channels) of the longest sound kept: 3 minutes of 44.1 kHz stereo, ~32 MB.
     static constexpr uint64_t kMostKeptSamples = uint64_t{3 * 60 * 44100} * 2;
 
@@ -79,9 +98,9 @@ private:
     void Exchange();
     // Any thread: room for the whole sound the first time the voice is made to loop, if it
     // is kept at all; empty otherwise.
-    std::vector<int16_t> MakeRoom();
+    Samples MakeRoom();
     // Under mLock: hands room made to the audio side.
-    void OfferRoom(std::vector<int16_t>& room);
+    void OfferRoom(Samples& room);
     // Audio side: the next frame to play, with nothing decoded ahead; the source is sought
     // when it is next read.
     void SeekTo(uint64_t frame);
@@ -101,15 +120,15 @@ private:
     std::atomic<bool> mRoomMade{false};
 
     std::mutex mLock;
-    Settings mSettings;         // guarded by mLock
-    std::vector<int16_t> mRoom; // guarded by mLock, until the audio side takes it
+    Settings mSettings; // guarded by mLock
+    Samples mRoom;      // guarded by mLock, until the audio side takes it
 
     // Audio side only.
     Settings mSeen;
     std::vector<int16_t> mDecoded;
     // Frames [0, size / channels) as the source gave them, within the room made for the
     // whole sound: growing it never allocates.
-    std::vector<int16_t> mKept;
+    Samples mKept;
     bool mKeeping = false;
     const int16_t* mPiece = nullptr; // in mDecoded or mKept
     uint32_t mPieceFrames = 0;

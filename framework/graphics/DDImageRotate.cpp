@@ -82,15 +82,21 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
 {
     if (mVideoOnly)
         return;
+    const Rect clipped = ImageClipping::InsideImage(clip, mWidth, mHeight);
+    // Where the picture lands inside the clip: worked out once, for the note and the draw.
+    FRect box;
+    int32_t boxed = -1;
+    const auto inside = [&]
+    {
+        if (boxed < 0)
+            boxed = RotatedBltBounds(x, y, srcRect, clipped, angle, centerX, centerY, box) ? 1 : 0;
+        return boxed == 1;
+    };
     if (mPutPicture != 0)
     {
-        FRect written;
-        NoteWritten(RotatedBltBounds(x, y, srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight),
-                                     angle, centerX, centerY, written)
-                        ? WrittenRows::Covering(written.mX, written.mY,
-                                                written.mX + written.mWidth,
-                                                written.mY + written.mHeight)
-                        : Rect());
+        NoteWritten(inside() ? WrittenRows::Covering(box.mX, box.mY, box.mX + box.mWidth,
+                                                     box.mY + box.mHeight)
+                             : Rect());
     }
     UpdateAlphaFlags();
     if (IsDrawnBy3D())
@@ -106,9 +112,7 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
                                 centerY);
         return;
     }
-    FRect box;
-    if (!RotatedBltBounds(x, y, srcRect, ImageClipping::InsideImage(clip, mWidth, mHeight), angle,
-                          centerX, centerY, box))
+    if (!inside())
         return;
     MemoryImage* source = dynamic_cast<MemoryImage*>(image);
     if (!source)
@@ -131,9 +135,8 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
     SurfaceChannels channels;
     if (!BeginSurfaceDraw(target, channels))
         return;
-    const Rect area =
-        ImageClipping::InsideImage(clip, mWidth, mHeight).Intersection(SurfaceArea(target));
-    if (RotatedBltBounds(x, y, srcRect, area, angle, centerX, centerY, box))
+    const Rect area = clipped.Intersection(SurfaceArea(target));
+    if (area == clipped || RotatedBltBounds(x, y, srcRect, area, angle, centerX, centerY, box))
     {
         RotatedSpans spans(box, x, y, srcRect, angle, centerX, centerY);
         Rect shown;

@@ -140,10 +140,11 @@ void DDImage::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect, const
 void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
                    const Color& color, int32_t drawMode)
 {
-    NoteWritten(WrittenRows::Covering(x, y, double{x} + srcRect.mWidth, double{y} + srcRect.mHeight)
-                    .Intersection(clip));
     if (IsDrawnBy3D())
     {
+        NoteWritten(
+            WrittenRows::Covering(x, y, double{x} + srcRect.mWidth, double{y} + srcRect.mHeight)
+                .Intersection(clip));
         MemoryImage* source = dynamic_cast<MemoryImage*>(image);
         const FRect area = FRect(x, y, srcRect.mWidth, srcRect.mHeight)
                                .Intersection(FRect(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
@@ -156,7 +157,7 @@ void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Re
             mDDInterface->mD3DInterface->BltF(source, x, y, srcRect, clip, color, drawMode);
         return;
     }
-    // Float positions are rotations by nothing.
+    // Float positions are rotations by nothing; the turned draw notes where it writes.
     BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 

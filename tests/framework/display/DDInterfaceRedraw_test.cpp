@@ -2,8 +2,10 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Vela::Test
 {
@@ -171,6 +173,41 @@ TEST_F(DDInterfaceRedrawTest, FramesShowEverythingDrawnSinceTheFramesBefore)
             }
             ASSERT_TRUE(mDisplay->Redraw());
             expectShown(frame);
+        }
+    }
+}
+
+// Pictures drawn turned or at a fraction of a pixel, with no kept background put on the
+// screen image, reach the screen as they reach the image.
+TEST_F(DDInterfaceRedrawTest, FramesShowTurnedAndMovedPictures)
+{
+    MemoryImage picture;
+    picture.Create(12, 10);
+    for (int32_t i = 0; i < 12 * 10; ++i)
+        picture.GetBits()[i] = 0xFF000000u | static_cast<uint32_t>(0x30A0F0 + i * 0x010203);
+    picture.NoteBitsChanged();
+    for (bool windowed : {true, false})
+    {
+        ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
+        DrawBands();
+        ASSERT_TRUE(mDisplay->Redraw());
+        DDImage* image = mDisplay->GetScreenImage();
+        {
+            Graphics g(image);
+            g.DrawImageRotated(&picture, 30.0f, 20.0f, 0.6);
+            g.DrawImageF(&picture, 90.5f, 70.25f);
+        }
+        ASSERT_TRUE(mDisplay->Redraw());
+        const std::vector<uint8_t> drawn = Rows(image);
+        const std::vector<uint32_t> screen = ScreenOfWindow();
+        ASSERT_EQ(drawn.size(), screen.size() * 4) << "a 32-bit screen image";
+        for (size_t i = 0; i < screen.size(); ++i)
+        {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, &drawn[i * 4], 4);
+            ASSERT_EQ(screen[i] & 0xFFFFFF, pixel & 0xFFFFFF)
+                << (windowed ? "windowed" : "full screen") << " at " << i % kWidth << ","
+                << i / kWidth;
         }
     }
 }

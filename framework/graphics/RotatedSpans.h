@@ -163,36 +163,59 @@ private:
             --end;
         if (start > end)
             return;
-        const int64_t vLimit = (int64_t{mHeight} << 16) - 0x10000;
+        // Every v converted lies below 2^31 - 128.
+        const auto vLimit =
+            static_cast<int32_t>(std::min<int64_t>((int64_t{mHeight} << 16) - 0x10000, INT32_MAX));
         RotatedSpan block{
             static_cast<int32_t>(startX + start),  0, static_cast<int32_t>(end - start + 1),
             static_cast<int32_t>(u + start * mDu), 0, 0};
-        for (int32_t i = 0; i < mBox.mHeight; ++i)
+        // Each row's v by the same float sums as a turned row's, a batch of rows at a time in
+        // a loop the compiler runs on several rows at once; rows outside are marked -1.
+        constexpr int32_t kBatch = 64;
+        int32_t batchV[kBatch];
+        const int32_t rows = RowsOf(mBox.mHeight);
+        // Where the block's next row would have to be to lengthen it.
+        int32_t nextY = 0;
+        int64_t nextV = 0;
+        for (int32_t first = 0; first < rows; first += kBatch)
         {
-            const float relY = static_cast<float>(startY + i) - mCenterY - mY;
-            int32_t v;
-            if (!ToFixed((relY + mCenterY) * 65536.0f, v) || v < 0 || v >= vLimit)
-                continue;
-            if constexpr (Blocks)
+            const int32_t count = std::min(kBatch, rows - first);
+            for (int32_t j = 0; j < count; ++j)
             {
-                if (block.mRows > 0 && startY + i == block.mY + block.mRows &&
-                    int64_t{v} == block.mV + int64_t{block.mRows} * 0x10000)
-                {
-                    ++block.mRows;
-                    continue;
-                }
-                if (block.mRows > 0)
-                    visit(block);
-                block.mY = startY + i;
-                block.mV = v;
-                block.mRows = 1;
+                const float relY = static_cast<float>(startY + first + j) - mCenterY - mY;
+                const float value = (relY + mCenterY) * 65536.0f;
+                const bool fixed = std::fabs(value) < kFixedLimit;
+                const int32_t v = static_cast<int32_t>(fixed ? value : -1.0f);
+                batchV[j] = v < vLimit ? v : -1;
             }
-            else
+            for (int32_t j = 0; j < count; ++j)
             {
-                block.mY = startY + i;
+                const int32_t v = batchV[j];
+                if (v < 0)
+                    continue;
+                const int32_t y = startY + first + j;
+                if constexpr (Blocks)
+                {
+                    if (block.mRows > 0 && y == nextY && v == nextV)
+                    {
+                        ++block.mRows;
+                        ++nextY;
+                        nextV += 0x10000;
+                        continue;
+                    }
+                    if (block.mRows > 0)
+                        visit(block);
+                    block.mRows = 1;
+                    nextY = y + 1;
+                    nextV = int64_t{v} + 0x10000;
+                }
+                block.mY = y;
                 block.mV = v;
-                block.mRows = 1;
-                visit(block);
+                if constexpr (!Blocks)
+                {
+                    block.mRows = 1;
+                    visit(block);
+                }
             }
         }
         if (Blocks && block.mRows > 0)
@@ -222,14 +245,20 @@ private:
             end = start - 1;
         }
     }
+    // How many rows i from 0 have i < height: none for a height that is not a number.
+    static int32_t RowsOf(float height)
+    {
+        return height > 0 ? static_cast<int32_t>(std::ceil(std::min(height, 1073741824.0f))) : 0;
+    }
     // Quotients rounded down and up, for a divisor above 0.
     static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
     static int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
 
     // Float values outside this range are not converted to 16.16 integers.
+    static constexpr float kFixedLimit = 2147483520.0f;
     static bool ToFixed(float value, int32_t& out)
     {
-        if (!(std::fabs(value) < 2147483520.0f))
+        if (!(std::fabs(value) < kFixedLimit))
             return false;
         out = static_cast<int32_t>(value);
         return true;

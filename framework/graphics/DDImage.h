@@ -77,6 +77,9 @@ public:
     void FreeSurface();
     // Drops every memory form of the picture once the surface holds it.
     void FreeMemoryCopies();
+    // Whether either record of writes is followed: a draw whose area is dear to work out
+    // skips it otherwise.
+    bool FollowsWrites() const { return mPutPicture != 0 || mWrittenSinceShown.Width() != 0; }
     // A draw about to be made may write the pixels inside area.
     void NoteWritten(const Rect& area)
     {

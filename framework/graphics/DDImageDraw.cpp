@@ -82,7 +82,7 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
 
 void DDImage::NoteBlt(Image* image, int32_t x, int32_t y, const Rect& srcRect, int32_t drawMode)
 {
-    if (mPutPicture == 0 && mWrittenSinceShown.Width() == 0)
+    if (!FollowsWrites())
         return;
     // Only pictures large enough for it to pay: a sprite is noted whole.
     constexpr int64_t kNotedByRows = 128 * 128;

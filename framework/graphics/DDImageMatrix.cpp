@@ -70,7 +70,7 @@ void DDImage::BltMatrix(Image* image, float x, float y, const TransformMatrix3& 
                         const Rect& clip, const Color& color, int32_t drawMode, const Rect& srcRect,
                         bool blend)
 {
-    if (mPutPicture != 0)
+    if (FollowsWrites())
         NoteWritten(MatrixBltArea(x, y, matrix, srcRect).Intersection(clip));
     if (IsDrawnBy3D())
     {
@@ -97,7 +97,7 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], in
                               const Rect& clip, const Color& color, int32_t drawMode, float tx,
                               float ty, bool blend)
 {
-    if (mPutPicture != 0)
+    if (FollowsWrites())
         NoteWritten(TrianglesArea(vertices, numTriangles, tx, ty).Intersection(clip));
     if (IsDrawnBy3D())
     {

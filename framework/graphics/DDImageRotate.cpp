@@ -92,7 +92,7 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
             boxed = RotatedBltBounds(x, y, srcRect, clipped, angle, centerX, centerY, box) ? 1 : 0;
         return boxed == 1;
     };
-    if (mPutPicture != 0 || mWrittenSinceShown.Width() != 0)
+    if (FollowsWrites())
     {
         NoteWritten(inside() ? WrittenRows::Covering(box.mX, box.mY, box.mX + box.mWidth,
                                                      box.mY + box.mHeight)

@@ -3,9 +3,14 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TransformMatrix3.h"
+#include "framework/graphics/TriVertex.h"
+#include "framework/rasterizer/TriangleFillTable.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace Vela::Test
 {
@@ -43,6 +48,30 @@ protected:
             for (int32_t x = 0; x < kWidth; ++x)
                 ASSERT_EQ(screen[static_cast<size_t>(y * kWidth + x)] & 0xF8F8F8, Band(y))
                     << what << " at " << x << "," << y;
+    }
+
+    // A 12x10 opaque picture whose every pixel differs from the bands.
+    static void MakePicture(MemoryImage& picture)
+    {
+        picture.Create(12, 10);
+        for (int32_t i = 0; i < 12 * 10; ++i)
+            picture.GetBits()[i] = 0xFF000000u | static_cast<uint32_t>(0x30A0F0 + i * 0x010203);
+        picture.NoteBitsChanged();
+    }
+
+    // The screen shows exactly the 32-bit screen image.
+    void ExpectImageShown(const char* what)
+    {
+        const std::vector<uint8_t> drawn = Rows(mDisplay->GetScreenImage());
+        const std::vector<uint32_t> screen = ScreenOfWindow();
+        ASSERT_EQ(drawn.size(), screen.size() * 4) << "a 32-bit screen image";
+        for (size_t i = 0; i < screen.size(); ++i)
+        {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, &drawn[i * 4], 4);
+            ASSERT_EQ(screen[i] & 0xFFFFFF, pixel & 0xFFFFFF)
+                << what << " at " << i % kWidth << "," << i / kWidth;
+        }
     }
 };
 
@@ -182,10 +211,7 @@ TEST_F(DDInterfaceRedrawTest, FramesShowEverythingDrawnSinceTheFramesBefore)
 TEST_F(DDInterfaceRedrawTest, FramesShowTurnedAndMovedPictures)
 {
     MemoryImage picture;
-    picture.Create(12, 10);
-    for (int32_t i = 0; i < 12 * 10; ++i)
-        picture.GetBits()[i] = 0xFF000000u | static_cast<uint32_t>(0x30A0F0 + i * 0x010203);
-    picture.NoteBitsChanged();
+    MakePicture(picture);
     for (bool windowed : {true, false})
     {
         ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
@@ -198,16 +224,58 @@ TEST_F(DDInterfaceRedrawTest, FramesShowTurnedAndMovedPictures)
             g.DrawImageF(&picture, 90.5f, 70.25f);
         }
         ASSERT_TRUE(mDisplay->Redraw());
-        const std::vector<uint8_t> drawn = Rows(image);
-        const std::vector<uint32_t> screen = ScreenOfWindow();
-        ASSERT_EQ(drawn.size(), screen.size() * 4) << "a 32-bit screen image";
-        for (size_t i = 0; i < screen.size(); ++i)
+        ExpectImageShown(windowed ? "windowed" : "full screen");
+    }
+}
+
+// Pictures drawn through a matrix or as textured triangles, with no kept background put on the
+// screen image, reach the screen as they reach the image.
+TEST_F(DDInterfaceRedrawTest, FramesShowMatrixAndTriangleDraws)
+{
+    MemoryImage picture;
+    MakePicture(picture);
+    // The game fills the table at start; without it these draws draw nothing.
+    InitTriangleFillers();
+    TransformMatrix3 turned;
+    turned.Scale(1.5f, 1.5f);
+    turned.RotateRad(0.6f);
+    const TriVertex triangles[2][3] = {
+        {{0, 0, 0, 0, 0}, {20, 0, 1, 0, 0}, {0, 16, 0, 1, 0}},
+        {{20, 4, 0, 0, 0xFF00FF00u}, {4, 20, 1, 1, 0xFFFF00FFu}, {20, 20, 0, 1, 0xFF0000FFu}},
+    };
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(DDImage*)> mDraw;
+    };
+    const Case cases[] = {
+        {"matrix",
+         [&](DDImage* image)
+         {
+             Graphics g(image);
+             g.DrawImageMatrix(&picture, turned, Rect(0, 0, 12, 10), 40.5f, 50.25f);
+         }},
+        {"triangles",
+         [&](DDImage* image)
+         {
+             image->BltTrianglesTex(&picture, triangles, 2, Rect(0, 0, kWidth, kHeight),
+                                    Color::White, 0, 110.5f, 70.0f, false);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool windowed : {true, false})
         {
-            uint32_t pixel = 0;
-            std::memcpy(&pixel, &drawn[i * 4], 4);
-            ASSERT_EQ(screen[i] & 0xFFFFFF, pixel & 0xFFFFFF)
-                << (windowed ? "windowed" : "full screen") << " at " << i % kWidth << ","
-                << i / kWidth;
+            ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
+            DrawBands();
+            ASSERT_TRUE(mDisplay->Redraw());
+            DDImage* image = mDisplay->GetScreenImage();
+            const std::vector<uint8_t> before = Rows(image);
+            c.mDraw(image);
+            ASSERT_NE(Rows(image), before) << c.mWhat << " draws on the screen image";
+            ASSERT_TRUE(mDisplay->Redraw());
+            ExpectImageShown(
+                (std::string(c.mWhat) + (windowed ? ", windowed" : ", full screen")).c_str());
         }
     }
 }

@@ -206,35 +206,13 @@ TEST_F(DDInterfaceRedrawTest, FramesShowEverythingDrawnSinceTheFramesBefore)
     }
 }
 
-// Pictures drawn turned or at a fraction of a pixel, with no kept background put on the
-// screen image, reach the screen as they reach the image.
-TEST_F(DDInterfaceRedrawTest, FramesShowTurnedAndMovedPictures)
+// Pictures drawn turned, at a fraction of a pixel, through a matrix or as textured triangles,
+// with no kept background put on the screen image, reach the screen as they reach the image.
+TEST_F(DDInterfaceRedrawTest, FramesShowTurnedMovedAndMappedPictures)
 {
     MemoryImage picture;
     MakePicture(picture);
-    for (bool windowed : {true, false})
-    {
-        ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
-        DrawBands();
-        ASSERT_TRUE(mDisplay->Redraw());
-        DDImage* image = mDisplay->GetScreenImage();
-        {
-            Graphics g(image);
-            g.DrawImageRotated(&picture, 30.0f, 20.0f, 0.6);
-            g.DrawImageF(&picture, 90.5f, 70.25f);
-        }
-        ASSERT_TRUE(mDisplay->Redraw());
-        ExpectImageShown(windowed ? "windowed" : "full screen");
-    }
-}
-
-// Pictures drawn through a matrix or as textured triangles, with no kept background put on the
-// screen image, reach the screen as they reach the image.
-TEST_F(DDInterfaceRedrawTest, FramesShowMatrixAndTriangleDraws)
-{
-    MemoryImage picture;
-    MakePicture(picture);
-    // The game fills the table at start; without it these draws draw nothing.
+    // The game fills the table at start; without it matrix and triangle draws draw nothing.
     InitTriangleFillers();
     TransformMatrix3 turned;
     turned.Scale(1.5f, 1.5f);
@@ -249,6 +227,13 @@ TEST_F(DDInterfaceRedrawTest, FramesShowMatrixAndTriangleDraws)
         std::function<void(DDImage*)> mDraw;
     };
     const Case cases[] = {
+        {"turned and moved",
+         [&](DDImage* image)
+         {
+             Graphics g(image);
+             g.DrawImageRotated(&picture, 30.0f, 20.0f, 0.6);
+             g.DrawImageF(&picture, 90.5f, 70.25f);
+         }},
         {"matrix",
          [&](DDImage* image)
          {

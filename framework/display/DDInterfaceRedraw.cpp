@@ -47,6 +47,9 @@ bool DDInterface::Redraw(const Rect* rect)
         mLongestPresentWait = static_cast<int32_t>(std::min<int64_t>(waited, INT32_MAX));
     if (!mInitialized)
         return false;
+    // A kept draw that did not come again this frame leaves the picture where it stood.
+    if (mScreenImage != nullptr)
+        mScreenImage->SettleStanding(nullptr);
     mInRedraw = true;
     if (mIs3D)
     {

@@ -2,9 +2,11 @@
 
 #include "framework/app/VelaAppBase.h"
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/SurfaceRows.h"
 #include "platform/ddraw/DirectDrawInterfaces.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Vela
 {
@@ -42,9 +44,54 @@ bool DDImage::IsDrawnBy3D() const
 void DDImage::NoteWrittenWhenPut(const Rect& area)
 {
     if (IsDrawnBy3D())
+    {
         NoteUnknownWrite();
-    else
-        mWritten.Add(area);
+        return;
+    }
+    mWritten.Add(area);
+    if (!mSettling)
+        mStanding.Log(area);
+}
+
+void DDImage::SettleStanding(const Rect* area)
+{
+    if (!mStanding.HasPending())
+        return;
+    // No surface is made for it: without one nothing stands.
+    const bool locked = mSurface != nullptr && LockRows();
+    SurfaceRows rows;
+    const bool known = locked && SurfaceRows::Of(this, rows);
+    bool lost = false;
+    thread_local std::vector<Rect> settled;
+    settled.clear();
+    mStanding.Settle(area,
+                     [&](const Rect& part, const uint8_t* pixels, size_t pitch)
+                     {
+                         if (known && rows.Inside(part) == part &&
+                             pitch == static_cast<size_t>(part.mWidth) *
+                                          static_cast<size_t>(rows.BytesPerPixel()))
+                             rows.Write(part, pixels, pitch);
+                         else
+                             lost = true;
+                         settled.push_back(part);
+                     });
+    if (locked)
+    {
+        FreeMemoryCopies();
+        UnlockRows();
+    }
+    mSettling = true;
+    for (const Rect& part : settled)
+        NoteWritten(part);
+    mSettling = false;
+    if (lost)
+        NoteUnknownWrite();
+}
+
+void DDImage::DropStanding()
+{
+    SettleStanding(nullptr);
+    mStanding.Drop();
 }
 
 IDirectDrawSurface* DDImage::GetSurface()

@@ -3,6 +3,7 @@
 #include "framework/display/SurfaceChannels.h"
 #include "framework/display/SurfaceTarget.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/StandingAreas.h"
 #include "framework/graphics/WrittenRows.h"
 #include "platform/ddraw/DirectDrawTypes.h"
 
@@ -60,6 +61,9 @@ public:
     // followed once the display has cleared it to the image's size: the display then copies
     // only that.
     WrittenRows mWrittenSinceShown;
+    // Where kept draws left the image as the last frame showed it, while the picture is
+    // followed.
+    StandingAreas mStanding;
 
     // Unlisted as a memory image can be.
     explicit DDImage(DDInterface* display, bool listed = true);
@@ -83,6 +87,8 @@ public:
     // A draw about to be made may write the pixels inside area.
     void NoteWritten(const Rect& area)
     {
+        if (mStanding.HasPending() && !mSettling)
+            SettleStanding(&area);
         if (mPutPicture != 0)
             NoteWrittenWhenPut(area);
         if (mWrittenSinceShown.Width() != 0)
@@ -92,9 +98,16 @@ public:
     // next copy to the screen.
     void NoteUnknownWrite()
     {
+        if (mStanding.Any())
+            DropStanding();
         mPutPicture = 0;
         mWrittenSinceShown.MarkWhole();
     }
+
+    // Puts the picture back in the standing areas that wait for their draw and meet area (all
+    // of them for none), and notes them as written: something else is to write there, or the
+    // frame is to be shown without the draw.
+    void SettleStanding(const Rect* area);
 
     bool FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
                      int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t unused) override;
@@ -165,6 +178,11 @@ private:
     void NoteBlt(Image* image, int32_t x, int32_t y, const Rect& srcRect, int32_t drawMode);
     // What the 3D device draws is not followed.
     void NoteWrittenWhenPut(const Rect& area);
+    // Settles every standing area and follows none any more.
+    void DropStanding();
+    // The picture put back in standing areas is no write of the frame's draws, and meets no
+    // other standing area.
+    bool mSettling = false;
     // The plain blit of the 3D screen image.
     void Blt3D(Image* image, int32_t x, int32_t y, const Rect& srcRect, const Color& color,
                int32_t drawMode);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace Vela
 {
@@ -186,6 +187,107 @@ void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
         draw();
         return;
     }
+    const bool outermost = mDepth == 0;
+    ++mDepth;
+    const uint64_t picture = image->mPutPicture;
+    if (outermost && picture != 0 && Stands(image, rows, part, key, draw, drawRows))
+    {
+        --mDepth;
+        return;
+    }
+    // What stands where it will draw gets the picture back first: it is to meet it.
+    image->SettleStanding(&part);
+    const size_t first = image->mStanding.Logged();
+    DrawOver(image, rows, part, key, draw, drawRows);
+    --mDepth;
+    if (outermost && image->mPutPicture != 0 && image->mPutPicture == picture)
+        image->mStanding.Candidate(part, key, picture, first, false, bool(drawRows));
+}
+
+bool KeptDraws::Stands(DDImage* image, const SurfaceRows& rows, const Rect& part,
+                       const Key& key, const std::function<void()>& draw,
+                       const std::function<void(const Rect& band)>& drawRows)
+{
+    const size_t first = image->mStanding.Logged();
+    const uint64_t picture = image->mPutPicture;
+    int32_t bandFirst = 0;
+    int32_t bandLast = 0;
+    const uint8_t* beneath = image->mStanding.Satisfy(part, key, picture, bandFirst, bandLast);
+    if (beneath == nullptr)
+        return false;
+    const Rect band(part.mX, part.mY + bandFirst, part.mWidth, bandLast - bandFirst);
+    const bool checking = StillPicture::Checking();
+    const size_t pitch =
+        static_cast<size_t>(part.mWidth) * static_cast<size_t>(rows.BytesPerPixel());
+    const size_t bytes = pitch * static_cast<size_t>(part.mHeight);
+    // In the puts' check: what the band met, in its place among the picture's rows.
+    std::vector<uint8_t> met;
+    if (checking)
+    {
+        met.assign(beneath, beneath + bytes);
+        if (band.mHeight > 0)
+            rows.Read(band, met.data() + static_cast<size_t>(bandFirst) * pitch, pitch);
+    }
+    image->UnlockRows();
+    // Others wrote in the band since the picture was put back there: the draw is made there
+    // over what they left.
+    if (band.mHeight > 0 && drawRows)
+    {
+        Run(image, band, [&] { drawRows(band); });
+    }
+    else if (band.mHeight > 0 && image->LockRows())
+    {
+        // Drawn whole, over the picture outside the band.
+        SurfaceRows now;
+        if (SurfaceRows::Of(image, now) && now.SameLayout(rows))
+        {
+            const Rect above(part.mX, part.mY, part.mWidth, bandFirst);
+            const Rect below(part.mX, band.mY + band.mHeight, part.mWidth,
+                             part.mHeight - bandLast);
+            if (above.mHeight > 0)
+                now.Write(above, beneath, pitch);
+            if (below.mHeight > 0)
+                now.Write(below, beneath + static_cast<size_t>(bandLast) * pitch, pitch);
+        }
+        image->UnlockRows();
+        Run(image, part, draw);
+    }
+    if (checking && image->LockRows())
+    {
+        // Checked: made again whole over what it met, the draw leaves what stands.
+        SurfaceRows now;
+        if (SurfaceRows::Of(image, now) && now.SameLayout(rows))
+        {
+            std::vector<uint8_t> left(bytes);
+            now.Read(part, left.data(), pitch);
+            now.Write(part, met.data(), pitch);
+            image->UnlockRows();
+            Run(image, part, draw);
+            if (image->LockRows())
+            {
+                if (SurfaceRows::Of(image, now) && now.SameLayout(rows) &&
+                    !now.Same(part, left.data(), pitch))
+                    StillPicture::Mismatch(
+                        "KeptDraws: a draw left standing differs from the same draw made again "
+                        "over what it met: its key misses something it reads, or a write under "
+                        "it was not noted");
+                image->UnlockRows();
+            }
+        }
+        else
+        {
+            image->UnlockRows();
+        }
+    }
+    if (image->mPutPicture == picture)
+        image->mStanding.Candidate(part, key, picture, first, true, bool(drawRows));
+    return true;
+}
+
+void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& part,
+                         const Key& key, const std::function<void()>& draw,
+                         const std::function<void(const Rect& band)>& drawRows)
+{
     const size_t pitch =
         static_cast<size_t>(part.mWidth) * static_cast<size_t>(rows.BytesPerPixel());
     // The room only grows: draws of other sizes follow each other every frame, and what grew

@@ -52,6 +52,18 @@ private:
 
     static constexpr int kEntries = 16;
 
+    // A draw left standing on the image by the frame before, with this key: it stays as it is,
+    // made again only in the rows others wrote in (in the puts' check it is also made again
+    // whole over what it met and compared). The image is locked on entry and unlocked when
+    // it stands.
+    bool Stands(DDImage* image, const SurfaceRows& rows, const Rect& part, const Key& key,
+                const std::function<void()>& draw,
+                const std::function<void(const Rect& band)>& drawRows);
+    // Draws on part, or puts back what the draw left there before. The image is locked on
+    // entry and unlocked on return.
+    void DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& part, const Key& key,
+                  const std::function<void()>& draw,
+                  const std::function<void(const Rect& band)>& drawRows);
     // Runs draw; in the puts' check (StillPicture::Checking) also tells a write outside part.
     void Run(DDImage* image, const Rect& part, const std::function<void()>& draw);
     Entry* Find(const DDImage* image, const Rect& area, const Key& key, const SurfaceRows& rows);
@@ -69,6 +81,8 @@ private:
     std::vector<uint8_t> mMet;
     std::vector<uint8_t> mWhole;
     uint64_t mClock = 0;
+    // Kept draws inside a kept draw: only the outermost may stand.
+    int32_t mDepth = 0;
 };
 
 } // namespace Vela

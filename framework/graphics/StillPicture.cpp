@@ -3,11 +3,13 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace Vela
 {
@@ -61,13 +63,8 @@ const uint8_t* StillPicture::RowsAt(const SurfaceRows& rows, const Rect& part) c
            static_cast<size_t>(part.mY) * static_cast<size_t>(rows.mRowBytes);
 }
 
-void StillPicture::ReportMismatch(const SurfaceRows& rows) const
+void StillPicture::ReportMismatch(int32_t row)
 {
-    const size_t pitch = static_cast<size_t>(rows.mRowBytes);
-    int32_t row = 0;
-    while (row < rows.mHeight &&
-           rows.Same(Rect(0, row, rows.Width(), 1), RowsAt(rows, Rect(0, row, 0, 1)), pitch))
-        ++row;
     const std::string what = "StillPicture: after a put of the written rows, row " +
                              std::to_string(row) +
                              " differs from the kept picture: a write to the image was not noted";
@@ -86,6 +83,9 @@ bool StillPicture::PutRows(DDImage* image, const Rect* area)
 {
     if (!mKept || !image || image->mVideoOnly || !image->LockRows())
         return false;
+    // Areas of a frame that was never shown get the picture back before a put of the next.
+    if (!area)
+        image->SettleStanding(nullptr);
     SurfaceRows rows;
     const bool same = SurfaceRows::Of(image, rows) && rows.SameLayout(mLayout);
     if (same)
@@ -95,30 +95,18 @@ bool StillPicture::PutRows(DDImage* image, const Rect* area)
         if (area)
         {
             const Rect part = rows.Inside(*area);
+            image->NoteWritten(part);
             if (part.mWidth > 0 && part.mHeight > 0)
                 rows.Write(part, RowsAt(rows, part), pitch);
-            image->NoteWritten(part);
         }
         else if (image->mPutPicture == mNumber && !image->IsDrawnBy3D() &&
                  written.Width() == rows.Width() && written.Height() == rows.mHeight)
         {
-            written.ForEachSpan(
-                [&](int32_t y, int32_t left, int32_t right)
-                {
-                    const Rect part(left, y, right - left, 1);
-                    rows.Write(part, RowsAt(rows, part), pitch);
-                });
-            if (image->mWrittenSinceShown.Width() != 0)
-                image->mWrittenSinceShown.Add(written);
-            if (Checking() && !rows.Same(rows.Whole(), mRows.data(), pitch))
-            {
-                ReportMismatch(rows);
-                rows.Write(rows.Whole(), mRows.data(), pitch);
-                image->mWrittenSinceShown.MarkWhole();
-            }
+            PutWritten(image, rows);
         }
         else
         {
+            image->mStanding.Drop();
             rows.Write(rows.Whole(), mRows.data(), pitch);
             image->mWrittenSinceShown.MarkWhole();
         }
@@ -128,6 +116,83 @@ bool StillPicture::PutRows(DDImage* image, const Rect* area)
     }
     image->UnlockRows();
     return same;
+}
+
+void StillPicture::PutWritten(DDImage* image, const SurfaceRows& rows)
+{
+    const size_t pitch = static_cast<size_t>(rows.mRowBytes);
+    WrittenRows& written = image->mWritten;
+    thread_local std::vector<Rect> givenBack;
+    thread_local std::vector<Rect> standing;
+    StandingAreas::Picture picture;
+    picture.mNumber = mNumber;
+    picture.mRows = mRows.data();
+    picture.mWidth = rows.Width();
+    picture.mHeight = rows.mHeight;
+    picture.mBytesPerPixel = rows.BytesPerPixel();
+    picture.mRowBytes = pitch;
+    image->mStanding.BeginFrame(picture, givenBack);
+    image->mStanding.Areas(standing);
+    std::sort(standing.begin(), standing.end(),
+              [](const Rect& a, const Rect& b) { return a.mX < b.mX; });
+    // Calls visit(part) for the parts of the row's span that no standing area holds.
+    const auto outside = [&](int32_t y, int32_t left, int32_t right, const auto& visit)
+    {
+        for (const Rect& kept : standing)
+        {
+            if (y < kept.mY || y >= kept.mY + kept.mHeight || kept.mX + kept.mWidth <= left)
+                continue;
+            if (kept.mX >= right)
+                break;
+            if (kept.mX > left)
+                visit(Rect(left, y, kept.mX - left, 1));
+            left = kept.mX + kept.mWidth;
+        }
+        if (right > left)
+            visit(Rect(left, y, right - left, 1));
+    };
+    const auto put = [&](const Rect& part) { rows.Write(part, RowsAt(rows, part), pitch); };
+    written.ForEachSpan([&](int32_t y, int32_t left, int32_t right)
+                        { outside(y, left, right, put); });
+    WrittenRows& shown = image->mWrittenSinceShown;
+    const bool followed = shown.Width() != 0;
+    if (followed && !standing.empty())
+    {
+        // What stands is not written: the display need not copy it again.
+        thread_local WrittenRows outsideStanding;
+        outsideStanding = written;
+        for (const Rect& kept : standing)
+            outsideStanding.Remove(kept);
+        shown.Add(outsideStanding);
+    }
+    else if (followed)
+    {
+        shown.Add(written);
+    }
+    // Areas that stand no more, and the rows of standing ones others wrote in.
+    for (const Rect& back : givenBack)
+    {
+        rows.Write(back, RowsAt(rows, back), pitch);
+        if (followed)
+            shown.Add(back);
+    }
+    if (!Checking())
+        return;
+    int32_t differs = -1;
+    for (int32_t y = 0; y < rows.mHeight && differs < 0; ++y)
+        outside(y, 0, rows.Width(),
+                [&](const Rect& part)
+                {
+                    if (differs < 0 && !rows.Same(part, RowsAt(rows, part), pitch))
+                        differs = y;
+                });
+    if (differs >= 0)
+    {
+        ReportMismatch(differs);
+        image->mStanding.Drop();
+        rows.Write(rows.Whole(), mRows.data(), pitch);
+        image->mWrittenSinceShown.MarkWhole();
+    }
 }
 
 void StillPicture::NoteShown(DDImage* image, const SurfaceRows& rows) const

@@ -61,8 +61,11 @@ private:
     // Puts the picture inside area, or the whole picture where the image was written since
     // its last put (the whole picture when that is not known) for no area.
     bool PutRows(DDImage* image, const Rect* area);
+    // The put of the same picture: back where the image was written since, but in the areas
+    // kept draws left standing.
+    void PutWritten(DDImage* image, const SurfaceRows& rows);
     const uint8_t* RowsAt(const SurfaceRows& rows, const Rect& part) const;
-    void ReportMismatch(const SurfaceRows& rows) const;
+    static void ReportMismatch(int32_t row);
     // The image shows the whole picture: what is written on it next is followed.
     void NoteShown(DDImage* image, const SurfaceRows& rows) const;
 

@@ -113,4 +113,27 @@ void WrittenRows::Add(const Rect& rect)
     mBottom = std::max(mBottom, static_cast<int32_t>(bottom));
 }
 
+void WrittenRows::Remove(const Rect& rect)
+{
+    if (mWhole)
+        return;
+    const int64_t left = std::max<int64_t>(rect.mX, 0);
+    const int64_t right = std::min<int64_t>(int64_t{rect.mX} + rect.mWidth, mWidth);
+    const int64_t top = std::max<int64_t>(rect.mY, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t{rect.mY} + rect.mHeight, mHeight);
+    if (left >= right || top >= bottom)
+        return;
+    // Only the blocks wholly inside: the others may hold writes outside it. The last block
+    // ends at the width.
+    const int64_t first = (left + mBlockWidth - 1) / mBlockWidth;
+    const int64_t end = right == mWidth ? (right + mBlockWidth - 1) / mBlockWidth
+                                        : right / mBlockWidth;
+    if (first >= end)
+        return;
+    const uint64_t blocks =
+        (~uint64_t{0} << first) & (end >= 64 ? ~uint64_t{0} : ~(~uint64_t{0} << end));
+    for (auto y = static_cast<int32_t>(top); y < bottom; ++y)
+        mBlocks[static_cast<size_t>(y)] &= ~blocks;
+}
+
 } // namespace Vela

@@ -26,6 +26,9 @@ public:
     // Everything other holds too; a record of another size makes this one whole.
     void Add(const WrittenRows& other);
     void MarkWhole() { mWhole = true; }
+    // The pixels inside rect count as not written again, as far as whole blocks go; a whole
+    // record stays whole.
+    void Remove(const Rect& rect);
     // The pixels a drawing that reaches between these real coordinates may write, with two
     // to spare for filtering and rounding; every pixel when one is not a finite number.
     static Rect Covering(double left, double top, double right, double bottom);

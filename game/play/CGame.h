@@ -167,6 +167,9 @@ public:
     std::list<CBird> mHitAnchors;
     int32_t mCombo = 0;
     std::string mScoreText;
+    // What the panels showed last frame, and the scratch for this frame's.
+    std::vector<int64_t> mHudShown;
+    std::vector<int64_t> mHudNow;
     bool mLosing = false;
     // The loss timer and texts have started since losing was set.
     bool mLossStarted = false;
@@ -383,6 +386,9 @@ private:
     void DrawListBoard(Graphics* g);
     void DrawArcadeBoard(Graphics* g);
     void DrawHud(Graphics* g);
+    // Whether the panels show what they showed the frame before (kept from then on: while the
+    // score counts up they change every frame, and keeping them would only cost).
+    bool HudStill();
     void DrawAimGuide(Graphics* g);
 };
 

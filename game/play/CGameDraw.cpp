@@ -119,7 +119,11 @@ void CGame::Draw(Graphics* g)
     PlayFlyingBirds.Draw(g, s);
     if (mTimers[kTimerHelp].IsRunning())
         DrawAimGuide(g);
-    DrawHud(g);
+    // The panels and their texts change now and then: most frames leave them as they were.
+    if (HudStill())
+        g->DrawKept([this](Graphics& kept) { DrawHud(&kept); });
+    else
+        DrawHud(g);
 
     if (DebugPointsOverlay)
     {
@@ -316,6 +320,28 @@ void CGame::DrawArcadeBoard(Graphics* g)
         for (const CBird& bird : row)
             bird.DrawPlain(g);
     }
+}
+
+bool CGame::HudStill()
+{
+    std::vector<int64_t>& now = mHudNow;
+    now.clear();
+    uint32_t fill = 0;
+    std::memcpy(&fill, &mProgressFill, sizeof(fill));
+    now.insert(now.end(), {int64_t{mSlideOffset}, int64_t{mFinished}, int64_t{fill}});
+    const auto add = [&now](const char* text, size_t size)
+    {
+        for (size_t i = 0; i < size && text[i] != 0; ++i)
+            now.push_back(text[i]);
+        now.push_back(0);
+    };
+    add(mLevelTitle, sizeof(mLevelTitle));
+    add(mLivesText, sizeof(mLivesText));
+    add(mCoinsText, sizeof(mCoinsText));
+    add(mScoreText.c_str(), mScoreText.size());
+    const bool still = now == mHudShown;
+    mHudShown.swap(now);
+    return still;
 }
 
 void CGame::DrawHud(Graphics* g)

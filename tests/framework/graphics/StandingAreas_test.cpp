@@ -1,0 +1,279 @@
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/KeptDraws.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/StillPicture.h"
+#include "tests/framework/display/DisplayFixture.h"
+
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+// A kept draw that left the frame as it was stands from the next put of the same picture: it is
+// neither put back, drawn nor noted as written, and every frame still equals the frame drawn
+// straight, whatever is drawn under or over it, whether it comes at all, and in the puts'
+// check.
+namespace Vela::Test
+{
+namespace
+{
+
+class StandingAreasTest : public DisplayFixture
+{
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        KeptDraws::OfThisThread().Forget();
+        StillPicture::sMismatches = 0;
+        StillPicture::sCountMismatches = true;
+    }
+    void TearDown() override
+    {
+        StillPicture::sCheckPuts = false;
+        StillPicture::sCountMismatches = false;
+        KeptDraws::OfThisThread().Forget();
+        DisplayFixture::TearDown();
+    }
+
+    static MemoryImage Pixels(int32_t width, int32_t height, uint32_t seed, bool translucent)
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t alpha = !translucent || i % 3 == 0 ? 0xffu : (seed >> 24) & 0xffu;
+            pixels[i] = (seed & 0xffffffu) | alpha << 24;
+        }
+        MemoryImage image(nullptr);
+        image.SetBits(pixels.data(), width, height);
+        return image;
+    }
+
+    // Whether the display would copy any pixel of area with the frame.
+    static bool Noted(DDImage* screen, const Rect& area)
+    {
+        if (screen->mWrittenSinceShown.IsWhole())
+            return true;
+        bool noted = false;
+        screen->mWrittenSinceShown.ForEachSpan(
+            [&](int32_t y, int32_t left, int32_t right)
+            {
+                noted = noted || (y >= area.mY && y < area.mY + area.mHeight &&
+                                  left < area.mX + area.mWidth && area.mX < right);
+            });
+        return noted;
+    }
+};
+
+// Frame after frame over one kept background: a kept draw, a sprite drawn before it or after
+// it over part of its area, the draw left out or made with another colour. Where nothing else
+// met its area the frame before, the draw stands: it does not run and its area is not noted;
+// where a sprite met it, it is drawn or put back as a kept draw is.
+TEST_F(StandingAreasTest, AKeptDrawStandsWhereNothingElseWritesAndTheFrameStaysWhole)
+{
+    struct Frame
+    {
+        bool drawn;
+        bool under;
+        bool over;
+        int32_t alpha;
+        int32_t runs;
+        // Nothing the frame draws before it is shown notes the area.
+        bool untouched;
+    };
+    const Frame frames[] = {
+        {true, false, false, 255, 1, false}, {true, false, false, 255, 0, true},
+        {true, false, false, 255, 0, true},  {true, true, false, 255, 1, false},
+        {true, false, false, 255, 1, false}, {true, false, false, 255, 0, true},
+        {true, false, true, 255, 0, true},   {true, false, false, 255, 0, false},
+        {false, false, false, 255, 0, true}, {true, false, false, 255, 0, false},
+        {true, false, false, 255, 0, true},  {true, false, false, 120, 1, false},
+        {true, false, false, 255, 0, false}, {true, false, false, 255, 0, true}};
+    // Large enough to be followed.
+    const Rect area(40, 30, 80, 60);
+    for (const bool check : {false, true})
+        for (const int32_t bits : {16, 32})
+            for (const bool windowed : {true, false})
+            {
+                StillPicture::sCheckPuts = check;
+                StillPicture::sMismatches = 0;
+                UseDesktop({bits, false});
+                ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
+                DDImage* screen = mDisplay->GetScreenImage();
+                KeptDraws::OfThisThread().Forget();
+                MemoryImage back = Pixels(kWidth, kHeight, 1, false);
+                MemoryImage sprite = Pixels(30, 20, 2, true);
+                MemoryImage passing = Pixels(24, 16, 3, true);
+                const std::string what = std::to_string(bits) + " bits" +
+                                         (windowed ? ", windowed" : ", full screen") +
+                                         (check ? ", checked" : "");
+                // The frames drawn straight first: the screen then follows the kept picture.
+                std::vector<std::vector<uint8_t>> expected;
+                const auto draw = [&](Graphics& g, const Frame& frame)
+                {
+                    g.SetColorizeImages(true);
+                    g.SetColor(Color(255, 255, 255, frame.alpha));
+                    g.DrawImage(&sprite, 40, 30);
+                    g.DrawImage(&sprite, 60, 45);
+                };
+                const auto under = [&] { Graphics(screen).DrawImage(&passing, 30, 50); };
+                const auto over = [&] { Graphics(screen).DrawImage(&passing, 75, 25); };
+                for (const Frame& frame : frames)
+                {
+                    Graphics g(screen);
+                    g.DrawImage(&back, 0, 0);
+                    if (frame.under)
+                        under();
+                    if (frame.drawn)
+                        draw(g, frame);
+                    if (frame.over)
+                        over();
+                    expected.push_back(Rows(screen));
+                }
+                KeptDraws::OfThisThread().Forget();
+                StillPicture still;
+                for (size_t i = 0; i < std::size(frames); ++i)
+                {
+                    const Frame& frame = frames[i];
+                    if (i == 0)
+                        still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
+                    else
+                        ASSERT_TRUE(still.Put(screen)) << what;
+                    if (frame.under)
+                        under();
+                    int32_t runs = 0;
+                    if (frame.drawn)
+                    {
+                        Graphics g(screen);
+                        g.DrawKept({frame.alpha}, area,
+                                   [&]
+                                   {
+                                       ++runs;
+                                       draw(g, frame);
+                                   });
+                    }
+                    if (frame.over)
+                        over();
+                    if (!check)
+                    {
+                        EXPECT_EQ(runs, frame.runs) << what << ", frame " << i;
+                        EXPECT_EQ(!Noted(screen, Rect(42, 42, 30, 6)), frame.untouched)
+                            << what << ", frame " << i;
+                    }
+                    ASSERT_TRUE(mDisplay->Redraw());
+                    EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
+                }
+                EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+            }
+}
+
+// A draw kept by what it draws gives each row from that row's pixels alone: where something
+// else writes in a band of its rows every frame (a pipe under the bottom of a score, in
+// another colour each time), it stands in the other rows and is made again in the band only.
+TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
+{
+    const Color strips[] = {Color(200, 30, 30), Color(30, 200, 30), Color(30, 30, 200),
+                            Color(30, 200, 30), Color(200, 200, 30), Color(200, 30, 30)};
+    for (const bool check : {false, true})
+        for (const int32_t bits : {16, 32})
+        {
+            StillPicture::sCheckPuts = check;
+            StillPicture::sMismatches = 0;
+            UseDesktop({bits, false});
+            ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+            DDImage* screen = mDisplay->GetScreenImage();
+            KeptDraws::OfThisThread().Forget();
+            MemoryImage back = Pixels(kWidth, kHeight, 4, false);
+            MemoryImage panel = Pixels(90, 40, 5, true);
+            const std::string what = std::to_string(bits) + " bits" + (check ? ", checked" : "");
+            const auto strip = [&](size_t i)
+            {
+                Graphics g(screen);
+                g.SetColor(strips[i]);
+                g.FillRect(20, 40, 12, 4);
+            };
+            const auto draw = [&](Graphics& g)
+            {
+                g.DrawImage(&panel, 10, 22);
+                g.DrawImageF(&panel, 30.5f, 25.25f);
+            };
+            std::vector<std::vector<uint8_t>> expected;
+            for (size_t i = 0; i < std::size(strips); ++i)
+            {
+                Graphics g(screen);
+                g.DrawImage(&back, 0, 0);
+                strip(i);
+                draw(g);
+                expected.push_back(Rows(screen));
+            }
+            KeptDraws::OfThisThread().Forget();
+            StillPicture still;
+            for (size_t i = 0; i < std::size(strips); ++i)
+            {
+                if (i == 0)
+                    still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
+                else
+                    ASSERT_TRUE(still.Put(screen)) << what;
+                strip(i);
+                int32_t rows = 0;
+                Graphics g(screen);
+                g.DrawKept(
+                    [&](Graphics& kept)
+                    {
+                        if (kept.mDestImage == screen)
+                            rows += kept.mClipRect.mHeight;
+                        draw(kept);
+                    });
+                // From the second frame on only the strip's rows are drawn.
+                if (!check && i >= 1)
+                    EXPECT_EQ(rows, 4) << what << ", frame " << i;
+                if (!check && i >= 1)
+                    EXPECT_FALSE(Noted(screen, Rect(40, 22, 50, 15))) << what << ", frame " << i;
+                ASSERT_TRUE(mDisplay->Redraw());
+                EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
+            }
+            EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+        }
+}
+
+// In the puts' check a draw left standing is made again: one whose key misses what it reads
+// (its colour) is told, and the frame shows the draw made again.
+TEST_F(StandingAreasTest, TheCheckTellsAStandingDrawWhoseKeyMissesSomething)
+{
+    StillPicture::sCheckPuts = true;
+    UseDesktop({16, false});
+    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+    DDImage* screen = mDisplay->GetScreenImage();
+    MemoryImage back = Pixels(kWidth, kHeight, 6, false);
+    MemoryImage sprite = Pixels(70, 60, 7, true);
+    const int32_t alphas[] = {255, 255, 255, 90};
+    const auto draw = [&](size_t i)
+    {
+        Graphics g(screen);
+        g.SetColorizeImages(true);
+        g.SetColor(Color(255, 255, 255, alphas[i]));
+        g.DrawImage(&sprite, 40, 30);
+    };
+    std::vector<std::vector<uint8_t>> expected;
+    for (size_t i = 0; i < std::size(alphas); ++i)
+    {
+        Graphics(screen).DrawImage(&back, 0, 0);
+        draw(i);
+        expected.push_back(Rows(screen));
+    }
+    StillPicture still;
+    for (size_t i = 0; i < std::size(alphas); ++i)
+    {
+        if (i == 0)
+            still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
+        else
+            ASSERT_TRUE(still.Put(screen));
+        Graphics(screen).DrawKept({1}, Rect(40, 30, 70, 60), [&] { draw(i); });
+        ASSERT_TRUE(mDisplay->Redraw());
+        EXPECT_EQ(Rows(screen), expected[i]) << "frame " << i;
+        EXPECT_EQ(StillPicture::sMismatches, i == 3 ? 1 : 0) << "frame " << i;
+    }
+}
+
+} // namespace
+} // namespace Vela::Test

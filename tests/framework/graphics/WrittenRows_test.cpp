@@ -55,6 +55,35 @@ TEST(WrittenRowsTest, RectanglesAreClippedAndMergedPerRow)
     }
 }
 
+// Blocks of 4 columns on an image 200 wide: only blocks wholly inside a rectangle removed are
+// cleared, the last one up to the width.
+TEST(WrittenRowsTest, RemovingClearsOnlyTheBlocksWhollyInside)
+{
+    struct Case
+    {
+        Rect mRemoved;
+        const char* mSpans;
+    };
+    const Case cases[] = {
+        {Rect(10, 0, 20, 1), "0:0-12 0:28-200 1:0-200"},
+        {Rect(12, 1, 16, 5), "0:0-200 1:0-12 1:28-200"},
+        {Rect(190, 1, 50, 1), "0:0-200 1:0-192"},
+        {Rect(1, 0, 2, 2), "0:0-200 1:0-200"},
+        {Rect(-5, -5, 300, 300), ""},
+    };
+    WrittenRows rows;
+    for (const Case& c : cases)
+    {
+        rows.Clear(200, 4);
+        rows.Add(Rect(0, 0, 200, 2));
+        rows.Remove(c.mRemoved);
+        EXPECT_EQ(Spans(rows), c.mSpans);
+    }
+    rows.MarkWhole();
+    rows.Remove(Rect(0, 0, 200, 4));
+    EXPECT_TRUE(rows.IsWhole());
+}
+
 TEST(WrittenRowsTest, WholeCoversEveryRowUntilCleared)
 {
     WrittenRows rows;

@@ -91,22 +91,28 @@ void WrittenRows::Add(const WrittenRows& other)
     }
 }
 
+bool WrittenRows::Inside(const Rect& rect, int64_t& left, int64_t& right, int64_t& top,
+                         int64_t& bottom) const
+{
+    // In 64 bits: a rectangle may reach past the 32-bit range.
+    left = std::max<int64_t>(rect.mX, 0);
+    right = std::min<int64_t>(int64_t{rect.mX} + rect.mWidth, mWidth);
+    top = std::max<int64_t>(rect.mY, 0);
+    bottom = std::min<int64_t>(int64_t{rect.mY} + rect.mHeight, mHeight);
+    return !mWhole && left < right && top < bottom;
+}
+
+uint64_t WrittenRows::Blocks(int64_t first, int64_t end)
+{
+    return (~uint64_t{0} << first) & (end >= 64 ? ~uint64_t{0} : ~(~uint64_t{0} << end));
+}
+
 void WrittenRows::Add(const Rect& rect)
 {
-    if (mWhole)
+    int64_t left, right, top, bottom;
+    if (!Inside(rect, left, right, top, bottom))
         return;
-    // In 64 bits: a rectangle may reach past the 32-bit range.
-    const int64_t left = std::max<int64_t>(rect.mX, 0);
-    const int64_t right = std::min<int64_t>(int64_t{rect.mX} + rect.mWidth, mWidth);
-    const int64_t top = std::max<int64_t>(rect.mY, 0);
-    const int64_t bottom = std::min<int64_t>(int64_t{rect.mY} + rect.mHeight, mHeight);
-    if (left >= right || top >= bottom)
-        return;
-    const auto first = static_cast<int32_t>(left / mBlockWidth);
-    const auto last = static_cast<int32_t>((right - 1) / mBlockWidth);
-    // Blocks first to last: every block from first on, less those past last.
-    const uint64_t blocks =
-        (~uint64_t{0} << first) & (last >= 63 ? ~uint64_t{0} : ~(~uint64_t{0} << (last + 1)));
+    const uint64_t blocks = Blocks(left / mBlockWidth, (right - 1) / mBlockWidth + 1);
     for (auto y = static_cast<int32_t>(top); y < bottom; ++y)
         mBlocks[static_cast<size_t>(y)] |= blocks;
     mTop = std::min(mTop, static_cast<int32_t>(top));
@@ -115,13 +121,8 @@ void WrittenRows::Add(const Rect& rect)
 
 void WrittenRows::Remove(const Rect& rect)
 {
-    if (mWhole)
-        return;
-    const int64_t left = std::max<int64_t>(rect.mX, 0);
-    const int64_t right = std::min<int64_t>(int64_t{rect.mX} + rect.mWidth, mWidth);
-    const int64_t top = std::max<int64_t>(rect.mY, 0);
-    const int64_t bottom = std::min<int64_t>(int64_t{rect.mY} + rect.mHeight, mHeight);
-    if (left >= right || top >= bottom)
+    int64_t left, right, top, bottom;
+    if (!Inside(rect, left, right, top, bottom))
         return;
     // Only the blocks wholly inside: the others may hold writes outside it. The last block
     // ends at the width.
@@ -130,8 +131,7 @@ void WrittenRows::Remove(const Rect& rect)
                                         : right / mBlockWidth;
     if (first >= end)
         return;
-    const uint64_t blocks =
-        (~uint64_t{0} << first) & (end >= 64 ? ~uint64_t{0} : ~(~uint64_t{0} << end));
+    const uint64_t blocks = Blocks(first, end);
     for (auto y = static_cast<int32_t>(top); y < bottom; ++y)
         mBlocks[static_cast<size_t>(y)] &= ~blocks;
 }

@@ -61,6 +61,12 @@ public:
     void Rectangles(std::vector<Rect>& out) const;
 
 private:
+    // Cuts rect to the image; false when nothing of it is left, or the record is whole.
+    bool Inside(const Rect& rect, int64_t& left, int64_t& right, int64_t& top,
+                int64_t& bottom) const;
+    // The bits of blocks [first, end).
+    static uint64_t Blocks(int64_t first, int64_t end);
+
     std::vector<uint64_t> mBlocks;
     int32_t mWidth = 0;
     int32_t mHeight = 0;

@@ -212,7 +212,8 @@ bool KeptDraws::Stands(DDImage* image, const SurfaceRows& rows, const Rect& part
     const uint64_t picture = image->mPutPicture;
     int32_t bandFirst = 0;
     int32_t bandLast = 0;
-    const uint8_t* beneath = image->mStanding.Satisfy(part, key, picture, bandFirst, bandLast);
+    const uint8_t* beneath =
+        image->mStanding.Satisfy(part, key, picture, bool(drawRows), bandFirst, bandLast);
     if (beneath == nullptr)
         return false;
     const Rect band(part.mX, part.mY + bandFirst, part.mWidth, bandLast - bandFirst);
@@ -231,27 +232,8 @@ bool KeptDraws::Stands(DDImage* image, const SurfaceRows& rows, const Rect& part
     image->UnlockRows();
     // Others wrote in the band since the picture was put back there: the draw is made there
     // over what they left.
-    if (band.mHeight > 0 && drawRows)
-    {
+    if (band.mHeight > 0)
         Run(image, band, [&] { drawRows(band); });
-    }
-    else if (band.mHeight > 0 && image->LockRows())
-    {
-        // Drawn whole, over the picture outside the band.
-        SurfaceRows now;
-        if (SurfaceRows::Of(image, now) && now.SameLayout(rows))
-        {
-            const Rect above(part.mX, part.mY, part.mWidth, bandFirst);
-            const Rect below(part.mX, band.mY + band.mHeight, part.mWidth,
-                             part.mHeight - bandLast);
-            if (above.mHeight > 0)
-                now.Write(above, beneath, pitch);
-            if (below.mHeight > 0)
-                now.Write(below, beneath + static_cast<size_t>(bandLast) * pitch, pitch);
-        }
-        image->UnlockRows();
-        Run(image, part, draw);
-    }
     if (checking && image->LockRows())
     {
         // Checked: made again whole over what it met, the draw leaves what stands.

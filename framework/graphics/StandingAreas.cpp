@@ -25,6 +25,11 @@ struct StandingAreas::Standing
 StandingAreas::StandingAreas() = default;
 StandingAreas::~StandingAreas() = default;
 
+bool StandingAreas::Any() const
+{
+    return !mStanding.empty() || !mCandidates.empty() || !mLog.empty();
+}
+
 void StandingAreas::Areas(std::vector<Rect>& out) const
 {
     out.clear();
@@ -111,12 +116,12 @@ void StandingAreas::Candidate(const Rect& area, const Key& key, uint64_t picture
 }
 
 const uint8_t* StandingAreas::Satisfy(const Rect& area, const Key& key, uint64_t picture,
-                                      int32_t& bandFirst, int32_t& bandLast)
+                                      bool rowsApart, int32_t& bandFirst, int32_t& bandLast)
 {
     for (Standing& standing : mStanding)
     {
         if (standing.mPending && standing.mArea == area && standing.mPicture == picture &&
-            standing.mKey == key)
+            standing.mKey == key && (rowsApart || standing.mBandLast == standing.mBandFirst))
         {
             standing.mPending = false;
             --mPending;
@@ -217,7 +222,6 @@ void StandingAreas::BeginFrame(const Picture& picture, std::vector<Rect>& givenB
         standing.push_back(std::move(now));
     }
     mStanding = std::move(standing);
-    mStandingCount = mStanding.size();
     mPending = static_cast<int32_t>(mStanding.size());
     mCandidates.clear();
     mLog.clear();
@@ -230,7 +234,6 @@ void StandingAreas::Drop()
     mOverflowed = false;
     mCandidates.clear();
     mStanding.clear();
-    mStandingCount = 0;
     mPending = 0;
 }
 

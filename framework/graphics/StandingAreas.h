@@ -45,7 +45,7 @@ public:
     // Areas still waiting for their draw.
     bool HasPending() const { return mPending > 0; }
     // Anything is known at all: candidates, a log, or areas standing.
-    bool Any() const { return mStandingCount > 0 || !mCandidates.empty() || !mLog.empty(); }
+    bool Any() const;
 
     // A write of the frame, noted where the image follows a kept picture.
     void Log(const Rect& area);
@@ -58,9 +58,9 @@ public:
 
     // The same draw comes to an area standing for it, with the key it was kept with and over
     // the same picture: it stays as it is, but for the rows [bandFirst, bandLast) of the area,
-    // where it is to be made again over what they hold. The picture's pixels in the area, or
-    // null when none stands there for it.
-    const uint8_t* Satisfy(const Rect& area, const Key& key, uint64_t picture,
+    // where it is to be made again over what they hold (only for a draw made rowsApart). The
+    // picture's pixels in the area, or null when none stands there for it.
+    const uint8_t* Satisfy(const Rect& area, const Key& key, uint64_t picture, bool rowsApart,
                            int32_t& bandFirst, int32_t& bandLast);
 
     // The put of the frame's picture: the candidates of the frame before that no other
@@ -112,7 +112,6 @@ private:
     bool mOverflowed = false;
     std::vector<Drawn> mCandidates;
     std::vector<Standing> mStanding;
-    size_t mStandingCount = 0;
     int32_t mPending = 0;
 };
 

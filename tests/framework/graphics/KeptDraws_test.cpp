@@ -4,7 +4,7 @@
 #include "framework/graphics/StillPicture.h"
 #include "framework/graphics/Transform.h"
 #include "framework/rasterizer/TriangleFillTable.h"
-#include "tests/framework/display/DisplayFixture.h"
+#include "tests/framework/graphics/KeptDrawsFixture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,24 +19,9 @@ namespace Vela::Test
 namespace
 {
 
-class KeptDrawsTest : public DisplayFixture
+class KeptDrawsTest : public KeptDrawsFixture
 {
 protected:
-    void SetUp() override
-    {
-        DisplayFixture::SetUp();
-        KeptDraws::OfThisThread().Forget();
-        StillPicture::sMismatches = 0;
-        StillPicture::sCountMismatches = true;
-    }
-    void TearDown() override
-    {
-        StillPicture::sCheckPuts = false;
-        StillPicture::sCountMismatches = false;
-        KeptDraws::OfThisThread().Forget();
-        DisplayFixture::TearDown();
-    }
-
     // Opaque pixels everywhere, varied by seed.
     static MemoryImage Background(uint32_t seed)
     {

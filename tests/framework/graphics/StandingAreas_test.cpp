@@ -2,7 +2,7 @@
 #include "framework/graphics/KeptDraws.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/StillPicture.h"
-#include "tests/framework/display/DisplayFixture.h"
+#include "tests/framework/graphics/KeptDrawsFixture.h"
 
 #include <cstdint>
 #include <iterator>
@@ -17,24 +17,9 @@ namespace Vela::Test
 namespace
 {
 
-class StandingAreasTest : public DisplayFixture
+class StandingAreasTest : public KeptDrawsFixture
 {
 protected:
-    void SetUp() override
-    {
-        DisplayFixture::SetUp();
-        KeptDraws::OfThisThread().Forget();
-        StillPicture::sMismatches = 0;
-        StillPicture::sCountMismatches = true;
-    }
-    void TearDown() override
-    {
-        StillPicture::sCheckPuts = false;
-        StillPicture::sCountMismatches = false;
-        KeptDraws::OfThisThread().Forget();
-        DisplayFixture::TearDown();
-    }
-
     static MemoryImage Pixels(int32_t width, int32_t height, uint32_t seed, bool translucent)
     {
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);

@@ -385,6 +385,7 @@ private:
     // The rest of the list modes' board, over the board under the birds.
     void DrawListBoard(Graphics* g);
     void DrawArcadeBoard(Graphics* g);
+    void DrawListWatcher(Graphics* g, const DangerWatcher& watcher);
     void DrawHud(Graphics* g);
     // Whether the panels show what they showed the frame before (kept from then on: while the
     // score counts up they change every frame, and keeping them would only cost).

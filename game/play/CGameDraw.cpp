@@ -172,40 +172,45 @@ void CGame::DrawBoardUnder(Graphics* g)
     }
 }
 
-void CGame::DrawListBoard(Graphics* g)
+void CGame::DrawListWatcher(Graphics* g, const DangerWatcher& watcher)
 {
     const int32_t s = mSlideOffset;
     MemoryImage* target = mHudImages[kImageFinalTarget];
     MemoryImage* eye = mHudImages[kImageFinalEye];
     MemoryImage* alarm = mHudImages[kImageEyeAlarm];
-    for (const DangerWatcher& watcher : mWatchers)
+    if (target)
+        g->DrawImageCel(target, watcher.mX + s, watcher.mY, watcher.mDangerLevel);
+    if (watcher.mState == DangerWatcher::kHidden)
     {
-        if (target)
-            g->DrawImageCel(target, watcher.mX + s, watcher.mY, watcher.mDangerLevel);
-        if (watcher.mState == DangerWatcher::kHidden)
-        {
-            if (!eye)
-                continue;
-            g->DrawImage(eye, watcher.mEye1X + static_cast<int32_t>(watcher.mEye1OffsetX) + s,
-                         watcher.mEye1Y + static_cast<int32_t>(watcher.mEye1OffsetY));
-            g->DrawImage(eye, watcher.mEye2X + static_cast<int32_t>(watcher.mEye2OffsetX) + s,
-                         watcher.mEye2Y + static_cast<int32_t>(watcher.mEye2OffsetY));
-            continue;
-        }
-        if (!alarm)
-            continue;
-        const bool fading = watcher.mState == DangerWatcher::kAppearing ||
-                            watcher.mState == DangerWatcher::kDisappearing;
-        if (fading)
-        {
-            g->SetColor(Color(255, 255, 255, watcher.mAlpha));
-            g->SetColorizeImages(true);
-        }
-        g->DrawImageCel(alarm, watcher.mEye1X + s - 10, watcher.mEye1Y - 10, watcher.mFrameA);
-        g->DrawImageCel(alarm, watcher.mEye2X + s - 10, watcher.mEye2Y - 10, watcher.mFrameB);
-        if (fading)
-            g->SetColorizeImages(false);
+        if (!eye)
+            return;
+        g->DrawImage(eye, watcher.mEye1X + static_cast<int32_t>(watcher.mEye1OffsetX) + s,
+                     watcher.mEye1Y + static_cast<int32_t>(watcher.mEye1OffsetY));
+        g->DrawImage(eye, watcher.mEye2X + static_cast<int32_t>(watcher.mEye2OffsetX) + s,
+                     watcher.mEye2Y + static_cast<int32_t>(watcher.mEye2OffsetY));
+        return;
     }
+    if (!alarm)
+        return;
+    const bool fading = watcher.mState == DangerWatcher::kAppearing ||
+                        watcher.mState == DangerWatcher::kDisappearing;
+    if (fading)
+    {
+        g->SetColor(Color(255, 255, 255, watcher.mAlpha));
+        g->SetColorizeImages(true);
+    }
+    g->DrawImageCel(alarm, watcher.mEye1X + s - 10, watcher.mEye1Y - 10, watcher.mFrameA);
+    g->DrawImageCel(alarm, watcher.mEye2X + s - 10, watcher.mEye2Y - 10, watcher.mFrameB);
+    if (fading)
+        g->SetColorizeImages(false);
+}
+
+void CGame::DrawListBoard(Graphics* g)
+{
+    const int32_t s = mSlideOffset;
+    // The watcher looks the same for seconds at a time.
+    for (const DangerWatcher& watcher : mWatchers)
+        g->DrawKept([this, &watcher](Graphics& kept) { DrawListWatcher(&kept, watcher); });
 
     for (const CChain& chain : mChains)
     {

@@ -58,6 +58,9 @@ public:
 private:
     // Size factor of a layer at the font's point size and scale.
     double LayerFactor(const FontLayer& layer) const;
+    // Whether every glyph of text at baseline y lands in rows the context clips away (a band
+    // of a kept panel drawn again under its texts): then nothing needs laying out.
+    bool ClippedAway(const Graphics& graphics, int32_t y, const std::string& text) const;
     bool IsLayerActive(const FontLayer& layer) const;
     // False when the scaled image would be too large to make.
     bool MakeScaledImage(ActiveFontLayer* active, double factor);

@@ -58,6 +58,29 @@ GlyphPlace PlaceGlyph(const FontLayer& layer, double factor, int64_t pen, int64_
 
 } // namespace
 
+bool ImageFont::ClippedAway(const Graphics& graphics, int32_t y, const std::string& text) const
+{
+    int64_t top = INT64_MAX;
+    int64_t bottom = INT64_MIN;
+    for (char character : text)
+    {
+        const uint8_t c = MapChar(character);
+        for (const ActiveFontLayer& active : mActiveLayerList)
+        {
+            const FontLayer& layer = *active.mBaseFontLayer;
+            // A glyph's row does not depend on the pen or the next character.
+            const int64_t at = PlaceGlyph(layer, LayerFactor(layer), 0, y, c, 0).mY;
+            top = std::min(top, at);
+            bottom = std::max(bottom, at + active.mScaledCharImageRects[c].mHeight);
+        }
+    }
+    // Places far out are held near the origin when drawn: those are drawn as they are.
+    constexpr int64_t kReach = int64_t{1} << 24;
+    if (top > bottom || top < -kReach || bottom > kReach)
+        return false;
+    return graphics.ClipsAwayRows(top, bottom);
+}
+
 void ImageFont::DrawStringEx(Graphics* graphics, int32_t x, int32_t y, const std::string& text,
                              const Color& color, const Rect& clipRect, std::vector<Rect>* rects,
                              int32_t* width)
@@ -75,6 +98,8 @@ void ImageFont::DrawStringEx(Graphics* graphics, int32_t x, int32_t y, const std
         return;
     }
     Prepare();
+    if (rects == nullptr && width == nullptr && ClippedAway(*graphics, y, text))
+        return;
     bool oldColorize = graphics->GetColorizeImages();
     graphics->SetColorizeImages(true);
 

@@ -3,6 +3,7 @@
 #include "framework/fonts/Font.h"
 #include "framework/graphics/Image.h"
 
+#include <cmath>
 #include <utility>
 
 namespace Vela
@@ -48,6 +49,17 @@ void Graphics::Translate(int32_t x, int32_t y)
 void Graphics::ClipRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     mClipRect = mClipRect.Intersection(Rect(TranslateX(x), TranslateY(y), width, height));
+}
+
+bool Graphics::ClipsAwayRows(int64_t top, int64_t bottom) const
+{
+    if (std::isnan(mTransY))
+        return false;
+    // A row to spare on each side for the truncation of a translated place.
+    const double first = std::floor(static_cast<double>(mTransY) + static_cast<double>(top)) - 1;
+    const double end = std::ceil(static_cast<double>(mTransY) + static_cast<double>(bottom)) + 1;
+    return end <= mClipRect.mY ||
+           first >= static_cast<double>(mClipRect.mY) + static_cast<double>(mClipRect.mHeight);
 }
 
 void Graphics::FillRect(int32_t x, int32_t y, int32_t width, int32_t height)

@@ -60,6 +60,9 @@ public:
     void Translate(int32_t x, int32_t y);
     // Only ever narrows the clip; restoring a saved state widens it again.
     void ClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Whether draws confined to rows [top, bottom) (before translation) leave every pixel
+    // alone: the clip holds none of those rows.
+    bool ClipsAwayRows(int64_t top, int64_t bottom) const;
 
     void FillRect(int32_t x, int32_t y, int32_t width, int32_t height);
     void FillRect(const Rect& rect) { FillRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }

@@ -196,6 +196,33 @@ TEST_F(ImageFontTest, PlacesGlyphsWithOffsetsAndAscent)
     EXPECT_EQ(width, 8);
 }
 
+TEST_F(ImageFontTest, AClipOfSomeRowsDrawsTheGlyphsInThemAndLeavesTheRestOut)
+{
+    // Main covers rows 16-19 at baseline 20, its shadow three rows lower 19-22; each band of
+    // one row (moved down with the context) gets the blits of both glyphs of each layer there.
+    auto font = MakeFont(Layers({"Main", "Shadow"}, "LayerSetOffset Shadow (0, 3);\n"));
+    for (int32_t moved : {0, 5, 31})
+    {
+        for (int32_t row = 13; row <= 25; ++row)
+        {
+            const int32_t expected = (row >= 16 && row <= 19 ? 2 : 0) +
+                                     (row >= 19 && row <= 22 ? 2 : 0);
+            Testing::BlitRecorder target;
+            Graphics graphics(&target);
+            graphics.Translate(0, moved);
+            graphics.ClipRect(0, row, 100, 1);
+            graphics.SetColor(Color(1, 2, 3));
+            font->DrawString(&graphics, 0, 20, "AA", Color::White, Rect());
+            EXPECT_EQ(static_cast<int32_t>(target.mBlits.size()), expected)
+                << "row " << row << " moved " << moved;
+            for (const auto& blit : target.mBlits)
+                EXPECT_EQ(blit.y, row + moved);
+            EXPECT_EQ(graphics.GetColor(), Color(1, 2, 3));
+            EXPECT_FALSE(graphics.GetColorizeImages());
+        }
+    }
+}
+
 TEST_F(ImageFontTest, AppliesColourMultiplyAddAndDrawMode)
 {
     struct Case

@@ -68,9 +68,8 @@ TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
         {1, 255, 0, false, false}, {1, 255, 3, true, false},  {0, 255, 0, true, true}};
     for (int32_t bits : {16, 32})
     {
-        UseDesktop({bits, false});
-        ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
-        DDImage* screen = mDisplay->GetScreenImage();
+        DDImage* screen = CaseScreen(false, bits, true);
+        ASSERT_NE(screen, nullptr);
         MemoryImage sprite = Sprite();
         MemoryImage backs[] = {Background(1), Background(2)};
         auto background = [&](const Frame& frame)
@@ -142,10 +141,8 @@ TEST_F(KeptDrawsTest, AKeptDrawIsPutBackOnlyOverTheSamePixelsAndWithTheSameKey)
 // still shows the draw.
 TEST_F(KeptDrawsTest, TheCheckTellsAKeyThatMissesSomethingAndAWriteOutsideTheArea)
 {
-    StillPicture::sCheckPuts = true;
-    UseDesktop({16, false});
-    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
-    DDImage* screen = mDisplay->GetScreenImage();
+    DDImage* screen = CaseScreen(true, 16, true);
+    ASSERT_NE(screen, nullptr);
     MemoryImage sprite = Sprite();
     MemoryImage back = Background(3);
     struct Case
@@ -191,10 +188,9 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
 {
     for (int32_t bits : {16, 32})
     {
-        UseDesktop({bits, false});
-        ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+        DDImage* screen = CaseScreen(false, bits, true);
+        ASSERT_NE(screen, nullptr);
         InitTriangleFillers();
-        DDImage* screen = mDisplay->GetScreenImage();
         MemoryImage sprite = Sprite();
         MemoryImage back = Background(4);
         Image foreign;
@@ -279,13 +275,9 @@ TEST_F(KeptDrawsTest, ADrawOverRowsThatChangedIsMadeAgainInThoseRowsOnly)
     for (const bool check : {false, true})
         for (int32_t bits : {16, 32})
         {
-            StillPicture::sCheckPuts = check;
-            StillPicture::sMismatches = 0;
-            UseDesktop({bits, false});
-            ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
+            DDImage* screen = CaseScreen(check, bits, true);
+            ASSERT_NE(screen, nullptr);
             InitTriangleFillers();
-            DDImage* screen = mDisplay->GetScreenImage();
-            KeptDraws::OfThisThread().Forget();
             MemoryImage sprite = Sprite();
             MemoryImage back = Background(8);
             Transform turn;
@@ -337,7 +329,9 @@ TEST_F(KeptDrawsTest, ADrawOverRowsThatChangedIsMadeAgainInThoseRowsOnly)
                         draw(kept);
                     });
                 if (!check)
+                {
                     EXPECT_EQ(drawn, frame.drawn) << bits << " bits, frame " << i;
+                }
                 EXPECT_EQ(Rows(screen), expected) << bits << " bits, frame " << i;
             }
             EXPECT_EQ(StillPicture::sMismatches, 0) << bits << " bits";
@@ -348,9 +342,8 @@ TEST_F(KeptDrawsTest, ADrawOverRowsThatChangedIsMadeAgainInThoseRowsOnly)
 // a draw from it is made again.
 TEST_F(KeptDrawsTest, APictureMadeWhereAnotherWasIsDrawnAnew)
 {
-    UseDesktop({16, false});
-    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
-    DDImage* screen = mDisplay->GetScreenImage();
+    DDImage* screen = CaseScreen(false, 16, true);
+    ASSERT_NE(screen, nullptr);
     MemoryImage back = Background(5);
     alignas(MemoryImage) unsigned char place[sizeof(MemoryImage)];
     for (uint32_t seed : {6u, 7u})

@@ -80,12 +80,8 @@ TEST_F(StandingAreasTest, AKeptDrawStandsWhereNothingElseWritesAndTheFrameStaysW
         for (const int32_t bits : {16, 32})
             for (const bool windowed : {true, false})
             {
-                StillPicture::sCheckPuts = check;
-                StillPicture::sMismatches = 0;
-                UseDesktop({bits, false});
-                ASSERT_EQ(InitDisplay(windowed), DDInterface::RESULT_OK);
-                DDImage* screen = mDisplay->GetScreenImage();
-                KeptDraws::OfThisThread().Forget();
+                DDImage* screen = CaseScreen(check, bits, windowed);
+                ASSERT_NE(screen, nullptr);
                 MemoryImage back = Pixels(kWidth, kHeight, 1, false);
                 MemoryImage sprite = Pixels(30, 20, 2, true);
                 MemoryImage passing = Pixels(24, 16, 3, true);
@@ -157,17 +153,13 @@ TEST_F(StandingAreasTest, AKeptDrawStandsWhereNothingElseWritesAndTheFrameStaysW
 // another colour each time), it stands in the other rows and is made again in the band only.
 TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
 {
-    const Color strips[] = {Color(200, 30, 30), Color(30, 200, 30), Color(30, 30, 200),
+    const Color strips[] = {Color(200, 30, 30), Color(30, 200, 30),  Color(30, 30, 200),
                             Color(30, 200, 30), Color(200, 200, 30), Color(200, 30, 30)};
     for (const bool check : {false, true})
         for (const int32_t bits : {16, 32})
         {
-            StillPicture::sCheckPuts = check;
-            StillPicture::sMismatches = 0;
-            UseDesktop({bits, false});
-            ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
-            DDImage* screen = mDisplay->GetScreenImage();
-            KeptDraws::OfThisThread().Forget();
+            DDImage* screen = CaseScreen(check, bits, true);
+            ASSERT_NE(screen, nullptr);
             MemoryImage back = Pixels(kWidth, kHeight, 4, false);
             MemoryImage panel = Pixels(90, 40, 5, true);
             const std::string what = std::to_string(bits) + " bits" + (check ? ", checked" : "");
@@ -211,9 +203,10 @@ TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
                     });
                 // From the second frame on only the strip's rows are drawn.
                 if (!check && i >= 1)
+                {
                     EXPECT_EQ(rows, 4) << what << ", frame " << i;
-                if (!check && i >= 1)
                     EXPECT_FALSE(Noted(screen, Rect(40, 22, 50, 15))) << what << ", frame " << i;
+                }
                 ASSERT_TRUE(mDisplay->Redraw());
                 EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
             }
@@ -225,10 +218,8 @@ TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
 // (its colour) is told, and the frame shows the draw made again.
 TEST_F(StandingAreasTest, TheCheckTellsAStandingDrawWhoseKeyMissesSomething)
 {
-    StillPicture::sCheckPuts = true;
-    UseDesktop({16, false});
-    ASSERT_EQ(InitDisplay(true), DDInterface::RESULT_OK);
-    DDImage* screen = mDisplay->GetScreenImage();
+    DDImage* screen = CaseScreen(true, 16, true);
+    ASSERT_NE(screen, nullptr);
     MemoryImage back = Pixels(kWidth, kHeight, 6, false);
     MemoryImage sprite = Pixels(70, 60, 7, true);
     const int32_t alphas[] = {255, 255, 255, 90};

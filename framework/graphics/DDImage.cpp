@@ -68,7 +68,7 @@ void DDImage::SettleStanding(const Rect* area)
                      [&](const Rect& part, const uint8_t* pixels, size_t pitch)
                      {
                          if (known && rows.Inside(part) == part &&
-                             pitch == static_cast<size_t>(part.mWidth) *
+                             pitch >= static_cast<size_t>(part.mWidth) *
                                           static_cast<size_t>(rows.BytesPerPixel()))
                              rows.Write(part, pixels, pitch);
                          else

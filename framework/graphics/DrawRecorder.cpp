@@ -109,6 +109,7 @@ void DrawRecorder::FillRect(const Rect& rect, const Color& color, int32_t drawMo
 
 void DrawRecorder::DrawRect(const Rect& rect, const Color& color, int32_t drawMode)
 {
+    mPixelsApart = false;
     Add(kDrawRect), AddRect(rect), AddColor(color, drawMode);
     mRowsApart = false;
     Widen(Rect(rect.mX, rect.mY, rect.mWidth + 1, rect.mHeight + 1));
@@ -123,6 +124,7 @@ void DrawRecorder::ClearRect(const Rect& rect)
 void DrawRecorder::DrawLine(double startX, double startY, double endX, double endY,
                             const Color& color, int32_t drawMode)
 {
+    mPixelsApart = false;
     Add(kDrawLine), AddDouble(startX), AddDouble(startY), AddDouble(endX), AddDouble(endY);
     AddColor(color, drawMode);
     mRowsApart = false;
@@ -138,6 +140,7 @@ void DrawRecorder::FillScanLines(const Span*, int32_t, const Color&, int32_t)
 void DrawRecorder::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                        const Color& color, int32_t drawMode)
 {
+    mPixelsApart = false;
     Add(kBlt), AddSource(image), Add(x), Add(y), AddRect(srcRect), AddColor(color, drawMode);
     Widen(Rect(x, y, srcRect.mWidth, srcRect.mHeight));
 }
@@ -145,6 +148,7 @@ void DrawRecorder::Blt(Image* image, int32_t x, int32_t y, const Rect& srcRect,
 void DrawRecorder::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
                         const Color& color, int32_t drawMode)
 {
+    mPixelsApart = false;
     Add(kBltF), AddSource(image), AddFloat(x), AddFloat(y), AddRect(srcRect), AddRect(clip);
     AddColor(color, drawMode);
     Widen(WrittenRows::Covering(x, y, double{x} + srcRect.mWidth, double{y} + srcRect.mHeight)
@@ -155,6 +159,7 @@ void DrawRecorder::BltRotated(Image* image, float x, float y, const Rect& srcRec
                               const Rect& clip, const Color& color, int32_t drawMode,
                               double angle, float centerX, float centerY)
 {
+    mPixelsApart = false;
     Add(kBltRotated), AddSource(image), AddFloat(x), AddFloat(y), AddRect(srcRect), AddRect(clip);
     AddColor(color, drawMode), AddDouble(angle), AddFloat(centerX), AddFloat(centerY);
     FRect bounds;
@@ -168,6 +173,7 @@ void DrawRecorder::AddStretch(int64_t call, Image* image, const Rect& destRect,
                               const Rect& srcRect, const Rect& clip, const Color& color,
                               int32_t drawMode, bool fastStretch)
 {
+    mPixelsApart = false;
     Add(call), AddSource(image), AddRect(destRect), AddRect(srcRect), AddRect(clip);
     AddColor(color, drawMode), Add(fastStretch);
     mRowsApart = false;
@@ -185,6 +191,7 @@ void DrawRecorder::BltMatrix(Image* image, float x, float y, const TransformMatr
                              const Rect& clip, const Color& color, int32_t drawMode,
                              const Rect& srcRect, bool blend)
 {
+    mPixelsApart = false;
     Add(kBltMatrix), AddSource(image), AddFloat(x), AddFloat(y);
     for (const auto& row : matrix.m)
         for (const float value : row)
@@ -203,6 +210,7 @@ void DrawRecorder::BltTrianglesTex(Image*, const TriVertex (*)[3], int32_t, cons
 void DrawRecorder::BltMirror(Image* image, int32_t x, int32_t y, const Rect& srcRect,
                              const Color& color, int32_t drawMode)
 {
+    mPixelsApart = false;
     Add(kBltMirror), AddSource(image), Add(x), Add(y), AddRect(srcRect);
     AddColor(color, drawMode);
     Widen(Rect(x, y, srcRect.mWidth, srcRect.mHeight));

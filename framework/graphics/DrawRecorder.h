@@ -26,6 +26,9 @@ public:
     // rows when the clip leaves it fewer: an outline, a line, a stretch or the triangles of a
     // matrix clipped may step otherwise from where the clip begins.
     bool DrawsRowsApart() const { return mRowsApart; }
+    // Whether every draw taken down fills or clears a rectangle: it gives each pixel from that
+    // pixel alone, and the same pixels whatever part of it the clip leaves.
+    bool DrawsPixelsApart() const { return mPixelsApart; }
 
     bool FillPolygon(const Point* points, int32_t count, const Rect& clip, const Color& color,
                      int32_t drawMode, int32_t offsetX, int32_t offsetY, int32_t unused) override;
@@ -79,6 +82,7 @@ private:
     int64_t mBottom;
     bool mUsable = true;
     bool mRowsApart = true;
+    bool mPixelsApart = true;
 };
 
 } // namespace Vela

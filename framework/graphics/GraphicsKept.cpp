@@ -91,7 +91,16 @@ void Graphics::DrawKept(const std::function<void(Graphics&)>& draw)
             Rect(mClipRect.mX, rows.mY, mClipRect.mWidth, rows.mHeight));
         draw(clipped);
     };
-    if (recorder.DrawsRowsApart())
+    // A part is drawn on a copy clipped to it.
+    const auto part = [&](const Rect& pixels)
+    {
+        Graphics clipped(*this);
+        clipped.mClipRect = mClipRect.Intersection(pixels);
+        draw(clipped);
+    };
+    if (recorder.DrawsPixelsApart())
+        KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole, part, true);
+    else if (recorder.DrawsRowsApart())
         KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole, band);
     else
         KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole);

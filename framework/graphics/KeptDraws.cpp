@@ -170,10 +170,11 @@ void KeptDraws::DrawBand(DDImage* image, const SurfaceRows& rows, const Rect& pa
 
 void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
                      const std::function<void()>& draw,
-                     const std::function<void(const Rect& band)>& drawRows)
+                     const std::function<void(const Rect& band)>& drawRows, bool pixelsApart)
 {
+    pixelsApart = pixelsApart && drawRows;
     if (image == nullptr || !image->DrawsOnRows() || area.mWidth <= 0 || area.mHeight <= 0 ||
-        int64_t{area.mWidth} * area.mHeight > kMostPixels || !image->LockRows())
+        (!pixelsApart && int64_t{area.mWidth} * area.mHeight > kMostPixels) || !image->LockRows())
     {
         draw();
         return;
@@ -190,7 +191,7 @@ void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
     const bool outermost = mDepth == 0;
     ++mDepth;
     const uint64_t picture = image->mPutPicture;
-    if (outermost && picture != 0 && Stands(image, rows, part, key, draw, drawRows))
+    if (outermost && picture != 0 && Stands(image, rows, part, key, draw, drawRows, pixelsApart))
     {
         --mDepth;
         return;
@@ -198,41 +199,53 @@ void KeptDraws::Draw(DDImage* image, const Rect& area, const Key& key,
     // What stands where it will draw gets the picture back first: it is to meet it.
     image->SettleStanding(&part);
     const size_t first = image->mStanding.Logged();
-    DrawOver(image, rows, part, key, draw, drawRows);
+    if (pixelsApart)
+    {
+        // Only standing pays for a draw this large: nothing of it is kept to put back.
+        image->UnlockRows();
+        Run(image, part, draw);
+    }
+    else
+    {
+        DrawOver(image, rows, part, key, draw, drawRows);
+    }
     --mDepth;
     if (outermost && image->mPutPicture != 0 && image->mPutPicture == picture)
-        image->mStanding.Candidate(part, key, picture, first, false, bool(drawRows));
+        image->mStanding.Candidate(part, key, picture, first, false, bool(drawRows), pixelsApart);
 }
 
-bool KeptDraws::Stands(DDImage* image, const SurfaceRows& rows, const Rect& part,
-                       const Key& key, const std::function<void()>& draw,
-                       const std::function<void(const Rect& band)>& drawRows)
+bool KeptDraws::Stands(DDImage* image, const SurfaceRows& rows, const Rect& part, const Key& key,
+                       const std::function<void()>& draw,
+                       const std::function<void(const Rect& band)>& drawRows, bool pixelsApart)
 {
     const size_t first = image->mStanding.Logged();
     const uint64_t picture = image->mPutPicture;
-    int32_t bandFirst = 0;
-    int32_t bandLast = 0;
+    thread_local std::vector<Rect> again;
     const uint8_t* beneath =
-        image->mStanding.Satisfy(part, key, picture, bool(drawRows), bandFirst, bandLast);
+        image->mStanding.Satisfy(part, key, picture, bool(drawRows), pixelsApart, again);
     if (beneath == nullptr)
         return false;
-    const Rect band(part.mX, part.mY + bandFirst, part.mWidth, bandLast - bandFirst);
+    // Drawing may come back here for another image.
+    const std::vector<Rect> parts = again;
     const bool checking = StillPicture::Checking();
-    const size_t pitch =
-        static_cast<size_t>(part.mWidth) * static_cast<size_t>(rows.BytesPerPixel());
+    const size_t pixel = static_cast<size_t>(rows.BytesPerPixel());
+    const size_t pitch = static_cast<size_t>(part.mWidth) * pixel;
     const size_t bytes = pitch * static_cast<size_t>(part.mHeight);
-    // In the puts' check: what the band met, in its place among the picture's rows.
+    // In the puts' check: what the parts met, in their places among the picture's rows.
     std::vector<uint8_t> met;
     if (checking)
     {
         met.assign(beneath, beneath + bytes);
-        if (band.mHeight > 0)
-            rows.Read(band, met.data() + static_cast<size_t>(bandFirst) * pitch, pitch);
+        for (const Rect& band : parts)
+            rows.Read(band,
+                      met.data() + static_cast<size_t>(band.mY - part.mY) * pitch +
+                          static_cast<size_t>(band.mX - part.mX) * pixel,
+                      pitch);
     }
     image->UnlockRows();
-    // Others wrote in the band since the picture was put back there: the draw is made there
+    // Others wrote in the parts since the picture was put back there: the draw is made there
     // over what they left.
-    if (band.mHeight > 0)
+    for (const Rect& band : parts)
         Run(image, band, [&] { drawRows(band); });
     if (checking && image->LockRows())
     {
@@ -262,7 +275,7 @@ bool KeptDraws::Stands(DDImage* image, const SurfaceRows& rows, const Rect& part
         }
     }
     if (image->mPutPicture == picture)
-        image->mStanding.Candidate(part, key, picture, first, true, bool(drawRows));
+        image->mStanding.Candidate(part, key, picture, first, true, bool(drawRows), pixelsApart);
     return true;
 }
 

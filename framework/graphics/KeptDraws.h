@@ -32,9 +32,13 @@ public:
     // area before. The image notes area as written either way. With drawRows, a draw that
     // gives each row from that row's pixels alone, and the same rows when drawRows(band) draws
     // only those of band: where the pixels met differ in a band of rows only, the rest is put
-    // back and the band drawn (a grid sinking over the top of a gun).
+    // back and the band drawn (a grid sinking over the top of a gun). With pixelsApart as well,
+    // a draw that gives each pixel from that pixel alone, and the same pixels when drawRows(part)
+    // draws only those of any part: it is followed whatever its size, and stands over others
+    // drawn under or over it, made again only in the blocks they wrote in (a veil over a
+    // screen whose pieces move).
     void Draw(DDImage* image, const Rect& area, const Key& key, const std::function<void()>& draw,
-              const std::function<void(const Rect& band)>& drawRows = {});
+              const std::function<void(const Rect& band)>& drawRows = {}, bool pixelsApart = false);
     void Forget();
 
 private:
@@ -58,7 +62,7 @@ private:
     // it stands.
     bool Stands(DDImage* image, const SurfaceRows& rows, const Rect& part, const Key& key,
                 const std::function<void()>& draw,
-                const std::function<void(const Rect& band)>& drawRows);
+                const std::function<void(const Rect& band)>& drawRows, bool pixelsApart);
     // Draws on part, or puts back what the draw left there before. The image is locked on
     // entry and unlocked on return.
     void DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& part, const Key& key,

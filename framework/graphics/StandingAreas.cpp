@@ -1,5 +1,7 @@
 #include "framework/graphics/StandingAreas.h"
 
+#include "platform/desktop/BlockRuns.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -20,7 +22,59 @@ struct StandingAreas::Standing
     // The rows of the area (from its top) that hold the picture and what others drew since.
     int32_t mBandFirst = 0;
     int32_t mBandLast = 0;
+    // A draw made pixel by pixel: for each row of the area, the blocks of mBlockWidth columns
+    // that hold the picture and what others drew since.
+    bool mPixelsApart = false;
+    int32_t mBlockWidth = 1;
+    std::vector<uint64_t> mParts;
 };
+
+namespace
+{
+
+int32_t BlockWidthOf(int32_t width)
+{
+    return std::max(1, (width + 63) / 64);
+}
+
+// The blocks of an area that hold its columns [left, right), relative to the area.
+uint64_t BlocksOf(int32_t left, int32_t right, int32_t blockWidth)
+{
+    const int32_t first = left / blockWidth;
+    const int32_t end = std::min(64, (right + blockWidth - 1) / blockWidth);
+    if (end <= first)
+        return 0;
+    const uint64_t below = end >= 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
+    return below & (~uint64_t{0} << first);
+}
+
+// Calls visit(part) for the blocks bitsOf(y) gives rows [first, end) of area, as rectangles:
+// the runs of a row joined with the same runs of the rows after it.
+template <class BitsOf, class Visit>
+void ForEachPart(const Rect& area, int32_t blockWidth, int32_t first, int32_t end, BitsOf bitsOf,
+                 Visit visit)
+{
+    int32_t y = first;
+    while (y < end)
+    {
+        const uint64_t bits = bitsOf(y);
+        int32_t next = y + 1;
+        while (next < end && bitsOf(next) == bits)
+            ++next;
+        Platform::ForEachBlockRun(
+            bits,
+            [&](int32_t from, int32_t to)
+            {
+                const int32_t left = from * blockWidth;
+                const int32_t right = std::min(area.mWidth, to * blockWidth);
+                if (right > left)
+                    visit(Rect(area.mX + left, area.mY + y, right - left, next - y));
+            });
+        y = next;
+    }
+}
+
+} // namespace
 
 StandingAreas::StandingAreas() = default;
 StandingAreas::~StandingAreas() = default;
@@ -37,12 +91,55 @@ void StandingAreas::Areas(std::vector<Rect>& out) const
         out.push_back(standing.mArea);
 }
 
+void StandingAreas::SettleParts(Standing& standing, const Rect* area, const Put& put)
+{
+    const Rect& kept = standing.mArea;
+    const int32_t width = standing.mBlockWidth;
+    const size_t bytes = standing.mPitch / static_cast<size_t>(kept.mWidth);
+    const auto putPart = [&](const Rect& part)
+    {
+        put(part,
+            standing.mBeneath.data() + static_cast<size_t>(part.mY - kept.mY) * standing.mPitch +
+                static_cast<size_t>(part.mX - kept.mX) * bytes,
+            standing.mPitch);
+    };
+    const uint64_t all = BlocksOf(0, kept.mWidth, width);
+    if (area == nullptr)
+    {
+        // Shown without the draw: the picture back but where it is with what others drew.
+        ForEachPart(
+            kept, width, 0, kept.mHeight,
+            [&](int32_t y) { return all & ~standing.mParts[static_cast<size_t>(y)]; }, putPart);
+        standing.mPending = false;
+        standing.mParts.clear();
+        return;
+    }
+    const Rect meet = kept.Intersection(*area);
+    if (meet.mWidth <= 0 || meet.mHeight <= 0)
+        return;
+    const uint64_t blocks = BlocksOf(meet.mX - kept.mX, meet.mX + meet.mWidth - kept.mX, width);
+    const int32_t first = meet.mY - kept.mY;
+    const int32_t end = first + meet.mHeight;
+    ForEachPart(
+        kept, width, first, end,
+        [&](int32_t y) { return blocks & ~standing.mParts[static_cast<size_t>(y)]; }, putPart);
+    for (int32_t y = first; y < end; ++y)
+        standing.mParts[static_cast<size_t>(y)] |= blocks;
+}
+
 void StandingAreas::Settle(const Rect* area, const Put& put)
 {
     for (Standing& standing : mStanding)
     {
         if (!standing.mPending || (area != nullptr && !Meets(standing.mArea, *area)))
             continue;
+        if (standing.mPixelsApart)
+        {
+            SettleParts(standing, area, put);
+            if (!standing.mPending)
+                --mPending;
+            continue;
+        }
         const Rect& kept = standing.mArea;
         const bool banded = standing.mBandLast > standing.mBandFirst;
         int32_t first = 0;
@@ -106,35 +203,44 @@ void StandingAreas::Log(const Rect& area)
 }
 
 void StandingAreas::Candidate(const Rect& area, const Key& key, uint64_t picture, size_t first,
-                              bool satisfied, bool rowsApart)
+                              bool satisfied, bool rowsApart, bool pixelsApart)
 {
     // One left standing is always followed: the next put gives it back if it does not stand.
     if (!satisfied && (mCandidates.size() >= kMostDrawn ||
                        int64_t{area.mWidth} * area.mHeight < kLeastPixels))
         return;
-    mCandidates.push_back({area, key, picture, first, mLog.size(), satisfied, rowsApart});
+    mCandidates.push_back(
+        {area, key, picture, first, mLog.size(), satisfied, rowsApart, pixelsApart});
 }
 
 const uint8_t* StandingAreas::Satisfy(const Rect& area, const Key& key, uint64_t picture,
-                                      bool rowsApart, int32_t& bandFirst, int32_t& bandLast)
+                                      bool rowsApart, bool pixelsApart, std::vector<Rect>& parts)
 {
+    parts.clear();
     for (Standing& standing : mStanding)
     {
         if (standing.mPending && standing.mArea == area && standing.mPicture == picture &&
-            standing.mKey == key && (rowsApart || standing.mBandLast == standing.mBandFirst))
+            standing.mKey == key && standing.mPixelsApart == pixelsApart &&
+            (rowsApart || standing.mBandLast == standing.mBandFirst))
         {
             standing.mPending = false;
             --mPending;
-            bandFirst = standing.mBandFirst;
-            bandLast = standing.mBandLast;
+            if (standing.mPixelsApart)
+                ForEachPart(
+                    standing.mArea, standing.mBlockWidth, 0, area.mHeight,
+                    [&](int32_t y) { return standing.mParts[static_cast<size_t>(y)]; },
+                    [&](const Rect& part) { parts.push_back(part); });
+            else if (standing.mBandLast > standing.mBandFirst)
+                parts.push_back(Rect(area.mX, area.mY + standing.mBandFirst, area.mWidth,
+                                     standing.mBandLast - standing.mBandFirst));
+            standing.mParts.clear();
             return standing.mBeneath.data();
         }
     }
     return nullptr;
 }
 
-bool StandingAreas::Accepted(size_t index, const Picture& picture, int32_t& bandFirst,
-                             int32_t& bandLast) const
+bool StandingAreas::Accepted(size_t index, const Picture& picture, Standing& into) const
 {
     const Drawn& drawn = mCandidates[index];
     const Rect& area = drawn.mArea;
@@ -142,11 +248,37 @@ bool StandingAreas::Accepted(size_t index, const Picture& picture, int32_t& band
         area.mWidth <= 0 || area.mHeight <= 0 || area.mX > picture.mWidth - area.mWidth ||
         area.mY > picture.mHeight - area.mHeight)
         return false;
+    // Others' kept draws inside one made pixel by pixel are others' writes to it.
     for (size_t i = 0; i < mCandidates.size(); ++i)
     {
-        if (i != index && Meets(mCandidates[i].mArea, area))
+        if (i != index && Meets(mCandidates[i].mArea, area) &&
+            (!drawn.mPixelsApart || mCandidates[i].mPixelsApart))
             return false;
     }
+    if (drawn.mPixelsApart)
+    {
+        into.mBlockWidth = BlockWidthOf(area.mWidth);
+        into.mParts.assign(static_cast<size_t>(area.mHeight), 0);
+        for (size_t i = 0; i < mLog.size(); ++i)
+        {
+            if (i >= drawn.mFirst && i < drawn.mEnd)
+                continue;
+            const Rect meet = area.Intersection(mLog[i]);
+            if (meet.mWidth <= 0 || meet.mHeight <= 0)
+                continue;
+            const uint64_t blocks =
+                BlocksOf(meet.mX - area.mX, meet.mX + meet.mWidth - area.mX, into.mBlockWidth);
+            for (int32_t y = meet.mY - area.mY; y < meet.mY + meet.mHeight - area.mY; ++y)
+                into.mParts[static_cast<size_t>(y)] |= blocks;
+        }
+        // Parts over half the area cost about what the whole draw does.
+        int64_t parts = 0;
+        for (const uint64_t blocks : into.mParts)
+            parts += __builtin_popcountll(blocks);
+        return parts * into.mBlockWidth * 2 <= int64_t{area.mWidth} * area.mHeight;
+    }
+    int32_t& bandFirst = into.mBandFirst;
+    int32_t& bandLast = into.mBandLast;
     // Its draw met the picture and the frame showed what it left, but in the rows others wrote.
     int32_t first = area.mHeight;
     int32_t last = 0;
@@ -179,26 +311,28 @@ void StandingAreas::BeginFrame(const Picture& picture, std::vector<Rect>& givenB
     for (size_t i = 0; i < mCandidates.size(); ++i)
     {
         Drawn& drawn = mCandidates[i];
-        int32_t bandFirst = 0;
-        int32_t bandLast = 0;
-        if (standing.size() >= kMostStanding || !Accepted(i, picture, bandFirst, bandLast))
+        Standing now;
+        if (standing.size() >= kMostStanding || !Accepted(i, picture, now))
         {
             if (drawn.mSatisfied)
                 givenBack.push_back(drawn.mArea);
             continue;
         }
-        Standing now;
         now.mArea = drawn.mArea;
         now.mKey = std::move(drawn.mKey);
         now.mPicture = picture.mNumber;
         now.mPitch = static_cast<size_t>(drawn.mArea.mWidth) * bytes;
         now.mPending = true;
         now.mRowsApart = drawn.mRowsApart;
-        now.mBandFirst = bandFirst;
-        now.mBandLast = bandLast;
-        if (bandLast > bandFirst)
-            givenBack.push_back(
-                Rect(now.mArea.mX, now.mArea.mY + bandFirst, now.mArea.mWidth, bandLast - bandFirst));
+        now.mPixelsApart = drawn.mPixelsApart;
+        if (now.mPixelsApart)
+            ForEachPart(
+                now.mArea, now.mBlockWidth, 0, now.mArea.mHeight,
+                [&](int32_t y) { return now.mParts[static_cast<size_t>(y)]; },
+                [&](const Rect& part) { givenBack.push_back(part); });
+        else if (now.mBandLast > now.mBandFirst)
+            givenBack.push_back(Rect(now.mArea.mX, now.mArea.mY + now.mBandFirst, now.mArea.mWidth,
+                                     now.mBandLast - now.mBandFirst));
         // What stood there before has the picture's pixels already.
         for (Standing& before : mStanding)
         {

@@ -18,7 +18,10 @@ namespace Vela
 // there or the frame is shown without the draw (then the picture is put back in it first).
 // A draw that gives each row from that row's pixels alone stands in the rows nothing else
 // writes: in a band of rows that others write (a pipe under the bottom of a score) the
-// picture is put back before they do, and the draw made again in those rows only.
+// picture is put back before they do, and the draw made again in those rows only. A draw that
+// gives each pixel from that pixel alone (a veil over a screen) stands wherever nothing else
+// writes: in the blocks of columns others write, row by row, the picture is put back before
+// they do and the draw made again there only; others' areas inside it stand no more.
 // The image calls it; the kept picture and the kept draws tell it what they do.
 class StandingAreas
 {
@@ -52,16 +55,17 @@ public:
     size_t Logged() const { return mLog.size(); }
     // An outermost kept draw of this frame over picture, which wrote through log entries
     // [first, Logged()); satisfied when it was left standing; rowsApart when it gives each row
-    // from that row's pixels alone.
-    void Candidate(const Rect& area, const Key& key, uint64_t picture, size_t first,
-                   bool satisfied, bool rowsApart);
+    // from that row's pixels alone, pixelsApart when each pixel from that pixel alone.
+    void Candidate(const Rect& area, const Key& key, uint64_t picture, size_t first, bool satisfied,
+                   bool rowsApart, bool pixelsApart = false);
 
     // The same draw comes to an area standing for it, with the key it was kept with and over
-    // the same picture: it stays as it is, but for the rows [bandFirst, bandLast) of the area,
-    // where it is to be made again over what they hold (only for a draw made rowsApart). The
-    // picture's pixels in the area, or null when none stands there for it.
+    // the same picture: it stays as it is, but for the parts of the area (a band of rows, or
+    // blocks of a draw made pixelsApart) where it is to be made again over what they hold
+    // (only for a draw made rowsApart). The picture's pixels in the area, or null when none
+    // stands there for it.
     const uint8_t* Satisfy(const Rect& area, const Key& key, uint64_t picture, bool rowsApart,
-                           int32_t& bandFirst, int32_t& bandLast);
+                           bool pixelsApart, std::vector<Rect>& parts);
 
     // The put of the frame's picture: the candidates of the frame before that no other
     // overlaps, and that nothing else wrote over but in a band of rows of a draw made row by
@@ -93,6 +97,7 @@ private:
         size_t mEnd = 0;
         bool mSatisfied = false;
         bool mRowsApart = false;
+        bool mPixelsApart = false;
     };
     // An area standing, with what it needs to put the picture back.
     struct Standing;
@@ -104,9 +109,12 @@ private:
     // Smaller draws (a word here and there) are put back for less than following them costs.
     static constexpr int64_t kLeastPixels = 64 * 64;
 
-    // Whether the candidate stands, and the band of its rows others wrote in (relative).
-    bool Accepted(size_t index, const Picture& picture, int32_t& bandFirst,
-                  int32_t& bandLast) const;
+    // Whether the candidate stands, and the band of its rows others wrote in (relative), or
+    // for one made pixelsApart the blocks they wrote in.
+    bool Accepted(size_t index, const Picture& picture, Standing& into) const;
+    // The picture back in the blocks of a standing area made pixelsApart that meet area (all
+    // that do not hold it already for none), which then hold it.
+    static void SettleParts(Standing& standing, const Rect* area, const Put& put);
 
     std::vector<Rect> mLog;
     bool mOverflowed = false;

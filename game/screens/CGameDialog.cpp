@@ -138,7 +138,8 @@ void CGameDialog::DrawVeil(Graphics* g)
 
 void CGameDialog::Draw(Graphics* g)
 {
-    DrawVeil(g);
+    // The veil stands over what does not move under it.
+    g->DrawKept([this](Graphics& kept) { DrawVeil(&kept); });
     Dialog::Draw(g);
 }
 

@@ -214,6 +214,91 @@ TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
         }
 }
 
+// A fill gives each pixel from that pixel alone: a veil over the whole screen stands over what
+// does not move under it, and is made again only in the blocks others wrote in (a sprite
+// passing under it, a box drawn over it every frame), left out, or made in another colour.
+TEST_F(StandingAreasTest, AVeilStandsOverAllButTheBlocksOthersWriteIn)
+{
+    struct Frame
+    {
+        int32_t spriteX; // -1: none
+        int32_t alpha;   // 0: no veil
+        // The most pixels the veil may fill; 0 for no bound.
+        int32_t most;
+    };
+    const int32_t whole = kWidth * kHeight;
+    const int32_t half = whole / 2;
+    const Frame frames[] = {{10, 100, 0},    {14, 100, half}, {18, 100, half}, {-1, 100, half},
+                            {-1, 100, 1380}, {60, 100, half}, {-1, 0, 0},      {-1, 100, 0},
+                            {-1, 160, 0},    {-1, 160, 1380}, {30, 160, half}, {34, 160, half}};
+    const Rect box(70, 40, 40, 30);
+    for (const bool check : {false, true})
+        for (const int32_t bits : {16, 32})
+            for (const bool windowed : {true, false})
+            {
+                DDImage* screen = CaseScreen(check, bits, windowed);
+                ASSERT_NE(screen, nullptr);
+                MemoryImage back = Pixels(kWidth, kHeight, 8, false);
+                MemoryImage sprite = Pixels(20, 16, 9, true);
+                MemoryImage panel = Pixels(box.mWidth, box.mHeight, 10, true);
+                const std::string what = std::to_string(bits) + " bits" +
+                                         (windowed ? ", windowed" : ", full screen") +
+                                         (check ? ", checked" : "");
+                const auto veil = [&](Graphics& g, int32_t alpha)
+                {
+                    g.SetColor(Color(0, 0, 0, alpha));
+                    g.FillRect(-kWidth, -kHeight, 3 * kWidth, 3 * kHeight);
+                };
+                const auto under = [&](const Frame& frame)
+                {
+                    if (frame.spriteX >= 0)
+                        Graphics(screen).DrawImage(&sprite, frame.spriteX, 50);
+                };
+                const auto over = [&] { Graphics(screen).DrawImage(&panel, box.mX, box.mY); };
+                std::vector<std::vector<uint8_t>> expected;
+                for (const Frame& frame : frames)
+                {
+                    Graphics g(screen);
+                    g.DrawImage(&back, 0, 0);
+                    under(frame);
+                    if (frame.alpha != 0)
+                        veil(g, frame.alpha);
+                    over();
+                    expected.push_back(Rows(screen));
+                }
+                KeptDraws::OfThisThread().Forget();
+                StillPicture still;
+                for (size_t i = 0; i < std::size(frames); ++i)
+                {
+                    const Frame& frame = frames[i];
+                    if (i == 0)
+                        still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
+                    else
+                        ASSERT_TRUE(still.Put(screen)) << what;
+                    under(frame);
+                    int32_t filled = 0;
+                    if (frame.alpha != 0)
+                        Graphics(screen).DrawKept(
+                            [&](Graphics& kept)
+                            {
+                                if (kept.mDestImage == screen)
+                                    filled += kept.mClipRect.mWidth * kept.mClipRect.mHeight;
+                                veil(kept, frame.alpha);
+                            });
+                    over();
+                    if (!check && frame.most != 0)
+                    {
+                        EXPECT_LE(filled, frame.most) << what << ", frame " << i;
+                        // Nothing moves there: the display copies none of it.
+                        EXPECT_FALSE(Noted(screen, Rect(0, 95, 60, 25))) << what << ", frame " << i;
+                    }
+                    ASSERT_TRUE(mDisplay->Redraw());
+                    EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
+                }
+                EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+            }
+}
+
 // In the puts' check a draw left standing is made again: one whose key misses what it reads
 // (its colour) is told, and the frame shows the draw made again.
 TEST_F(StandingAreasTest, TheCheckTellsAStandingDrawWhoseKeyMissesSomething)

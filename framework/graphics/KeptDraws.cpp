@@ -220,13 +220,11 @@ bool KeptDraws::Stands(DDImage* image, const SurfaceRows& rows, const Rect& part
 {
     const size_t first = image->mStanding.Logged();
     const uint64_t picture = image->mPutPicture;
-    thread_local std::vector<Rect> again;
+    std::vector<Rect> parts;
     const uint8_t* beneath =
-        image->mStanding.Satisfy(part, key, picture, bool(drawRows), pixelsApart, again);
+        image->mStanding.Satisfy(part, key, picture, bool(drawRows), pixelsApart, parts);
     if (beneath == nullptr)
         return false;
-    // Drawing may come back here for another image.
-    const std::vector<Rect> parts = again;
     const bool checking = StillPicture::Checking();
     const size_t pixel = static_cast<size_t>(rows.BytesPerPixel());
     const size_t pitch = static_cast<size_t>(part.mWidth) * pixel;

@@ -1,5 +1,6 @@
 #include "framework/graphics/StandingAreas.h"
 
+#include "framework/graphics/WrittenRows.h"
 #include "platform/desktop/BlockRuns.h"
 
 #include <algorithm>
@@ -31,22 +32,6 @@ struct StandingAreas::Standing
 
 namespace
 {
-
-int32_t BlockWidthOf(int32_t width)
-{
-    return std::max(1, (width + 63) / 64);
-}
-
-// The blocks of an area that hold its columns [left, right), relative to the area.
-uint64_t BlocksOf(int32_t left, int32_t right, int32_t blockWidth)
-{
-    const int32_t first = left / blockWidth;
-    const int32_t end = std::min(64, (right + blockWidth - 1) / blockWidth);
-    if (end <= first)
-        return 0;
-    const uint64_t below = end >= 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
-    return below & (~uint64_t{0} << first);
-}
 
 // Calls visit(part) for the blocks bitsOf(y) gives rows [first, end) of area, as rectangles:
 // the runs of a row joined with the same runs of the rows after it.
@@ -103,7 +88,7 @@ void StandingAreas::SettleParts(Standing& standing, const Rect* area, const Put&
                 static_cast<size_t>(part.mX - kept.mX) * bytes,
             standing.mPitch);
     };
-    const uint64_t all = BlocksOf(0, kept.mWidth, width);
+    const uint64_t all = WrittenRows::ColumnBlocks(0, kept.mWidth, width);
     if (area == nullptr)
     {
         // Shown without the draw: the picture back but where it is with what others drew.
@@ -117,7 +102,8 @@ void StandingAreas::SettleParts(Standing& standing, const Rect* area, const Put&
     const Rect meet = kept.Intersection(*area);
     if (meet.mWidth <= 0 || meet.mHeight <= 0)
         return;
-    const uint64_t blocks = BlocksOf(meet.mX - kept.mX, meet.mX + meet.mWidth - kept.mX, width);
+    const uint64_t blocks =
+        WrittenRows::ColumnBlocks(meet.mX - kept.mX, meet.mX + meet.mWidth - kept.mX, width);
     const int32_t first = meet.mY - kept.mY;
     const int32_t end = first + meet.mHeight;
     ForEachPart(
@@ -257,7 +243,7 @@ bool StandingAreas::Accepted(size_t index, const Picture& picture, Standing& int
     }
     if (drawn.mPixelsApart)
     {
-        into.mBlockWidth = BlockWidthOf(area.mWidth);
+        into.mBlockWidth = WrittenRows::BlockWidth(area.mWidth);
         into.mParts.assign(static_cast<size_t>(area.mHeight), 0);
         for (size_t i = 0; i < mLog.size(); ++i)
         {
@@ -266,8 +252,8 @@ bool StandingAreas::Accepted(size_t index, const Picture& picture, Standing& int
             const Rect meet = area.Intersection(mLog[i]);
             if (meet.mWidth <= 0 || meet.mHeight <= 0)
                 continue;
-            const uint64_t blocks =
-                BlocksOf(meet.mX - area.mX, meet.mX + meet.mWidth - area.mX, into.mBlockWidth);
+            const uint64_t blocks = WrittenRows::ColumnBlocks(
+                meet.mX - area.mX, meet.mX + meet.mWidth - area.mX, into.mBlockWidth);
             for (int32_t y = meet.mY - area.mY; y < meet.mY + meet.mHeight - area.mY; ++y)
                 into.mParts[static_cast<size_t>(y)] |= blocks;
         }

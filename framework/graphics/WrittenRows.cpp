@@ -17,7 +17,7 @@ void WrittenRows::Clear(int32_t width, int32_t height)
         std::fill(mBlocks.begin() + mTop, mBlocks.begin() + mBottom, 0);
     mWidth = width;
     mHeight = height;
-    mBlockWidth = std::max(1, (width + 63) / 64);
+    mBlockWidth = BlockWidth(width);
     mTop = height;
     mBottom = 0;
     mWhole = false;
@@ -112,7 +112,7 @@ void WrittenRows::Add(const Rect& rect)
     int64_t left, right, top, bottom;
     if (!Inside(rect, left, right, top, bottom))
         return;
-    const uint64_t blocks = Blocks(left / mBlockWidth, (right - 1) / mBlockWidth + 1);
+    const uint64_t blocks = ColumnBlocks(left, right, mBlockWidth);
     for (auto y = static_cast<int32_t>(top); y < bottom; ++y)
         mBlocks[static_cast<size_t>(y)] |= blocks;
     mTop = std::min(mTop, static_cast<int32_t>(top));

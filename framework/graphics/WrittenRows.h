@@ -60,6 +60,15 @@ public:
     // The written columns as rectangles, each run joined with the same run on the rows below.
     void Rectangles(std::vector<Rect>& out) const;
 
+    // The width of the blocks of a row this wide: a 64th of it, rounded up.
+    static int32_t BlockWidth(int32_t width) { return std::max(1, (width + 63) / 64); }
+    // The blocks, blockWidth columns each, that hold columns [left, right) of such a row
+    // (0 <= left < right, at most the row's width).
+    static uint64_t ColumnBlocks(int64_t left, int64_t right, int32_t blockWidth)
+    {
+        return Blocks(left / blockWidth, (right - 1) / blockWidth + 1);
+    }
+
 private:
     // Cuts rect to the image; false when nothing of it is left, or the record is whole.
     bool Inside(const Rect& rect, int64_t& left, int64_t& right, int64_t& top,

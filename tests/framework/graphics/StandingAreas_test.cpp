@@ -5,6 +5,7 @@
 #include "tests/framework/graphics/KeptDrawsFixture.h"
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -32,6 +33,35 @@ protected:
         MemoryImage image(nullptr);
         image.SetBits(pixels.data(), width, height);
         return image;
+    }
+
+    // The frames drawn straight over back, frame i finished by draw(i): what the kept frames are
+    // to equal. The kept draws start empty after them.
+    static std::vector<std::vector<uint8_t>> Straight(DDImage* screen, MemoryImage& back,
+                                                      size_t frames,
+                                                      const std::function<void(size_t)>& draw)
+    {
+        std::vector<std::vector<uint8_t>> expected;
+        for (size_t i = 0; i < frames; ++i)
+        {
+            Graphics(screen).DrawImage(&back, 0, 0);
+            draw(i);
+            expected.push_back(Rows(screen));
+        }
+        KeptDraws::OfThisThread().Forget();
+        return expected;
+    }
+
+    // Frame i's start over back kept: taken for the first frame, put back for the others; false
+    // when a put fails.
+    static bool Begin(StillPicture& still, DDImage* screen, MemoryImage& back, size_t i)
+    {
+        if (i == 0)
+        {
+            still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
+            return true;
+        }
+        return still.Put(screen);
     }
 
     // Whether the display would copy any pixel of area with the frame.
@@ -89,7 +119,6 @@ TEST_F(StandingAreasTest, AKeptDrawStandsWhereNothingElseWritesAndTheFrameStaysW
                                          (windowed ? ", windowed" : ", full screen") +
                                          (check ? ", checked" : "");
                 // The frames drawn straight first: the screen then follows the kept picture.
-                std::vector<std::vector<uint8_t>> expected;
                 const auto draw = [&](Graphics& g, const Frame& frame)
                 {
                     g.SetColorizeImages(true);
@@ -99,27 +128,23 @@ TEST_F(StandingAreasTest, AKeptDrawStandsWhereNothingElseWritesAndTheFrameStaysW
                 };
                 const auto under = [&] { Graphics(screen).DrawImage(&passing, 30, 50); };
                 const auto over = [&] { Graphics(screen).DrawImage(&passing, 75, 25); };
-                for (const Frame& frame : frames)
-                {
-                    Graphics g(screen);
-                    g.DrawImage(&back, 0, 0);
-                    if (frame.under)
-                        under();
-                    if (frame.drawn)
-                        draw(g, frame);
-                    if (frame.over)
-                        over();
-                    expected.push_back(Rows(screen));
-                }
-                KeptDraws::OfThisThread().Forget();
+                const auto expected = Straight(screen, back, std::size(frames),
+                                               [&](size_t i)
+                                               {
+                                                   const Frame& frame = frames[i];
+                                                   Graphics g(screen);
+                                                   if (frame.under)
+                                                       under();
+                                                   if (frame.drawn)
+                                                       draw(g, frame);
+                                                   if (frame.over)
+                                                       over();
+                                               });
                 StillPicture still;
                 for (size_t i = 0; i < std::size(frames); ++i)
                 {
                     const Frame& frame = frames[i];
-                    if (i == 0)
-                        still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
-                    else
-                        ASSERT_TRUE(still.Put(screen)) << what;
+                    ASSERT_TRUE(Begin(still, screen, back, i)) << what;
                     if (frame.under)
                         under();
                     int32_t runs = 0;
@@ -174,23 +199,17 @@ TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
                 g.DrawImage(&panel, 10, 22);
                 g.DrawImageF(&panel, 30.5f, 25.25f);
             };
-            std::vector<std::vector<uint8_t>> expected;
-            for (size_t i = 0; i < std::size(strips); ++i)
-            {
-                Graphics g(screen);
-                g.DrawImage(&back, 0, 0);
-                strip(i);
-                draw(g);
-                expected.push_back(Rows(screen));
-            }
-            KeptDraws::OfThisThread().Forget();
+            const auto expected = Straight(screen, back, std::size(strips),
+                                           [&](size_t i)
+                                           {
+                                               strip(i);
+                                               Graphics g(screen);
+                                               draw(g);
+                                           });
             StillPicture still;
             for (size_t i = 0; i < std::size(strips); ++i)
             {
-                if (i == 0)
-                    still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
-                else
-                    ASSERT_TRUE(still.Put(screen)) << what;
+                ASSERT_TRUE(Begin(still, screen, back, i)) << what;
                 strip(i);
                 int32_t rows = 0;
                 Graphics g(screen);
@@ -255,26 +274,20 @@ TEST_F(StandingAreasTest, AVeilStandsOverAllButTheBlocksOthersWriteIn)
                         Graphics(screen).DrawImage(&sprite, frame.spriteX, 50);
                 };
                 const auto over = [&] { Graphics(screen).DrawImage(&panel, box.mX, box.mY); };
-                std::vector<std::vector<uint8_t>> expected;
-                for (const Frame& frame : frames)
-                {
-                    Graphics g(screen);
-                    g.DrawImage(&back, 0, 0);
-                    under(frame);
-                    if (frame.alpha != 0)
-                        veil(g, frame.alpha);
-                    over();
-                    expected.push_back(Rows(screen));
-                }
-                KeptDraws::OfThisThread().Forget();
+                const auto expected = Straight(screen, back, std::size(frames),
+                                               [&](size_t i)
+                                               {
+                                                   under(frames[i]);
+                                                   Graphics g(screen);
+                                                   if (frames[i].alpha != 0)
+                                                       veil(g, frames[i].alpha);
+                                                   over();
+                                               });
                 StillPicture still;
                 for (size_t i = 0; i < std::size(frames); ++i)
                 {
                     const Frame& frame = frames[i];
-                    if (i == 0)
-                        still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
-                    else
-                        ASSERT_TRUE(still.Put(screen)) << what;
+                    ASSERT_TRUE(Begin(still, screen, back, i)) << what;
                     under(frame);
                     int32_t filled = 0;
                     if (frame.alpha != 0)
@@ -315,20 +328,11 @@ TEST_F(StandingAreasTest, TheCheckTellsAStandingDrawWhoseKeyMissesSomething)
         g.SetColor(Color(255, 255, 255, alphas[i]));
         g.DrawImage(&sprite, 40, 30);
     };
-    std::vector<std::vector<uint8_t>> expected;
-    for (size_t i = 0; i < std::size(alphas); ++i)
-    {
-        Graphics(screen).DrawImage(&back, 0, 0);
-        draw(i);
-        expected.push_back(Rows(screen));
-    }
+    const auto expected = Straight(screen, back, std::size(alphas), draw);
     StillPicture still;
     for (size_t i = 0; i < std::size(alphas); ++i)
     {
-        if (i == 0)
-            still.Take(screen, {1}, [&] { Graphics(screen).DrawImage(&back, 0, 0); });
-        else
-            ASSERT_TRUE(still.Put(screen));
+        ASSERT_TRUE(Begin(still, screen, back, i));
         Graphics(screen).DrawKept({1}, Rect(40, 30, 70, 60), [&] { draw(i); });
         ASSERT_TRUE(mDisplay->Redraw());
         EXPECT_EQ(Rows(screen), expected[i]) << "frame " << i;

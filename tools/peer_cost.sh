@@ -31,6 +31,9 @@
 #   PEER_ROUNDS    times the cases are run, one round after another (default 1); with more
 #                  than one, the mean of each case over the rounds follows: one run of a
 #                  program on a virtual machine can stray from the next by a fifth
+# With frozen-bubble among the cases, each other case's share is also given as a multiple of
+# frozen-bubble's in the same round (a round's cases share the machine's state of the moment)
+# and of its mean over the rounds.
 # Needs Xvfb, xdotool, xdpyinfo, ImageMagick and frozen-bubble (Debian packages xvfb,
 # xdotool, x11-utils, imagemagick, frozen-bubble), which it installs when missing, as
 # scripts/play does; frozen-bubble is needed by this script only.
@@ -273,6 +276,22 @@ if [ "$rounds" -gt 1 ]; then
         overall=$(echo "${round_means[$name]}" |
             awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.1f", s / NF }')
         printf '%-20s %-32s %8s\n' "$name" "${round_means[$name]# }" "$overall"
+    done
+fi
+if [ -n "${round_means[frozen-bubble]:-}" ] && [ "$cases" != frozen-bubble ]; then
+    printf '\n%-20s %-32s %8s\n' case "times frozen-bubble, each round" "of means"
+    for name in $cases; do
+        [ "$name" = frozen-bubble ] && continue
+        echo "${round_means[$name]}|${round_means[frozen-bubble]}" | awk -F'|' -v name="$name" '{
+            n = split($1, own, " "); split($2, peer, " ")
+            line = ""; ownSum = 0; peerSum = 0
+            for (i = 1; i <= n; ++i) {
+                ratio = peer[i] > 0 ? own[i] / peer[i] : 0
+                line = line sprintf("%s%.2f", (i > 1 ? " " : ""), ratio)
+                ownSum += own[i]; peerSum += peer[i]
+            }
+            printf "%-20s %-32s %8.2f\n", name, line, (peerSum > 0 ? ownSum / peerSum : 0)
+        }'
     done
 fi
 echo "screenshots: $out"

@@ -10,26 +10,6 @@
 namespace Vela
 {
 
-struct StandingAreas::Standing
-{
-    Rect mArea;
-    Key mKey;
-    uint64_t mPicture = 0;
-    size_t mPitch = 0;
-    // The kept picture's pixels in the area.
-    std::vector<uint8_t> mBeneath;
-    bool mPending = false;
-    bool mRowsApart = false;
-    // The rows of the area (from its top) that hold the picture and what others drew since.
-    int32_t mBandFirst = 0;
-    int32_t mBandLast = 0;
-    // A draw made pixel by pixel: for each row of the area, the blocks of mBlockWidth columns
-    // that hold the picture and what others drew since.
-    bool mPixelsApart = false;
-    int32_t mBlockWidth = 1;
-    std::vector<uint64_t> mParts;
-};
-
 namespace
 {
 
@@ -60,6 +40,37 @@ void ForEachPart(const Rect& area, int32_t blockWidth, int32_t first, int32_t en
 }
 
 } // namespace
+
+struct StandingAreas::Standing
+{
+    Rect mArea;
+    Key mKey;
+    uint64_t mPicture = 0;
+    size_t mPitch = 0;
+    // The kept picture's pixels in the area.
+    std::vector<uint8_t> mBeneath;
+    bool mPending = false;
+    bool mRowsApart = false;
+    // The rows of the area (from its top) that hold the picture and what others drew since.
+    int32_t mBandFirst = 0;
+    int32_t mBandLast = 0;
+    // A draw made pixel by pixel: for each row of the area, the blocks of mBlockWidth columns
+    // that hold the picture and what others drew since.
+    bool mPixelsApart = false;
+    int32_t mBlockWidth = 1;
+    std::vector<uint64_t> mParts;
+
+    // Calls visit(part) for the parts where others wrote: its blocks, or its band of rows.
+    template <class Visit> void ForEachWritten(Visit visit) const
+    {
+        if (mPixelsApart)
+            ForEachPart(
+                mArea, mBlockWidth, 0, mArea.mHeight,
+                [&](int32_t y) { return mParts[static_cast<size_t>(y)]; }, visit);
+        else if (mBandLast > mBandFirst)
+            visit(Rect(mArea.mX, mArea.mY + mBandFirst, mArea.mWidth, mBandLast - mBandFirst));
+    }
+};
 
 StandingAreas::StandingAreas() = default;
 StandingAreas::~StandingAreas() = default;
@@ -192,8 +203,8 @@ void StandingAreas::Candidate(const Rect& area, const Key& key, uint64_t picture
                               bool satisfied, bool rowsApart, bool pixelsApart)
 {
     // One left standing is always followed: the next put gives it back if it does not stand.
-    if (!satisfied && (mCandidates.size() >= kMostDrawn ||
-                       int64_t{area.mWidth} * area.mHeight < kLeastPixels))
+    if (!satisfied &&
+        (mCandidates.size() >= kMostDrawn || int64_t{area.mWidth} * area.mHeight < kLeastPixels))
         return;
     mCandidates.push_back(
         {area, key, picture, first, mLog.size(), satisfied, rowsApart, pixelsApart});
@@ -211,14 +222,7 @@ const uint8_t* StandingAreas::Satisfy(const Rect& area, const Key& key, uint64_t
         {
             standing.mPending = false;
             --mPending;
-            if (standing.mPixelsApart)
-                ForEachPart(
-                    standing.mArea, standing.mBlockWidth, 0, area.mHeight,
-                    [&](int32_t y) { return standing.mParts[static_cast<size_t>(y)]; },
-                    [&](const Rect& part) { parts.push_back(part); });
-            else if (standing.mBandLast > standing.mBandFirst)
-                parts.push_back(Rect(area.mX, area.mY + standing.mBandFirst, area.mWidth,
-                                     standing.mBandLast - standing.mBandFirst));
+            standing.ForEachWritten([&](const Rect& part) { parts.push_back(part); });
             standing.mParts.clear();
             return standing.mBeneath.data();
         }
@@ -311,14 +315,7 @@ void StandingAreas::BeginFrame(const Picture& picture, std::vector<Rect>& givenB
         now.mPending = true;
         now.mRowsApart = drawn.mRowsApart;
         now.mPixelsApart = drawn.mPixelsApart;
-        if (now.mPixelsApart)
-            ForEachPart(
-                now.mArea, now.mBlockWidth, 0, now.mArea.mHeight,
-                [&](int32_t y) { return now.mParts[static_cast<size_t>(y)]; },
-                [&](const Rect& part) { givenBack.push_back(part); });
-        else if (now.mBandLast > now.mBandFirst)
-            givenBack.push_back(Rect(now.mArea.mX, now.mArea.mY + now.mBandFirst, now.mArea.mWidth,
-                                     now.mBandLast - now.mBandFirst));
+        now.ForEachWritten([&](const Rect& part) { givenBack.push_back(part); });
         // What stood there before has the picture's pixels already.
         for (Standing& before : mStanding)
         {

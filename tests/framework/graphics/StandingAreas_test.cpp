@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <string>
 #include <vector>
 
 // A kept draw that left the frame as it was stands from the next put of the same picture: it is
@@ -64,6 +66,23 @@ protected:
         return still.Put(screen);
     }
 
+    // Runs test on a fresh screen for every case of a table: the puts' check off and on, 16 and
+    // 32 bits, and each of windows (windowed or full screen); what names the case for messages.
+    template <class Test> void ForEachCase(std::initializer_list<bool> windows, const Test& test)
+    {
+        for (const bool check : {false, true})
+            for (const int32_t bits : {16, 32})
+                for (const bool windowed : windows)
+                {
+                    const std::string what = std::to_string(bits) + " bits" +
+                                             (windowed ? ", windowed" : ", full screen") +
+                                             (check ? ", checked" : "");
+                    DDImage* screen = CaseScreen(check, bits, windowed);
+                    ASSERT_NE(screen, nullptr) << what;
+                    test(screen, check, what);
+                }
+    }
+
     // Whether the display would copy any pixel of area with the frame.
     static bool Noted(DDImage* screen, const Rect& area)
     {
@@ -106,71 +125,65 @@ TEST_F(StandingAreasTest, AKeptDrawStandsWhereNothingElseWritesAndTheFrameStaysW
         {true, false, false, 255, 0, false}, {true, false, false, 255, 0, true}};
     // Large enough to be followed.
     const Rect area(40, 30, 80, 60);
-    for (const bool check : {false, true})
-        for (const int32_t bits : {16, 32})
-            for (const bool windowed : {true, false})
+    const auto test = [&](DDImage* screen, bool check, const std::string& what)
+    {
+        MemoryImage back = Pixels(kWidth, kHeight, 1, false);
+        MemoryImage sprite = Pixels(30, 20, 2, true);
+        MemoryImage passing = Pixels(24, 16, 3, true);
+        // The frames drawn straight first: the screen then follows the kept picture.
+        const auto draw = [&](Graphics& g, const Frame& frame)
+        {
+            g.SetColorizeImages(true);
+            g.SetColor(Color(255, 255, 255, frame.alpha));
+            g.DrawImage(&sprite, 40, 30);
+            g.DrawImage(&sprite, 60, 45);
+        };
+        const auto under = [&] { Graphics(screen).DrawImage(&passing, 30, 50); };
+        const auto over = [&] { Graphics(screen).DrawImage(&passing, 75, 25); };
+        const auto expected = Straight(screen, back, std::size(frames),
+                                       [&](size_t i)
+                                       {
+                                           const Frame& frame = frames[i];
+                                           Graphics g(screen);
+                                           if (frame.under)
+                                               under();
+                                           if (frame.drawn)
+                                               draw(g, frame);
+                                           if (frame.over)
+                                               over();
+                                       });
+        StillPicture still;
+        for (size_t i = 0; i < std::size(frames); ++i)
+        {
+            const Frame& frame = frames[i];
+            ASSERT_TRUE(Begin(still, screen, back, i)) << what;
+            if (frame.under)
+                under();
+            int32_t runs = 0;
+            if (frame.drawn)
             {
-                DDImage* screen = CaseScreen(check, bits, windowed);
-                ASSERT_NE(screen, nullptr);
-                MemoryImage back = Pixels(kWidth, kHeight, 1, false);
-                MemoryImage sprite = Pixels(30, 20, 2, true);
-                MemoryImage passing = Pixels(24, 16, 3, true);
-                const std::string what = std::to_string(bits) + " bits" +
-                                         (windowed ? ", windowed" : ", full screen") +
-                                         (check ? ", checked" : "");
-                // The frames drawn straight first: the screen then follows the kept picture.
-                const auto draw = [&](Graphics& g, const Frame& frame)
-                {
-                    g.SetColorizeImages(true);
-                    g.SetColor(Color(255, 255, 255, frame.alpha));
-                    g.DrawImage(&sprite, 40, 30);
-                    g.DrawImage(&sprite, 60, 45);
-                };
-                const auto under = [&] { Graphics(screen).DrawImage(&passing, 30, 50); };
-                const auto over = [&] { Graphics(screen).DrawImage(&passing, 75, 25); };
-                const auto expected = Straight(screen, back, std::size(frames),
-                                               [&](size_t i)
-                                               {
-                                                   const Frame& frame = frames[i];
-                                                   Graphics g(screen);
-                                                   if (frame.under)
-                                                       under();
-                                                   if (frame.drawn)
-                                                       draw(g, frame);
-                                                   if (frame.over)
-                                                       over();
-                                               });
-                StillPicture still;
-                for (size_t i = 0; i < std::size(frames); ++i)
-                {
-                    const Frame& frame = frames[i];
-                    ASSERT_TRUE(Begin(still, screen, back, i)) << what;
-                    if (frame.under)
-                        under();
-                    int32_t runs = 0;
-                    if (frame.drawn)
-                    {
-                        Graphics g(screen);
-                        g.DrawKept({frame.alpha}, area,
-                                   [&]
-                                   {
-                                       ++runs;
-                                       draw(g, frame);
-                                   });
-                    }
-                    if (frame.over)
-                        over();
-                    if (!check)
-                    {
-                        EXPECT_EQ(runs, frame.runs) << what << ", frame " << i;
-                        EXPECT_EQ(!Noted(screen, Rect(42, 42, 30, 6)), frame.untouched)
-                            << what << ", frame " << i;
-                    }
-                    ASSERT_TRUE(mDisplay->Redraw());
-                    EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
-                }
-                EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+                Graphics g(screen);
+                g.DrawKept({frame.alpha}, area,
+                           [&]
+                           {
+                               ++runs;
+                               draw(g, frame);
+                           });
             }
+            if (frame.over)
+                over();
+            if (!check)
+            {
+                EXPECT_EQ(runs, frame.runs) << what << ", frame " << i;
+                EXPECT_EQ(!Noted(screen, Rect(42, 42, 30, 6)), frame.untouched)
+                    << what << ", frame " << i;
+            }
+            ASSERT_TRUE(mDisplay->Redraw());
+            EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
+        }
+        EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+    };
+    ForEachCase({true, false}, test);
 }
 
 // A draw kept by what it draws gives each row from that row's pixels alone: where something
@@ -180,57 +193,54 @@ TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
 {
     const Color strips[] = {Color(200, 30, 30), Color(30, 200, 30),  Color(30, 30, 200),
                             Color(30, 200, 30), Color(200, 200, 30), Color(200, 30, 30)};
-    for (const bool check : {false, true})
-        for (const int32_t bits : {16, 32})
+    const auto test = [&](DDImage* screen, bool check, const std::string& what)
+    {
+        MemoryImage back = Pixels(kWidth, kHeight, 4, false);
+        MemoryImage panel = Pixels(90, 40, 5, true);
+        const auto strip = [&](size_t i)
         {
-            DDImage* screen = CaseScreen(check, bits, true);
-            ASSERT_NE(screen, nullptr);
-            MemoryImage back = Pixels(kWidth, kHeight, 4, false);
-            MemoryImage panel = Pixels(90, 40, 5, true);
-            const std::string what = std::to_string(bits) + " bits" + (check ? ", checked" : "");
-            const auto strip = [&](size_t i)
-            {
-                Graphics g(screen);
-                g.SetColor(strips[i]);
-                g.FillRect(20, 40, 12, 4);
-            };
-            const auto draw = [&](Graphics& g)
-            {
-                g.DrawImage(&panel, 10, 22);
-                g.DrawImageF(&panel, 30.5f, 25.25f);
-            };
-            const auto expected = Straight(screen, back, std::size(strips),
-                                           [&](size_t i)
-                                           {
-                                               strip(i);
-                                               Graphics g(screen);
-                                               draw(g);
-                                           });
-            StillPicture still;
-            for (size_t i = 0; i < std::size(strips); ++i)
-            {
-                ASSERT_TRUE(Begin(still, screen, back, i)) << what;
-                strip(i);
-                int32_t rows = 0;
-                Graphics g(screen);
-                g.DrawKept(
-                    [&](Graphics& kept)
-                    {
-                        if (kept.mDestImage == screen)
-                            rows += kept.mClipRect.mHeight;
-                        draw(kept);
-                    });
-                // From the second frame on only the strip's rows are drawn.
-                if (!check && i >= 1)
+            Graphics g(screen);
+            g.SetColor(strips[i]);
+            g.FillRect(20, 40, 12, 4);
+        };
+        const auto draw = [&](Graphics& g)
+        {
+            g.DrawImage(&panel, 10, 22);
+            g.DrawImageF(&panel, 30.5f, 25.25f);
+        };
+        const auto expected = Straight(screen, back, std::size(strips),
+                                       [&](size_t i)
+                                       {
+                                           strip(i);
+                                           Graphics g(screen);
+                                           draw(g);
+                                       });
+        StillPicture still;
+        for (size_t i = 0; i < std::size(strips); ++i)
+        {
+            ASSERT_TRUE(Begin(still, screen, back, i)) << what;
+            strip(i);
+            int32_t rows = 0;
+            Graphics g(screen);
+            g.DrawKept(
+                [&](Graphics& kept)
                 {
-                    EXPECT_EQ(rows, 4) << what << ", frame " << i;
-                    EXPECT_FALSE(Noted(screen, Rect(40, 22, 50, 15))) << what << ", frame " << i;
-                }
-                ASSERT_TRUE(mDisplay->Redraw());
-                EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
+                    if (kept.mDestImage == screen)
+                        rows += kept.mClipRect.mHeight;
+                    draw(kept);
+                });
+            // From the second frame on only the strip's rows are drawn.
+            if (!check && i >= 1)
+            {
+                EXPECT_EQ(rows, 4) << what << ", frame " << i;
+                EXPECT_FALSE(Noted(screen, Rect(40, 22, 50, 15))) << what << ", frame " << i;
             }
-            EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+            ASSERT_TRUE(mDisplay->Redraw());
+            EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
         }
+        EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+    };
+    ForEachCase({true}, test);
 }
 
 // A fill gives each pixel from that pixel alone: a veil over the whole screen stands over what
@@ -251,65 +261,59 @@ TEST_F(StandingAreasTest, AVeilStandsOverAllButTheBlocksOthersWriteIn)
                             {-1, 100, 1380}, {60, 100, half}, {-1, 0, 0},      {-1, 100, 0},
                             {-1, 160, 0},    {-1, 160, 1380}, {30, 160, half}, {34, 160, half}};
     const Rect box(70, 40, 40, 30);
-    for (const bool check : {false, true})
-        for (const int32_t bits : {16, 32})
-            for (const bool windowed : {true, false})
-            {
-                DDImage* screen = CaseScreen(check, bits, windowed);
-                ASSERT_NE(screen, nullptr);
-                MemoryImage back = Pixels(kWidth, kHeight, 8, false);
-                MemoryImage sprite = Pixels(20, 16, 9, true);
-                MemoryImage panel = Pixels(box.mWidth, box.mHeight, 10, true);
-                const std::string what = std::to_string(bits) + " bits" +
-                                         (windowed ? ", windowed" : ", full screen") +
-                                         (check ? ", checked" : "");
-                const auto veil = [&](Graphics& g, int32_t alpha)
-                {
-                    g.SetColor(Color(0, 0, 0, alpha));
-                    g.FillRect(-kWidth, -kHeight, 3 * kWidth, 3 * kHeight);
-                };
-                const auto under = [&](const Frame& frame)
-                {
-                    if (frame.spriteX >= 0)
-                        Graphics(screen).DrawImage(&sprite, frame.spriteX, 50);
-                };
-                const auto over = [&] { Graphics(screen).DrawImage(&panel, box.mX, box.mY); };
-                const auto expected = Straight(screen, back, std::size(frames),
-                                               [&](size_t i)
-                                               {
-                                                   under(frames[i]);
-                                                   Graphics g(screen);
-                                                   if (frames[i].alpha != 0)
-                                                       veil(g, frames[i].alpha);
-                                                   over();
-                                               });
-                StillPicture still;
-                for (size_t i = 0; i < std::size(frames); ++i)
-                {
-                    const Frame& frame = frames[i];
-                    ASSERT_TRUE(Begin(still, screen, back, i)) << what;
-                    under(frame);
-                    int32_t filled = 0;
-                    if (frame.alpha != 0)
-                        Graphics(screen).DrawKept(
-                            [&](Graphics& kept)
-                            {
-                                if (kept.mDestImage == screen)
-                                    filled += kept.mClipRect.mWidth * kept.mClipRect.mHeight;
-                                veil(kept, frame.alpha);
-                            });
-                    over();
-                    if (!check && frame.most != 0)
+    const auto test = [&](DDImage* screen, bool check, const std::string& what)
+    {
+        MemoryImage back = Pixels(kWidth, kHeight, 8, false);
+        MemoryImage sprite = Pixels(20, 16, 9, true);
+        MemoryImage panel = Pixels(box.mWidth, box.mHeight, 10, true);
+        const auto veil = [&](Graphics& g, int32_t alpha)
+        {
+            g.SetColor(Color(0, 0, 0, alpha));
+            g.FillRect(-kWidth, -kHeight, 3 * kWidth, 3 * kHeight);
+        };
+        const auto under = [&](const Frame& frame)
+        {
+            if (frame.spriteX >= 0)
+                Graphics(screen).DrawImage(&sprite, frame.spriteX, 50);
+        };
+        const auto over = [&] { Graphics(screen).DrawImage(&panel, box.mX, box.mY); };
+        const auto expected = Straight(screen, back, std::size(frames),
+                                       [&](size_t i)
+                                       {
+                                           under(frames[i]);
+                                           Graphics g(screen);
+                                           if (frames[i].alpha != 0)
+                                               veil(g, frames[i].alpha);
+                                           over();
+                                       });
+        StillPicture still;
+        for (size_t i = 0; i < std::size(frames); ++i)
+        {
+            const Frame& frame = frames[i];
+            ASSERT_TRUE(Begin(still, screen, back, i)) << what;
+            under(frame);
+            int32_t filled = 0;
+            if (frame.alpha != 0)
+                Graphics(screen).DrawKept(
+                    [&](Graphics& kept)
                     {
-                        EXPECT_LE(filled, frame.most) << what << ", frame " << i;
-                        // Nothing moves there: the display copies none of it.
-                        EXPECT_FALSE(Noted(screen, Rect(0, 95, 60, 25))) << what << ", frame " << i;
-                    }
-                    ASSERT_TRUE(mDisplay->Redraw());
-                    EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
-                }
-                EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+                        if (kept.mDestImage == screen)
+                            filled += kept.mClipRect.mWidth * kept.mClipRect.mHeight;
+                        veil(kept, frame.alpha);
+                    });
+            over();
+            if (!check && frame.most != 0)
+            {
+                EXPECT_LE(filled, frame.most) << what << ", frame " << i;
+                // Nothing moves there: the display copies none of it.
+                EXPECT_FALSE(Noted(screen, Rect(0, 95, 60, 25))) << what << ", frame " << i;
             }
+            ASSERT_TRUE(mDisplay->Redraw());
+            EXPECT_EQ(Rows(screen), expected[i]) << what << ", frame " << i;
+        }
+        EXPECT_EQ(StillPicture::sMismatches, 0) << what;
+    };
+    ForEachCase({true, false}, test);
 }
 
 // In the puts' check a draw left standing is made again: one whose key misses what it reads

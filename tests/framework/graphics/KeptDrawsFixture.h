@@ -1,8 +1,12 @@
 #pragma once
 
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/KeptDraws.h"
 #include "framework/graphics/StillPicture.h"
 #include "tests/framework/display/DisplayFixture.h"
+
+#include <cstdint>
+#include <functional>
 
 namespace Vela::Test
 {
@@ -31,6 +35,21 @@ protected:
             return nullptr;
         KeptDraws::OfThisThread().Forget();
         return mDisplay->GetScreenImage();
+    }
+    // Makes draw on screen as a draw kept by what it draws; the rows it was made in on the
+    // screen, summed over the bands it was made in (0 when it was put back whole).
+    static int32_t KeptRowsDrawn(DDImage* screen, const std::function<void(Graphics&)>& draw)
+    {
+        int32_t rows = 0;
+        Graphics g(screen);
+        g.DrawKept(
+            [&](Graphics& kept)
+            {
+                if (kept.mDestImage == screen)
+                    rows += kept.mClipRect.mHeight;
+                draw(kept);
+            });
+        return rows;
     }
     void TearDown() override
     {

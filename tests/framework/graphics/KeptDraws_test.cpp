@@ -319,15 +319,7 @@ TEST_F(KeptDrawsTest, ADrawOverRowsThatChangedIsMadeAgainInThoseRowsOnly)
                 }
                 const std::vector<uint8_t> expected = Rows(screen);
                 background();
-                int32_t drawn = 0;
-                Graphics g(screen);
-                g.DrawKept(
-                    [&](Graphics& kept)
-                    {
-                        if (kept.mDestImage == screen)
-                            drawn += kept.mClipRect.mHeight;
-                        draw(kept);
-                    });
+                const int32_t drawn = KeptRowsDrawn(screen, draw);
                 if (!check)
                 {
                     EXPECT_EQ(drawn, frame.drawn) << bits << " bits, frame " << i;

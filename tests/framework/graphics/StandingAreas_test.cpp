@@ -220,15 +220,7 @@ TEST_F(StandingAreasTest, ADrawMadeRowByRowStandsOutsideTheRowsOthersWriteIn)
         {
             ASSERT_TRUE(Begin(still, screen, back, i)) << what;
             strip(i);
-            int32_t rows = 0;
-            Graphics g(screen);
-            g.DrawKept(
-                [&](Graphics& kept)
-                {
-                    if (kept.mDestImage == screen)
-                        rows += kept.mClipRect.mHeight;
-                    draw(kept);
-                });
+            const int32_t rows = KeptRowsDrawn(screen, draw);
             // From the second frame on only the strip's rows are drawn.
             if (!check && i >= 1)
             {

@@ -244,8 +244,8 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothMix = Kernels::SmoothMixRow;
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
     kernels.mChangeScan = {&Kernels::template FindGroupRow<true>,
-                           &Kernels::template FindGroupRow<false>, &Kernels::StretchRow,
-                           &Kernels::WidenRow565};
+                           &Kernels::template FindGroupRow<false>, &Kernels::FindLastDifferRow,
+                           &Kernels::StretchRow, &Kernels::WidenRow565};
     SetSurface16Kernels<Kernels, Surface16_565>(kernels);
     SetSurface16Kernels<Kernels, Surface16_555>(kernels);
     kernels.mName = Kernels::kName;

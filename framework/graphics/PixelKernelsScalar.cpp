@@ -329,6 +329,10 @@ struct ScalarKernels
         const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
         return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, from, to);
     }
+    static size_t FindLastDifferRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    {
+        return Platform::ScalarChangeScan().mFindLastDiffer(a, b, from, to);
+    }
     static void StretchRow(uint32_t* out, const uint32_t* row, const Platform::StretchMap& map,
                            int32_t from, int32_t to, uint32_t alpha)
     {

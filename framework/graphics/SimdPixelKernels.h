@@ -1130,6 +1130,32 @@ public:
         return to;
     }
 
+    // From the last group back: a shorter last group in words, then a register or two a group.
+    static size_t FindLastDifferRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    {
+        constexpr size_t kGroup = Platform::kChangeGroupBytes;
+        if (to <= from)
+            return from;
+        size_t end = to;
+        const size_t last = from + (to - from - 1) / kGroup * kGroup;
+        if (to - last < kGroup)
+        {
+            if (!SameShortBytes(a, b, last, to))
+                return to;
+            end = last;
+        }
+        for (; end > from; end -= kGroup)
+        {
+            const size_t i = end - kGroup;
+            R same = Isa::CmpEq32(LoadBytes(a + i), LoadBytes(b + i));
+            for (size_t k = sizeof(R); k < kGroup; k += sizeof(R))
+                same = Isa::And(same, Isa::CmpEq32(LoadBytes(a + i + k), LoadBytes(b + i + k)));
+            if (!Isa::AllSet(same))
+                return end;
+        }
+        return from;
+    }
+
     // The present's row stretch: the groups of output pixels the map plans permute a register
     // of the row; the run's ragged ends (a register from its first pixel and one to its last,
     // over pixels written already) and the groups not planned work out their offsets the same

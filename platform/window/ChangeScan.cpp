@@ -23,6 +23,23 @@ template <bool Differ> size_t ScalarFind(const uint8_t* a, const uint8_t* b, siz
     return to;
 }
 
+size_t ScalarFindLastDiffer(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+{
+    if (to <= from)
+        return from;
+    size_t end = to;
+    size_t start = from + (to - from - 1) / kChangeGroupBytes * kChangeGroupBytes;
+    for (;;)
+    {
+        if (std::memcmp(a + start, b + start, end - start) != 0)
+            return end;
+        if (start == from)
+            return from;
+        end = start;
+        start -= kChangeGroupBytes;
+    }
+}
+
 void ScalarStretch(uint32_t* out, const uint32_t* row, const StretchMap& map, int32_t from,
                    int32_t to, uint32_t alpha)
 {
@@ -41,7 +58,8 @@ void ScalarWiden565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t a
     }
 }
 
-const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>, &ScalarStretch, &ScalarWiden565};
+const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>, &ScalarFindLastDiffer,
+                            &ScalarStretch, &ScalarWiden565};
 std::atomic<const ChangeScan*> gCurrent{&kScalar};
 
 } // namespace

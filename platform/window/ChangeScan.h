@@ -14,6 +14,9 @@ constexpr size_t kChangeGroupBytes = 32;
 // is not a whole group away) where they differ, or, for the second kind, where they are the
 // same; to when there is none.
 using GroupScanFn = size_t (*)(const uint8_t* a, const uint8_t* b, size_t from, size_t to);
+// Of the same groups (counted from from, the last one shorter), the end of the last one where a
+// and b differ, at most to; from when none does.
+using LastGroupScanFn = size_t (*)(const uint8_t* a, const uint8_t* b, size_t from, size_t to);
 
 // Output columns are stretched in groups of this many from column 0 on.
 constexpr int32_t kStretchGroup = 8;
@@ -52,6 +55,7 @@ struct ChangeScan
 {
     GroupScanFn mFindDiffer = nullptr;
     GroupScanFn mFindSame = nullptr;
+    LastGroupScanFn mFindLastDiffer = nullptr;
     StretchRowFn mStretchRow = nullptr;
     WidenRow565Fn mWidenRow565 = nullptr;
 };

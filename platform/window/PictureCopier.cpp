@@ -408,57 +408,56 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
         uint32_t* out = reinterpret_cast<uint32_t*>(output.Row(outTop));
         LONG rowLeft = shown.right;
         LONG rowRight = shown.left;
-        // Compares picture columns [rowFirst, rowEnd) and writes what differs.
+        // Compares picture columns [rowFirst, rowEnd) and writes the span that differs.
         const auto copyRange = [&](int32_t rowFirst, int32_t rowEnd)
         {
+            // From the first group that differs to the end of the last one, in one piece: the
+            // parts are bands of whole rows' spans anyway, and writing the same pixels again
+            // between costs less than finding every run that differs.
             const size_t end = static_cast<size_t>(rowEnd) * bytes;
-            size_t from = static_cast<size_t>(rowFirst) * bytes;
-            while (from < end)
+            const size_t from =
+                scan.mFindDiffer(in, kept, static_cast<size_t>(rowFirst) * bytes, end);
+            if (from >= end)
+                return;
+            const size_t to = scan.mFindLastDiffer(in, kept, from, end);
+            if (!inOutput)
+                std::memcpy(kept + from, in + from, to - from);
+            const int32_t first = static_cast<int32_t>(from) / bytes;
+            const int32_t last = static_cast<int32_t>(to) / bytes;
+            const int32_t x0 = mFirstColumn[static_cast<size_t>(first)];
+            const int32_t x1 = mFirstColumn[static_cast<size_t>(last)];
+            if (x0 >= x1)
+                return;
+            if (bytes == 2 && identity)
             {
-                from = scan.mFindDiffer(in, kept, from, end);
-                if (from >= end)
-                    break;
-                const size_t to = scan.mFindSame(in, kept, from, end);
-                if (!inOutput)
-                    std::memcpy(kept + from, in + from, to - from);
-                const int32_t first = static_cast<int32_t>(from) / bytes;
-                const int32_t last = static_cast<int32_t>(to) / bytes;
-                from = to;
-                const int32_t x0 = mFirstColumn[static_cast<size_t>(first)];
-                const int32_t x1 = mFirstColumn[static_cast<size_t>(last)];
-                if (x0 >= x1)
-                    continue;
-                if (bytes == 2 && identity)
+                WidenRow(scan, is565, in + first * 2, out + x0, x1 - x0, alpha);
+            }
+            else if (bytes == 2)
+            {
+                uint32_t* wide = mWideRow.data();
+                WidenRow(scan, is565, in + first * 2, wide + origin.x + first, last - first, 0);
+                scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
+            }
+            else
+            {
+                const uint32_t* pixels = reinterpret_cast<const uint32_t*>(in);
+                if (identity)
                 {
-                    WidenRow(scan, is565, in + first * 2, out + x0, x1 - x0, alpha);
-                }
-                else if (bytes == 2)
-                {
-                    uint32_t* wide = mWideRow.data();
-                    WidenRow(scan, is565, in + first * 2, wide + origin.x + first, last - first, 0);
-                    scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
+                    CopyRow(pixels + x0, out + x0, x1 - x0, alpha);
                 }
                 else
                 {
-                    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(in);
-                    if (identity)
-                    {
-                        CopyRow(pixels + x0, out + x0, x1 - x0, alpha);
-                    }
-                    else
-                    {
-                        scan.mStretchRow(
-                            out, reinterpret_cast<const uint32_t*>(source.Row(origin.y + row)),
-                            stretch, x0, x1, alpha);
-                    }
+                    scan.mStretchRow(out,
+                                     reinterpret_cast<const uint32_t*>(source.Row(origin.y + row)),
+                                     stretch, x0, x1, alpha);
                 }
-                // A picture shown larger shows the row again below.
-                for (int32_t y = outTop + 1; y < outBottom; ++y)
-                    std::memcpy(output.Row(y) + static_cast<size_t>(x0) * 4, out + x0,
-                                static_cast<size_t>(x1 - x0) * 4);
-                rowLeft = std::min<LONG>(rowLeft, x0);
-                rowRight = x1;
             }
+            // A picture shown larger shows the row again below.
+            for (int32_t y = outTop + 1; y < outBottom; ++y)
+                std::memcpy(output.Row(y) + static_cast<size_t>(x0) * 4, out + x0,
+                            static_cast<size_t>(x1 - x0) * 4);
+            rowLeft = std::min<LONG>(rowLeft, x0);
+            rowRight = x1;
         };
         if (rows == nullptr)
             copyRange(left, right);

@@ -740,9 +740,9 @@ TEST(PixelKernels, AScaledPresentWritesTheSameWithEveryTable)
         }
 }
 
-// The present's change finder: every table's scan finds the groups the scalar one finds, in
-// rows whose length is no whole number of groups or registers, from starts inside a group,
-// with a difference in the first byte, the last, on either side of a group's edge, or none;
+// The present's change finder: every table's scan finds the groups the scalar one finds, first
+// and last, in rows whose length is no whole number of groups or registers, from starts inside a
+// group, with a difference in the first byte, the last, on either side of a group's edge, or none;
 // and the agreeing groups among rows that differ elsewhere.
 TEST(PixelKernels, ChangeScansFindTheGroupsTheScalarScanFinds)
 {
@@ -775,6 +775,10 @@ TEST(PixelKernels, ChangeScansFindTheGroupsTheScalarScanFinds)
                         at < 0 ? length : from + (static_cast<size_t>(at) - from) / 32 * 32;
                     EXPECT_EQ(scan->mFindDiffer(a.data(), b.data(), from, length), expected);
                     EXPECT_EQ(scalar.mFindDiffer(a.data(), b.data(), from, length), expected);
+                    // Found from the end too: the end of that group, cut at the row's end.
+                    const size_t lastEnd = at < 0 ? from : std::min(length, expected + size_t{32});
+                    EXPECT_EQ(scan->mFindLastDiffer(a.data(), b.data(), from, length), lastEnd);
+                    EXPECT_EQ(scalar.mFindLastDiffer(a.data(), b.data(), from, length), lastEnd);
                     // Every byte changed but that one: the agreeing group is the one holding it,
                     // when the whole group agrees.
                     for (uint8_t& byte : b)
@@ -783,6 +787,8 @@ TEST(PixelKernels, ChangeScansFindTheGroupsTheScalarScanFinds)
                               scalar.mFindSame(a.data(), b.data(), from, length));
                     EXPECT_EQ(scan->mFindSame(a.data(), a.data(), from, length),
                               length == from ? length : from);
+                    EXPECT_EQ(scan->mFindLastDiffer(a.data(), b.data(), from, length),
+                              scalar.mFindLastDiffer(a.data(), b.data(), from, length));
                 }
             }
         }

@@ -17,6 +17,8 @@ namespace Vela
 class Font;
 class Image;
 class Transform;
+class DDImage;
+class KeptRecord;
 class TransformMatrix3;
 
 // The drawing context: translates and clips every call, then hands it to the
@@ -56,6 +58,12 @@ public:
     // that draws nothing and takes down each draw (DrawRecorder). Either way this context's
     // state afterwards is what the draw left.
     void DrawKept(const std::function<void(Graphics&)>& draw);
+    // The same, with the draw taken down only when inputs, this context's state or the image
+    // differ from those record was taken with: inputs hold every value the draw reads apart
+    // from this context's state and the pixels it lands on, the pictures it draws among them
+    // (StillPicture::AddImage).
+    void DrawKept(KeptRecord& record, std::vector<int64_t> inputs,
+                  const std::function<void(Graphics&)>& draw);
 
     void Translate(int32_t x, int32_t y);
     // Only ever narrows the clip; restoring a saved state widens it again.
@@ -131,6 +139,12 @@ public:
 
 private:
     std::list<GraphicsState> mStateStack;
+
+    // Runs draw on a copy of this context that takes each draw down, into record.
+    void TakeDown(KeptRecord& record, const std::function<void(Graphics&)>& draw) const;
+    // The draw kept by record's key on image, drawn whole or in parts, or put back.
+    void DrawRecorded(DDImage& image, const KeptRecord& record,
+                      const std::function<void(Graphics&)>& draw);
 
     // The colour image draws are modulated by.
     Color GetImageColor() const { return mColorizeImages ? mColor : Color::White; }

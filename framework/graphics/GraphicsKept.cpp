@@ -2,6 +2,7 @@
 #include "framework/graphics/DrawRecorder.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/KeptDraws.h"
+#include "framework/graphics/KeptRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +18,19 @@ int64_t Bits(float value)
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof(bits));
     return bits;
+}
+
+// What a context's state gives every draw it makes.
+void AddState(const GraphicsState& g, std::vector<int64_t>& key)
+{
+    for (int64_t value :
+         {Bits(g.mTransX), Bits(g.mTransY), int64_t{g.mClipRect.mX}, int64_t{g.mClipRect.mY},
+          int64_t{g.mClipRect.mWidth}, int64_t{g.mClipRect.mHeight}, int64_t{g.mColor.mRed},
+          int64_t{g.mColor.mGreen}, int64_t{g.mColor.mBlue}, int64_t{g.mColor.mAlpha},
+          int64_t{g.mDrawMode}, int64_t{g.mColorizeImages}, int64_t{g.mFastStretch},
+          int64_t{g.mWriteColoredString}, int64_t{g.mLinearBlend},
+          static_cast<int64_t>(reinterpret_cast<intptr_t>(g.mFont))})
+        key.push_back(value);
 }
 
 } // namespace
@@ -46,14 +60,7 @@ void Graphics::DrawKept(std::vector<int64_t> key, const Rect& area,
         draw();
         return;
     }
-    for (int64_t value :
-         {Bits(mTransX), Bits(mTransY), int64_t{mClipRect.mX}, int64_t{mClipRect.mY},
-          int64_t{mClipRect.mWidth}, int64_t{mClipRect.mHeight},
-          int64_t{mColor.mRed}, int64_t{mColor.mGreen}, int64_t{mColor.mBlue},
-          int64_t{mColor.mAlpha}, int64_t{mDrawMode},
-          int64_t{mColorizeImages}, int64_t{mFastStretch}, int64_t{mWriteColoredString},
-          int64_t{mLinearBlend}, static_cast<int64_t>(reinterpret_cast<intptr_t>(mFont))})
-        key.push_back(value);
+    AddState(*this, key);
     const Rect bounds(static_cast<int32_t>(x0), static_cast<int32_t>(y0),
                       static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0));
     KeptDraws::OfThisThread().Draw(image, bounds, key, draw);
@@ -67,12 +74,53 @@ void Graphics::DrawKept(const std::function<void(Graphics&)>& draw)
         draw(*this);
         return;
     }
+    KeptRecord record;
+    TakeDown(record, draw);
+    DrawRecorded(*image, record, draw);
+}
+
+void Graphics::DrawKept(KeptRecord& record, std::vector<int64_t> inputs,
+                        const std::function<void(Graphics&)>& draw)
+{
+    auto* image = dynamic_cast<DDImage*>(mDestImage);
+    if (image == nullptr || !image->DrawsOnRows())
+    {
+        record.Forget();
+        draw(*this);
+        return;
+    }
+    AddState(*this, inputs);
+    inputs.insert(inputs.end(), {static_cast<int64_t>(reinterpret_cast<intptr_t>(mDestImage)),
+                                 int64_t{mDestImage->mWidth}, int64_t{mDestImage->mHeight}});
+    if (!record.mHeld || record.mInputs != inputs)
+    {
+        TakeDown(record, draw);
+        record.mInputs = std::move(inputs);
+        record.mHeld = true;
+    }
+    DrawRecorded(*image, record, draw);
+}
+
+void Graphics::TakeDown(KeptRecord& record, const std::function<void(Graphics&)>& draw) const
+{
     DrawRecorder recorder(mDestImage->mWidth, mDestImage->mHeight);
     Graphics taken(*this);
     taken.mDestImage = &recorder;
     draw(taken);
-    const Rect area = recorder.Area();
-    if (!recorder.Usable() || area.mWidth <= 0 || area.mHeight <= 0)
+    record.mKey = recorder.Key();
+    record.mArea = recorder.Area();
+    record.mUsable = recorder.Usable();
+    record.mRowsApart = recorder.DrawsRowsApart();
+    record.mPixelsApart = recorder.DrawsPixelsApart();
+    record.mAfter = taken;
+    record.mAfter.mDestImage = nullptr;
+}
+
+void Graphics::DrawRecorded(DDImage& image, const KeptRecord& record,
+                            const std::function<void(Graphics&)>& draw)
+{
+    const Rect& area = record.mArea;
+    if (!record.mUsable || area.mWidth <= 0 || area.mHeight <= 0)
     {
         draw(*this);
         return;
@@ -87,8 +135,8 @@ void Graphics::DrawKept(const std::function<void(Graphics&)>& draw)
     const auto band = [&](const Rect& rows)
     {
         Graphics clipped(*this);
-        clipped.mClipRect = mClipRect.Intersection(
-            Rect(mClipRect.mX, rows.mY, mClipRect.mWidth, rows.mHeight));
+        clipped.mClipRect =
+            mClipRect.Intersection(Rect(mClipRect.mX, rows.mY, mClipRect.mWidth, rows.mHeight));
         draw(clipped);
     };
     // A part is drawn on a copy clipped to it.
@@ -98,16 +146,16 @@ void Graphics::DrawKept(const std::function<void(Graphics&)>& draw)
         clipped.mClipRect = mClipRect.Intersection(pixels);
         draw(clipped);
     };
-    if (recorder.DrawsPixelsApart())
-        KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole, part, true);
-    else if (recorder.DrawsRowsApart())
-        KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole, band);
+    if (record.mPixelsApart)
+        KeptDraws::OfThisThread().Draw(&image, area, record.mKey, whole, part, true);
+    else if (record.mRowsApart)
+        KeptDraws::OfThisThread().Draw(&image, area, record.mKey, whole, band);
     else
-        KeptDraws::OfThisThread().Draw(image, area, recorder.Key(), whole);
+        KeptDraws::OfThisThread().Draw(&image, area, record.mKey, whole);
     if (!drawn)
     {
         Image* dest = mDestImage;
-        CopyState(taken);
+        CopyState(record.mAfter);
         mDestImage = dest;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/KeptRecord.h"
 #include "game/play/CBird.h"
 #include "game/play/CChain.h"
 #include "game/play/CFadingText.h"
@@ -170,6 +171,8 @@ public:
     // What the panels showed last frame, and the scratch for this frame's.
     std::vector<int64_t> mHudShown;
     std::vector<int64_t> mHudNow;
+    // What the panels' draw took down while they stood still (laid out once, not every frame).
+    KeptRecord mHudRecord;
     bool mLosing = false;
     // The loss timer and texts have started since losing was set.
     bool mLossStarted = false;
@@ -390,6 +393,9 @@ private:
     // Whether the panels show what they showed the frame before (kept from then on: while the
     // score counts up they change every frame, and keeping them would only cost).
     bool HudStill();
+    // Everything the panels' draw reads apart from the context: what HudStill found, the
+    // rectangles, the pictures and the fonts (whose pictures are made once at start).
+    std::vector<int64_t> HudInputs() const;
     void DrawAimGuide(Graphics* g);
 };
 

@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/KeptMixes.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/StillPicture.h"
 #include "framework/graphics/Transform.h"
 #include "game/play/BirdImages.h"
 #include "game/play/CFlyingBonusList.h"
@@ -19,6 +20,7 @@
 #include "game/shell/StageImages.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace Vela
@@ -121,7 +123,7 @@ void CGame::Draw(Graphics* g)
         DrawAimGuide(g);
     // The panels and their texts change now and then: most frames leave them as they were.
     if (HudStill())
-        g->DrawKept([this](Graphics& kept) { DrawHud(&kept); });
+        g->DrawKept(mHudRecord, HudInputs(), [this](Graphics& kept) { DrawHud(&kept); });
     else
         DrawHud(g);
 
@@ -347,6 +349,18 @@ bool CGame::HudStill()
     const bool still = now == mHudShown;
     mHudShown.swap(now);
     return still;
+}
+
+std::vector<int64_t> CGame::HudInputs() const
+{
+    std::vector<int64_t> inputs(mHudShown);
+    for (const int32_t(&rect)[4] : mHudRects)
+        inputs.insert(inputs.end(), std::begin(rect), std::end(rect));
+    for (const MemoryImage* image : mHudImages)
+        StillPicture::AddImage(inputs, image);
+    for (const Font* font : {FONT_GENERAL_BLACK, FONT_NUMBER_SMALL})
+        inputs.push_back(static_cast<int64_t>(reinterpret_cast<intptr_t>(font)));
+    return inputs;
 }
 
 void CGame::DrawHud(Graphics* g)

@@ -1,5 +1,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/KeptDraws.h"
+#include "framework/graphics/KeptRecord.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/StillPicture.h"
 #include "framework/graphics/Transform.h"
@@ -247,6 +248,87 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
             EXPECT_TRUE(g.GetColorizeImages());
         }
     }
+}
+
+// A draw kept with a record is taken down only when its inputs, the context's state or the
+// image differ from the record's: frame after frame with the same ones it is neither laid out
+// nor drawn. Every frame equals the same draw made straight, in the puts' check too, and the
+// context is left as the draw leaves it.
+TEST_F(KeptDrawsTest, ARecordedDrawIsTakenDownAgainOnlyWhenWhatItReadsChanges)
+{
+    struct Frame
+    {
+        // The draw's input (where the sprite goes), the context's translation and alpha.
+        int32_t input;
+        int32_t shift;
+        int32_t alpha;
+        // Whether the draw was taken down, and made on the screen.
+        bool taken;
+        bool drawn;
+    };
+    const Frame frames[] = {{0, 0, 255, true, true},
+                            {0, 0, 255, false, false},
+                            {1, 0, 255, true, true},
+                            {1, 0, 255, false, false},
+                            {1, 3, 255, true, true},
+                            {1, 3, 128, true, true},
+                            // Back to the first: taken down, then put back by the kept draw.
+                            {0, 0, 255, true, false},
+                            {0, 0, 255, false, false}};
+    for (const bool check : {false, true})
+        for (int32_t bits : {16, 32})
+        {
+            DDImage* screen = CaseScreen(check, bits, true);
+            ASSERT_NE(screen, nullptr);
+            MemoryImage sprite = Sprite();
+            MemoryImage back = Background(6);
+            KeptRecord record;
+            for (size_t i = 0; i < std::size(frames); ++i)
+            {
+                const Frame& frame = frames[i];
+                auto draw = [&](Graphics& g)
+                {
+                    g.SetColorizeImages(true);
+                    g.DrawImage(&sprite, 10 + 40 * frame.input, 5);
+                    g.SetColor(Color(1, 2, 3));
+                };
+                auto start = [&](Graphics& g)
+                {
+                    g.Translate(frame.shift, 2 * frame.shift);
+                    g.SetColor(Color(255, 255, 255, frame.alpha));
+                };
+                {
+                    Graphics g(screen);
+                    g.DrawImage(&back, 0, 0);
+                    start(g);
+                    draw(g);
+                }
+                const std::vector<uint8_t> expected = Rows(screen);
+                {
+                    Graphics g(screen);
+                    g.DrawImage(&back, 0, 0);
+                }
+                int32_t taken = 0;
+                int32_t drawn = 0;
+                Graphics g(screen);
+                start(g);
+                g.DrawKept(record, {frame.input},
+                           [&](Graphics& kept)
+                           {
+                               ++(kept.mDestImage == screen ? drawn : taken);
+                               draw(kept);
+                           });
+                EXPECT_EQ(taken, frame.taken ? 1 : 0) << bits << " bits, frame " << i;
+                if (!check)
+                {
+                    EXPECT_EQ(drawn, frame.drawn ? 1 : 0) << bits << " bits, frame " << i;
+                }
+                EXPECT_EQ(Rows(screen), expected) << bits << " bits, frame " << i;
+                EXPECT_EQ(g.GetColor().ToInt(), Color(1, 2, 3).ToInt());
+                EXPECT_TRUE(g.GetColorizeImages());
+            }
+            EXPECT_EQ(StillPicture::sMismatches, 0) << bits << " bits";
+        }
 }
 
 // A draw kept by what it draws over pixels that changed in a band of its rows only (a grid

@@ -55,6 +55,7 @@ void VelaAppBase::DrawOverlayText(DDImage*& image, SysFont*& font, const std::st
     g.SetColor(Color(255, 255, 255));
     g.DrawString(text, 2, font->GetAscent());
     ++image->mChangeCount;
+    MemoryImage::CountPictureChange();
 }
 
 void VelaAppBase::DrawFpsOverlay()

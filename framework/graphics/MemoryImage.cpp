@@ -29,10 +29,26 @@ template <typename T> T* CopyArray(const T* source, int64_t count)
 
 } // namespace
 
+namespace
+{
+std::atomic<uint64_t> gPictureChanges{0};
+} // namespace
+
 uint64_t MemoryImage::NextSerial()
 {
     static std::atomic<uint64_t> last{0};
+    CountPictureChange();
     return ++last;
+}
+
+uint64_t MemoryImage::PictureChanges()
+{
+    return gPictureChanges.load(std::memory_order_relaxed);
+}
+
+void MemoryImage::CountPictureChange()
+{
+    gPictureChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 MemoryImage::MemoryImage() : MemoryImage(gVelaApp) {}
@@ -79,6 +95,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
 MemoryImage::~MemoryImage()
 {
+    CountPictureChange();
     if (mApp)
         mApp->RemoveMemoryImage(this);
     delete[] mBits;
@@ -190,6 +207,7 @@ uint32_t* MemoryImage::GetBits()
 void MemoryImage::NoteBitsChanged()
 {
     ++mChangeCount;
+    CountPictureChange();
     mAlphaFlagsStale = true;
     mAlphaStaleArea = Rect();
     mWitnessesKnown = false;

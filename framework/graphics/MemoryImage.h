@@ -61,6 +61,11 @@ public:
 
     // The serial of the next image made (mSerial).
     static uint64_t NextSerial();
+    // How many images were made, deleted or changed in the run so far: while it stays, every
+    // picture a drawing named is still there with the pixels it had.
+    static uint64_t PictureChanges();
+    // Counts a change of pixels made without NoteBitsChanged.
+    static void CountPictureChange();
 
     // Registers with the global application, when there is one.
     MemoryImage();

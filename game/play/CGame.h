@@ -394,7 +394,7 @@ private:
     // score counts up they change every frame, and keeping them would only cost).
     bool HudStill();
     // Everything the panels' draw reads apart from the context: what HudStill found, the
-    // rectangles, the pictures and the fonts (whose pictures are made once at start).
+    // rectangles, the pictures, the fonts and the count of pictures changed anywhere.
     std::vector<int64_t> HudInputs() const;
     void DrawAimGuide(Graphics* g);
 };

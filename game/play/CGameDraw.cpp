@@ -360,6 +360,9 @@ std::vector<int64_t> CGame::HudInputs() const
         StillPicture::AddImage(inputs, image);
     for (const Font* font : {FONT_GENERAL_BLACK, FONT_NUMBER_SMALL})
         inputs.push_back(static_cast<int64_t>(reinterpret_cast<intptr_t>(font)));
+    // The glyphs' pictures (and the screen's) are named by the recorder's key, not here: any
+    // picture made, deleted or changed since takes the draw down again.
+    inputs.push_back(static_cast<int64_t>(MemoryImage::PictureChanges()));
     return inputs;
 }
 

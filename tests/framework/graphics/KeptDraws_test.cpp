@@ -252,8 +252,8 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
 
 // A draw kept with a record is taken down only when its inputs, the context's state or the
 // image differ from the record's: frame after frame with the same ones it is neither laid out
-// nor drawn. Every frame equals the same draw made straight, in the puts' check too, and the
-// context is left as the draw leaves it.
+// nor drawn. A picture it draws changed counts among the pictures changed. Every frame equals the
+// same draw made straight, in the puts' check too, and the context is left as the draw leaves it.
 TEST_F(KeptDrawsTest, ARecordedDrawIsTakenDownAgainOnlyWhenWhatItReadsChanges)
 {
     struct Frame
@@ -265,6 +265,9 @@ TEST_F(KeptDrawsTest, ARecordedDrawIsTakenDownAgainOnlyWhenWhatItReadsChanges)
         // Whether the draw was taken down, and made on the screen.
         bool taken;
         bool drawn;
+        // The sprite's pixels changed before the frame: no input says so, the count of
+        // pictures changed does.
+        bool repaint = false;
     };
     const Frame frames[] = {{0, 0, 255, true, true},
                             {0, 0, 255, false, false},
@@ -274,6 +277,8 @@ TEST_F(KeptDrawsTest, ARecordedDrawIsTakenDownAgainOnlyWhenWhatItReadsChanges)
                             {1, 3, 128, true, true},
                             // Back to the first: taken down, then put back by the kept draw.
                             {0, 0, 255, true, false},
+                            {0, 0, 255, false, false},
+                            {0, 0, 255, true, true, true},
                             {0, 0, 255, false, false}};
     for (const bool check : {false, true})
         for (int32_t bits : {16, 32})
@@ -286,6 +291,12 @@ TEST_F(KeptDrawsTest, ARecordedDrawIsTakenDownAgainOnlyWhenWhatItReadsChanges)
             for (size_t i = 0; i < std::size(frames); ++i)
             {
                 const Frame& frame = frames[i];
+                if (frame.repaint)
+                {
+                    for (int64_t k = 0; k < sprite.GetPixelCount(); k += 2)
+                        sprite.GetBits()[k] ^= 0x00ff00;
+                    sprite.NoteBitsChanged();
+                }
                 auto draw = [&](Graphics& g)
                 {
                     g.SetColorizeImages(true);
@@ -312,7 +323,8 @@ TEST_F(KeptDrawsTest, ARecordedDrawIsTakenDownAgainOnlyWhenWhatItReadsChanges)
                 int32_t drawn = 0;
                 Graphics g(screen);
                 start(g);
-                g.DrawKept(record, {frame.input},
+                g.DrawKept(record,
+                           {frame.input, static_cast<int64_t>(MemoryImage::PictureChanges())},
                            [&](Graphics& kept)
                            {
                                ++(kept.mDestImage == screen ? drawn : taken);

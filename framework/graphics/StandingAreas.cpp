@@ -326,15 +326,17 @@ void StandingAreas::BeginFrame(const Picture& picture, std::vector<Rect>& givenB
                 break;
             }
         }
+        // Row by row onto the end: a resize would clear it all first.
         if (now.mBeneath.empty())
         {
-            now.mBeneath.resize(now.mPitch * static_cast<size_t>(now.mArea.mHeight));
+            now.mBeneath.reserve(now.mPitch * static_cast<size_t>(now.mArea.mHeight));
             for (int32_t y = 0; y < now.mArea.mHeight; ++y)
-                std::memcpy(now.mBeneath.data() + static_cast<size_t>(y) * now.mPitch,
-                            picture.mRows +
-                                static_cast<size_t>(now.mArea.mY + y) * picture.mRowBytes +
-                                static_cast<size_t>(now.mArea.mX) * bytes,
-                            now.mPitch);
+            {
+                const uint8_t* row = picture.mRows +
+                                     static_cast<size_t>(now.mArea.mY + y) * picture.mRowBytes +
+                                     static_cast<size_t>(now.mArea.mX) * bytes;
+                now.mBeneath.insert(now.mBeneath.end(), row, row + now.mPitch);
+            }
         }
         standing.push_back(std::move(now));
     }

@@ -61,7 +61,8 @@ public:
     // The same, with the draw taken down only when inputs, this context's state or the image
     // differ from those record was taken with: inputs hold every value the draw reads apart
     // from this context's state and the pixels it lands on, the pictures it draws among them
-    // (StillPicture::AddImage).
+    // (StillPicture::AddImage; those it reaches through others, as a font's glyphs, by
+    // MemoryImage::PictureChanges).
     void DrawKept(KeptRecord& record, std::vector<int64_t> inputs,
                   const std::function<void(Graphics&)>& draw);
 

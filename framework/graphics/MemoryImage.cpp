@@ -27,11 +27,8 @@ template <typename T> T* CopyArray(const T* source, int64_t count)
     return copy;
 }
 
-} // namespace
-
-namespace
-{
 std::atomic<uint64_t> gPictureChanges{0};
+
 } // namespace
 
 uint64_t MemoryImage::NextSerial()

@@ -243,8 +243,7 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothColumns = Kernels::SmoothColumnsRow;
     kernels.mSmoothMix = Kernels::SmoothMixRow;
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
-    kernels.mChangeScan = {&Kernels::template FindGroupRow<true>,
-                           &Kernels::template FindGroupRow<false>, &Kernels::FindLastDifferRow,
+    kernels.mChangeScan = {&Kernels::FindDifferRow, &Kernels::FindLastDifferRow,
                            &Kernels::StretchRow, &Kernels::WidenRow565};
     SetSurface16Kernels<Kernels, Surface16_565>(kernels);
     SetSurface16Kernels<Kernels, Surface16_555>(kernels);

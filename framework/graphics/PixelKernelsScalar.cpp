@@ -323,11 +323,9 @@ struct ScalarKernels
     }
 
     // The present's own scalar comparison and stretch.
-    template <bool Differ>
-    static size_t FindGroupRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    static size_t FindDifferRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {
-        const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
-        return (Differ ? scalar.mFindDiffer : scalar.mFindSame)(a, b, from, to);
+        return Platform::ScalarChangeScan().mFindDiffer(a, b, from, to);
     }
     static size_t FindLastDifferRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {

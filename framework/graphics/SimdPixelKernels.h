@@ -1109,28 +1109,32 @@ public:
         return true;
     }
 
-    // The present's comparison, a register or two per group, and the short group at the end
-    // in words.
-    template <bool Differ>
-    static size_t FindGroupRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    // Whether the whole group of the present's comparison from byte i on agrees, a register or
+    // two at a time.
+    static bool SameGroup(const uint8_t* a, const uint8_t* b, size_t i)
     {
         constexpr size_t kGroup = Platform::kChangeGroupBytes;
         static_assert(kGroup % sizeof(R) == 0);
+        R same = Isa::CmpEq32(LoadBytes(a + i), LoadBytes(b + i));
+        for (size_t k = sizeof(R); k < kGroup; k += sizeof(R))
+            same = Isa::And(same, Isa::CmpEq32(LoadBytes(a + i + k), LoadBytes(b + i + k)));
+        return Isa::AllSet(same);
+    }
+
+    // The present's comparison, whole groups, and the short group at the end in words.
+    static size_t FindDifferRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+    {
+        constexpr size_t kGroup = Platform::kChangeGroupBytes;
         size_t i = from;
         for (; i + kGroup <= to; i += kGroup)
-        {
-            R same = Isa::CmpEq32(LoadBytes(a + i), LoadBytes(b + i));
-            for (size_t k = sizeof(R); k < kGroup; k += sizeof(R))
-                same = Isa::And(same, Isa::CmpEq32(LoadBytes(a + i + k), LoadBytes(b + i + k)));
-            if (Isa::AllSet(same) != Differ)
+            if (!SameGroup(a, b, i))
                 return i;
-        }
-        if (i < to && SameShortBytes(a, b, i, to) != Differ)
+        if (i < to && !SameShortBytes(a, b, i, to))
             return i;
         return to;
     }
 
-    // From the last group back: a shorter last group in words, then a register or two a group.
+    // From the last group back: a shorter last group in words, then whole groups.
     static size_t FindLastDifferRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {
         constexpr size_t kGroup = Platform::kChangeGroupBytes;
@@ -1145,14 +1149,8 @@ public:
             end = last;
         }
         for (; end > from; end -= kGroup)
-        {
-            const size_t i = end - kGroup;
-            R same = Isa::CmpEq32(LoadBytes(a + i), LoadBytes(b + i));
-            for (size_t k = sizeof(R); k < kGroup; k += sizeof(R))
-                same = Isa::And(same, Isa::CmpEq32(LoadBytes(a + i + k), LoadBytes(b + i + k)));
-            if (!Isa::AllSet(same))
+            if (!SameGroup(a, b, end - kGroup))
                 return end;
-        }
         return from;
     }
 

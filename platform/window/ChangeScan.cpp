@@ -12,12 +12,12 @@ namespace Platform
 namespace
 {
 
-template <bool Differ> size_t ScalarFind(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
+size_t ScalarFindDiffer(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
 {
     for (size_t i = from; i < to; i += kChangeGroupBytes)
     {
         const size_t bytes = to - i < kChangeGroupBytes ? to - i : kChangeGroupBytes;
-        if ((std::memcmp(a + i, b + i, bytes) != 0) == Differ)
+        if (std::memcmp(a + i, b + i, bytes) != 0)
             return i;
     }
     return to;
@@ -58,8 +58,8 @@ void ScalarWiden565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t a
     }
 }
 
-const ChangeScan kScalar = {&ScalarFind<true>, &ScalarFind<false>, &ScalarFindLastDiffer,
-                            &ScalarStretch, &ScalarWiden565};
+const ChangeScan kScalar = {&ScalarFindDiffer, &ScalarFindLastDiffer, &ScalarStretch,
+                            &ScalarWiden565};
 std::atomic<const ChangeScan*> gCurrent{&kScalar};
 
 } // namespace

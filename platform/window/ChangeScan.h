@@ -10,13 +10,10 @@ namespace Platform
 // Rows of a frame and of the one last shown are compared in groups of this many bytes.
 constexpr size_t kChangeGroupBytes = 32;
 
-// The first of the groups of bytes of a and b from byte from on (the last one shorter when to
-// is not a whole group away) where they differ, or, for the second kind, where they are the
-// same; to when there is none.
+// Of the groups of bytes of a and b from byte from on (the last one shorter when to is not a
+// whole group away), the first where they differ, to when there is none; or, for the second
+// kind, the end of the last where they differ (at most to), from when there is none.
 using GroupScanFn = size_t (*)(const uint8_t* a, const uint8_t* b, size_t from, size_t to);
-// Of the same groups (counted from from, the last one shorter), the end of the last one where a
-// and b differ, at most to; from when none does.
-using LastGroupScanFn = size_t (*)(const uint8_t* a, const uint8_t* b, size_t from, size_t to);
 
 // Output columns are stretched in groups of this many from column 0 on.
 constexpr int32_t kStretchGroup = 8;
@@ -54,8 +51,7 @@ using WidenRow565Fn = void (*)(const uint8_t* row, uint32_t* out, int32_t count,
 struct ChangeScan
 {
     GroupScanFn mFindDiffer = nullptr;
-    GroupScanFn mFindSame = nullptr;
-    LastGroupScanFn mFindLastDiffer = nullptr;
+    GroupScanFn mFindLastDiffer = nullptr;
     StretchRowFn mStretchRow = nullptr;
     WidenRow565Fn mWidenRow565 = nullptr;
 };

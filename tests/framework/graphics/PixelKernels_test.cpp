@@ -743,7 +743,7 @@ TEST(PixelKernels, AScaledPresentWritesTheSameWithEveryTable)
 // The present's change finder: every table's scan finds the groups the scalar one finds, first
 // and last, in rows whose length is no whole number of groups or registers, from starts inside a
 // group, with a difference in the first byte, the last, on either side of a group's edge, or none;
-// and the agreeing groups among rows that differ elsewhere.
+// and in rows that differ everywhere but one byte, or nowhere.
 TEST(PixelKernels, ChangeScansFindTheGroupsTheScalarScanFinds)
 {
     const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
@@ -779,16 +779,16 @@ TEST(PixelKernels, ChangeScansFindTheGroupsTheScalarScanFinds)
                     const size_t lastEnd = at < 0 ? from : std::min(length, expected + size_t{32});
                     EXPECT_EQ(scan->mFindLastDiffer(a.data(), b.data(), from, length), lastEnd);
                     EXPECT_EQ(scalar.mFindLastDiffer(a.data(), b.data(), from, length), lastEnd);
-                    // Every byte changed but that one: the agreeing group is the one holding it,
-                    // when the whole group agrees.
+                    // Every byte changed but that one: a group holding only it agrees.
                     for (uint8_t& byte : b)
                         byte ^= 0x40;
-                    EXPECT_EQ(scan->mFindSame(a.data(), b.data(), from, length),
-                              scalar.mFindSame(a.data(), b.data(), from, length));
-                    EXPECT_EQ(scan->mFindSame(a.data(), a.data(), from, length),
-                              length == from ? length : from);
+                    EXPECT_EQ(scan->mFindDiffer(a.data(), b.data(), from, length),
+                              scalar.mFindDiffer(a.data(), b.data(), from, length));
                     EXPECT_EQ(scan->mFindLastDiffer(a.data(), b.data(), from, length),
                               scalar.mFindLastDiffer(a.data(), b.data(), from, length));
+                    // Rows that agree throughout.
+                    EXPECT_EQ(scan->mFindDiffer(a.data(), a.data(), from, length), length);
+                    EXPECT_EQ(scan->mFindLastDiffer(a.data(), a.data(), from, length), from);
                 }
             }
         }

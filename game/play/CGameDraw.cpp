@@ -114,7 +114,10 @@ void CGame::Draw(Graphics* g)
         const CCoinPoint& coin = variant.mCoinPoints[static_cast<size_t>(GoldPointIndex)];
         g->DrawImageCel(GameImages.mCoin, coin.mX + s - 18, coin.mY - 18, GoldFrame);
     }
-    // The gun stands still most of the time, over pixels that do not change.
+    // The gun stands still most of the time, over pixels that do not change. Every draw from
+    // here on sets the colour it uses: the one the board left (a bonus bird's glow, new every
+    // frame) would only make the gun and the panels look changed to their kept draws.
+    g->SetColor(Color(255, 255, 255));
     g->DrawKept([this](Graphics& kept) { mGun.Draw(&kept); });
     for (const CBird& bird : mFlyingBirds)
         bird.Draw(g);
@@ -122,6 +125,7 @@ void CGame::Draw(Graphics* g)
     if (mTimers[kTimerHelp].IsRunning())
         DrawAimGuide(g);
     // The panels and their texts change now and then: most frames leave them as they were.
+    g->SetColor(Color(255, 255, 255));
     if (HudStill())
         g->DrawKept(mHudRecord, HudInputs(), [this](Graphics& kept) { DrawHud(&kept); });
     else

@@ -540,6 +540,42 @@ TEST_F(OpenLevel, ArcadeFramesAreTheOnesTheGeneralRotationDraws)
     EXPECT_EQ(depths, (std::vector<uint32_t>{16, 32})) << "full screen and windowed";
 }
 
+// The danger watcher's alarm leaves a colour that changes every frame; the panels' kept draw
+// is held through it, and the frames stay the ones drawn whole.
+TEST_F(OpenLevel, AnAlarmedWatcherLeavesThePanelsRecordHeld)
+{
+    WriteLevel(CGame::kArcade, 1, 1, PlayableLevel({StraightPath(100, 200, 4, 0, 150)}));
+    ReachLevel(CGame::kArcade);
+    ASSERT_NE(mApp->mGame, nullptr);
+    CGame& game = *mApp->mGame;
+    CoverTheScreen();
+    ASSERT_FALSE(game.mWatchers.empty());
+    game.mWatchers[0].mState = DangerWatcher::kOn;
+    // No gun birds, whose own draws would set a colour of their own over the alarm's.
+    game.mGun.queue.clear();
+    DDImage* screen = mApp->mDDInterface->GetScreenImage();
+    ASSERT_NE(screen, nullptr);
+    std::vector<int64_t> held;
+    for (int32_t frame = 0; frame < 5; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        game.mRunnerAlpha = 100 + 30 * frame;
+        mApp->mWidgetManager->DirtyAll();
+        mApp->Draw();
+        // The first frame finds the panels as the level's opening left them.
+        ASSERT_TRUE(frame == 0 || game.mHudRecord.mHeld);
+        if (frame == 2)
+            held = game.mHudRecord.mInputs;
+        if (frame > 2)
+            EXPECT_TRUE(game.mHudRecord.mInputs == held) << "the record was taken again";
+        const std::vector<uint8_t> kept = ScreenRows(screen);
+        game.mHudRecord.Forget();
+        mApp->mWidgetManager->DirtyAll();
+        mApp->Draw();
+        EXPECT_TRUE(ScreenRows(screen) == kept);
+    }
+}
+
 TEST_F(OpenLevel, TheMainMenuGivesWayToTheLevelBehindTheLoadingVeil)
 {
     mApp->RequestDirectLevel(CGame::kAction, 0, 1, 1);

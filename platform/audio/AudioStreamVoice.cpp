@@ -10,8 +10,9 @@ namespace
 
 constexpr uint64_t kOne = uint64_t{1} << 32;
 constexpr float kFractionScale = 1.0f / 4294967296.0f;
-// Frames decoded at a time.
-constexpr uint32_t kDecodeFrames = 2048;
+// Frames decoded at a time: about a fifth of a second at 44.1 kHz. The decoder runs with
+// its tables still warm in longer runs: in play, pieces of 2048 frames took twice as long.
+constexpr uint32_t kDecodeFrames = 8192;
 // A looping source that goes round more often in one mix holds next to nothing it can
 // decode; it ends rather than spend the audio side on seeking.
 constexpr uint32_t kMostRoundsPerMix = 64;

@@ -60,18 +60,25 @@ KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
     if (key.mCount < 1 || key.mRows < 1 || int64_t{key.mCount} * key.mRows > kMostPixels)
         return Block{};
     ++mClock;
+    Entry* again = nullptr;
     for (Entry& entry : mEntries)
     {
         if (entry.mValid && entry.mKey == key && entry.mShown.Size() == groups &&
-            entry.mMixes.Size() == groups * bytes &&
-            ((tScope != 0 && entry.mAlikeIn == tScope) || SameTexels(entry, key)))
+            entry.mMixes.Size() == groups * bytes)
         {
-            entry.mUsed = mClock;
-            entry.mAlikeIn = tScope;
-            return {entry.mMixes.Data(), entry.mShown.Data(), false};
+            if ((tScope != 0 && entry.mAlikeIn == tScope) ||
+                (entry.mTexelsKept && SameTexels(entry, key)))
+            {
+                entry.mUsed = mClock;
+                entry.mAlikeIn = tScope;
+                return {entry.mMixes.Data(), entry.mShown.Data(), false};
+            }
+            again = &entry;
+            break;
         }
     }
-    if (tScope == 0)
+    // A block kept before, with other texels now or not compared, came before.
+    if (tScope == 0 && again == nullptr)
     {
         bool seen = false;
         for (const Key& before : mSeen)
@@ -83,25 +90,36 @@ KeptMixes::Block KeptMixes::Find(const Key& key, size_t groups, size_t bytes)
             return Block{};
         }
     }
-    Entry* oldest = &mEntries[0];
-    for (Entry& entry : mEntries)
+    Entry* oldest = again;
+    if (oldest == nullptr)
     {
-        if (!entry.mValid)
+        oldest = &mEntries[0];
+        for (Entry& entry : mEntries)
         {
-            oldest = &entry;
-            break;
+            if (!entry.mValid)
+            {
+                oldest = &entry;
+                break;
+            }
+            if (entry.mUsed < oldest->mUsed)
+                oldest = &entry;
         }
-        if (entry.mUsed < oldest->mUsed)
-            oldest = &entry;
     }
     oldest->mKey = key;
     oldest->mValid = true;
     oldest->mAlikeIn = tScope;
     oldest->mUsed = mClock;
-    uint32_t* texels = oldest->mTexels.Take(Width(key) * (static_cast<size_t>(key.mRows) + 1));
-    for (int32_t r = 0; r <= key.mRows; ++r)
-        std::memcpy(texels + static_cast<size_t>(r) * Width(key), key.mTexels + r * key.mStride,
-                    Width(key) * sizeof(uint32_t));
+    // Inside a scope a block made for the first time is mostly one frame's fraction, not seen
+    // again: its texels are copied only when it comes back in a later scope.
+    oldest->mTexelsKept = tScope == 0 || again != nullptr;
+    if (oldest->mTexelsKept)
+    {
+        uint32_t* texels =
+            oldest->mTexels.Take(Width(key) * (static_cast<size_t>(key.mRows) + 1));
+        for (int32_t r = 0; r <= key.mRows; ++r)
+            std::memcpy(texels + static_cast<size_t>(r) * Width(key),
+                        key.mTexels + r * key.mStride, Width(key) * sizeof(uint32_t));
+    }
     // The caller fills every byte.
     return {oldest->mMixes.Take(groups * bytes), oldest->mShown.Take(groups), true};
 }

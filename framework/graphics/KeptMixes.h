@@ -105,6 +105,8 @@ private:
         uint64_t mUsed = 0;
         // The Repeating scope its texels were last found alike in; 0 for none.
         uint64_t mAlikeIn = 0;
+        // Whether mTexels holds its texels, to be compared outside mAlikeIn's scope.
+        bool mTexelsKept = false;
         bool mValid = false;
     };
 

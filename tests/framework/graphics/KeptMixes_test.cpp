@@ -57,5 +57,33 @@ TEST(KeptMixes, BlocksAreKeptFromTheSecondTimeOrFromTheFirstWhenDrawsRepeat)
     EXPECT_EQ(find(3).mMixes, nullptr) << "the repeating scopes ended";
 }
 
+// A block first made in a scope (a grid at one frame's fraction) keeps no copy of its texels,
+// so it is made again in the next scope it comes to, and from then on it is compared and kept
+// across scopes. Changed texels are still found in every later scope.
+TEST(KeptMixes, ABlockMadeInAScopeIsKeptAcrossScopesFromItsSecond)
+{
+    std::vector<uint32_t> texels(5 * 3, 0x80FF0000u);
+    KeptMixes kept;
+    const auto findInScope = [&]
+    {
+        const KeptMixes::Repeating repeating;
+        const KeptMixes::Block block = kept.Find(KeyOf(texels, 4), 2, 8);
+        EXPECT_NE(block.mMixes, nullptr);
+        return block;
+    };
+
+    const KeptMixes::Block first = findInScope();
+    EXPECT_TRUE(first.mFresh);
+    const KeptMixes::Block second = findInScope();
+    EXPECT_TRUE(second.mFresh) << "its texels were not kept by the first scope";
+    EXPECT_EQ(second.mMixes, first.mMixes) << "made again in its own entry";
+    EXPECT_FALSE(findInScope().mFresh);
+    EXPECT_FALSE(findInScope().mFresh);
+    texels[3] ^= 1;
+    EXPECT_TRUE(findInScope().mFresh) << "new texels at the same address";
+    EXPECT_FALSE(findInScope().mFresh);
+    EXPECT_FALSE(kept.Find(KeyOf(texels, 4), 2, 8).mFresh) << "and out of a scope";
+}
+
 } // namespace
 } // namespace Vela

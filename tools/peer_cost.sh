@@ -28,6 +28,14 @@
 #   PEER_WINDOW    seconds of each window (default 30)
 #   PEER_WINDOWS   windows per case (default 3)
 #   PEER_CASES     the cases to run, separated by spaces (default all, in the order above)
+#   PEER_SHOOT     seconds between the game's shots in its level cases (default 0: none, the
+#                  grid or chains fill as the level goes on); as the peer shoots by itself,
+#                  a few seconds makes the two play alike
+#   PEER_PAIRED    1: each case other than frozen-bubble runs at the same time as a
+#                  frozen-bubble of its own (under the next display), both measured over the
+#                  same windows, so that the machine's state of the moment weighs on both
+#                  alike; the ratios are then those of each pair (default 0: one program at
+#                  a time)
 #   PEER_ROUNDS    times the cases are run, one round after another (default 1); with more
 #                  than one, the mean of each case over the rounds follows: one run of a
 #                  program on a virtual machine can stray from the next by a fifth
@@ -49,6 +57,8 @@ settle=${PEER_SETTLE:-20}
 window_seconds=${PEER_WINDOW:-30}
 windows=${PEER_WINDOWS:-3}
 rounds=${PEER_ROUNDS:-1}
+shoot=${PEER_SHOOT:-0}
+paired=${PEER_PAIRED:-0}
 all_cases="menu adventure adventure-windowed arcade arcade-windowed action action-windowed
 adventure-3d frozen-bubble"
 cases=${PEER_CASES:-$all_cases}
@@ -70,6 +80,8 @@ ticks=$(getconf CLK_TCK)
 xvfb_pid=""
 program_pid=""
 aimer_pid=""
+peer_xvfb_pid=""
+peer_pid=""
 # A program that does not end on its own soon (the game may ask at exit whether to keep 3D
 # acceleration) is ended by force.
 stop_program() {
@@ -88,16 +100,22 @@ stop_case() {
         kill "$aimer_pid" 2> /dev/null || true
         wait "$aimer_pid" 2> /dev/null || true
     fi
-    if [ -n "$program_pid" ]; then
-        stop_program "$program_pid"
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2> /dev/null || true
-        wait "$xvfb_pid" 2> /dev/null || true
-    fi
+    for pid in "$program_pid" "$peer_pid"; do
+        if [ -n "$pid" ]; then
+            stop_program "$pid"
+        fi
+    done
+    for pid in "$xvfb_pid" "$peer_xvfb_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2> /dev/null || true
+            wait "$pid" 2> /dev/null || true
+        fi
+    done
     program_pid=""
     xvfb_pid=""
     aimer_pid=""
+    peer_pid=""
+    peer_xvfb_pid=""
 }
 cleanup() {
     stop_case
@@ -143,22 +161,39 @@ input_script() {
             click_line 1000 314 600
             ;;
     esac
+    # Shots from after the options are set to past the last window, aimed at the upper half
+    # of the play field in turn; the first start fills the screen (positions times 1.28).
+    if [ "$shoot" -gt 0 ] && [ "$1" != menu ]; then
+        local aims=("200 150" "400 120" "600 150" "300 200" "500 200") at=1200 i=0 x y
+        while [ "$at" -le $(((settle + windows * window_seconds) * 100 + 1000)) ]; do
+            read -r x y <<< "${aims[i % ${#aims[@]}]}"
+            case "$1" in
+                *-windowed) click_line "$at" "$x" "$y" ;;
+                *) click_line "$at" $((x * 128 / 100)) $((y * 128 / 100)) ;;
+            esac
+            at=$((at + shoot * 100))
+            i=$((i + 1))
+        done
+    fi
 }
 
+# An X server on display :NUMBER; its process id goes to the variable named PID_VARIABLE.
 start_xvfb() {
-    if [ -e "/tmp/.X$display_number-lock" ]; then
-        echo "peer_cost: display $display is in use; choose another with PEER_DISPLAY" >&2
+    local number=$1 pid
+    if [ -e "/tmp/.X$number-lock" ]; then
+        echo "peer_cost: display :$number is in use; choose another with PEER_DISPLAY" >&2
         exit 1
     fi
-    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 &
-    xvfb_pid=$!
+    Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 &
+    pid=$!
+    printf -v "$2" '%s' "$pid"
     for _ in $(seq 100); do
-        if kill -0 "$xvfb_pid" 2> /dev/null && DISPLAY="$display" xdpyinfo > /dev/null 2>&1; then
+        if kill -0 "$pid" 2> /dev/null && DISPLAY=":$number" xdpyinfo > /dev/null 2>&1; then
             return 0
         fi
         sleep 0.1
     done
-    echo "peer_cost: the X server on $display did not start" >&2
+    echo "peer_cost: the X server on :$number did not start" >&2
     exit 1
 }
 
@@ -179,7 +214,7 @@ start_birds() {
         action*) args=(-level=2,0,1,1) ;;
     esac
     input_script "$name" > "$run/input.txt"
-    (cd "$run" && DISPLAY="$display" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$run/runtime" \
+    (cd "$run" && DISPLAY="$2" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$run/runtime" \
         XDG_CONFIG_HOME="$run/config" exec ./birds "${args[@]}" -inputscript=input.txt \
         > game.log 2>&1) &
     program_pid=$!
@@ -189,15 +224,16 @@ start_birds() {
 # swung left and right every few seconds (the arrow keys held, with the pointer over its
 # window, which has the keyboard without a window manager), so that its field fills as a
 # game's does and it stays in play through the windows.
+# On display $1; its process id goes to the variable named $2.
 start_peer() {
-    local run="$work/frozen-bubble"
+    local run="$work/frozen-bubble$1"
     rm -rf "$run"
     mkdir -p "$run"
-    (cd "$run" && DISPLAY="$display" SDL_AUDIODRIVER=dummy HOME="$run" \
+    (cd "$run" && DISPLAY="$1" SDL_AUDIODRIVER=dummy HOME="$run" \
         exec "$peer" --solo --level 1 > game.log 2>&1) &
-    program_pid=$!
+    printf -v "$2" '%s' "$!"
     (
-        export DISPLAY="$display"
+        export DISPLAY="$1"
         while sleep 4; do
             for key in Left Right Right Left; do
                 xdotool mousemove 320 240 keydown "$key" sleep 0.5 keyup "$key" > /dev/null 2>&1
@@ -217,6 +253,14 @@ for name in $cases; do
             ;;
     esac
 done
+if ! [[ "$shoot" =~ ^[0-9]+$ ]]; then
+    echo "peer_cost: PEER_SHOOT must be a whole number of seconds" >&2
+    exit 1
+fi
+if ! [[ "$paired" =~ ^[01]$ ]]; then
+    echo "peer_cost: PEER_PAIRED must be 0 or 1" >&2
+    exit 1
+fi
 if ! [[ "$rounds" =~ ^[1-9][0-9]*$ ]]; then
     echo "peer_cost: PEER_ROUNDS must be a whole number above 0" >&2
     exit 1
@@ -226,24 +270,49 @@ fi
 run_case() {
     local name=$1
     load=$(cut -d' ' -f1 /proc/loadavg)
-    start_xvfb
-    if [ "$name" = frozen-bubble ]; then start_peer; else start_birds "$name"; fi
-    sleep "$settle"
-    if ! kill -0 "$program_pid" 2> /dev/null; then
-        echo "peer_cost: $name ended before its first window" >&2
-        exit 1
+    local beside=0
+    if [ "$paired" = 1 ] && [ "$name" != frozen-bubble ]; then
+        beside=1
     fi
+    start_xvfb "$display_number" xvfb_pid
+    if [ "$name" = frozen-bubble ]; then
+        start_peer "$display" program_pid
+    else
+        start_birds "$name" "$display"
+    fi
+    if [ "$beside" = 1 ]; then
+        start_xvfb $((display_number + 1)) peer_xvfb_pid
+        start_peer ":$((display_number + 1))" peer_pid
+    fi
+    sleep "$settle"
+    for pid in "$program_pid" "$peer_pid"; do
+        if [ -n "$pid" ] && ! kill -0 "$pid" 2> /dev/null; then
+            echo "peer_cost: $name or its peer ended before the first window" >&2
+            exit 1
+        fi
+    done
     shares=()
+    peer_shares=()
     total=0
+    peer_total=0
     x_start=$(cpu_ticks "$xvfb_pid")
     for _ in $(seq "$windows"); do
         before=$(cpu_ticks "$program_pid")
+        if [ "$beside" = 1 ]; then
+            peer_before=$(cpu_ticks "$peer_pid")
+        fi
         sleep "$window_seconds"
         after=$(cpu_ticks "$program_pid")
         share=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$window_seconds" \
             'BEGIN { printf "%.1f", 100 * t / hz / s }')
         shares+=("$share")
         total=$((total + after - before))
+        if [ "$beside" = 1 ]; then
+            peer_after=$(cpu_ticks "$peer_pid")
+            peer_shares+=("$(awk -v t=$((peer_after - peer_before)) -v hz="$ticks" \
+                -v s="$window_seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }')")
+            peer_total=$((peer_total + peer_after - peer_before))
+        fi
     done
     x_end=$(cpu_ticks "$xvfb_pid")
     rss=$(resident_mb "$program_pid")
@@ -255,11 +324,21 @@ run_case() {
     printf '%-20s %6s %-24s %8s %8s %7s\n' "$name" "$load" "${shares[*]}" "$mean" "$rss" \
         "$x_share"
     round_means[$name]="${round_means[$name]:-} $mean"
+    if [ "$beside" = 1 ]; then
+        DISPLAY=":$((display_number + 1))" import -window root "$out/frozen-bubble-beside-$name.png"
+        mean=$(awk -v t="$peer_total" -v hz="$ticks" -v s=$((window_seconds * windows)) \
+            'BEGIN { printf "%.1f", 100 * t / hz / s }')
+        printf '%-20s %6s %-24s %8s %8s\n' "  frozen-bubble" "" "${peer_shares[*]}" "$mean" \
+            "$(resident_mb "$peer_pid")"
+        peer_means[$name]="${peer_means[$name]:-} $mean"
+    fi
     stop_case
 }
 
 # Each case's share in every round, for the means at the end.
 declare -A round_means
+# With PEER_PAIRED, the share of each case's own frozen-bubble in every round.
+declare -A peer_means
 printf '%-20s %6s %-24s %8s %8s %7s\n' case load "cpu % of a core, each window" "mean %" \
     "rss MB" "X %"
 for round in $(seq "$rounds"); do
@@ -276,13 +355,28 @@ if [ "$rounds" -gt 1 ]; then
         overall=$(echo "${round_means[$name]}" |
             awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.1f", s / NF }')
         printf '%-20s %-32s %8s\n' "$name" "${round_means[$name]# }" "$overall"
+        if [ -n "${peer_means[$name]:-}" ]; then
+            overall=$(echo "${peer_means[$name]}" |
+                awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.1f", s / NF }')
+            printf '%-20s %-32s %8s\n' "  frozen-bubble" "${peer_means[$name]# }" "$overall"
+        fi
     done
 fi
-if [ -n "${round_means[frozen-bubble]:-}" ] && [ "$cases" != frozen-bubble ]; then
-    printf '\n%-20s %-32s %8s\n' case "times frozen-bubble, each round" "of means"
+if [ "$paired" = 1 ] || { [ -n "${round_means[frozen-bubble]:-}" ] &&
+    [ "$cases" != frozen-bubble ]; }; then
+    if [ "$paired" = 1 ]; then
+        printf '\n%-20s %-32s %8s\n' case "times its frozen-bubble, each round" "of means"
+    else
+        printf '\n%-20s %-32s %8s\n' case "times frozen-bubble, each round" "of means"
+    fi
     for name in $cases; do
         [ "$name" = frozen-bubble ] && continue
-        echo "${round_means[$name]}|${round_means[frozen-bubble]}" | awk -F'|' -v name="$name" '{
+        if [ "$paired" = 1 ]; then
+            peer_of_case=${peer_means[$name]}
+        else
+            peer_of_case=${round_means[frozen-bubble]}
+        fi
+        echo "${round_means[$name]}|$peer_of_case" | awk -F'|' -v name="$name" '{
             n = split($1, own, " "); split($2, peer, " ")
             line = ""; ownSum = 0; peerSum = 0
             for (i = 1; i <= n; ++i) {

@@ -54,7 +54,9 @@ private:
         bool mValid = false;
     };
 
-    static constexpr int kEntries = 16;
+    // Room for every draw of a busy screen (a results board draws twenty texts a frame): the
+    // oldest goes first, so with fewer entries than draws a frame, none is ever found again.
+    static constexpr int kEntries = 64;
 
     // A draw left standing on the image by the frame before, with this key: it stays as it is,
     // made again only in the rows others wrote in (in the puts' check it is also made again

@@ -34,17 +34,31 @@ KeptDraws::Entry* KeptDraws::Find(const DDImage* image, const Rect& area, const 
     return nullptr;
 }
 
-KeptDraws::Entry& KeptDraws::Oldest()
+KeptDraws::Entry& KeptDraws::Oldest(const DDImage* image, const Rect& area)
 {
-    Entry* oldest = &mEntries[0];
+    Entry* oldest = nullptr;
+    Entry* unused = nullptr;
+    Entry* oldestHere = nullptr;
+    int32_t here = 0;
     for (Entry& entry : mEntries)
     {
         if (!entry.mValid)
-            return entry;
-        if (entry.mUsed < oldest->mUsed)
+        {
+            unused = unused != nullptr ? unused : &entry;
+            continue;
+        }
+        if (oldest == nullptr || entry.mUsed < oldest->mUsed)
             oldest = &entry;
+        if (entry.mImage == image && entry.mArea == area)
+        {
+            ++here;
+            if (oldestHere == nullptr || entry.mUsed < oldestHere->mUsed)
+                oldestHere = &entry;
+        }
     }
-    return *oldest;
+    if (here >= kEntriesPerPlace)
+        return *oldestHere;
+    return unused != nullptr ? *unused : *oldest;
 }
 
 void KeptDraws::Run(DDImage* image, const Rect& part, const std::function<void()>& draw)
@@ -340,7 +354,7 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
         return;
     if (SurfaceRows::Of(image, after) && after.SameLayout(rows))
     {
-        Entry& kept = entry != nullptr ? *entry : Oldest();
+        Entry& kept = entry != nullptr ? *entry : Oldest(image, part);
         kept.mValid = true;
         kept.mImage = image;
         kept.mKey = key;

@@ -34,31 +34,17 @@ KeptDraws::Entry* KeptDraws::Find(const DDImage* image, const Rect& area, const 
     return nullptr;
 }
 
-KeptDraws::Entry& KeptDraws::Oldest(const DDImage* image, const Rect& area)
+KeptDraws::Entry& KeptDraws::Oldest()
 {
-    Entry* oldest = nullptr;
-    Entry* unused = nullptr;
-    Entry* oldestHere = nullptr;
-    int32_t here = 0;
+    Entry* oldest = &mEntries[0];
     for (Entry& entry : mEntries)
     {
         if (!entry.mValid)
-        {
-            unused = unused != nullptr ? unused : &entry;
-            continue;
-        }
-        if (oldest == nullptr || entry.mUsed < oldest->mUsed)
+            return entry;
+        if (entry.mUsed < oldest->mUsed)
             oldest = &entry;
-        if (entry.mImage == image && entry.mArea == area)
-        {
-            ++here;
-            if (oldestHere == nullptr || entry.mUsed < oldestHere->mUsed)
-                oldestHere = &entry;
-        }
     }
-    if (here >= kEntriesPerPlace)
-        return *oldestHere;
-    return unused != nullptr ? *unused : *oldest;
+    return *oldest;
 }
 
 void KeptDraws::Run(DDImage* image, const Rect& part, const std::function<void()>& draw)
@@ -354,7 +340,7 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
         return;
     if (SurfaceRows::Of(image, after) && after.SameLayout(rows))
     {
-        Entry& kept = entry != nullptr ? *entry : Oldest(image, part);
+        Entry& kept = entry != nullptr ? *entry : Oldest();
         kept.mValid = true;
         kept.mImage = image;
         kept.mKey = key;

@@ -54,12 +54,7 @@ private:
         bool mValid = false;
     };
 
-    // Room for every draw of a busy screen (a results board draws twenty texts a frame): the
-    // oldest goes first, so with fewer entries than draws a frame, none is ever found again.
-    static constexpr int kEntries = 64;
-    // Keys kept for one place: a draw that changes every frame (a gun whose bird moves) would
-    // otherwise fill every entry with pictures of itself that never come back.
-    static constexpr int kEntriesPerPlace = 8;
+    static constexpr int kEntries = 16;
 
     // A draw left standing on the image by the frame before, with this key: it stays as it is,
     // made again only in the rows others wrote in (in the puts' check it is also made again
@@ -84,9 +79,7 @@ private:
     void DrawBand(DDImage* image, const SurfaceRows& rows, const Rect& part, const Rect& band,
                   Entry& entry, const std::function<void()>& draw,
                   const std::function<void(const Rect& band)>& drawRows);
-    // The entry a new draw on area of image takes: the oldest of that place's once it has
-    // kEntriesPerPlace, else the oldest of all.
-    Entry& Oldest(const DDImage* image, const Rect& area);
+    Entry& Oldest();
 
     Entry mEntries[kEntries];
     std::vector<uint8_t> mMet;

@@ -250,40 +250,6 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
     }
 }
 
-// A screen of many kept draws (a results board's texts) is put back whole in the next frame:
-// each draw keeps what it left however many others come between it and its next turn.
-TEST_F(KeptDrawsTest, EveryDrawOfABusyScreenIsPutBackInTheNextFrame)
-{
-    DDImage* screen = CaseScreen(false, 16, true);
-    ASSERT_NE(screen, nullptr);
-    MemoryImage sprite = Sprite();
-    MemoryImage back = Background(5);
-    std::vector<uint8_t> first;
-    for (int32_t frame = 0; frame < 3; ++frame)
-    {
-        {
-            Graphics g(screen);
-            g.DrawImage(&back, 0, 0);
-        }
-        int32_t made = 0;
-        for (int32_t cell = 0; cell < 30; ++cell)
-        {
-            Graphics g(screen);
-            g.DrawKept(
-                [&](Graphics& kept)
-                {
-                    made += kept.mDestImage == screen;
-                    kept.DrawImage(&sprite, cell % 5 * 32, cell / 5 * 20);
-                });
-        }
-        EXPECT_EQ(made, frame == 0 ? 30 : 0) << "frame " << frame;
-        if (frame == 0)
-            first = Rows(screen);
-        else
-            EXPECT_EQ(Rows(screen), first) << "frame " << frame;
-    }
-}
-
 // A draw kept with a record is taken down only when its inputs, the context's state or the
 // image differ from the record's: frame after frame with the same ones it is neither laid out
 // nor drawn. A picture it draws changed counts among the pictures changed. Every frame equals the

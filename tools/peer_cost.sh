@@ -133,6 +133,16 @@ cpu_ticks() {
     echo $((${12} + ${13}))
 }
 
+# TICKS of processor time over SECONDS as a percentage of one core.
+share_of() {
+    awk -v t="$1" -v hz="$ticks" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
+
+# The mean of the numbers in $1.
+mean_of() {
+    echo "$1" | awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.1f", s / NF }'
+}
+
 resident_mb() {
     awk '/^VmRSS:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status" 2> /dev/null
 }
@@ -303,31 +313,25 @@ run_case() {
         fi
         sleep "$window_seconds"
         after=$(cpu_ticks "$program_pid")
-        share=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$window_seconds" \
-            'BEGIN { printf "%.1f", 100 * t / hz / s }')
-        shares+=("$share")
+        shares+=("$(share_of $((after - before)) "$window_seconds")")
         total=$((total + after - before))
         if [ "$beside" = 1 ]; then
             peer_after=$(cpu_ticks "$peer_pid")
-            peer_shares+=("$(awk -v t=$((peer_after - peer_before)) -v hz="$ticks" \
-                -v s="$window_seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }')")
+            peer_shares+=("$(share_of $((peer_after - peer_before)) "$window_seconds")")
             peer_total=$((peer_total + peer_after - peer_before))
         fi
     done
     x_end=$(cpu_ticks "$xvfb_pid")
     rss=$(resident_mb "$program_pid")
     DISPLAY="$display" import -window root "$out/$name.png"
-    mean=$(awk -v t="$total" -v hz="$ticks" -v s=$((window_seconds * windows)) \
-        'BEGIN { printf "%.1f", 100 * t / hz / s }')
-    x_share=$(awk -v t=$((x_end - x_start)) -v hz="$ticks" -v s=$((window_seconds * windows)) \
-        'BEGIN { printf "%.1f", 100 * t / hz / s }')
+    mean=$(share_of "$total" $((window_seconds * windows)))
+    x_share=$(share_of $((x_end - x_start)) $((window_seconds * windows)))
     printf '%-20s %6s %-24s %8s %8s %7s\n' "$name" "$load" "${shares[*]}" "$mean" "$rss" \
         "$x_share"
     round_means[$name]="${round_means[$name]:-} $mean"
     if [ "$beside" = 1 ]; then
         DISPLAY=":$((display_number + 1))" import -window root "$out/frozen-bubble-beside-$name.png"
-        mean=$(awk -v t="$peer_total" -v hz="$ticks" -v s=$((window_seconds * windows)) \
-            'BEGIN { printf "%.1f", 100 * t / hz / s }')
+        mean=$(share_of "$peer_total" $((window_seconds * windows)))
         printf '%-20s %6s %-24s %8s %8s\n' "  frozen-bubble" "" "${peer_shares[*]}" "$mean" \
             "$(resident_mb "$peer_pid")"
         peer_means[$name]="${peer_means[$name]:-} $mean"
@@ -352,13 +356,11 @@ done
 if [ "$rounds" -gt 1 ]; then
     printf '\n%-20s %-32s %8s\n' case "mean % of each round" "mean %"
     for name in $cases; do
-        overall=$(echo "${round_means[$name]}" |
-            awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.1f", s / NF }')
-        printf '%-20s %-32s %8s\n' "$name" "${round_means[$name]# }" "$overall"
+        printf '%-20s %-32s %8s\n' "$name" "${round_means[$name]# }" \
+            "$(mean_of "${round_means[$name]}")"
         if [ -n "${peer_means[$name]:-}" ]; then
-            overall=$(echo "${peer_means[$name]}" |
-                awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.1f", s / NF }')
-            printf '%-20s %-32s %8s\n' "  frozen-bubble" "${peer_means[$name]# }" "$overall"
+            printf '%-20s %-32s %8s\n' "  frozen-bubble" "${peer_means[$name]# }" \
+                "$(mean_of "${peer_means[$name]}")"
         fi
     done
 fi

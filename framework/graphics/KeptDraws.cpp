@@ -22,6 +22,14 @@ void KeptDraws::Forget()
         entry = Entry();
 }
 
+size_t KeptDraws::HeldBytes() const
+{
+    size_t held = 0;
+    for (const Entry& entry : mEntries)
+        held += entry.mBefore.capacity() + entry.mAfter.capacity();
+    return held;
+}
+
 KeptDraws::Entry* KeptDraws::Find(const DDImage* image, const Rect& area, const Key& key,
                                   const SurfaceRows& rows)
 {
@@ -34,17 +42,40 @@ KeptDraws::Entry* KeptDraws::Find(const DDImage* image, const Rect& area, const 
     return nullptr;
 }
 
-KeptDraws::Entry& KeptDraws::Oldest()
+KeptDraws::Entry& KeptDraws::Oldest(const DDImage* image, const Rect& area)
 {
-    Entry* oldest = &mEntries[0];
+    Entry* oldest = nullptr;
+    Entry* unused = nullptr;
+    Entry* oldestHere = nullptr;
+    int32_t here = 0;
     for (Entry& entry : mEntries)
     {
         if (!entry.mValid)
-            return entry;
-        if (entry.mUsed < oldest->mUsed)
+        {
+            unused = unused != nullptr ? unused : &entry;
+            continue;
+        }
+        if (oldest == nullptr || entry.mUsed < oldest->mUsed)
             oldest = &entry;
+        if (entry.mImage == image && entry.mArea == area)
+        {
+            ++here;
+            if (oldestHere == nullptr || entry.mUsed < oldestHere->mUsed)
+                oldestHere = &entry;
+        }
     }
-    return *oldest;
+    if (here >= kEntriesPerPlace)
+        return *oldestHere;
+    return unused != nullptr ? *unused : *oldest;
+}
+
+void KeptDraws::LetGoUnused()
+{
+    for (Entry& entry : mEntries)
+    {
+        if (entry.mValid && mClock - entry.mUsed > kUnusedDraws)
+            entry = Entry();
+    }
 }
 
 void KeptDraws::Run(DDImage* image, const Rect& part, const std::function<void()>& draw)
@@ -290,6 +321,7 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
         mMet.resize(bytes);
     rows.Read(part, mMet.data(), pitch);
     ++mClock;
+    LetGoUnused();
     Entry* entry = Find(image, part, key, rows);
     const bool met = entry != nullptr && entry->mBefore.size() == bytes &&
                      std::memcmp(entry->mBefore.data(), mMet.data(), bytes) == 0;
@@ -340,7 +372,10 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
         return;
     if (SurfaceRows::Of(image, after) && after.SameLayout(rows))
     {
-        Entry& kept = entry != nullptr ? *entry : Oldest();
+        Entry& kept = entry != nullptr ? *entry : Oldest(image, part);
+        // Taken over for a much smaller draw, it gives back the room of the larger one.
+        if (kept.mBefore.capacity() > bytes * 2)
+            kept = Entry();
         kept.mValid = true;
         kept.mImage = image;
         kept.mKey = key;

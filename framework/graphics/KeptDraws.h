@@ -1,8 +1,10 @@
 #pragma once
 
+#include "framework/graphics/RawBytes.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/SurfaceRows.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,6 +27,10 @@ public:
 
     // Larger areas are drawn as they are: a copy of them would cost what the draw does.
     static constexpr int64_t kMostPixels = 320 * 240;
+    // A kept draw not met again within this many kept draws is let go: a frame of play makes a
+    // few, a busy board twenty, and a draw made once (a bird in flight) is held no longer than
+    // a few frames, whatever room is left.
+    static constexpr uint64_t kUnusedDraws = 64;
 
     static KeptDraws& OfThisThread();
 
@@ -40,6 +46,8 @@ public:
     void Draw(DDImage* image, const Rect& area, const Key& key, const std::function<void()>& draw,
               const std::function<void(const Rect& band)>& drawRows = {}, bool pixelsApart = false);
     void Forget();
+    // The bytes the kept draws hold.
+    size_t HeldBytes() const;
 
 private:
     struct Entry
@@ -48,13 +56,18 @@ private:
         Key mKey;
         Rect mArea;
         SurfaceRows mLayout;
-        std::vector<uint8_t> mBefore;
-        std::vector<uint8_t> mAfter;
+        RawBytes mBefore;
+        RawBytes mAfter;
         uint64_t mUsed = 0;
         bool mValid = false;
     };
 
-    static constexpr int kEntries = 16;
+    // Room for every draw of a busy screen (a results board draws twenty texts a frame): the
+    // oldest goes first, so with fewer entries than draws a frame, none is ever found again.
+    static constexpr int kEntries = 64;
+    // Keys kept for one place: a draw that changes every frame (a gun whose bird moves) would
+    // otherwise fill every entry with pictures of itself that never come back.
+    static constexpr int kEntriesPerPlace = 8;
 
     // A draw left standing on the image by the frame before, with this key: it stays as it is,
     // made again only in the rows others wrote in (in the puts' check it is also made again
@@ -79,7 +92,11 @@ private:
     void DrawBand(DDImage* image, const SurfaceRows& rows, const Rect& part, const Rect& band,
                   Entry& entry, const std::function<void()>& draw,
                   const std::function<void(const Rect& band)>& drawRows);
-    Entry& Oldest();
+    // The entry a new draw on area of image takes: the oldest of that place's once it has
+    // kEntriesPerPlace, else an unused one, else the oldest of all.
+    Entry& Oldest(const DDImage* image, const Rect& area);
+    // Lets go of the entries not met within the last kUnusedDraws draws.
+    void LetGoUnused();
 
     Entry mEntries[kEntries];
     std::vector<uint8_t> mMet;

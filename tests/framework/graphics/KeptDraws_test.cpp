@@ -250,6 +250,69 @@ TEST_F(KeptDrawsTest, ADrawTakenDownIsKeptByWhatItDraws)
     }
 }
 
+// A screen of many kept draws (a results board's texts) is put back whole in the next frame:
+// each draw keeps what it left however many others come between it and its next turn.
+TEST_F(KeptDrawsTest, EveryDrawOfABusyScreenIsPutBackInTheNextFrame)
+{
+    DDImage* screen = CaseScreen(false, 16, true);
+    ASSERT_NE(screen, nullptr);
+    MemoryImage sprite = Sprite();
+    MemoryImage back = Background(5);
+    std::vector<uint8_t> first;
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        {
+            Graphics g(screen);
+            g.DrawImage(&back, 0, 0);
+        }
+        int32_t made = 0;
+        for (int32_t cell = 0; cell < 30; ++cell)
+        {
+            Graphics g(screen);
+            g.DrawKept(
+                [&](Graphics& kept)
+                {
+                    made += kept.mDestImage == screen;
+                    kept.DrawImage(&sprite, cell % 5 * 32, cell / 5 * 20);
+                });
+        }
+        EXPECT_EQ(made, frame == 0 ? 30 : 0) << "frame " << frame;
+        if (frame == 0)
+            first = Rows(screen);
+        else
+            EXPECT_EQ(Rows(screen), first) << "frame " << frame;
+    }
+}
+
+// What the kept draws hold follows the screen of the moment: large draws taken over by small
+// ones give back their room, and draws no longer made are let go.
+TEST_F(KeptDrawsTest, TheKeptDrawsHoldOnlyWhatTheScreenOfTheMomentDraws)
+{
+    DDImage* screen = CaseScreen(false, 16, true);
+    ASSERT_NE(screen, nullptr);
+    KeptDraws& kept = KeptDraws::OfThisThread();
+    MemoryImage back = Background(7);
+    MemoryImage sprite = Sprite();
+    auto draw = [&](MemoryImage& image, int32_t x, int32_t y)
+    {
+        Graphics g(screen);
+        g.DrawKept([&](Graphics& drawn) { drawn.DrawImage(&image, x, y); });
+    };
+    // Each draw is kept with what it met and what it left, two bytes a pixel.
+    const size_t large = size_t{kWidth - 8} * (kHeight - 8) * 2 * 2;
+    const size_t small = 30 * 20 * 2 * 2;
+    for (int32_t i = 0; i < 64; ++i)
+        draw(back, i % 8, i / 8);
+    EXPECT_GE(kept.HeldBytes(), 64 * large);
+    for (int32_t i = 0; i < 64; ++i)
+        draw(sprite, i % 8 * 16, i / 8 * 12);
+    EXPECT_LE(kept.HeldBytes(), 64 * small * 2);
+    for (uint64_t i = 0; i <= KeptDraws::kUnusedDraws; ++i)
+        draw(sprite, 100, 90);
+    EXPECT_LE(kept.HeldBytes(), small * 2);
+    EXPECT_GT(kept.HeldBytes(), 0u);
+}
+
 // A draw kept with a record is taken down only when its inputs, the context's state or the
 // image differ from the record's: frame after frame with the same ones it is neither laid out
 // nor drawn. A picture it draws changed counts among the pictures changed. Every frame equals the

@@ -567,7 +567,9 @@ TEST_F(OpenLevel, AnAlarmedWatcherLeavesThePanelsRecordHeld)
         if (frame == 2)
             held = game.mHudRecord.mInputs;
         if (frame > 2)
+        {
             EXPECT_TRUE(game.mHudRecord.mInputs == held) << "the record was taken again";
+        }
         const std::vector<uint8_t> kept = ScreenRows(screen);
         game.mHudRecord.Forget();
         mApp->mWidgetManager->DirtyAll();

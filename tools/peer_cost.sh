@@ -364,8 +364,9 @@ if [ "$rounds" -gt 1 ]; then
         fi
     done
 fi
-if [ "$paired" = 1 ] || { [ -n "${round_means[frozen-bubble]:-}" ] &&
-    [ "$cases" != frozen-bubble ]; }; then
+# The ratios need a case of the game, and a frozen-bubble beside it or among the cases.
+if [ "$cases" != frozen-bubble ] &&
+    { [ "$paired" = 1 ] || [ -n "${round_means[frozen-bubble]:-}" ]; }; then
     if [ "$paired" = 1 ]; then
         printf '\n%-20s %-32s %8s\n' case "times its frozen-bubble, each round" "of means"
     else

@@ -26,7 +26,7 @@ size_t KeptDraws::HeldBytes() const
 {
     size_t held = 0;
     for (const Entry& entry : mEntries)
-        held += entry.mBefore.capacity() + entry.mAfter.capacity();
+        held += entry.mBefore.Capacity() + entry.mAfter.Capacity();
     return held;
 }
 
@@ -128,7 +128,7 @@ void KeptDraws::ChangedRows(const Entry& entry, const uint8_t* met, size_t pitch
     auto same = [&](int32_t y)
     {
         const size_t at = static_cast<size_t>(y) * pitch;
-        return std::memcmp(entry.mBefore.data() + at, met + at, pitch) == 0;
+        return std::memcmp(entry.mBefore.Data() + at, met + at, pitch) == 0;
     };
     first = 0;
     while (first < rows && same(first))
@@ -151,9 +151,9 @@ void KeptDraws::DrawBand(DDImage* image, const SurfaceRows& rows, const Rect& pa
     const Rect below(part.mX, band.mY + band.mHeight, part.mWidth, part.mHeight - last);
     // The rows outside the band met what they met before, and get what they got.
     if (above.mHeight > 0)
-        rows.Write(above, entry.mAfter.data(), pitch);
+        rows.Write(above, entry.mAfter.Data(), pitch);
     if (below.mHeight > 0)
-        rows.Write(below, entry.mAfter.data() + static_cast<size_t>(last) * pitch, pitch);
+        rows.Write(below, entry.mAfter.Data() + static_cast<size_t>(last) * pitch, pitch);
     image->NoteWritten(part);
     image->FreeMemoryCopies();
     image->UnlockRows();
@@ -194,8 +194,8 @@ void KeptDraws::DrawBand(DDImage* image, const SurfaceRows& rows, const Rect& pa
                                    "changed differs from the whole draw");
     }
     entry.mUsed = mClock;
-    std::memcpy(entry.mBefore.data(), mMet.data(), bytes);
-    after.Read(part, entry.mAfter.data(), pitch);
+    std::memcpy(entry.mBefore.Data(), mMet.data(), bytes);
+    after.Read(part, entry.mAfter.Data(), pitch);
     image->UnlockRows();
 }
 
@@ -323,10 +323,10 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
     ++mClock;
     LetGoUnused();
     Entry* entry = Find(image, part, key, rows);
-    const bool met = entry != nullptr && entry->mBefore.size() == bytes &&
-                     std::memcmp(entry->mBefore.data(), mMet.data(), bytes) == 0;
-    if (!met && drawRows && entry != nullptr && entry->mBefore.size() == bytes &&
-        entry->mAfter.size() == bytes)
+    const bool met = entry != nullptr && entry->mBefore.Size() == bytes &&
+                     std::memcmp(entry->mBefore.Data(), mMet.data(), bytes) == 0;
+    if (!met && drawRows && entry != nullptr && entry->mBefore.Size() == bytes &&
+        entry->mAfter.Size() == bytes)
     {
         int32_t first = 0;
         int32_t last = 0;
@@ -349,7 +349,7 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
         if (!image->LockRows())
             return;
         if (SurfaceRows::Of(image, after) && after.SameLayout(rows) &&
-            !after.Same(part, entry->mAfter.data(), pitch))
+            !after.Same(part, entry->mAfter.Data(), pitch))
             StillPicture::Mismatch("KeptDraws: a draw put back differs from the same draw made "
                                    "again: its key misses something it reads");
         image->UnlockRows();
@@ -357,7 +357,7 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
     }
     if (met)
     {
-        rows.Write(part, entry->mAfter.data(), pitch);
+        rows.Write(part, entry->mAfter.Data(), pitch);
         entry->mUsed = mClock;
         image->NoteWritten(part);
         image->FreeMemoryCopies();
@@ -374,7 +374,7 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
     {
         Entry& kept = entry != nullptr ? *entry : Oldest(image, part);
         // Taken over for a much smaller draw, it gives back the room of the larger one.
-        if (kept.mBefore.capacity() > bytes * 2)
+        if (kept.mBefore.Capacity() > bytes * 2)
             kept = Entry();
         kept.mValid = true;
         kept.mImage = image;
@@ -382,9 +382,8 @@ void KeptDraws::DrawOver(DDImage* image, const SurfaceRows& rows, const Rect& pa
         kept.mArea = part;
         kept.mLayout = after;
         kept.mUsed = mClock;
-        kept.mBefore.assign(mMet.begin(), mMet.begin() + static_cast<std::ptrdiff_t>(bytes));
-        kept.mAfter.resize(bytes);
-        after.Read(part, kept.mAfter.data(), pitch);
+        std::memcpy(kept.mBefore.Take(bytes), mMet.data(), bytes);
+        after.Read(part, kept.mAfter.Take(bytes), pitch);
     }
     image->UnlockRows();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/graphics/RawBytes.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/Room.h"
 #include "framework/graphics/SurfaceRows.h"
 
 #include <cstddef>
@@ -56,8 +56,8 @@ private:
         Key mKey;
         Rect mArea;
         SurfaceRows mLayout;
-        RawBytes mBefore;
-        RawBytes mAfter;
+        Room<uint8_t> mBefore;
+        Room<uint8_t> mAfter;
         uint64_t mUsed = 0;
         bool mValid = false;
     };

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "framework/graphics/Room.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace Vela
 {
@@ -71,30 +72,8 @@ public:
     Block Find(const Key& key, size_t groups, size_t bytes);
 
 private:
-    // Room for a block's records that grows without clearing: whoever asks for it fills it
-    // whole, and entries pass from block to block of other sizes many times a frame.
-    template <class T> class Room
-    {
-    public:
-        T* Take(size_t count)
-        {
-            if (count > mCapacity)
-            {
-                mData.reset(new T[count]);
-                mCapacity = count;
-            }
-            mSize = count;
-            return mData.get();
-        }
-        T* Data() const { return mData.get(); }
-        size_t Size() const { return mSize; }
-
-    private:
-        std::unique_ptr<T[]> mData;
-        size_t mSize = 0;
-        size_t mCapacity = 0;
-    };
-
+    // Entries pass from block to block of other sizes many times a frame: their room only
+    // grows.
     struct Entry
     {
         Key mKey{};

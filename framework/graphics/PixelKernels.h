@@ -176,7 +176,7 @@ struct PixelKernelTable
     SmoothMixFn mSmoothMix;
     SmoothMixFn mSmoothMixWords;
     // The comparison of a frame's rows with those last shown, for the present's change finder,
-    // and the row stretch that writes what changed.
+    // and the row stretches and widening that write what changed.
     Platform::ChangeScan mChangeScan;
     // The rows of the 16-bit layouts, by layout.
     Surface16RowFn mSurface16[Surface16_LayoutCount][Surface16_Count];
@@ -244,7 +244,7 @@ template <class Kernels> PixelKernelTable MakePixelKernelTable()
     kernels.mSmoothMix = Kernels::SmoothMixRow;
     kernels.mSmoothMixWords = Kernels::SmoothMixWordsRow;
     kernels.mChangeScan = {&Kernels::FindDifferRow, &Kernels::FindLastDifferRow,
-                           &Kernels::StretchRow, &Kernels::WidenRow565};
+                           &Kernels::StretchRow, &Kernels::WidenRow565, &Kernels::StretchRow565};
     SetSurface16Kernels<Kernels, Surface16_565>(kernels);
     SetSurface16Kernels<Kernels, Surface16_555>(kernels);
     kernels.mName = Kernels::kName;

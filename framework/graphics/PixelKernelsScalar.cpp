@@ -322,7 +322,7 @@ struct ScalarKernels
                 0x10000, 0, count, surfaceColor);
     }
 
-    // The present's own scalar comparison and stretch.
+    // The present's own scalar comparison, stretches and widening.
     static size_t FindDifferRow(const uint8_t* a, const uint8_t* b, size_t from, size_t to)
     {
         return Platform::ScalarChangeScan().mFindDiffer(a, b, from, to);
@@ -339,6 +339,11 @@ struct ScalarKernels
     static void WidenRow565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t alpha)
     {
         Platform::ScalarChangeScan().mWidenRow565(row, out, count, alpha);
+    }
+    static void StretchRow565(uint32_t* out, const uint8_t* row, const Platform::StretchMap& map,
+                              int32_t from, int32_t to, uint32_t alpha)
+    {
+        Platform::ScalarChangeScan().mStretchRow565(out, row, map, from, to, alpha);
     }
 };
 

@@ -1192,33 +1192,85 @@ public:
         }
     }
 
-    // The present's widening of 5-6-5 pixels, two registers of them a time in 16-bit lanes:
-    // each channel's bits moved to the top of its byte with its top bits repeated below, then
-    // blue-green and red-alpha halves interleaved.
+    // The present's widening of 5-6-5 pixels, two registers of them a time in 16-bit lanes.
     static void WidenRow565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t alpha)
     {
         const R alphaLow = Isa::Splat16(static_cast<uint16_t>(alpha & 0xffff));
         const R alphaHigh = Isa::Splat16(static_cast<uint16_t>(alpha >> 16));
-        const R top5 = Isa::Splat16(0xF8);
         int32_t i = 0;
         for (; i + 2 * kPixels <= count; i += 2 * kPixels)
         {
-            const R p = LoadBytes(row + static_cast<size_t>(i) * 2);
-            const R red =
-                Isa::Or(Isa::And(Isa::template Srl16<8>(p), top5), Isa::template Srl16<13>(p));
-            const R green = Isa::Or(Isa::And(Isa::template Srl16<3>(p), Isa::Splat16(0xFC)),
-                                    Isa::And(Isa::template Srl16<9>(p), Isa::Splat16(3)));
-            const R blue = Isa::Or(Isa::And(Isa::template Sll16<3>(p), top5),
-                                   Isa::And(Isa::template Srl16<2>(p), Isa::Splat16(7)));
             R first;
             R second;
-            Isa::Interleave16(Isa::Or(Isa::Or(blue, Isa::template Sll16<8>(green)), alphaLow),
-                              Isa::Or(red, alphaHigh), first, second);
+            Widen565Lanes(LoadBytes(row + static_cast<size_t>(i) * 2), alphaLow, alphaHigh, first,
+                          second);
             Isa::Store(out + i, first);
             Isa::Store(out + i + kPixels, second);
         }
         Platform::ScalarChangeScan().mWidenRow565(row + static_cast<size_t>(i) * 2, out + i,
                                                   count - i, alpha);
+    }
+
+    // The stretch of a 5-6-5 row straight from its 16-bit pixels, its groups walked as
+    // StretchRow walks them: each register of output pixels permutes eight row pixels loaded
+    // each into both halves of a lane, and widens only the pixels it picked. Without permutes
+    // the pixels of two registers are picked one by one and widened together, which measures
+    // faster than widening the row and stretching it after.
+    static void StretchRow565(uint32_t* out, const uint8_t* row, const Platform::StretchMap& map,
+                              int32_t from, int32_t to, uint32_t alpha)
+    {
+        if constexpr (!Isa::kPermutes)
+        {
+            const R alphaLow = Isa::Splat16(static_cast<uint16_t>(alpha & 0xffff));
+            const R alphaHigh = Isa::Splat16(static_cast<uint16_t>(alpha >> 16));
+            const int32_t* columns = map.mColumns;
+            int32_t x = from;
+            for (; x + 2 * kPixels <= to; x += 2 * kPixels)
+            {
+                alignas(sizeof(R)) uint16_t picked[2 * kPixels];
+                for (int32_t k = 0; k < 2 * kPixels; ++k)
+                    std::memcpy(&picked[k], row + static_cast<size_t>(columns[x + k]) * 2,
+                                sizeof(uint16_t));
+                R first;
+                R second;
+                Widen565Lanes(LoadBytes(reinterpret_cast<const uint8_t*>(picked)), alphaLow,
+                              alphaHigh, first, second);
+                Isa::Store(out + x, first);
+                Isa::Store(out + x + kPixels, second);
+            }
+            Platform::ScalarChangeScan().mStretchRow565(out, row, map, x, to, alpha);
+        }
+        else
+        {
+            static_assert(kPixels == Platform::kStretchGroup);
+            if (to - from < kPixels || map.mLength < kPixels)
+            {
+                Platform::ScalarChangeScan().mStretchRow565(out, row, map, from, to, alpha);
+                return;
+            }
+            const R alphas = Splat(alpha);
+            Stretch565Near(out, row, map, from, alphas, alpha);
+            // Read once: as far as the compiler knows, the stores to out may change the map,
+            // whose members it otherwise reads again for every group.
+            const int32_t* const groupFirst = map.mGroupFirst;
+            const int32_t* const groupOffsets = map.mGroupOffsets;
+            int32_t group = from / kPixels + 1;
+            int32_t x = group * kPixels;
+            for (; x + kPixels <= to; x += kPixels, ++group)
+            {
+                const int32_t first = groupFirst[group];
+                if (first < 0)
+                {
+                    Stretch565Near(out, row, map, x, alphas, alpha);
+                    continue;
+                }
+                const R picked =
+                    Isa::Permute32(Pixels565Twice(row, first), LoadColumns(groupOffsets + x));
+                Isa::Store(out + x, Widen565Twice(picked, alphas));
+            }
+            if (x < to)
+                Stretch565Near(out, row, map, to - kPixels, alphas, alpha);
+        }
     }
 
     static PixelKernelTable Table() { return MakePixelKernelTable<SimdPixelKernels>(); }
@@ -1236,14 +1288,74 @@ private:
     static void StretchNear(uint32_t* out, const uint32_t* row, const Platform::StretchMap& map,
                             int32_t x, R alphas, uint32_t alpha)
     {
-        const int32_t* columns = map.mColumns;
-        const int32_t last = map.mLength - kPixels;
-        const int32_t first = columns[x] < last ? columns[x] : last;
-        const R at = Isa::Sub32(LoadColumns(columns + x), Splat(static_cast<uint32_t>(first)));
-        if (Isa::AllUnder(at, kPixels))
+        int32_t first;
+        R at;
+        if (NearGroup(map, x, first, at))
             Isa::Store(out + x, Isa::Or(Isa::Permute32(Isa::Load(row + first), at), alphas));
         else
             Platform::ScalarChangeScan().mStretchRow(out, row, map, x, x + kPixels, alpha);
+    }
+    // The same for a 5-6-5 row.
+    static void Stretch565Near(uint32_t* out, const uint8_t* row, const Platform::StretchMap& map,
+                               int32_t x, R alphas, uint32_t alpha)
+    {
+        int32_t first;
+        R at;
+        if (NearGroup(map, x, first, at))
+            Isa::Store(out + x,
+                       Widen565Twice(Isa::Permute32(Pixels565Twice(row, first), at), alphas));
+        else
+            Platform::ScalarChangeScan().mStretchRow565(out, row, map, x, x + kPixels, alpha);
+    }
+    // The first row pixel of the register that the output pixels from x on would read from,
+    // and their offsets from it; false where they lie further apart.
+    static bool NearGroup(const Platform::StretchMap& map, int32_t x, int32_t& first, R& at)
+    {
+        const int32_t* columns = map.mColumns;
+        const int32_t last = map.mLength - kPixels;
+        first = columns[x] < last ? columns[x] : last;
+        at = Isa::Sub32(LoadColumns(columns + x), Splat(static_cast<uint32_t>(first)));
+        return Isa::AllUnder(at, kPixels);
+    }
+
+    // Two registers of 5-6-5 pixels in 16-bit lanes widened, with the alpha's halves, into
+    // first and second: each channel's bits moved to the top of its byte with its top bits
+    // repeated below, then blue-green and red-alpha halves interleaved.
+    static void Widen565Lanes(R p, R alphaLow, R alphaHigh, R& first, R& second)
+    {
+        const R top5 = Isa::Splat16(0xF8);
+        const R red =
+            Isa::Or(Isa::And(Isa::template Srl16<8>(p), top5), Isa::template Srl16<13>(p));
+        const R green = Isa::Or(Isa::And(Isa::template Srl16<3>(p), Isa::Splat16(0xFC)),
+                                Isa::And(Isa::template Srl16<9>(p), Isa::Splat16(3)));
+        const R blue = Isa::Or(Isa::And(Isa::template Sll16<3>(p), top5),
+                               Isa::And(Isa::template Srl16<2>(p), Isa::Splat16(7)));
+        Isa::Interleave16(Isa::Or(Isa::Or(blue, Isa::template Sll16<8>(green)), alphaLow),
+                          Isa::Or(red, alphaHigh), first, second);
+    }
+
+    // The register of 5-6-5 pixels of row from column first on, each in both halves of its
+    // lane. Half a register is read, so as to read nothing past the row's end.
+    static R Pixels565Twice(const uint8_t* row, int32_t first)
+    {
+        const R pixels = Isa::LoadFirst(
+            reinterpret_cast<const uint32_t*>(row + static_cast<size_t>(first) * 2), kPixels / 2);
+        R twice;
+        R rest;
+        Isa::Interleave16(pixels, pixels, twice, rest);
+        return twice;
+    }
+    // Those pixels widened as PixelWidening::Rgb565 widens them: a channel c of n bits becomes
+    // c x (2^n + 1) >> (2n - 8), its bits written twice and cut to 8. Taken from bit s of a
+    // 16-bit half, times (2^n + 1) x 2^(24 - s - 2n), it is that in the high half of the
+    // product: red so in the lane's high half, green in the low half and moved up a byte by
+    // the second product, blue, moved to the top of the low half first, below green.
+    static R Widen565Twice(R twice, R alphas)
+    {
+        const R redGreen =
+            Isa::MulHiU16(Isa::And(twice, Splat(0xF80007E0)), Splat(264u << 16 | 8320u));
+        const R blue = Isa::MulHiU16(Isa::template Sll16<11>(twice), Splat(264));
+        return Isa::Or(Isa::Or(Isa::MulLo16(redGreen, Splat(1u << 16 | 256u)), blue), alphas);
     }
 };
 

@@ -58,8 +58,20 @@ void ScalarWiden565(const uint8_t* row, uint32_t* out, int32_t count, uint32_t a
     }
 }
 
+void ScalarStretch565(uint32_t* out, const uint8_t* row, const StretchMap& map, int32_t from,
+                      int32_t to, uint32_t alpha)
+{
+    const int32_t* columns = map.mColumns;
+    for (int32_t x = from; x < to; ++x)
+    {
+        uint16_t p;
+        std::memcpy(&p, row + static_cast<size_t>(columns[x]) * 2, sizeof(p));
+        out[x] = PixelWidening::Rgb565(p) | alpha;
+    }
+}
+
 const ChangeScan kScalar = {&ScalarFindDiffer, &ScalarFindLastDiffer, &ScalarStretch,
-                            &ScalarWiden565};
+                            &ScalarWiden565, &ScalarStretch565};
 std::atomic<const ChangeScan*> gCurrent{&kScalar};
 
 } // namespace

@@ -45,6 +45,12 @@ using StretchRowFn = void (*)(uint32_t* out, const uint32_t* row, const StretchM
 // (at any address) widened as PixelWidening::Rgb565 widens it.
 using WidenRow565Fn = void (*)(const uint8_t* row, uint32_t* out, int32_t count, uint32_t alpha);
 
+// The two above in one pass: writes out[x] = Rgb565(row[map.mColumns[x]]) | alpha for
+// from <= x < to and no other pixel, row a row of 16-bit 5-6-5 pixels (at any address) read
+// only below mLength, as StretchRowFn reads its row.
+using StretchRow565Fn = void (*)(uint32_t* out, const uint8_t* row, const StretchMap& map,
+                                 int32_t from, int32_t to, uint32_t alpha);
+
 // The comparisons a present finds changed pixels with, and the row stretch and widening it
 // writes a scaled or 16-bit picture's changed pixels with. Every set gives the results of the
 // scalar one; the drawing layer chooses the fastest its processor runs from its kernel table.
@@ -54,6 +60,7 @@ struct ChangeScan
     GroupScanFn mFindLastDiffer = nullptr;
     StretchRowFn mStretchRow = nullptr;
     WidenRow565Fn mWidenRow565 = nullptr;
+    StretchRow565Fn mStretchRow565 = nullptr;
 };
 
 // The scalar set, byte comparisons of whole groups and a pixel at a time.

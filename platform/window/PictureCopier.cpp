@@ -386,11 +386,11 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
     const bool identity = fit.IsIdentity();
     const bool is565 = bytes == 2 && source.redMask == 0xF800;
     const uint32_t alpha = output.alphaMask;
-    // Rows scaled are read by source column: the widened row holds the source row's pixels from
+    // Rows scaled are read by source column: a 5-5-5 row is widened first, its pixels from
     // origin.x on in their places.
     const StretchMap stretch = {mColumns.data(), origin.x + fit.pictureWidth, mGroupFirst.data(),
                                 mGroupOffsets.data()};
-    if (bytes == 2 && !identity)
+    if (bytes == 2 && !identity && !is565)
         mWideRow.resize(std::max(mWideRow.size(), static_cast<size_t>(stretch.mLength)));
 
     const ChangeScan& scan = CurrentChangeScan();
@@ -428,29 +428,31 @@ RECT PictureCopier::CopyChanges(const PixelRows& source, POINT origin, const Pic
             const int32_t x1 = mFirstColumn[static_cast<size_t>(last)];
             if (x0 >= x1)
                 return;
-            if (bytes == 2 && identity)
+            // Few calls below: with more, this body is no longer inlined, and a call per run
+            // with its captures read again costs more than it saves.
+            if (identity)
             {
-                WidenRow(scan, is565, in + first * 2, out + x0, x1 - x0, alpha);
+                if (bytes == 2)
+                    WidenRow(scan, is565, in + first * 2, out + x0, x1 - x0, alpha);
+                else
+                    CopyRow(reinterpret_cast<const uint32_t*>(in) + x0, out + x0, x1 - x0, alpha);
             }
-            else if (bytes == 2)
+            else if (is565)
             {
-                uint32_t* wide = mWideRow.data();
-                WidenRow(scan, is565, in + first * 2, wide + origin.x + first, last - first, 0);
-                scan.mStretchRow(out, wide, stretch, x0, x1, alpha);
+                scan.mStretchRow565(out, in - static_cast<size_t>(origin.x) * 2, stretch, x0, x1,
+                                    alpha);
             }
             else
             {
-                const uint32_t* pixels = reinterpret_cast<const uint32_t*>(in);
-                if (identity)
+                const uint32_t* pixels =
+                    reinterpret_cast<const uint32_t*>(source.Row(origin.y + row));
+                if (bytes == 2)
                 {
-                    CopyRow(pixels + x0, out + x0, x1 - x0, alpha);
+                    WidenRow555(in + first * 2, mWideRow.data() + origin.x + first, last - first,
+                                0);
+                    pixels = mWideRow.data();
                 }
-                else
-                {
-                    scan.mStretchRow(out,
-                                     reinterpret_cast<const uint32_t*>(source.Row(origin.y + row)),
-                                     stretch, x0, x1, alpha);
-                }
+                scan.mStretchRow(out, pixels, stretch, x0, x1, alpha);
             }
             // A picture shown larger shows the row again below.
             for (int32_t y = outTop + 1; y < outBottom; ++y)

@@ -643,7 +643,7 @@ TEST(PixelKernels, StretchRowsWriteTheNearestPixelsOfTheRunAlone)
                             ASSERT_EQ(out[size_t(x)], expected) << "pixel " << x;
                         }
                     }
-        }
+            }
     }
 }
 
@@ -674,6 +674,91 @@ TEST(PixelKernels, WidenedRowsRepeatEachChannelsTopBits)
                 ASSERT_EQ(run[size_t(i)], Platform::PixelWidening::Rgb565(1000u + i)) << count;
             ASSERT_EQ(run[size_t(count)], 0x12345678u) << count;
         }
+    }
+}
+
+// The stretch of a 5-6-5 row writes what widening the row and stretching it write, with every
+// table, its groups planned or not: from any start, runs shorter than a register, of one, of
+// one and a bit and longer, over rows scaled up, down, unscaled but moved, and too short for a
+// register, read from an odd address. The row is exactly as long as the columns reach, so
+// that a read past it shows under the sanitizer. Then every 5-6-5 value, through a map that
+// repeats some.
+TEST(PixelKernels, Stretched565RowsAreTheWidenedRowsStretched)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        int32_t count;
+        int32_t shift;
+    };
+    const Case cases[] = {{"up 800 to 1024", 800, 1024, 0}, {"up 37 to 100", 37, 100, 3},
+                          {"down 100 to 37", 100, 37, 0},   {"down 1024 to 800", 1024, 800, 1},
+                          {"unscaled, moved", 64, 64, 5},   {"up 5 to 13", 5, 13, 0},
+                          {"up 6 to 8", 6, 8, 1},           {"up 9 to 16", 9, 16, 0}};
+    const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
+    std::mt19937 random(5);
+    const uint32_t alpha = 0xFF000000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<int32_t> columns = NearestColumns(c.width, c.count, c.shift);
+        const int32_t length = c.width + c.shift;
+        std::vector<uint8_t> bytes(2 * size_t(length) + 1);
+        for (uint8_t& byte : bytes)
+            byte = uint8_t(random());
+        const uint8_t* row = bytes.data() + 1;
+        std::vector<uint32_t> wide(static_cast<size_t>(length));
+        scalar.mWidenRow565(row, wide.data(), length, 0);
+        std::vector<int32_t> groupFirst;
+        std::vector<int32_t> offsets;
+        Platform::StretchMap::PlanGroups(columns.data(), c.count, length, groupFirst, offsets);
+        const std::vector<int32_t> unplanned(groupFirst.size(), -1);
+        const std::vector<int32_t>* const plans[] = {&groupFirst, &unplanned};
+        for (auto [name, scan] : ChangeScans())
+            for (const std::vector<int32_t>* first : plans)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << (first == &unplanned ? ", unplanned" : ""));
+                const Platform::StretchMap map = {columns.data(), length, first->data(),
+                                                  offsets.data()};
+                for (const int32_t from : {0, 1, 7, 8, 9, c.count / 2, c.count - 1})
+                    for (const int32_t run : {0, 1, 7, 8, 9, 15, 16, 17, 40, c.count})
+                    {
+                        const int32_t to = std::min(from + run, c.count);
+                        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+                        std::vector<uint32_t> expected(size_t(c.count), 0x12345678);
+                        scalar.mStretchRow(expected.data(), wide.data(), map, from, to, alpha);
+                        std::vector<uint32_t> out(size_t(c.count), 0x12345678);
+                        scan->mStretchRow565(out.data(), row, map, from, to, alpha);
+                        ASSERT_EQ(out, expected);
+                    }
+            }
+    }
+
+    // Every value, four pixels shown as five, and without alpha.
+    std::vector<uint8_t> values(2 * 65536 + 1);
+    for (uint32_t v = 0; v < 65536; ++v)
+    {
+        values[1 + 2 * v] = static_cast<uint8_t>(v);
+        values[2 + 2 * v] = static_cast<uint8_t>(v >> 8);
+    }
+    const int32_t count = 65536 * 5 / 4;
+    std::vector<int32_t> columns(static_cast<size_t>(count));
+    for (int32_t x = 0; x < count; ++x)
+        columns[size_t(x)] = x * 4 / 5;
+    std::vector<int32_t> groupFirst;
+    std::vector<int32_t> offsets;
+    Platform::StretchMap::PlanGroups(columns.data(), count, 65536, groupFirst, offsets);
+    const Platform::StretchMap map = {columns.data(), 65536, groupFirst.data(), offsets.data()};
+    for (auto [name, scan] : ChangeScans())
+    {
+        SCOPED_TRACE(name);
+        std::vector<uint32_t> out(static_cast<size_t>(count));
+        scan->mStretchRow565(out.data(), values.data() + 1, map, 0, count, 0);
+        for (int32_t x = 0; x < count; ++x)
+            ASSERT_EQ(out[size_t(x)], Platform::PixelWidening::Rgb565(uint32_t(columns[size_t(x)])))
+                << "pixel " << x;
     }
 }
 

@@ -28,7 +28,9 @@ namespace
 // none longer than three minutes).
 constexpr int32_t kLongestLevel = 10 * 60 * 100;
 // A bird may run this far past its path's last point before the level is lost: the head
-// goes first, and the level is lost as the bird behind it reaches the end.
+// goes first, and the level is lost as the bird behind it reaches the end. The head alone may
+// go further: cut off from the bird behind it at full speed (1.0, which the pull rule leaves
+// as it is), it runs on past the end by itself.
 constexpr float kPastEndReach = 18;
 // Grid birds of one row lag one another by the sinking steps a landing shot cut short.
 constexpr float kGridSlack = 8;
@@ -123,7 +125,7 @@ std::string CheckChainBirds(const CGame& game, const CChain& chain, int32_t slot
                         bird->pathIndex);
         if (!Finite(*bird))
             return Text("chain %d: a bird's place is not a number", slot);
-        if (!game.mLosing && bird->pathPos > end)
+        if (!game.mLosing && bird != &*chain.mHead && bird->pathPos > end)
             return Text("chain %d: a bird stands %d units past the end of path %d", slot,
                         static_cast<int32_t>(bird->pathPos - end + kPastEndReach),
                         chain.mPathIndex);

@@ -72,6 +72,17 @@ TEST_F(Invariants, HoldWithAReverseBirdWaitingBehindTheWorkingOne)
         << GameInvariants::CheckPlay(game);
 }
 
+// A head cut off from the bird behind it at full speed keeps that speed and runs on past the
+// path's end by itself; the level is lost only when the bird behind it gets there.
+TEST_F(Invariants, HoldWithTheHeadAloneFarPastTheEnd)
+{
+    CGame& game = Played(CGame::kAdventure);
+    CChain& chain = FirstChain(game);
+    chain.mHead->pathPos = 200;
+    chain.mHead->pathSpeed = 1.0f;
+    EXPECT_EQ(GameInvariants::CheckPlay(game), "");
+}
+
 TEST_F(Invariants, ABrokenChainIsNamed)
 {
     struct Case
@@ -93,8 +104,8 @@ TEST_F(Invariants, ABrokenChainIsNamed)
              std::next(c.mLastBird)->pathIndex = 1;
          },
          "holds a bird of path 1"},
-        {"bird far past the end", [](CGame&, CChain& c) { c.mHead->pathPos = 200; },
-         "past the end of path 0"},
+        {"bird behind the head far past the end",
+         [](CGame&, CChain& c) { std::prev(c.mHead)->pathPos = 200; }, "past the end of path 0"},
         {"live bird off the links",
          [](CGame&, CChain& c) { c.mBirds.push_back(*c.mHead); }, "off its links"},
         {"chain links to a chain elsewhere",

@@ -499,6 +499,68 @@ std::vector<int32_t> NearestColumns(int32_t width, int32_t count, int32_t shift)
     return columns;
 }
 
+// The runs a row stretch is checked over: rows scaled up (the full-screen fit and odd ones),
+// down, unscaled but moved, and too short for a register; with every change scan, its groups
+// planned and not (each then works its offsets out); from any start, runs shorter than a
+// register, of one, of one and a bit and longer. makeRow(length) makes each row's pixels, as
+// many as the columns reach; then visit(scan, map, columns, from, to) for every run, until an
+// assertion fails.
+template <class MakeRow, class Visit> void ForEachStretchRun(MakeRow makeRow, Visit visit)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        int32_t count;
+        int32_t shift;
+    };
+    const Case cases[] = {{"up 800 to 1024", 800, 1024, 0}, {"up 37 to 100", 37, 100, 3},
+                          {"down 100 to 37", 100, 37, 0},   {"down 1024 to 800", 1024, 800, 1},
+                          {"unscaled, moved", 64, 64, 5},   {"up 5 to 13", 5, 13, 0},
+                          {"up 6 to 8", 6, 8, 1},           {"up 9 to 16", 9, 16, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<int32_t> columns = NearestColumns(c.width, c.count, c.shift);
+        const int32_t length = c.width + c.shift;
+        makeRow(length);
+        std::vector<int32_t> groupFirst;
+        std::vector<int32_t> offsets;
+        Platform::StretchMap::PlanGroups(columns.data(), c.count, length, groupFirst, offsets);
+        const std::vector<int32_t> unplanned(groupFirst.size(), -1);
+        const std::vector<int32_t>* const plans[] = {&groupFirst, &unplanned};
+        for (auto [name, scan] : ChangeScans())
+            for (const std::vector<int32_t>* first : plans)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << name << (first == &unplanned ? ", unplanned" : ""));
+                const Platform::StretchMap map = {columns.data(), length, first->data(),
+                                                  offsets.data()};
+                for (const int32_t from : {0, 1, 7, 8, 9, c.count / 2, c.count - 1})
+                    for (const int32_t run : {0, 1, 7, 8, 9, 15, 16, 17, 40, c.count})
+                    {
+                        const int32_t to = std::min(from + run, c.count);
+                        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+                        visit(*scan, map, columns, from, to);
+                        if (testing::Test::HasFatalFailure())
+                            return;
+                    }
+            }
+    }
+}
+
+// Every 5-6-5 value in turn, little-endian from an odd address (bytes + 1).
+std::vector<uint8_t> Every565Value()
+{
+    std::vector<uint8_t> bytes(2 * 65536 + 1);
+    for (uint32_t v = 0; v < 65536; ++v)
+    {
+        bytes[1 + 2 * v] = static_cast<uint8_t>(v);
+        bytes[2 + 2 * v] = static_cast<uint8_t>(v >> 8);
+    }
+    return bytes;
+}
+
 // A picture of 8-8-8, 5-6-5 or 5-5-5 pixels in rows of bytes, for a copier.
 Platform::PixelRows SourceRows(std::vector<uint8_t>& bytes, int32_t width, int32_t height,
                                int32_t bits, bool is565)
@@ -584,79 +646,36 @@ ShowWithEveryScan(std::vector<std::vector<uint8_t>>& frames, int32_t width, int3
 
 } // namespace
 
-// The present's row stretch writes row[columns[x]] | alpha over exactly the run asked, with
-// every table, its groups planned or not: runs shorter than a register, of one, of one and a
-// bit, from any start, over rows scaled up (the full-screen fit and an odd one), down,
-// unscaled but moved, and rows too short for a register. The row is exactly as long as the
-// columns reach, so that a read past it shows under the sanitizer.
+// The present's row stretch writes row[columns[x]] | alpha over exactly the run asked, over
+// every run ForEachStretchRun makes. The row is exactly as long as the columns reach, so that
+// a read past it shows under the sanitizer.
 TEST(PixelKernels, StretchRowsWriteTheNearestPixelsOfTheRunAlone)
 {
-    struct Case
-    {
-        const char* name;
-        int32_t width;
-        int32_t count;
-        int32_t shift;
-    };
-    const Case cases[] = {{"up 800 to 1024", 800, 1024, 0},
-                          {"up 37 to 100", 37, 100, 3},
-                          {"down 100 to 37", 100, 37, 0},
-                          {"down 1024 to 800", 1024, 800, 1},
-                          {"unscaled, moved", 64, 64, 5},
-                          {"up 5 to 13", 5, 13, 0},
-                          {"up 6 to 8", 6, 8, 1}};
     std::mt19937 random(42);
     const uint32_t alpha = 0xFF000000;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const std::vector<int32_t> columns = NearestColumns(c.width, c.count, c.shift);
-        const int32_t length = c.width + c.shift;
-        const std::vector<uint32_t> row = RandomPixels(random, size_t(length));
-        std::vector<int32_t> groupFirst;
-        std::vector<int32_t> offsets;
-        Platform::StretchMap::PlanGroups(columns.data(), c.count, length, groupFirst, offsets);
-        // The groups planned, and none: each works its offsets out.
-        const std::vector<int32_t> unplanned(groupFirst.size(), -1);
-        const std::vector<int32_t>* const plans[] = {&groupFirst, &unplanned};
-        for (auto [name, scan] : ChangeScans())
-            for (const std::vector<int32_t>* first : plans)
-            {
-                SCOPED_TRACE(testing::Message()
-                             << name << (first == &unplanned ? ", unplanned" : ""));
-                const Platform::StretchMap map = {columns.data(), length, first->data(),
-                                                  offsets.data()};
-                for (const int32_t from : {0, 1, 7, 8, 9, c.count / 2, c.count - 1})
-                    for (const int32_t length : {0, 1, 7, 8, 9, 15, 16, 17, 40, c.count})
-                    {
-                        const int32_t to = std::min(from + length, c.count);
-                        if (from < 0 || from > to)
-                            continue;
-                        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
-                        std::vector<uint32_t> out(size_t(c.count), 0x12345678);
-                        scan->mStretchRow(out.data(), row.data(), map, from, to, alpha);
-                        for (int32_t x = 0; x < c.count; ++x)
-                        {
-                            const uint32_t expected = x >= from && x < to
-                                                          ? row[size_t(columns[size_t(x)])] | alpha
-                                                          : 0x12345678;
-                            ASSERT_EQ(out[size_t(x)], expected) << "pixel " << x;
-                        }
-                    }
-            }
-    }
+    std::vector<uint32_t> row;
+    ForEachStretchRun([&](int32_t length) { row = RandomPixels(random, size_t(length)); },
+                      [&](const Platform::ChangeScan& scan, const Platform::StretchMap& map,
+                          const std::vector<int32_t>& columns, int32_t from, int32_t to)
+                      {
+                          const int32_t count = static_cast<int32_t>(columns.size());
+                          std::vector<uint32_t> out(size_t(count), 0x12345678);
+                          scan.mStretchRow(out.data(), row.data(), map, from, to, alpha);
+                          for (int32_t x = 0; x < count; ++x)
+                          {
+                              const uint32_t expected =
+                                  x >= from && x < to ? row[size_t(columns[size_t(x)])] | alpha
+                                                      : 0x12345678;
+                              ASSERT_EQ(out[size_t(x)], expected) << "pixel " << x;
+                          }
+                      });
 }
 
 // Every 5-6-5 value widens as the screen's readers widen it, in runs of every length up to a
 // few registers, from odd addresses, without a write past the run.
 TEST(PixelKernels, WidenedRowsRepeatEachChannelsTopBits)
 {
-    std::vector<uint8_t> bytes(2 * 65536 + 1);
-    for (uint32_t v = 0; v < 65536; ++v)
-    {
-        bytes[1 + 2 * v] = static_cast<uint8_t>(v);
-        bytes[2 + 2 * v] = static_cast<uint8_t>(v >> 8);
-    }
+    const std::vector<uint8_t> bytes = Every565Value();
     const uint32_t alpha = 0xFF000000;
     for (auto [name, scan] : ChangeScans())
     {
@@ -677,72 +696,39 @@ TEST(PixelKernels, WidenedRowsRepeatEachChannelsTopBits)
     }
 }
 
-// The stretch of a 5-6-5 row writes what widening the row and stretching it write, with every
-// table, its groups planned or not: from any start, runs shorter than a register, of one, of
-// one and a bit and longer, over rows scaled up, down, unscaled but moved, and too short for a
-// register, read from an odd address. The row is exactly as long as the columns reach, so
-// that a read past it shows under the sanitizer. Then every 5-6-5 value, through a map that
-// repeats some.
+// The stretch of a 5-6-5 row writes what widening the row and stretching it write, over every
+// run ForEachStretchRun makes, read from an odd address. The row is exactly as long as the
+// columns reach, so that a read past it shows under the sanitizer. Then every 5-6-5 value,
+// through a map that repeats some.
 TEST(PixelKernels, Stretched565RowsAreTheWidenedRowsStretched)
 {
-    struct Case
-    {
-        const char* name;
-        int32_t width;
-        int32_t count;
-        int32_t shift;
-    };
-    const Case cases[] = {{"up 800 to 1024", 800, 1024, 0}, {"up 37 to 100", 37, 100, 3},
-                          {"down 100 to 37", 100, 37, 0},   {"down 1024 to 800", 1024, 800, 1},
-                          {"unscaled, moved", 64, 64, 5},   {"up 5 to 13", 5, 13, 0},
-                          {"up 6 to 8", 6, 8, 1},           {"up 9 to 16", 9, 16, 0}};
     const Platform::ChangeScan& scalar = Platform::ScalarChangeScan();
     std::mt19937 random(5);
     const uint32_t alpha = 0xFF000000;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const std::vector<int32_t> columns = NearestColumns(c.width, c.count, c.shift);
-        const int32_t length = c.width + c.shift;
-        std::vector<uint8_t> bytes(2 * size_t(length) + 1);
-        for (uint8_t& byte : bytes)
-            byte = uint8_t(random());
-        const uint8_t* row = bytes.data() + 1;
-        std::vector<uint32_t> wide(static_cast<size_t>(length));
-        scalar.mWidenRow565(row, wide.data(), length, 0);
-        std::vector<int32_t> groupFirst;
-        std::vector<int32_t> offsets;
-        Platform::StretchMap::PlanGroups(columns.data(), c.count, length, groupFirst, offsets);
-        const std::vector<int32_t> unplanned(groupFirst.size(), -1);
-        const std::vector<int32_t>* const plans[] = {&groupFirst, &unplanned};
-        for (auto [name, scan] : ChangeScans())
-            for (const std::vector<int32_t>* first : plans)
-            {
-                SCOPED_TRACE(testing::Message()
-                             << name << (first == &unplanned ? ", unplanned" : ""));
-                const Platform::StretchMap map = {columns.data(), length, first->data(),
-                                                  offsets.data()};
-                for (const int32_t from : {0, 1, 7, 8, 9, c.count / 2, c.count - 1})
-                    for (const int32_t run : {0, 1, 7, 8, 9, 15, 16, 17, 40, c.count})
-                    {
-                        const int32_t to = std::min(from + run, c.count);
-                        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
-                        std::vector<uint32_t> expected(size_t(c.count), 0x12345678);
-                        scalar.mStretchRow(expected.data(), wide.data(), map, from, to, alpha);
-                        std::vector<uint32_t> out(size_t(c.count), 0x12345678);
-                        scan->mStretchRow565(out.data(), row, map, from, to, alpha);
-                        ASSERT_EQ(out, expected);
-                    }
-            }
-    }
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> wide;
+    ForEachStretchRun(
+        [&](int32_t length)
+        {
+            // Fresh each time, no larger than the row, for the sanitizer.
+            bytes = std::vector<uint8_t>(2 * size_t(length) + 1);
+            for (uint8_t& byte : bytes)
+                byte = uint8_t(random());
+            wide = std::vector<uint32_t>(size_t(length));
+            scalar.mWidenRow565(bytes.data() + 1, wide.data(), length, 0);
+        },
+        [&](const Platform::ChangeScan& scan, const Platform::StretchMap& map,
+            const std::vector<int32_t>& columns, int32_t from, int32_t to)
+        {
+            std::vector<uint32_t> expected(columns.size(), 0x12345678);
+            scalar.mStretchRow(expected.data(), wide.data(), map, from, to, alpha);
+            std::vector<uint32_t> out(columns.size(), 0x12345678);
+            scan.mStretchRow565(out.data(), bytes.data() + 1, map, from, to, alpha);
+            ASSERT_EQ(out, expected);
+        });
 
     // Every value, four pixels shown as five, and without alpha.
-    std::vector<uint8_t> values(2 * 65536 + 1);
-    for (uint32_t v = 0; v < 65536; ++v)
-    {
-        values[1 + 2 * v] = static_cast<uint8_t>(v);
-        values[2 + 2 * v] = static_cast<uint8_t>(v >> 8);
-    }
+    const std::vector<uint8_t> values = Every565Value();
     const int32_t count = 65536 * 5 / 4;
     std::vector<int32_t> columns(static_cast<size_t>(count));
     for (int32_t x = 0; x < count; ++x)

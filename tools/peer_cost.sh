@@ -9,8 +9,9 @@
 #   tools/peer_cost.sh [BUILD_FOLDER [OUT_FOLDER]]
 #
 # BUILD_FOLDER holds the birds program and its generated data (default build/release); a
-# screenshot of every case at the end of its last window goes to OUT_FOLDER (default
-# peer_cost), to show that each was in play. The cases:
+# screenshot of every case at the end of each of its windows in each round goes to OUT_FOLDER
+# (default peer_cost, NAME-roundR-windowW.png), to show that each window measured play, and
+# one of a paired frozen-bubble at the end of its last window. The cases:
 #   menu                the main menu, full screen
 #   adventure, arcade, action
 #                       the first level of the mode (-level=MODE,0,1,1), full screen and
@@ -306,7 +307,7 @@ run_case() {
     total=0
     peer_total=0
     x_start=$(cpu_ticks "$xvfb_pid")
-    for _ in $(seq "$windows"); do
+    for window in $(seq "$windows"); do
         before=$(cpu_ticks "$program_pid")
         if [ "$beside" = 1 ]; then
             peer_before=$(cpu_ticks "$peer_pid")
@@ -320,17 +321,23 @@ run_case() {
             peer_shares+=("$(share_of $((peer_after - peer_before)) "$window_seconds")")
             peer_total=$((peer_total + peer_after - peer_before))
         fi
+        # Between windows, so that its cost falls in none: a level won or lost in a window
+        # shows here, and that window measured a board, not play.
+        if [ "$window" -lt "$windows" ]; then
+            DISPLAY="$display" import -window root "$out/$name-round$round-window$window.png"
+        fi
     done
     x_end=$(cpu_ticks "$xvfb_pid")
     rss=$(resident_mb "$program_pid")
-    DISPLAY="$display" import -window root "$out/$name.png"
+    DISPLAY="$display" import -window root "$out/$name-round$round-window$windows.png"
     mean=$(share_of "$total" $((window_seconds * windows)))
     x_share=$(share_of $((x_end - x_start)) $((window_seconds * windows)))
     printf '%-20s %6s %-24s %8s %8s %7s\n' "$name" "$load" "${shares[*]}" "$mean" "$rss" \
         "$x_share"
     round_means[$name]="${round_means[$name]:-} $mean"
     if [ "$beside" = 1 ]; then
-        DISPLAY=":$((display_number + 1))" import -window root "$out/frozen-bubble-beside-$name.png"
+        DISPLAY=":$((display_number + 1))" import -window root \
+            "$out/frozen-bubble-beside-$name-round$round.png"
         mean=$(share_of "$peer_total" $((window_seconds * windows)))
         printf '%-20s %6s %-24s %8s %8s\n' "  frozen-bubble" "" "${peer_shares[*]}" "$mean" \
             "$(resident_mb "$peer_pid")"

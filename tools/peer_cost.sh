@@ -306,32 +306,31 @@ run_case() {
     peer_shares=()
     total=0
     peer_total=0
-    x_start=$(cpu_ticks "$xvfb_pid")
+    x_total=0
     for window in $(seq "$windows"); do
+        x_before=$(cpu_ticks "$xvfb_pid")
         before=$(cpu_ticks "$program_pid")
         if [ "$beside" = 1 ]; then
             peer_before=$(cpu_ticks "$peer_pid")
         fi
         sleep "$window_seconds"
         after=$(cpu_ticks "$program_pid")
+        x_after=$(cpu_ticks "$xvfb_pid")
         shares+=("$(share_of $((after - before)) "$window_seconds")")
         total=$((total + after - before))
+        x_total=$((x_total + x_after - x_before))
         if [ "$beside" = 1 ]; then
             peer_after=$(cpu_ticks "$peer_pid")
             peer_shares+=("$(share_of $((peer_after - peer_before)) "$window_seconds")")
             peer_total=$((peer_total + peer_after - peer_before))
         fi
-        # Between windows, so that its cost falls in none: a level won or lost in a window
-        # shows here, and that window measured a board, not play.
-        if [ "$window" -lt "$windows" ]; then
-            DISPLAY="$display" import -window root "$out/$name-round$round-window$window.png"
-        fi
+        # Between windows, so that its cost falls in none, the X server's included: a level
+        # won or lost in a window shows here, and that window measured a board, not play.
+        DISPLAY="$display" import -window root "$out/$name-round$round-window$window.png"
     done
-    x_end=$(cpu_ticks "$xvfb_pid")
     rss=$(resident_mb "$program_pid")
-    DISPLAY="$display" import -window root "$out/$name-round$round-window$windows.png"
     mean=$(share_of "$total" $((window_seconds * windows)))
-    x_share=$(share_of $((x_end - x_start)) $((window_seconds * windows)))
+    x_share=$(share_of "$x_total" $((window_seconds * windows)))
     printf '%-20s %6s %-24s %8s %8s %7s\n' "$name" "$load" "${shares[*]}" "$mean" "$rss" \
         "$x_share"
     round_means[$name]="${round_means[$name]:-} $mean"
